@@ -1,0 +1,23 @@
+# orvo_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [GUI])
+#
+# Builds one GoogleTest executable for a library and registers its tests with CTest.
+# LABELS names what the tests need (mariadb, serial, network, gui). GUI links the
+# offscreen Qt test main instead of gtest_main.
+function(orvo_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_ui_testmain GTest::gtest GTest::gmock)
+    list(APPEND ARG_LABELS gui)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  endif()
+  set(props TIMEOUT 120)
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props}
+    DISCOVERY_MODE PRE_TEST)
+endfunction()

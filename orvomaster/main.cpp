@@ -1,0 +1,2 @@
+// Entry point of OrvoMaster.
+int main() { return 0; }

@@ -1,0 +1,61 @@
+#include "platform/fs/path_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace platform::fs {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class PathMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = stdfs::temp_directory_path() /
+            ("orvo_path_map_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    stdfs::create_directories(root_ / "Daten" / "DB001");
+    std::ofstream(root_ / "Daten" / "DB001" / "Orvo.INI") << "x";
+    ClearDriveFolders();
+  }
+  void TearDown() override {
+    ClearDriveFolders();
+    stdfs::remove_all(root_);
+  }
+  stdfs::path root_;
+};
+
+TEST_F(PathMapTest, BackslashesAndDriveLetters) {
+  EXPECT_EQ(ToNativePath(".\\Orvo.INI"), "./Orvo.INI");
+  EXPECT_EQ(ToNativePath("C:\\Daten\\x.log"), "/Daten/x.log");  // no folder set: from the root
+  SetDriveFolder('c', "/srv/orvo/c/");
+  EXPECT_EQ(ToNativePath("c:\\Daten\\x.log"), "/srv/orvo/c/Daten/x.log");
+  EXPECT_EQ(ToNativePath("C:Daten"), "/srv/orvo/c/Daten");
+  EXPECT_EQ(ToNativePath("D:\\x"), "/x");
+}
+
+TEST_F(PathMapTest, DriveFolderFromTheEnvironment) {
+  ::setenv("ORVO_DRIVE_E", "/mnt/e", 1);
+  EXPECT_EQ(ToNativePath("E:\\a\\b"), "/mnt/e/a/b");
+  ::unsetenv("ORVO_DRIVE_E");
+}
+
+TEST_F(PathMapTest, FindsANameWhoseCaseDiffers) {
+  SetDriveFolder('C', root_.string());
+  EXPECT_EQ(ResolvePath("C:\\DATEN\\db001\\orvo.ini"), (root_ / "Daten/DB001/Orvo.INI").string());
+  // A missing tail is kept as written, so new files can be named.
+  EXPECT_EQ(ResolvePath("C:\\daten\\DB001\\Neu\\a.txt"), (root_ / "Daten/DB001/Neu/a.txt").string());
+  EXPECT_EQ(ResolvePath("C:\\daten\\"), (root_ / "Daten").string() + "/");
+}
+
+TEST(NamesEqualIgnoringCaseTest, LettersWithUmlauts) {
+  EXPECT_TRUE(NamesEqualIgnoringCase("ZÄHLER.TXT", "zähler.txt"));
+  EXPECT_FALSE(NamesEqualIgnoringCase("zahler.txt", "zähler.txt"));
+  EXPECT_FALSE(NamesEqualIgnoringCase("a", "ab"));
+}
+
+}  // namespace
+}  // namespace platform::fs
