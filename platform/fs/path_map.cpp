@@ -29,6 +29,38 @@ char32_t FoldCase(char32_t cp) {
   return cp;
 }
 
+// The code points of a name, each folded as NamesEqualIgnoringCase compares them.
+std::u32string FoldedCodePoints(std::string_view text) {
+  std::u32string out;
+  size_t pos = 0;
+  while (pos < text.size()) out.push_back(FoldCase(text::NextCodePoint(text, pos)));
+  return out;
+}
+
+// Glob match of folded code points: '*' any run, '?' one character. Backtracks to the
+// last '*' only, which is enough because a later '*' can absorb whatever an earlier one
+// would have.
+bool GlobMatch(const std::u32string& name, const std::u32string& pattern) {
+  size_t n = 0, p = 0;
+  size_t star = std::u32string::npos, star_n = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == U'*') {
+      star = p++;
+      star_n = n;
+    } else if (star != std::u32string::npos) {
+      p = star + 1;
+      n = ++star_n;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
+  return p == pattern.size();
+}
+
 // The entry of `dir` whose name equals `name` without regard to case, or "" when none.
 std::string FindEntryIgnoringCase(const std::string& dir, const std::string& name) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -59,6 +91,17 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
     if (FoldCase(text::NextCodePoint(a, i)) != FoldCase(text::NextCodePoint(b, j))) return false;
   }
   return i == a.size() && j == b.size();
+}
+
+bool NameMatchesPattern(std::string_view name, std::string_view pattern) {
+  const std::u32string folded_name = FoldedCodePoints(name);
+  std::u32string folded_pattern = FoldedCodePoints(pattern);
+  if (GlobMatch(folded_name, folded_pattern)) return true;
+  if (folded_pattern.size() >= 2 && folded_pattern.ends_with(U".*")) {
+    folded_pattern.resize(folded_pattern.size() - 2);
+    return GlobMatch(folded_name, folded_pattern);
+  }
+  return false;
 }
 
 std::string ToNativePath(std::string_view stored) {

@@ -27,4 +27,9 @@ std::string ResolvePath(std::string_view stored);
 // Latin-1 letters, umlauts included).
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
 
+// Matches a name against a Dir/Kill pattern as Windows did: "*" any run of characters,
+// "?" exactly one, letters without regard to case, and a pattern ending in ".*" also
+// matches the name without that ending ("*.*" matches "README").
+bool NameMatchesPattern(std::string_view name, std::string_view pattern);
+
 }  // namespace platform::fs

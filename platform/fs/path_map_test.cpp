@@ -47,7 +47,8 @@ TEST_F(PathMapTest, FindsANameWhoseCaseDiffers) {
   SetDriveFolder('C', root_.string());
   EXPECT_EQ(ResolvePath("C:\\DATEN\\db001\\orvo.ini"), (root_ / "Daten/DB001/Orvo.INI").string());
   // A missing tail is kept as written, so new files can be named.
-  EXPECT_EQ(ResolvePath("C:\\daten\\DB001\\Neu\\a.txt"), (root_ / "Daten/DB001/Neu/a.txt").string());
+  EXPECT_EQ(ResolvePath("C:\\daten\\DB001\\Neu\\a.txt"),
+            (root_ / "Daten/DB001/Neu/a.txt").string());
   EXPECT_EQ(ResolvePath("C:\\daten\\"), (root_ / "Daten").string() + "/");
 }
 
@@ -55,6 +56,33 @@ TEST(NamesEqualIgnoringCaseTest, LettersWithUmlauts) {
   EXPECT_TRUE(NamesEqualIgnoringCase("ZÄHLER.TXT", "zähler.txt"));
   EXPECT_FALSE(NamesEqualIgnoringCase("zahler.txt", "zähler.txt"));
   EXPECT_FALSE(NamesEqualIgnoringCase("a", "ab"));
+}
+
+TEST(NameMatchesPatternTest, WindowsWildcards) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"Z1001_HS01_240101.txt", "z1001_hs01*.TXT", true},
+      {"Z1001_HS01_240101.txt", "*", true},
+      {"Z1001_HS01_240101.txt", "*_*_*.txt", true},
+      {"Z1001_HS01_240101.txt", "*.csv", false},
+      {"Z000123001.orvo", "Z000123???.orvo", true},
+      {"Z000123001.orvo", "Z000123????.orvo", false},
+      {"Z000123001.orvo", "Z000123??.orvo", false},
+      {"MBus_Zähler_1.csv", "mbus_ZÄHLER_*.csv", true},
+      {"README", "*.*", true},  // "*.*" also takes a name without a dot
+      {"README", "READ*.*", true},
+      {"README", "*.txt", false},
+      {"a.txt", "a.txt*", true},
+      {"ab", "a", false},
+      {"", "*", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NameMatchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+  }
 }
 
 }  // namespace

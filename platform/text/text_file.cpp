@@ -5,16 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "platform/text/codepage.h"
 
 namespace platform::text {
-namespace {
-
-// Writes all bytes to a file descriptor; false on a short write.
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAllBytes(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -25,8 +23,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
   std::vector<std::string> lines;
@@ -57,18 +53,26 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     bytes += Utf8ToCp1252(line);
     bytes += "\r\n";
   }
+  // A link is written through to the file it names, not replaced by a plain file.
+  std::string target = path;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
   // Keep the mode of an existing file (files with passwords are 0600).
   mode_t mode = 0644;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-  const std::string temp = path + ".tmp~";
+  const std::string temp = target + ".tmp~";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool ok = WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
   const int saved = errno;
   ::close(fd);
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = ok ? errno : saved;
     ::unlink(temp.c_str());
     errno = err;
@@ -80,7 +84,7 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 bool AppendTextLine(const std::string& path, std::string_view line) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, Utf8ToCp1252(line) + "\r\n");
+  const bool ok = WriteAllBytes(fd, Utf8ToCp1252(line) + "\r\n");
   ::close(fd);
   return ok;
 }

@@ -24,6 +24,10 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 // Appends one line and CR LF, creating the file when missing.
 bool AppendTextLine(const std::string& path, std::string_view line);
 
+// Writes all bytes to an open file descriptor, going on after interrupted and short writes.
+// False (errno set) when the system refuses.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 // Splits 8-bit file contents into UTF-8 lines as ReadTextLines does.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 

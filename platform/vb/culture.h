@@ -24,6 +24,12 @@ struct Culture {
                                           "September", "Oktober", "November", "Dezember"};
   std::array<std::string, 12> month_abbreviations{"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                                   "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+  // What vbUseSystemDayOfWeek stands for, as VB counts days (vbSunday = 1, vbMonday = 2).
+  int first_day_of_week = 2;
+  // The system's date and time forms, written as Format patterns.
+  std::string short_date_format = "dd.mm.yyyy";
+  std::string long_date_format = "dddd, d. mmmm yyyy";
+  std::string long_time_format = "hh:nn:ss";
   std::string currency_symbol = "€";
   // Currency text: the number with two decimals, then a blank and the symbol ("1,00 €").
   bool currency_symbol_after = true;

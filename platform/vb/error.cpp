@@ -27,6 +27,7 @@ std::string ErrorText(int32_t number) {
     case kErrPathNotFound: return "Pfad nicht gefunden";
     case kErrObjectVariableNotSet:
       return "Objektvariable oder With-Blockvariable nicht festgelegt";
+    case kErrInvalidUseOfNull: return "Unzulässige Verwendung von Null";
     default: return "Anwendungs- oder objektdefinierter Fehler " + std::to_string(number);
   }
 }

@@ -29,6 +29,7 @@ enum ErrorNumber : int32_t {
   kErrPathFileAccess = 75,
   kErrPathNotFound = 76,
   kErrObjectVariableNotSet = 91,
+  kErrInvalidUseOfNull = 94,  // a Null where a value is needed (CStr(Null), CLng(Null))
 };
 
 // A trappable VB run-time error: what `Err.Raise` raised and `On Error` caught. Procedures

@@ -1,0 +1,85 @@
+#include "orvomaster/foundation/daily_log.h"
+
+#include <gtest/gtest.h>
+
+#include "orvomaster/foundation/state.h"
+#include "platform/fs/temp_folder.h"
+#include "platform/vb/dates.h"
+
+namespace orvo {
+namespace {
+
+namespace vb = platform::vb;
+
+// A start folder holding the Mandant's database folder .\DB005\, with the clock at
+// 10.12.2026 06:38:46.
+class DailyLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFoundationState();
+    DBPath = ".\\DB005\\";
+    MandantNr = MandantSuffix = "005";
+    start_.WriteFile("DB005/.keep", "");
+    vb::SetClockForTesting([] { return vb::VbDate{vb::DateSerial(2026, 12, 10).serial +
+                                                  vb::TimeSerial(6, 38, 46).serial}; });
+  }
+  void TearDown() override {
+    vb::ResetClock();
+    ResetFoundationState();
+  }
+  platform::fs::TempFolder start_{/*enter=*/true};
+};
+
+TEST_F(DailyLogTest, LineGoesToTheDayFileInTheMandantsLogFolder) {
+  LogSchreiben("Start");
+  LogSchreiben("Zähler gelesen");
+  EXPECT_EQ(start_.ReadFile("DB005/LOG005/261210ed.log"),
+            "10.12.26 06:38:46 \tStart\r\n"
+            "10.12.26 06:38:46 \tZ\xE4hler gelesen\r\n");
+}
+
+TEST_F(DailyLogTest, SuffixAndDateMakeTheFileName) {
+  LogSchreiben("a", "", false);
+  LogSchreiben("b", "abc.txt", true, "yymmdd");
+  EXPECT_EQ(start_.ReadFile("DB005/LOG005/ed.log"), "10.12.26 06:38:46 \ta\r\n");
+  EXPECT_EQ(start_.ReadFile("DB005/LOG005/261210abc.txt"), "10.12.26 06:38:46 \tb\r\n");
+}
+
+TEST_F(DailyLogTest, AMissingDatabaseFolderLosesTheLineSilently) {
+  DBPath = ".\\Fehlt\\";
+  LogSchreiben("verloren");
+  EXPECT_EQ(start_.ReadFile("Fehlt/LOG005/261210ed.log"), "");
+}
+
+TEST_F(DailyLogTest, AdminLinesOnlyWhileTheSwitchIsOn) {
+  LogSchreibenAdmin("leise");
+  LogSchalter[0] = -1;
+  LogSchreibenAdmin("laut");
+  EXPECT_EQ(start_.ReadFile("DB005/LOG005/261210ed.log"), "10.12.26 06:38:46 \tlaut\r\n");
+}
+
+TEST_F(DailyLogTest, TextInDateiSchreibenResultCodes) {
+  start_.WriteFile("alt.txt", "alter Inhalt\r\n");
+  EXPECT_EQ(TextInDateiSchreiben("alt.txt", "", true), 0);
+  EXPECT_EQ(start_.ReadFile("alt.txt"), "");  // emptied, and an empty text adds nothing
+
+  EXPECT_EQ(TextInDateiSchreiben(".\\neu.txt", "eins", false), 0);
+  EXPECT_EQ(TextInDateiSchreiben(".\\neu.txt", "zwei", false), 0);
+  EXPECT_EQ(start_.ReadFile("neu.txt"), "eins\r\nzwei\r\n");
+
+  EXPECT_EQ(TextInDateiSchreiben(".\\Fehlt\\x.txt", "eins", false), -2);
+  EXPECT_FALSE(LetzterFehler.empty());
+}
+
+TEST_F(DailyLogTest, TextAnDateiAnhaengenReportsThroughLetzterFehler) {
+  TextAnDateiAnhaengen(".\\a.txt", "eins");
+  EXPECT_EQ(start_.ReadFile("a.txt"), "eins\r\n");
+  EXPECT_EQ(LetzterFehler, "");
+
+  TextAnDateiAnhaengen(".\\Fehlt\\a.txt", "eins");
+  EXPECT_EQ(LetzterFehler.rfind("Fehler beim speichern : .\\Fehlt\\a.txt Error=", 0), 0u)
+      << LetzterFehler;
+}
+
+}  // namespace
+}  // namespace orvo

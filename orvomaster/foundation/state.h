@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The program-wide state that the foundation owns: the Mandant of the run, its folders, the
+// log switches and the last error text. Set at start-up, read everywhere. Tests reset what
+// they touch (ResetFoundationState).
+namespace orvo {
+
+// The command line as the program reads it: its arguments joined by single blanks.
+inline std::string Kommandozeile;
+
+// The Mandant of this run: three or more digits from "-M", or the digits of a "DB" folder
+// as they stand, or empty.
+inline std::string MandantNr;
+// Copy of MandantNr, appended to INI section names and to the log folder name.
+inline std::string MandantSuffix;
+// The current directory as it was at start; searched for "DB" folders.
+inline std::string AktVerzeichnis;
+// Switch words, -1 on and 0 off: [0] detailed logging ("AdminLog"), [1] serial protocol
+// logging ("SERLOG").
+inline std::array<int16_t, 2> LogSchalter{0, 0};
+// The currency symbol of this computer's regional settings.
+inline std::string RechnerWaehrung;
+
+// Database folder, always ending in "\"; data folder, always ending in "\"; program folder
+// as written in the INI file.
+inline std::string DBPath;
+inline std::string DatenPath;
+inline std::string ProgDir;
+// File name of the base database.
+inline std::string BasisDBName;
+
+// The text of the last error a procedure trapped.
+inline std::string LetzterFehler;
+// The operator's name in log rows; nothing assigns it.
+inline std::string AktBenutzer;
+
+// Puts every global above back to its start value.
+void ResetFoundationState();
+
+}  // namespace orvo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+namespace platform::ui {
+
+// Creates the program's QApplication. Without a display (neither DISPLAY nor WAYLAND_DISPLAY
+// set) it runs on Qt's "offscreen" platform, so an unattended run on a server starts and never
+// waits for a window; a platform already chosen in QT_QPA_PLATFORM is kept. `argc` and `argv`
+// must outlive the application, as Qt requires.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+// True when the environment names neither a display (DISPLAY, WAYLAND_DISPLAY) nor a Qt platform
+// (QT_QPA_PLATFORM): StartApplication then chooses the offscreen platform.
+bool NeedsOffscreenPlatform();
+
+// True when no one can see a window: there is no QApplication, or it runs on a platform
+// without a screen (offscreen, minimal). Dialogs then answer by themselves.
+bool IsHeadless();
+
+}  // namespace platform::ui

@@ -1,0 +1,72 @@
+#include "platform/ui/event_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+
+namespace platform::ui {
+namespace {
+
+// Drops what a test left queued so the next test starts with an empty queue.
+class EventPumpTest : public testing::Test {
+ protected:
+  void TearDown() override { QCoreApplication::processEvents(); }
+};
+
+TEST_F(EventPumpTest, DoEventsRunsPostedEventsAndDueTimers) {
+  QObject receiver;
+  int queued = 0;
+  int zero_timer = 0;
+  int short_timer = 0;
+  QMetaObject::invokeMethod(
+      &receiver, [&] { ++queued; }, Qt::QueuedConnection);
+  QTimer::singleShot(0, &receiver, [&] { ++zero_timer; });
+  QTimer::singleShot(20, &receiver, [&] { ++short_timer; });
+
+  DoEvents();
+  EXPECT_EQ(queued, 1);
+  EXPECT_EQ(zero_timer, 1);
+  EXPECT_EQ(short_timer, 0);
+
+  Sleep(40);
+  DoEvents();
+  EXPECT_EQ(short_timer, 1);
+  EXPECT_EQ(queued, 1);
+}
+
+TEST_F(EventPumpTest, DoEventsDoesNotWaitForTimersThatAreNotDue) {
+  QObject receiver;
+  bool fired = false;
+  QTimer::singleShot(5000, &receiver, [&] { fired = true; });
+  QElapsedTimer clock;
+  clock.start();
+  DoEvents();
+  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_FALSE(fired);
+}
+
+TEST_F(EventPumpTest, SleepWaitsWithoutHandlingEvents) {
+  QObject receiver;
+  bool ran = false;
+  QMetaObject::invokeMethod(
+      &receiver, [&] { ran = true; }, Qt::QueuedConnection);
+  QElapsedTimer clock;
+  clock.start();
+  Sleep(30);
+  EXPECT_GE(clock.elapsed(), 30);
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(EventPumpTest, SleepOfZeroOrLessReturnsAtOnce) {
+  QElapsedTimer clock;
+  clock.start();
+  Sleep(0);
+  Sleep(-1);
+  Sleep(-2147483647 - 1);
+  EXPECT_LT(clock.elapsed(), 500);
+}
+
+}  // namespace
+}  // namespace platform::ui
