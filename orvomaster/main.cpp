@@ -1,11 +1,20 @@
 // Entry point of OrvoMaster: the window program that also runs unattended.
 #include <QApplication>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "orvomaster/foundation/command_line.h"
+#include "orvomaster/foundation/connection_file.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/file_services.h"
+#include "orvomaster/foundation/ini_paths.h"
+#include "orvomaster/foundation/program_end.h"
+#include "orvomaster/foundation/state.h"
 #include "platform/ui/application.h"
 #include "platform/ui/unattended.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
+#include "platform/vb/strings.h"
 
 namespace {
 
@@ -19,17 +28,39 @@ std::string JoinedCommandLine(int argc, char** argv) {
   return line;
 }
 
+// The foundation's share of the start-up, in the order the rest of the program relies on:
+// start folder, connection file, Mandant, folders from the INI file.
+void ReadRunSettings() {
+  orvo::AktVerzeichnis = orvo::GetAktuellesVerzeichnis();
+  orvo::ZantConfLesen();
+  orvo::KommandozeileAuswerten(orvo::MandantNr);
+  orvo::MandantSuffix = orvo::MandantNr;
+  orvo::BasisDBName = "basis.mdb";
+  orvo::IniPfadeLesen(".\\orvo.ini", orvo::MandantNr, orvo::DBPath, orvo::DatenPath);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string command_line = JoinedCommandLine(argc, argv);
+  orvo::Kommandozeile = JoinedCommandLine(argc, argv);
   auto app = platform::ui::StartApplication(argc, argv);
-  const bool unattended = (" " + command_line + " ").find(" AUTO ") != std::string::npos;
+  // Message boxes that nobody sees are kept in the daily log.
+  platform::ui::SetMessageLogHook([](const std::string& line) { orvo::LogSchreiben(line); });
+  const bool unattended = platform::vb::InStr(" " + orvo::Kommandozeile + " ", " AUTO ") > 0;
   platform::ui::SetUnattended(unattended);
 
-  std::cout << "OrvoMaster gestartet in " << std::filesystem::current_path().string()
-            << " mit \"" << command_line << "\"" << (unattended ? " (unbeaufsichtigt)" : "")
-            << ", Plattform " << QApplication::platformName().toStdString() << "\n";
-  std::cout << "OrvoMaster beendet\n";
+  ReadRunSettings();
+  orvo::LogSchreiben("Start OrvoMaster " + orvo::Kommandozeile);
+
+  std::cout << "OrvoMaster gestartet in " << orvo::AktVerzeichnis << " mit \""
+            << orvo::Kommandozeile << "\"" << (unattended ? " (unbeaufsichtigt)" : "")
+            << ", Plattform " << QApplication::platformName().toStdString() << "\n"
+            << "  Mandant        " << orvo::MandantNr << "\n"
+            << "  Datenbanken    " << orvo::DBPath << "\n"
+            << "  Daten          " << orvo::DatenPath << "\n"
+            << "  Tagesprotokoll " << orvo::DBPath << "LOG" << orvo::MandantSuffix << "\\"
+            << platform::vb::Format(platform::vb::Now(), "yymmdd") << "ed.log\n"
+            << std::flush;
+  orvo::ProgrammBeenden();
   return 0;
 }

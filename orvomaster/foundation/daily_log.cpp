@@ -1,12 +1,10 @@
 #include "orvomaster/foundation/daily_log.h"
 
-#include <sys/stat.h>
-
 #include <exception>
 
+#include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/file_system.h"
-#include "platform/fs/path_map.h"
 #include "platform/text/vb_file.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
@@ -17,16 +15,10 @@ namespace {
 namespace text = platform::text;
 namespace vb = platform::vb;
 
-// The file behind a stored path exists (as a file or a folder).
-bool PathExists(std::string_view stored) {
-  struct stat st;
-  return ::stat(platform::fs::ResolvePath(stored).c_str(), &st) == 0;
-}
-
 // Appends one line and CR LF through a free file number, closing it again in any case.
 // Raises the VB error of the step that failed.
 void AppendLine(std::string_view path, std::string_view line) {
-  const int f = text::FreeFile();
+  const int f = FreieDateiNr();
   try {
     text::Open(path, text::OpenMode::kAppend, f);
     text::Print(f, line);
@@ -43,21 +35,31 @@ void LogSchreiben(std::string_view text, std::string_view suffix, bool mitDatum,
                   std::string_view fmt) {
   // The Mandant "1450" logs into the table OrvoLOG of its base database; until that
   // connection exists its lines go to the daily file like everyone's, so none is lost.
-  const vb::VbDate now = vb::Now();
-  const std::string stamp = mitDatum ? vb::Format(now, fmt) : std::string();
+  vb::VbDate now;
+  std::string stamp;
+  try {
+    now = vb::Now();
+    if (mitDatum) stamp = vb::Format(now, fmt);
+  } catch (const std::exception& e) {
+    LetzterFehler = e.what();
+    return;
+  }
   const std::string name_end = suffix.empty() ? std::string("ed.log") : std::string(suffix);
 
+  // From here on a failing step is skipped: the log never reports.
   const std::string folder = DBPath + "LOG" + MandantSuffix;
   try {
-    if (!PathExists(folder)) platform::fs::MkDir(folder);
+    // A folder path without "\" never matches a file, so this asks for the folder every
+    // time; creating a folder that is already there fails harmlessly.
+    if (!IfExistPath(folder)) platform::fs::MkDir(folder);
   } catch (const std::exception&) {
-    // A missing database folder loses the line below; the log never reports.
+    // Already there, or the database folder is missing and the line below is lost.
   }
   try {
     AppendLine(folder + "\\" + stamp + name_end,
                vb::Format(now, "dd.mm.yy ttttt ") + "\t" + std::string(text));
   } catch (const std::exception&) {
-    // Logging never fails to its caller.
+    // A full disk or a locked file loses the line.
   }
 }
 
@@ -84,7 +86,7 @@ int16_t TextInDateiSchreiben(std::string_view path, std::string_view text, bool 
   int16_t result = -1;
   int f = 0;
   try {
-    f = text::FreeFile();
+    f = FreieDateiNr();
     result = -2;
     text::Open(path, text::OpenMode::kAppend, f);
     result = -3;

@@ -20,8 +20,9 @@ class DailyLogTest : public ::testing::Test {
     DBPath = ".\\DB005\\";
     MandantNr = MandantSuffix = "005";
     start_.WriteFile("DB005/.keep", "");
-    vb::SetClockForTesting([] { return vb::VbDate{vb::DateSerial(2026, 12, 10).serial +
-                                                  vb::TimeSerial(6, 38, 46).serial}; });
+    vb::SetClockForTesting([] {
+      return vb::VbDate{vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(6, 38, 46).serial};
+    });
   }
   void TearDown() override {
     vb::ResetClock();

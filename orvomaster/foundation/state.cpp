@@ -15,6 +15,8 @@ void ResetFoundationState() {
   BasisDBName.clear();
   LetzterFehler.clear();
   AktBenutzer.clear();
+  DBVerbindungZant.clear();
+  Wochentage = {};
 }
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The program-wide state that the foundation owns: the Mandant of the run, its folders, the
 // log switches and the last error text. Set at start-up, read everywhere. Tests reset what
@@ -37,6 +38,14 @@ inline std::string BasisDBName;
 inline std::string LetzterFehler;
 // The operator's name in log rows; nothing assigns it.
 inline std::string AktBenutzer;
+
+// The weekday abbreviations, Monday first ("Mo" ... "So"); filled by WochentageInit.
+inline std::array<std::string, 7> Wochentage;
+
+// The descrambled lines of the connection file zant.conf, then one empty element; empty
+// until ZantConfLesen has read the file. [0] kind, [1] server or file, [2] user, [3] password,
+// [4] catalog.
+inline std::vector<std::string> DBVerbindungZant;
 
 // Puts every global above back to its start value.
 void ResetFoundationState();

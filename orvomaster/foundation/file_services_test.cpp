@@ -1,0 +1,169 @@
+#include "orvomaster/foundation/file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
+#include "platform/fs/file_system.h"
+#include "platform/fs/temp_folder.h"
+#include "platform/text/vb_file.h"
+#include "platform/vb/dates.h"
+
+namespace orvo {
+namespace {
+
+namespace vb = platform::vb;
+using namespace std::string_literals;
+
+// A start folder with the Mandant's database folder .\DB005\ for the log, the clock at
+// 10.12.2026 06:38:46.
+class FileServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFoundationState();
+    DBPath = ".\\DB005\\";
+    MandantNr = MandantSuffix = "005";
+    start_.WriteFile("DB005/.keep", "");
+    vb::SetClockForTesting([] {
+      return vb::VbDate{vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(6, 38, 46).serial};
+    });
+  }
+  void TearDown() override {
+    vb::ResetClock();
+    ResetFoundationState();
+  }
+  std::string Log() const { return start_.ReadFile("DB005/LOG005/261210ed.log"); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(start_ / name); }
+
+  platform::fs::TempFolder start_{/*enter=*/true};
+};
+
+TEST_F(FileServicesTest, IfExistFile) {
+  start_.WriteFile("voll.txt", "x");
+  start_.WriteFile("leer.txt", "");
+  EXPECT_TRUE(IfExistFile(".\\VOLL.txt"));
+  EXPECT_FALSE(IfExistFile(".\\leer.txt"));
+  EXPECT_FALSE(Exists("leer.txt"));  // an empty file is cleared away
+  EXPECT_EQ(Log(), "");
+
+  EXPECT_FALSE(IfExistFile(""));
+  EXPECT_EQ(Log(), "");
+
+  EXPECT_FALSE(IfExistFile(".\\fehlt.txt"));
+  EXPECT_FALSE(LetzterFehler.empty());
+  EXPECT_EQ(Log(), "10.12.26 06:38:46 \tFehler in IfExistFile : " + LetzterFehler +
+                       "DName=.\\fehlt.txt\r\n");
+  EXPECT_EQ(platform::text::FreeFile(), 1);  // nothing left open
+}
+
+TEST_F(FileServicesTest, IfExistPathSeesFilesNotFolders) {
+  start_.WriteFile("Daten/werte.csv", "1");
+  start_.WriteFile("Leer/Unter/.keep", "");
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {".\\Daten", false},       {".\\Daten\\", true},        {".\\daten\\WERTE.CSV", true},
+      {".\\Daten\\*.csv", true}, {".\\Daten\\w?rte.*", true}, {".\\Daten\\*.txt", false},
+      {".\\Leer\\", false},      {".\\Fehlt\\", false},       {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IfExistPath(c.path), c.exists) << c.path;
+}
+
+TEST_F(FileServicesTest, LoggingInsideADirLoopLeavesTheLoopAlone) {
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) start_.WriteFile(name, "x");
+  std::vector<std::string> seen;
+  for (std::string name = platform::fs::Dir(".\\*.dat"); !name.empty();
+       name = platform::fs::Dir()) {
+    seen.push_back(name);
+    LogSchreiben("gefunden " + name);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
+}
+
+TEST_F(FileServicesTest, FreieDateiNrAndCurrentFolder) {
+  EXPECT_EQ(FreieDateiNr(), 1);
+  platform::text::Open(".\\x.txt", platform::text::OpenMode::kOutput, 1);
+  EXPECT_EQ(FreieDateiNr(), 2);
+  platform::text::Close(1);
+  EXPECT_EQ(GetAktuellesVerzeichnis(), std::filesystem::current_path().string());
+}
+
+TEST_F(FileServicesTest, DoppelNullAnhaengen) {
+  const struct {
+    std::string text, result;
+  } cases[] = {
+      {"a", "a\0\0"s},
+      {"a\0"s, "a\0\0"s},
+      {"a\0\0"s, "a\0\0"s},
+      {"", "\0\0"s},
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(DoppelNullAnhaengen(c.text), c.result);
+    EXPECT_EQ(c.text, c.result);  // written back
+  }
+}
+
+TEST_F(FileServicesTest, ShellDateiOperationMovesIntoANewFolderAndReplaces) {
+  start_.WriteFile("Senden/mail1.txt", "neu");
+  start_.WriteFile("Senden/Save/mail1.txt", "alt");
+  std::string source = ".\\Senden\\mail1.txt";
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Senden\\Save\\mail1.txt"), 0);
+  EXPECT_EQ(source, ".\\Senden\\mail1.txt\0\0"s);
+  EXPECT_FALSE(Exists("Senden/mail1.txt"));
+  EXPECT_EQ(start_.ReadFile("Senden/Save/mail1.txt"), "neu");
+
+  start_.WriteFile("Senden/mail2.txt", "zwei");
+  source = ".\\Senden\\mail2.txt";
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Archiv\\2026\\mail2.txt"), 0);
+  EXPECT_EQ(start_.ReadFile("Archiv/2026/mail2.txt"), "zwei");
+}
+
+TEST_F(FileServicesTest, ShellDateiOperationTakesListsAndPatterns) {
+  start_.WriteFile("a.log", "a");
+  start_.WriteFile("b.log", "b");
+  start_.WriteFile("c.txt", "c");
+  std::string source = ".\\*.log";
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Alt\\"), 0);
+  EXPECT_EQ(start_.ReadFile("Alt/a.log"), "a");
+  EXPECT_EQ(start_.ReadFile("Alt/b.log"), "b");
+
+  source = ".\\c.txt\0.\\Alt\\a.log\0"s;
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Neu"), 0);  // several files: a folder
+  EXPECT_EQ(start_.ReadFile("Neu/c.txt"), "c");
+  EXPECT_EQ(start_.ReadFile("Neu/a.log"), "a");
+
+  source = ".\\fehlt.txt";
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Neu\\"), ENOENT);
+  source = ".\\*.fehlt";
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Neu\\"), ENOENT);
+}
+
+TEST_F(FileServicesTest, fDateiInfoGivesTheCreationTimeOnStandardTime) {
+  vb::ResetClock();
+  start_.WriteFile("logger.dat", "x");
+  int32_t tm = 7;
+  const vb::Variant created = fDateiInfo(".\\logger.dat", tm);
+  ASSERT_EQ(created.Type(), vb::vbDate);
+
+  // The file was made just now: its time is now, less the summer-time hour in summer.
+  const int32_t now = DateToTm(vb::Variant(vb::Now()));
+  const int32_t expected = now - GetSommerzeitOffset(vb::Variant(vb::Now()));
+  EXPECT_NEAR(tm, expected, 5);
+  int32_t copy = tm;
+  EXPECT_EQ(created, TmToDate(copy));
+
+  tm = 7;
+  EXPECT_TRUE(fDateiInfo(".\\fehlt.dat", tm).IsEmpty());
+  EXPECT_EQ(tm, 7);
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+// The orderly end of the program: close the databases, unload the forms, log and end the
+// process with status 0.
+namespace orvo {
+
+// What closes every open database connection at the program end (CloseAlleDB). The database
+// layer installs it; an empty function closes nothing.
+void SetCloseAlleDB(std::function<void()> closeAlleDB);
+
+// How the process is ended; the default flushes the standard streams and ends the process at
+// once with the status given, running no further code of the program. Tests install a
+// function that returns instead; an empty function puts the default back.
+void SetProcessExit(std::function<void(int status)> processExit);
+
+// Ends the program: closes the databases, logs "Unload Forms", unloads every form, logs
+// "ExitProcess " & the program's name and ends the process with status 0. Every failing step
+// is skipped. Should the process end return, "End " & the program's name is logged and the
+// Qt event loop is asked to quit.
+void ProgrammBeenden();
+
+}  // namespace orvo

@@ -1,0 +1,78 @@
+#include "orvomaster/foundation/program_end.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "orvomaster/foundation/state.h"
+#include "platform/fs/file_system.h"
+#include "platform/fs/temp_folder.h"
+#include "platform/vb/dates.h"
+
+namespace orvo {
+namespace {
+
+namespace vb = platform::vb;
+
+// A start folder with the log folder's parent .\DB001\, the clock at 10.12.2026 06:38:46,
+// and the process end replaced by a recorder.
+class ProgramEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFoundationState();
+    DBPath = ".\\DB001\\";
+    MandantNr = MandantSuffix = "001";
+    start_.WriteFile("DB001/.keep", "");
+    vb::SetClockForTesting([] {
+      return vb::VbDate{vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(6, 38, 46).serial};
+    });
+    SetProcessExit([this](int status) { steps_.push_back("exit " + std::to_string(status)); });
+  }
+  void TearDown() override {
+    SetProcessExit(nullptr);
+    SetCloseAlleDB(nullptr);
+    vb::ResetClock();
+    ResetFoundationState();
+  }
+  std::string Log() const { return start_.ReadFile("DB001/LOG001/261210ed.log"); }
+
+  platform::fs::TempFolder start_{/*enter=*/true};
+  std::vector<std::string> steps_;
+};
+
+TEST_F(ProgramEndTest, ClosesTheDatabasesLogsAndEndsWithStatusZero) {
+  SetCloseAlleDB([this] { steps_.push_back("close"); });
+  ProgrammBeenden();
+  EXPECT_EQ(steps_, (std::vector<std::string>{"close", "exit 0"}));
+  const std::string name = platform::fs::AppExeName();
+  EXPECT_EQ(Log(),
+            "10.12.26 06:38:46 \tUnload Forms\r\n"
+            "10.12.26 06:38:46 \tExitProcess " +
+                name +
+                "\r\n"
+                // Only because the recorder returned instead of ending the process:
+                "10.12.26 06:38:46 \tEnd " +
+                name + "\r\n");
+}
+
+TEST_F(ProgramEndTest, AFailingStepDoesNotStopTheEnd) {
+  SetCloseAlleDB([] { throw std::runtime_error("Verbindung hängt"); });
+  ProgrammBeenden();
+  EXPECT_EQ(steps_, (std::vector<std::string>{"exit 0"}));
+  EXPECT_NE(Log().find("\tUnload Forms\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramEndTest, WithoutADatabaseLayerThereIsNothingToClose) {
+  ProgrammBeenden();
+  EXPECT_EQ(steps_, (std::vector<std::string>{"exit 0"}));
+}
+
+TEST_F(ProgramEndTest, TheRealEndLeavesTheProcessWithStatusZero) {
+  SetProcessExit(nullptr);
+  EXPECT_EXIT(ProgrammBeenden(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace orvo
