@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvomaster/foundation/connection_secrets.h"
+#include "orvomaster/foundation/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/temp_folder.h"
 #include "platform/ui/message_box.h"
@@ -29,12 +30,7 @@ const Lines kDefaultLines = {
 class ConnectionFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetFoundationState();
-    DBPath = ".\\DB001\\";
-    MandantNr = MandantSuffix = "001";
-    start_.WriteFile("DB001/.keep", "");
     SetZantConfProgramFolderForTesting(program_.path());
-    vb::SetClockForTesting([] { return vb::DateSerial(2026, 3, 1); });
     ui::SetMsgBoxAnswerer([this](const std::string& prompt, int buttons, const std::string&) {
       boxes_.push_back(prompt);
       EXPECT_EQ(buttons, ui::vbCritical);
@@ -44,16 +40,12 @@ class ConnectionFileTest : public ::testing::Test {
   void TearDown() override {
     ui::SetMsgBoxAnswerer(nullptr);
     SetZantConfProgramFolderForTesting("");
-    vb::ResetClock();
     for (const char* name : {"ORVO_ZANT_USER", "ORVO_ZANT_PASSWORD", "ORVO_ZANT_ADMIN_USER"}) {
       ::unsetenv(name);
     }
-    ResetFoundationState();
   }
 
-  std::string Log() const { return start_.ReadFile("DB001/LOG001/260301ed.log"); }
-
-  platform::fs::TempFolder start_{/*enter=*/true};
+  MandantStartFolder start_{"001", platform::vb::DateSerial(2026, 3, 1)};
   platform::fs::TempFolder program_;
   std::vector<std::string> boxes_;
 };
@@ -118,7 +110,7 @@ TEST_F(ConnectionFileTest, ADefaultThatWouldScrambleToALineEndIsRefusedOnce) {
   EXPECT_EQ(start_.ReadFile("zant.conf"), "");
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].find("Fehlerquelle: ZantConfStandardSchreiben"), std::string::npos);
-  for (const std::string& text : {boxes_[0], Log(), LetzterFehler}) {
+  for (const std::string& text : {boxes_[0], start_.Log(), LetzterFehler}) {
     EXPECT_EQ(text.find("geQVheim"), std::string::npos);
   }
 }
@@ -132,7 +124,7 @@ TEST_F(ConnectionFileTest, AnUnwritableStartFolderIsReportedOnceAndChangesNothin
   EXPECT_EQ(boxes_[0],
             "Fehler Nummer: 76\r\rFehlerbeschreibung: Pfad nicht gefunden\r\r"
             "Fehlerquelle: ZantConfStandardSchreiben\r\rHilfe: ");
-  EXPECT_NE(Log().find("\tPfad nicht gefunden\r\n"), std::string::npos);
+  EXPECT_NE(start_.Log().find("\tPfad nicht gefunden\r\n"), std::string::npos);
 }
 
 TEST_F(ConnectionFileTest, AnUnreadableFileIsReportedAndChangesNothing) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orvomaster/foundation/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -15,20 +15,7 @@ namespace vb = platform::vb;
 // 10.12.2026 06:38:46.
 class DailyLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFoundationState();
-    DBPath = ".\\DB005\\";
-    MandantNr = MandantSuffix = "005";
-    start_.WriteFile("DB005/.keep", "");
-    vb::SetClockForTesting([] {
-      return vb::VbDate{vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(6, 38, 46).serial};
-    });
-  }
-  void TearDown() override {
-    vb::ResetClock();
-    ResetFoundationState();
-  }
-  platform::fs::TempFolder start_{/*enter=*/true};
+  MandantStartFolder start_{"005"};
 };
 
 TEST_F(DailyLogTest, LineGoesToTheDayFileInTheMandantsLogFolder) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/foundation/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/error.h"
@@ -21,11 +21,6 @@ namespace ui = platform::ui;
 class FehlerMeldungZeigenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetFoundationState();
-    DBPath = ".\\DB001\\";
-    MandantNr = MandantSuffix = "001";
-    start_.WriteFile("DB001/.keep", "");
-    vb::SetClockForTesting([] { return vb::DateSerial(2026, 3, 1); });
     ui::SetMsgBoxAnswerer([this](const std::string& prompt, int buttons, const std::string& title) {
       boxes_.push_back(prompt);
       buttons_ = buttons;
@@ -33,13 +28,9 @@ class FehlerMeldungZeigenTest : public ::testing::Test {
       return ui::vbOK;
     });
   }
-  void TearDown() override {
-    ui::SetMsgBoxAnswerer(nullptr);
-    vb::ResetClock();
-    ResetFoundationState();
-  }
+  void TearDown() override { ui::SetMsgBoxAnswerer(nullptr); }
 
-  platform::fs::TempFolder start_{/*enter=*/true};
+  MandantStartFolder start_{"001", platform::vb::DateSerial(2026, 3, 1)};
   std::vector<std::string> boxes_;
   int buttons_ = -1;
   std::string title_ = "?";

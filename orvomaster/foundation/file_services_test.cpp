@@ -9,10 +9,10 @@
 
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
 #include "platform/fs/file_system.h"
-#include "platform/fs/temp_folder.h"
 #include "platform/text/vb_file.h"
 #include "platform/vb/dates.h"
 
@@ -26,23 +26,9 @@ using namespace std::string_literals;
 // 10.12.2026 06:38:46.
 class FileServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFoundationState();
-    DBPath = ".\\DB005\\";
-    MandantNr = MandantSuffix = "005";
-    start_.WriteFile("DB005/.keep", "");
-    vb::SetClockForTesting([] {
-      return vb::VbDate{vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(6, 38, 46).serial};
-    });
-  }
-  void TearDown() override {
-    vb::ResetClock();
-    ResetFoundationState();
-  }
-  std::string Log() const { return start_.ReadFile("DB005/LOG005/261210ed.log"); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(start_ / name); }
 
-  platform::fs::TempFolder start_{/*enter=*/true};
+  MandantStartFolder start_{"005"};
 };
 
 TEST_F(FileServicesTest, IfExistFile) {
@@ -51,15 +37,15 @@ TEST_F(FileServicesTest, IfExistFile) {
   EXPECT_TRUE(IfExistFile(".\\VOLL.txt"));
   EXPECT_FALSE(IfExistFile(".\\leer.txt"));
   EXPECT_FALSE(Exists("leer.txt"));  // an empty file is cleared away
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(start_.Log(), "");
 
   EXPECT_FALSE(IfExistFile(""));
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(start_.Log(), "");
 
   EXPECT_FALSE(IfExistFile(".\\fehlt.txt"));
   EXPECT_FALSE(LetzterFehler.empty());
-  EXPECT_EQ(Log(), "10.12.26 06:38:46 \tFehler in IfExistFile : " + LetzterFehler +
-                       "DName=.\\fehlt.txt\r\n");
+  EXPECT_EQ(start_.Log(), "10.12.26 06:38:46 \tFehler in IfExistFile : " + LetzterFehler +
+                              "DName=.\\fehlt.txt\r\n");
   EXPECT_EQ(platform::text::FreeFile(), 1);  // nothing left open
 }
 

@@ -92,6 +92,7 @@ void FlexGridSuchen(ui::FlexGrid& grid, const std::string& suchText, int16_t& gr
   const int32_t first = spalte == -1 ? 0 : spalte;
   const int32_t last = spalte == -1 ? grid.Cols() - 1 : spalte;
 
+  bool searched_from_top = false;
   while (true) {
     int32_t found = FindRow(grid, start + 1, first, last, suchText, grossKlein);
     if (found >= 0) {
@@ -103,11 +104,15 @@ void FlexGridSuchen(ui::FlexGrid& grid, const std::string& suchText, int16_t& gr
     }
     if (start - 1 > 2) grid.SetRow(start - 1);
     FlexGridZeileMarkieren(grid, -1);
+    // A search from the top that found nothing has looked at every row: asking again could
+    // only repeat it, and an unattended Yes would repeat it for ever.
+    if (searched_from_top) return;
     const int answer = ui::MsgBox("Keinen weiteren Eintrag mit >" + suchText + "< gefunden. \r" +
                                       "Möchten Sie am Anfang mit der Suche beginnen?",
                                   ui::vbYesNo, "Suchen");
     if (answer != ui::vbYes) return;
     start = 0;
+    searched_from_top = true;
   }
 }
 

@@ -196,6 +196,15 @@ TEST_F(GridEditingTest, SuchenAsksAndStartsAgainFromTheTop) {
   EXPECT_EQ(grid_->Row(), 2);
 }
 
+TEST_F(GridEditingTest, SuchenEndsWhenTheSearchFromTheTopFindsNothing) {
+  FillPersons();
+  grid_->SetRow(3);
+  answers_ = {ui::vbYes, ui::vbYes, ui::vbYes};  // an unattended box always says Yes
+  int16_t exact = 0;
+  FlexGridSuchen(*grid_, "Zürich", exact, -1, true);
+  EXPECT_EQ(questions_.size(), 1u);
+}
+
 TEST_F(GridEditingTest, SortierenAlternatesPerColumn) {
   FillGrid(*grid_, {{"", "Name", "Ort"}, {"1", "b", "Y"}, {"2", "A", "Z"}, {"3", "c", "X"}});
   grid_->SetFixedRows(1);

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "orvomaster/foundation/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -17,23 +17,12 @@ namespace vb = platform::vb;
 // clock at 10.12.2026 06:38:46.
 class IniPathsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFoundationState();
-    MandantNr = MandantSuffix = "005";
-    start_.WriteFile("DB005/.keep", "");
-    vb::SetClockForTesting([] {
-      return vb::VbDate{vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(6, 38, 46).serial};
-    });
-  }
-  void TearDown() override {
-    vb::ResetClock();
-    ResetFoundationState();
-  }
+  // IniPfadeLesen decides the database folder; until then it is unset.
+  void SetUp() override { DBPath.clear(); }
   void Ini(const std::string& text) const { start_.WriteFile("Orvo.INI", text); }
   void Read() { IniPfadeLesen(".\\orvo.ini", MandantNr, DBPath, DatenPath); }
-  std::string Log() const { return start_.ReadFile("DB005/LOG005/261210ed.log"); }
 
-  platform::fs::TempFolder start_{/*enter=*/true};
+  MandantStartFolder start_{"005"};
 };
 
 TEST_F(IniPathsTest, DatabaseFolderFromTheOrvoSection) {
@@ -63,7 +52,7 @@ TEST_F(IniPathsTest, DataFolderFromTheMandantsSectionIsLogged) {
   Read();
   EXPECT_EQ(DatenPath, "C:\\Werte\\");
   EXPECT_EQ(ProgDir, "C:\\Programme\\Orvo");
-  EXPECT_EQ(Log(), "10.12.26 06:38:46 \tOrvoDatenPATH = C:\\Werte\\\r\n");
+  EXPECT_EQ(start_.Log(), "10.12.26 06:38:46 \tOrvoDatenPATH = C:\\Werte\\\r\n");
 }
 
 TEST_F(IniPathsTest, WithoutDataFolderTheStartFolderAndNoLogLine) {
@@ -71,7 +60,7 @@ TEST_F(IniPathsTest, WithoutDataFolderTheStartFolderAndNoLogLine) {
   Read();
   EXPECT_EQ(DatenPath, ".\\");
   EXPECT_EQ(ProgDir, "");
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(start_.Log(), "");
 }
 
 TEST_F(IniPathsTest, AdminLogSwitchLogsTheFoldersOfTheRun) {
@@ -79,7 +68,7 @@ TEST_F(IniPathsTest, AdminLogSwitchLogsTheFoldersOfTheRun) {
   Kommandozeile = "-M5 AUTO adminLOG";
   Read();
   EXPECT_EQ(LogSchalter[0], -1);
-  const std::string log = Log();
+  const std::string log = start_.Log();
   EXPECT_NE(log.find("\tCurDir = " + start_.path() + "\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\tApp.path = "), std::string::npos);
   EXPECT_NE(log.find("\tApp.EXEName = orvo_foundation_test\r\n"), std::string::npos);

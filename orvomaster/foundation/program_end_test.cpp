@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/foundation/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/file_system.h"
-#include "platform/fs/temp_folder.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -21,24 +21,14 @@ namespace vb = platform::vb;
 class ProgramEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetFoundationState();
-    DBPath = ".\\DB001\\";
-    MandantNr = MandantSuffix = "001";
-    start_.WriteFile("DB001/.keep", "");
-    vb::SetClockForTesting([] {
-      return vb::VbDate{vb::DateSerial(2026, 12, 10).serial + vb::TimeSerial(6, 38, 46).serial};
-    });
     SetProcessExit([this](int status) { steps_.push_back("exit " + std::to_string(status)); });
   }
   void TearDown() override {
     SetProcessExit(nullptr);
     SetCloseAlleDB(nullptr);
-    vb::ResetClock();
-    ResetFoundationState();
   }
-  std::string Log() const { return start_.ReadFile("DB001/LOG001/261210ed.log"); }
 
-  platform::fs::TempFolder start_{/*enter=*/true};
+  MandantStartFolder start_{"001"};
   std::vector<std::string> steps_;
 };
 
@@ -47,7 +37,7 @@ TEST_F(ProgramEndTest, ClosesTheDatabasesLogsAndEndsWithStatusZero) {
   ProgrammBeenden();
   EXPECT_EQ(steps_, (std::vector<std::string>{"close", "exit 0"}));
   const std::string name = platform::fs::AppExeName();
-  EXPECT_EQ(Log(),
+  EXPECT_EQ(start_.Log(),
             "10.12.26 06:38:46 \tUnload Forms\r\n"
             "10.12.26 06:38:46 \tExitProcess " +
                 name +
@@ -61,7 +51,7 @@ TEST_F(ProgramEndTest, AFailingStepDoesNotStopTheEnd) {
   SetCloseAlleDB([] { throw std::runtime_error("Verbindung hängt"); });
   ProgrammBeenden();
   EXPECT_EQ(steps_, (std::vector<std::string>{"exit 0"}));
-  EXPECT_NE(Log().find("\tUnload Forms\r\n"), std::string::npos);
+  EXPECT_NE(start_.Log().find("\tUnload Forms\r\n"), std::string::npos);
 }
 
 TEST_F(ProgramEndTest, WithoutADatabaseLayerThereIsNothingToClose) {
