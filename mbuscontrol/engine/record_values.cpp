@@ -1,0 +1,277 @@
+#include "mbuscontrol/engine/record_values.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "mbuscontrol/engine/record_walk.h"
+
+namespace mbus {
+
+namespace {
+
+// Number of value bytes of a fixed-length data field.
+int FixedValueBytes(int dataField) {
+  return NumberOfValueBytes(static_cast<unsigned char>(dataField & 0x0F), 0);
+}
+
+bool IsBcd(int dataField) {
+  return dataField == 9 || dataField == 10 || dataField == 11 || dataField == 12 || dataField == 14;
+}
+
+int64_t PowerOfTen(int exponent) {
+  int64_t result = 1;
+  for (int i = 0; i < exponent; ++i) result *= 10;
+  return result;
+}
+
+// Multiplication that wraps like the hardware does instead of overflowing.
+int64_t WrappingMultiply(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
+
+// Extra BCD digits that a multiplier of 10 or 100 adds to the text.
+int ExtraDigits(int64_t multiplier) {
+  if (multiplier == 10) return 1;
+  if (multiplier == 100) return 2;
+  return 0;
+}
+
+// Decimal text of an integer, "-" in front when negative.
+std::string DecimalText(int64_t value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
+  return buffer;
+}
+
+// The last `width` decimal digits of |value|, filled with '0' on the left, "-" in front when
+// the value is negative.
+std::string FixedWidthDigits(int64_t value, int width) {
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string digits(width, '0');
+  for (int i = width - 1; i >= 0 && magnitude != 0; --i) {
+    digits[i] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  return value < 0 ? "-" + digits : digits;
+}
+
+// Two characters per byte, high nibble first, each nibble added to '0' (A-F become ':' to '?').
+void AppendBcdDigits(unsigned char byte, std::string* text) {
+  text->push_back(static_cast<char>('0' + (byte >> 4)));
+  text->push_back(static_cast<char>('0' + (byte & 0x0F)));
+}
+
+void AppendHexDigits(unsigned char byte, std::string* text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  text->push_back(kHex[byte >> 4]);
+  text->push_back(kHex[byte & 0x0F]);
+}
+
+void SetText(std::string text, const ValueOutputs& out) {
+  *out.valueTextLength = static_cast<int32_t>(text.size());
+  *out.valueText = std::move(text);
+}
+
+// Decodes a fixed-length value whose n bytes, least significant first, are bytes[0..n-1].
+// multiplier is the m of the record.
+void DecodeFixed(int dataField, const unsigned char* bytes, int64_t multiplier,
+                 const ValueOutputs& out) {
+  const int n = FixedValueBytes(dataField);
+  if (dataField == 5) {
+    uint32_t bits = 0;
+    for (int i = n - 1; i >= 0; --i) bits = (bits << 8) | bytes[i];
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    *out.realValue = value * static_cast<float>(multiplier);
+    SetText(RealText(*out.realValue), out);
+    return;
+  }
+  if (IsBcd(dataField)) {
+    int64_t value = 0;
+    int error = 0;
+    int handled = 0;
+    int negative = 0;
+    int position = 0;
+    CheckBcdTopByte(dataField, bytes, &position, &value, &error, &handled, &negative);
+    for (int j = 0; j < n - 1; ++j) {
+      value += (bytes[j] >> 4) * PowerOfTen(2 * j + 1) + (bytes[j] & 0x0F) * PowerOfTen(2 * j);
+    }
+    value = WrappingMultiply(value, multiplier);
+    if (error) value = 0;
+    if (negative) value = -value;
+    *out.intValue = value;
+    SetText(FixedWidthDigits(value, 2 * n + ExtraDigits(multiplier)), out);
+    return;
+  }
+  // INT1 to INT8: two's complement.
+  uint64_t raw = 0;
+  for (int i = n - 1; i >= 0; --i) raw = (raw << 8) | bytes[i];
+  if (n < 8 && (raw & (uint64_t{1} << (8 * n - 1)))) raw |= ~uint64_t{0} << (8 * n);
+  *out.intValue = WrappingMultiply(static_cast<int64_t>(raw), multiplier);
+  SetText(DecimalText(*out.intValue), out);
+}
+
+// Decodes a variable-length value (LVAR byte at data[*position]). msbFirst: the bytes arrive
+// most significant first (mode 2) and a text in reading order.
+void DecodeVariable(const unsigned char* data, int length, int* position, bool msbFirst,
+                    const ValueOutputs& out) {
+  const int end = length - 2;
+  const int p = *position;
+  if (p < 0 || p >= end) return;
+  const unsigned char lvar = data[p];
+  const int total = NumberOfValueBytes(0x0D, lvar);
+  if (total < 0 || p + total > end) return;  // reserved LVAR or value beyond the frame
+  const int n = total - 1;
+  const unsigned char* bytes = data + p + 1;
+  // Byte i in significance order, most significant first.
+  auto significant = [&](int i) { return msbFirst ? bytes[i] : bytes[n - 1 - i]; };
+  std::string text;
+  if (lvar <= 0xBF) {
+    for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(significant(i)));
+  } else if (lvar <= 0xDF) {
+    if (lvar >= 0xD0) text.push_back('-');
+    for (int i = 0; i < n; ++i) AppendBcdDigits(significant(i), &text);
+  } else {
+    for (int i = 0; i < n; ++i) AppendHexDigits(significant(i), &text);
+  }
+  SetText(std::move(text), out);
+  *position = p + total;
+}
+
+}  // namespace
+
+void ExtractValueMode1(int dataField, const unsigned char* data, int length, int* position,
+                       const ValueOutputs& out) {
+  const int64_t multiplier = *out.intValue;
+  *out.realValue = 0.0f;
+  *out.intValue = 0;
+  out.valueText->reset();
+  *out.valueTextLength = 0;
+  if (dataField == 0 || dataField == 8 || dataField == 15) {
+    *out.valueText = std::string();
+    *out.valueTextLength = 1;
+    return;
+  }
+  if (dataField == 13) {
+    DecodeVariable(data, length, position, false, out);
+    return;
+  }
+  const int n = FixedValueBytes(dataField);
+  if (*position < 0 || *position + n > length - 2) return;
+  DecodeFixed(dataField, data + *position, multiplier, out);
+  *position += n;
+}
+
+void ExtractValueMode2(int dataField, const unsigned char* data, int length, int* position,
+                       const ValueOutputs& out) {
+  if (dataField == 0 || dataField == 8 || dataField == 15) return;
+  if (dataField == 13) {
+    out.valueText->reset();
+    *out.valueTextLength = 0;
+    DecodeVariable(data, length, position, true, out);
+    return;
+  }
+  const int n = FixedValueBytes(dataField);
+  if (*position < 0 || *position + n > length - 2) return;
+  unsigned char reversed[8];
+  for (int i = 0; i < n; ++i) reversed[i] = data[*position + n - 1 - i];
+  const int64_t multiplier = *out.intValue;
+  *out.realValue = 0.0f;
+  *out.intValue = 0;
+  out.valueText->reset();
+  *out.valueTextLength = 0;
+  DecodeFixed(dataField, reversed, multiplier, out);
+  *position += n;
+}
+
+void CheckBcdTopByte(int dataField, const unsigned char* data, const int* position, int64_t* value,
+                     int* error, int* handled, int* negative) {
+  *error = 0;
+  *negative = 0;
+  if (!IsBcd(dataField)) {
+    *handled = 1;
+    return;
+  }
+  const int k = FixedValueBytes(dataField) - 1;
+  const int64_t high = PowerOfTen(2 * k + 1);
+  const int64_t low = PowerOfTen(2 * k);
+  const unsigned char byte = data[*position + k];
+  const int highNibble = byte >> 4;
+  const int lowNibble = byte & 0x0F;
+  switch (highNibble) {
+    case 0xA:
+    case 0xB:
+    case 0xC:
+      *value = highNibble * high + lowNibble * low;
+      break;
+    case 0xD:
+      *error = 1;
+      break;
+    case 0xE:
+      *value = -2 * high + lowNibble * low;
+      if (lowNibble == 0xE) *error = 1;
+      break;
+    case 0xF:
+      *value += lowNibble * low;
+      *negative = 1;
+      break;
+    default:
+      *value += highNibble * high + lowNibble * low;
+      break;
+  }
+  *handled = 1;
+}
+
+std::string DateText(int dataField, int64_t value) {
+  const uint32_t v = static_cast<uint32_t>(value);
+  uint32_t w;
+  if (dataField == 4) {
+    w = v >> 16;
+  } else if (dataField == 2) {
+    w = v & 0xFFFF;
+  } else {
+    return std::string();
+  }
+  char buffer[32];
+  std::string text;
+  if (dataField == 4 && (v & 0x8000)) text += "S";
+  const unsigned day = w & 0x1F;
+  if (day == 0) {
+    text += "--.";
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%02u.", day);
+    text += buffer;
+  }
+  const unsigned month = (w >> 8) & 0x0F;
+  if (month == 15) {
+    text += "--.";
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%02u.", month);
+    text += buffer;
+  }
+  const unsigned year = ((w >> 12) << 3) + ((w >> 5) & 7);
+  if (year >= 100) {
+    text += "---- ";
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%s%02u ", year >= 97 ? "19" : "20", year);
+    text += buffer;
+  }
+  if (dataField == 4) {
+    std::snprintf(buffer, sizeof buffer, "%02u:%02u", (v >> 8) & 0x1F, v & 0x3F);
+    text += buffer;
+  }
+  return text;
+}
+
+std::string RealText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%#.6e", value);
+  std::string text = buffer;
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos || e + 2 > text.size()) return text;  // inf or nan
+  const std::size_t digits = text.size() - (e + 2);
+  if (digits < 3) text.insert(e + 2, 3 - digits, '0');
+  return text;
+}
+
+}  // namespace mbus

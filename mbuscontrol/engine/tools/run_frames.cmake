@@ -1,0 +1,26 @@
+# Runs TOOL over every *.hex file of the folders in FRAMES (separated by "|") and fails when a
+# run crashes, hangs or reports a sanitizer error: the tool itself exits with 0 or 1 only.
+#   cmake -DTOOL=<program> -DFRAMES=<folder>[|<folder>...] -P run_frames.cmake
+if(NOT EXISTS "${TOOL}")
+  message(FATAL_ERROR "tool not built: ${TOOL}")
+endif()
+string(REPLACE "|" ";" folders "${FRAMES}")
+set(count 0)
+foreach(folder IN LISTS folders)
+  if(NOT IS_DIRECTORY "${folder}")
+    message(FATAL_ERROR "test frames missing: ${folder}")
+  endif()
+  file(GLOB frames "${folder}/*.hex")
+  foreach(frame IN LISTS frames)
+    execute_process(COMMAND "${TOOL}" "${frame}"
+      RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 20)
+    if(NOT (result STREQUAL "0" OR result STREQUAL "1"))
+      message(FATAL_ERROR "${frame}: ${result}\n${errors}")
+    endif()
+    if(errors MATCHES "Sanitizer|runtime error")
+      message(FATAL_ERROR "${frame}:\n${errors}")
+    endif()
+    math(EXPR count "${count} + 1")
+  endforeach()
+endforeach()
+message(STATUS "${count} frames decoded without a fault")

@@ -1,0 +1,336 @@
+#include "mbuscontrol/engine/value_information.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "mbuscontrol/engine/language_texts.h"
+#include "mbuscontrol/engine/vif_tables.h"
+
+namespace mbus {
+namespace {
+
+constexpr int kMaxVibLength = 270;
+constexpr unsigned char kVifTableFB = 0xFB;
+constexpr unsigned char kVifTableFD = 0xFD;
+constexpr unsigned char kVifAny = 0xFE;
+constexpr unsigned char kVifManufacturer = 0xFF;
+constexpr unsigned char kVifeNonMetric = 0x3D;
+constexpr const char* kVifeSeparator = "->";
+
+bool IsPlainTextVif(unsigned char vif) { return (vif & 0x7F) == 0x7C; }
+
+// The double nearest to digits × 10^exponent (strtod rounds correctly, so 0.006 is the same
+// double as the literal 0.006, which a product like 60 × 1e-4 would not always be).
+double Decimal(int digits, int exponent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%de%d", digits, exponent);
+  return std::strtod(text, nullptr);
+}
+
+// Appends one byte of a meter's plain text to a UTF-8 string (bytes above 7Fh read as
+// ISO 8859-1, so a degree sign stays a degree sign).
+void AppendLatin1(std::string& text, unsigned char byte) {
+  if (byte < 0x80) {
+    text += static_cast<char>(byte);
+  } else {
+    text += static_cast<char>(0xC0 | (byte >> 6));
+    text += static_cast<char>(0x80 | (byte & 0x3F));
+  }
+}
+
+// Appends the texts of the VIFEs vib[from..length-1]; a non-metric VIFE rewrites the text
+// built so far instead.
+void AppendVifes(std::string& text, const unsigned char* vib, int from, int length) {
+  for (int i = from; i < length; ++i) {
+    const int code = vib[i] & 0x7F;
+    if (code == kVifeNonMetric) {
+      VIBMetric2NonMetric(text);
+    } else {
+      text += kVifeSeparator;
+      text += TableText(MBL7_VIFEVar, code);
+    }
+  }
+}
+
+// Text of a plain-text VIB: vib[1] characters from vib[2] (as far as they were received, up
+// to a terminator), then the texts of any VIFEs after them.
+std::string PlainText(const unsigned char* vib, int length) {
+  std::string text;
+  if (length <= 1) return text;
+  int count = vib[1];
+  if (count > length - 2) count = length - 2;
+  for (int i = 0; i < count && vib[2 + i] != 0; ++i) AppendLatin1(text, vib[2 + i]);
+  AppendVifes(text, vib, 2 + count, length);
+  return text;
+}
+
+// "Manufacturer specific->" and the remaining bytes in hex.
+std::string ManufacturerSpecific(const unsigned char* vib, int length) {
+  std::string text = TableText(MBL7_VIFVar, 0x7F);
+  text += kVifeSeparator;
+  for (int i = 1; i < length; ++i) {
+    text += HTATab[vib[i] >> 4];
+    text += HTATab[vib[i] & 0x0F];
+  }
+  return text;
+}
+
+// Base unit of a class with the factor to it.
+struct ClassFactor {
+  int unitClass;
+  double factor;
+};
+
+// Row of the base-unit text of each unit class 1..16 (table, row).
+struct BaseUnitRow {
+  const TextTable* table;
+  int row;
+};
+const BaseUnitRow kBaseUnitRows[17] = {
+    {nullptr, 0},           {&MBL7_VIFVar, 0x06}, {&MBL7_VIFVar, 0x0E}, {&MBL7_VIFVar, 0x16},
+    {&MBL7_VIFVar, 0x1B},   {&MBL7_VIFVar, 0x2E}, {&MBL7_VIFVar, 0x36}, {&MBL7_VIFVar, 0x3E},
+    {&MBL7_VIFVar, 0x53},   {&MBL7_VIFVar, 0x5B}, {&MBL7_VIFVar, 0x5F}, {&MBL7_VIFVar, 0x63},
+    {&MBL7_VIFVar, 0x67},   {&MBL7_VIFVar, 0x6B}, {&MBL7_VIFVar, 0x6E}, {&MBL7_VIFVarFD, 0x49},
+    {&MBL7_VIFVarFD, 0x5C},
+};
+
+// Class and factor of a fixed-data unit code; class 99 when it has none.
+ClassFactor FixedUnitClass(int u) {
+  if (u >= 0x02 && u <= 0x0A) return {1, Decimal(1, u - 0x05)};
+  if (u >= 0x0B && u <= 0x13) return {2, Decimal(1, u - 0x0E)};
+  if (u >= 0x14 && u <= 0x1C) return {5, Decimal(1, u - 0x17)};
+  if (u >= 0x1D && u <= 0x25) return {6, Decimal(1, u - 0x20)};
+  if (u >= 0x26 && u <= 0x2E) return {3, Decimal(1, u - 0x2C)};
+  if (u >= 0x2F && u <= 0x37) return {7, Decimal(1, u - 0x35)};
+  if (u == 0x38) return {9, Decimal(1, -3)};
+  if (u == 0x39) return {14, 1.0};
+  return {kNoUnitClass, 1.0};
+}
+
+// Class and factor of a primary VIF code (VIF & 7Fh); class 99 when it has none.
+ClassFactor PrimaryVifClass(int c) {
+  const int n = c & 7;
+  const int nn = c & 3;
+  switch (c & 0x78) {
+    case 0x00:
+      return {1, Decimal(1, n - 6)};
+    case 0x08:
+      return {2, Decimal(1, n - 6)};
+    case 0x10:
+      return {3, Decimal(1, n - 6)};
+    case 0x18:
+      return {4, Decimal(1, n - 3)};
+    case 0x28:
+      return {5, Decimal(1, n - 6)};
+    case 0x30:
+      return {6, Decimal(1, n - 6)};
+    case 0x38:
+      return {7, Decimal(1, n - 6)};
+    case 0x40:
+      return {7, Decimal(6, n - 6)};  // per minute: 60 × 10^(n − 7)
+    case 0x48:
+      return {7, Decimal(36, n - 7)};  // per second: 3600 × 10^(n − 9)
+    case 0x50:
+      return {8, Decimal(1, n - 3)};
+    default:
+      break;
+  }
+  switch (c & 0x7C) {
+    case 0x58:
+      return {9, Decimal(1, nn - 3)};
+    case 0x5C:
+      return {10, Decimal(1, nn - 3)};
+    case 0x60:
+      return {11, Decimal(1, nn - 3)};
+    case 0x64:
+      return {12, Decimal(1, nn - 3)};
+    case 0x68:
+      return {13, Decimal(1, nn - 3)};
+    default:
+      break;
+  }
+  if (c == 0x6E) return {14, 1.0};
+  return {kNoUnitClass, 1.0};
+}
+
+// Class and factor of a code of the FBh extension table.
+ClassFactor TableFBClass(int c) {
+  switch (c) {
+    case 0x00:
+      return {1, 100.0};
+    case 0x01:
+      return {1, 1000.0};
+    case 0x08:
+      return {2, 100.0};
+    case 0x09:
+      return {2, 1000.0};
+    case 0x10:
+      return {3, 100.0};
+    case 0x11:
+      return {3, 1000.0};
+    case 0x18:
+      return {4, 100000.0};
+    case 0x19:
+      return {4, 1000000.0};
+    case 0x28:
+      return {5, 100.0};
+    case 0x29:
+      return {5, 1000.0};
+    case 0x30:
+      return {6, 100.0};
+    case 0x31:
+      return {6, 1000.0};
+    default:
+      return {kNoUnitClass, 1.0};
+  }
+}
+
+// Class and factor of a code of the FDh extension table.
+ClassFactor TableFDClass(int c) {
+  if (c >= 0x40 && c <= 0x4F) return {15, Decimal(1, c - 0x49)};
+  if (c >= 0x50 && c <= 0x5F) return {16, Decimal(1, c - 0x5C)};
+  return {kNoUnitClass, 1.0};
+}
+
+// Fills the result from a class and factor: the base-unit text, or the code's own text.
+void SetClass(NormalisedUnit& result, ClassFactor cf, const TextTable& ownTable, int ownRow) {
+  result.unitClass = cf.unitClass;
+  result.factor = cf.factor;
+  if (cf.unitClass == kNoUnitClass) {
+    result.text = TableText(ownTable, ownRow);
+  } else {
+    const BaseUnitRow& base = kBaseUnitRows[cf.unitClass];
+    result.text = TableText(*base.table, base.row);
+  }
+}
+
+// Multiplier written in an English unit text: a '0' right before the "[" (only blanks and
+// letters between them) gives 10, "00" gives 100, anything else 1.
+int MultiplierOfText(const char* text) {
+  const std::string_view view(text);
+  const size_t bracket = view.find('[');
+  if (bracket == std::string_view::npos) return 1;
+  for (size_t i = bracket; i-- > 0;) {
+    const unsigned char c = static_cast<unsigned char>(view[i]);
+    if (c == '0') return (i >= 1 && view[i - 1] == '0') ? 100 : 10;
+    if (c != ' ' && !std::isalpha(c)) return 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool IsFixedDataStatus(int status) { return status == 0 || status == 2; }
+
+std::string VIBInterpret(int status, const unsigned char* vib, int length) {
+  std::string text;
+  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return text;
+  const unsigned char vif = vib[0];
+  if (IsFixedDataStatus(status)) return TableText(MBL7_FixUnits, vif & 0x3F);
+  if (IsPlainTextVif(vif)) return PlainText(vib, length);
+  if (vif == kVifTableFB || vif == kVifTableFD) {
+    if (length < 2) return text;
+    text = TableText(vif == kVifTableFB ? MBL7_VIFVarFB : MBL7_VIFVarFD, vib[1] & 0x7F);
+    AppendVifes(text, vib, 2, length);
+    return text;
+  }
+  if (vif == kVifManufacturer) return ManufacturerSpecific(vib, length);
+  text = TableText(MBL7_VIFVar, vif & 0x7F);
+  AppendVifes(text, vib, 1, length);
+  return text;
+}
+
+NormalisedUnit VIBInterpret2(int status, const unsigned char* vib, int length) {
+  NormalisedUnit result;
+  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return result;
+  const unsigned char vif = vib[0];
+  if (IsFixedDataStatus(status)) {
+    const int u = vif & 0x3F;
+    SetClass(result, FixedUnitClass(u), MBL7_FixUnits, u);
+    return result;
+  }
+  if (IsPlainTextVif(vif)) {
+    result.text = PlainText(vib, length);
+    return result;
+  }
+  if (vif == kVifTableFB || vif == kVifTableFD) {
+    if (length < 2) return result;
+    const int c = vib[1] & 0x7F;
+    if (vif == kVifTableFB) {
+      SetClass(result, TableFBClass(c), MBL7_VIFVarFB, c);
+    } else {
+      SetClass(result, TableFDClass(c), MBL7_VIFVarFD, c);
+    }
+    AppendVifes(result.text, vib, 2, length);
+    return result;
+  }
+  if (vif == kVifAny || vif == kVifManufacturer) {
+    result.text = VIBInterpret(status, vib, length);
+    return result;
+  }
+  const int c = vif & 0x7F;
+  SetClass(result, PrimaryVifClass(c), MBL7_VIFVar, c);
+  AppendVifes(result.text, vib, 1, length);
+  return result;
+}
+
+int VIBMultiplierCheck(unsigned char vif, unsigned char vife, int kind) {
+  constexpr int kEnglish = 0;
+  const char* text;
+  if (kind == 0 || kind == 2) {
+    text = TableText(MBL7_FixUnits, vif & 0x3F, kEnglish);
+  } else if (vif == kVifTableFB) {
+    const int c = vife & 0x7F;
+    // Codes below 32h carry their factor in the unit's prefix (except the three listed).
+    if (c < 0x32 && c != 0x03 && c != 0x0E && c != 0x0F) return 1;
+    text = TableText(MBL7_VIFVarFB, c, kEnglish);
+  } else if (vif == kVifTableFD) {
+    const int c = vife & 0x7F;
+    // Credit and debit scale by 10^(nn − 3): a fraction, never a multiplier to take out.
+    if (c <= 0x07) return 1;
+    text = TableText(MBL7_VIFVarFD, c, kEnglish);
+  } else {
+    const int c = vif & 0x7F;
+    // 40h is "100 [µl/min]", which has no smaller unit to move to; above 7Ah no unit at all.
+    if (c > 0x7A || c == 0x40) return 1;
+    text = TableText(MBL7_VIFVar, c, kEnglish);
+  }
+  return MultiplierOfText(text);
+}
+
+void VIBMetric2NonMetric(std::string& text) {
+  struct Replacement {
+    std::string_view metric;
+    std::string_view nonMetric;
+  };
+  // Applied in this order, each to every occurrence.
+  static constexpr Replacement kReplacements[] = {
+      {"[mWh]", "[BTU]"},
+      {"[Wh]", "[kBTU]"},
+      {"[kWh]", "[MBTU]"},
+      {"[ml]", "[mUSgal]"},
+      {"[l]", "[USgal]"},
+      {"[m3]", "[kUSgal]"},
+      {"[µl/min]", "[µUSgal/min]"},
+      {"[ml/min]", "[mUSgal/min]"},
+      {"[l/min]", "[USgal/min]"},
+      {"[m3/min]", "[kUSgal/min]"},
+      {"[mW]", "[µBTU/s]"},
+      {"[W]", "[mBTU/s]"},
+      {"[kW]", "[BTU/s]"},
+      {"[m°C]", "[m°F]"},
+      {"[°C]", "[°F]"},
+      {"[mK]", "[m°F]"},
+      {"[K]", "[°F]"},
+  };
+  for (const Replacement& r : kReplacements) {
+    size_t pos = 0;
+    while ((pos = text.find(r.metric, pos)) != std::string::npos) {
+      text.replace(pos, r.metric.size(), r.nonMetric);
+      pos += r.nonMetric.size();
+    }
+  }
+}
+
+}  // namespace mbus

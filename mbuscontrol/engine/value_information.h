@@ -1,0 +1,42 @@
+#ifndef MBUSCONTROL_ENGINE_VALUE_INFORMATION_H_
+#define MBUSCONTROL_ENGINE_VALUE_INFORMATION_H_
+
+#include <string>
+
+namespace mbus {
+
+// Unit texts of a record's value information block (VIF and VIFEs), in the current language.
+// `status` is the decoded answer's status: 0 and 2 mean fixed data, where vib[0] is a 6-bit
+// fixed-data unit code. `vib` must hold `length` bytes; lengths outside 1..270 give "".
+// A plain-text VIB is [VIF, L, L characters in reading order, VIFEs...]: bytes after the text
+// (within `length`) are read as the VIFEs that follow a plain-text VIF with its extension bit.
+
+// True for the answer status values of a fixed-data answer.
+bool IsFixedDataStatus(int status);
+
+// The readable unit text, e.g. "Energy 100 [Wh]->per second".
+std::string VIBInterpret(int status, const unsigned char* vib, int length);
+
+// Unit classes of VIBInterpret2 (1..16 map to a base unit, 99 = no class).
+constexpr int kNoUnitClass = 99;
+
+// The unit text normalised to its class's base unit, with the factor that turns a raw value
+// into that unit.
+struct NormalisedUnit {
+  std::string text;
+  int unitClass = kNoUnitClass;
+  double factor = 1.0;
+};
+NormalisedUnit VIBInterpret2(int status, const unsigned char* vib, int length);
+
+// The decimal multiplier (1, 10 or 100) written into a code's English unit text.
+// kind 0 or 2: `vif` is a fixed-data unit code; any other kind: a variable-data VIF with its
+// first VIFE (used for the extension tables FBh and FDh).
+int VIBMultiplierCheck(unsigned char vif, unsigned char vife, int kind);
+
+// Rewrites metric unit names in the text to their non-metric names ("[l]" -> "[USgal]").
+void VIBMetric2NonMetric(std::string& text);
+
+}  // namespace mbus
+
+#endif  // MBUSCONTROL_ENGINE_VALUE_INFORMATION_H_

@@ -1,0 +1,45 @@
+#include "platform/db/connection_string.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::db {
+namespace {
+
+TEST(ConnectionStringTest, SplitsPairsWithBracedAndQuotedValues) {
+  std::vector<ConnectionPart> parts = ParseConnectionString(
+      "DRIVER={MySQL ODBC 5.1 Driver}; DATABASE=lu~mio; PWD={p;w{x}}}; "
+      "Extended Properties=\"DSN=a;UID=b\";;ohne; Option=3");
+  ASSERT_EQ(parts.size(), 5u);
+  EXPECT_EQ(parts[0].key, "DRIVER");
+  EXPECT_EQ(parts[0].value, "MySQL ODBC 5.1 Driver");
+  EXPECT_EQ(parts[1].value, "lu~mio");
+  EXPECT_EQ(parts[2].value, "p;w{x}");
+  EXPECT_EQ(parts[3].value, "DSN=a;UID=b");
+  EXPECT_EQ(ConnectionValue(parts, "option"), "3");
+  EXPECT_EQ(ConnectionValue(parts, "SERVER"), "");
+}
+
+TEST(ConnectionStringTest, ChoosesTheEngineByProvider) {
+  EXPECT_EQ(ProviderKindOf("Microsoft.Jet.OLEDB.4.0"), ProviderKind::kJet);
+  EXPECT_EQ(ProviderKindOf("microsoft.jet.oledb.4.0"), ProviderKind::kJet);
+  EXPECT_EQ(ProviderKindOf("MSDASQL"), ProviderKind::kOdbc);
+  EXPECT_EQ(ProviderKindOf("MSDASQL.1"), ProviderKind::kOdbc);
+  EXPECT_EQ(ProviderKindOf(""), ProviderKind::kOdbc);
+  EXPECT_EQ(ProviderKindOf("SQLNCLI.1"), ProviderKind::kSqlServer);
+  EXPECT_EQ(ProviderKindOf("SQLOLEDB"), ProviderKind::kSqlServer);
+  EXPECT_EQ(ProviderKindOf("OraOLEDB.Oracle.1"), ProviderKind::kOracle);
+  EXPECT_EQ(ProviderKindOf("Irgendwas"), ProviderKind::kUnknown);
+}
+
+TEST(ConnectionStringTest, FindsTheJetFileAndHidesPasswords) {
+  EXPECT_EQ(JetFileOf("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Temp\\CompData.mdb"),
+            "C:\\Temp\\CompData.mdb");
+  EXPECT_EQ(JetFileOf(" C:\\Daten\\basis.mdb "), "C:\\Daten\\basis.mdb");
+  EXPECT_EQ(WithoutPasswords("DRIVER={x}; UID=u; PWD={a;b}; Option=3"),
+            "DRIVER={x}; UID=u; Option=3");
+  EXPECT_EQ(WithoutPasswords("Data Source=a.mdb;Jet OLEDB:Database Password=g;Mode=3"),
+            "Data Source=a.mdb;Mode=3");
+}
+
+}  // namespace
+}  // namespace platform::db
