@@ -3,6 +3,9 @@
 #include <iostream>
 #include <string>
 
+#include "orvomaster/database/failed_start.h"
+#include "orvomaster/database/settings_form.h"
+#include "orvomaster/database/system_connections.h"
 #include "orvomaster/foundation/command_line.h"
 #include "orvomaster/foundation/connection_file.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -39,6 +42,24 @@ void ReadRunSettings() {
   orvo::IniPfadeLesen(".\\orvo.ini", orvo::MandantNr, orvo::DBPath, orvo::DatenPath);
 }
 
+// Opens the base and raw-data databases as the start-up does; when the base database cannot
+// be opened the start ends (after the settings form, when an operator is there).
+std::string OpenDatabases() {
+  orvo::InstallDatabaseHooks();
+  orvo::InstallEinstellungenZeigen();
+  if (!orvo::ADO_ConnectBasis()) {
+    const std::string reason = "Basisdatenbank nicht geöffnet: " + orvo::LetzterFehler;
+    std::cout << reason << "\n" << std::flush;
+    if (orvo::ActionAfterFailedStart() == orvo::FailedStartAction::kShowSettings) {
+      orvo::EinstellungenZeigen();
+    }
+    orvo::EndAfterFailedStart(reason);
+  }
+  const bool rohdaten = orvo::ADO_ConnectRohdaten("");
+  return std::string("Basis offen, Rohdaten ") +
+         (rohdaten ? "offen" : "nicht offen: " + orvo::LetzterFehler);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,13 +72,15 @@ int main(int argc, char** argv) {
 
   ReadRunSettings();
   orvo::LogSchreiben("Start OrvoMaster " + orvo::Kommandozeile);
+  const std::string databases = OpenDatabases();
 
   std::cout << "OrvoMaster gestartet in " << orvo::AktVerzeichnis << " mit \""
             << orvo::Kommandozeile << "\"" << (unattended ? " (unbeaufsichtigt)" : "")
             << ", Plattform " << QApplication::platformName().toStdString() << "\n"
             << "  Mandant        " << orvo::MandantNr << "\n"
-            << "  Datenbanken    " << orvo::DBPath << "\n"
+            << "  DB-Ordner      " << orvo::DBPath << "\n"
             << "  Daten          " << orvo::DatenPath << "\n"
+            << "  Datenbanken    " << databases << "\n"
             << "  Tagesprotokoll " << orvo::DBPath << "LOG" << orvo::MandantSuffix << "\\"
             << platform::vb::Format(platform::vb::Now(), "yymmdd") << "ed.log\n"
             << std::flush;

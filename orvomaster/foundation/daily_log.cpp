@@ -1,6 +1,7 @@
 #include "orvomaster/foundation/daily_log.h"
 
 #include <exception>
+#include <utility>
 
 #include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/state.h"
@@ -29,12 +30,38 @@ void AppendLine(std::string_view path, std::string_view line) {
   }
 }
 
+std::function<bool(std::string_view)>& TableWriter() {
+  static std::function<bool(std::string_view)> writer;
+  return writer;
+}
+
+// Set while the table writer runs, so that a line it logs itself goes to the file.
+bool writing_table = false;
+
+// True when the line went to the log table of the Mandant "1450".
+bool WrittenToTable(std::string_view text) {
+  if (MandantNr != "1450" || !TableWriter() || writing_table) return false;
+  writing_table = true;
+  bool written = false;
+  try {
+    written = TableWriter()(text);
+  } catch (const std::exception&) {
+  }
+  writing_table = false;
+  return written;
+}
+
 }  // namespace
+
+void SetLogTabellenSchreiber(std::function<bool(std::string_view text)> writer) {
+  TableWriter() = std::move(writer);
+}
 
 void LogSchreiben(std::string_view text, std::string_view suffix, bool mitDatum,
                   std::string_view fmt) {
-  // The Mandant "1450" logs into the table OrvoLOG of its base database; until that
-  // connection exists its lines go to the daily file like everyone's, so none is lost.
+  // The Mandant "1450" logs into the table OrvoLOG of its base database; a line that cannot
+  // go there (no connection yet, a failed insert) goes to the daily file, so none is lost.
+  if (WrittenToTable(text)) return;
   vb::VbDate now;
   std::string stamp;
   try {

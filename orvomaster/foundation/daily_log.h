@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ namespace orvo {
 // name starts with the current date formatted with `fmt`.
 void LogSchreiben(std::string_view text, std::string_view suffix = "", bool mitDatum = true,
                   std::string_view fmt = "yymmdd");
+
+// Where the lines of the Mandant "1450" go instead of the file: the table OrvoLOG of its base
+// database. The database layer installs a writer that returns true when it stored the line;
+// without one, or when it returns false, the line goes to the daily file. An empty function
+// removes the writer.
+void SetLogTabellenSchreiber(std::function<bool(std::string_view text)> writer);
 
 // LogSchreiben, but only while detailed logging (LogSchalter[0]) is on.
 void LogSchreibenAdmin(std::string_view text, std::string_view suffix = "", bool mitDatum = true);

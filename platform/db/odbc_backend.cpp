@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -97,6 +98,35 @@ std::string InfoText(SQLHDBC dbc, SQLUSMALLINT item) {
   SQLSMALLINT length = 0;
   if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, item, buffer, sizeof buffer, &length))) return {};
   return Narrow(buffer, std::clamp<size_t>(length / sizeof(SQLWCHAR), 0, 255));
+}
+
+// ADO's default command time-out, 30 s; ORVO_DB_COMMAND_TIMEOUT names another (0: none).
+SQLULEN CommandTimeoutSeconds() {
+  const char* setting = std::getenv("ORVO_DB_COMMAND_TIMEOUT");
+  if (setting == nullptr || *setting == '\0') return 30;
+  char* end = nullptr;
+  const unsigned long seconds = std::strtoul(setting, &end, 10);
+  return *end == '\0' ? static_cast<SQLULEN>(seconds) : 30;
+}
+
+// MySQL reads a backslash in a string literal as an escape, unlike Jet, SQL Server and
+// Oracle. The program writes literals by doubling apostrophes only, so the session takes
+// backslashes literally, as the other engines do; a value can then never end its literal.
+void TakeBackslashesLiterally(SQLHDBC dbc) {
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
+    throw DiagnosticError(EngineKind::kMySql, SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
+  }
+  std::u16string text = ToUtf16(
+      "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
+      "'NO_BACKSLASH_ESCAPES')");
+  const SQLRETURN rc = SQLExecDirectW(stmt, Wide(text), SQL_NTS);
+  if (!SQL_SUCCEEDED(rc)) {
+    EngineError error = DiagnosticError(EngineKind::kMySql, SQL_HANDLE_STMT, stmt, "sql_mode");
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    throw error;
+  }
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
 EngineKind KindFromDbmsName(std::string name) {
@@ -468,6 +498,8 @@ class OdbcSession final : public Session {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {
       throw DiagnosticError(kind_, SQL_HANDLE_DBC, dbc_, "SQLAllocHandle");
     }
+    SQLSetStmtAttrW(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                    reinterpret_cast<SQLPOINTER>(CommandTimeoutSeconds()), SQL_IS_UINTEGER);
     return stmt;
   }
 
@@ -873,6 +905,15 @@ std::unique_ptr<Session> OpenOdbcSession(std::string_view connection_text) {
     throw error;
   }
   EngineKind kind = KindFromDbmsName(InfoText(dbc, SQL_DBMS_NAME));
+  if (kind == EngineKind::kMySql) {
+    try {
+      TakeBackslashesLiterally(dbc);
+    } catch (...) {
+      SQLDisconnect(dbc);
+      SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+      throw;
+    }
+  }
   return std::make_unique<OdbcSession>(dbc, kind, InfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR));
 }
 

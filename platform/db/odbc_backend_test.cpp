@@ -64,6 +64,16 @@ TEST_F(OdbcBackendTest, DuplicateKeyIsAStatementErrorAndKeepsTheRow) {
   EXPECT_EQ(Query(*session, "SELECT Nr, Name FROM ZAEHLER"), (Rows{{Variant(1), Variant("alt")}}));
 }
 
+TEST_F(OdbcBackendTest, ABackslashCannotEndAQuotedValue) {
+  auto session = Open();
+  Run(*session, "CREATE TABLE Kunde (Name VARCHAR(40))");
+  Run(*session, "INSERT INTO Kunde VALUES ('geheim')");
+  // A key written the program's way (apostrophes doubled) that tries to escape its quote.
+  const std::string key = "x\\'' OR 1=1 -- ";
+  EXPECT_TRUE(Query(*session, "SELECT Name FROM Kunde WHERE Name = '" + key + "'").empty());
+  EXPECT_EQ(Query(*session, "SELECT 'C:\\Daten\\'"), (Rows{{Variant("C:\\Daten\\")}}));
+}
+
 TEST_F(OdbcBackendTest, LoadXmlLocalInfileReadsAFileOfThisMachine) {
   fs::TempFolder folder;
   folder.WriteFile("kunden.xml",

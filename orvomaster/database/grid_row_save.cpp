@@ -1,0 +1,152 @@
+#include "orvomaster/database/grid_row_save.h"
+
+#include <exception>
+
+#include "orvomaster/database/key_literal.h"
+#include "orvomaster/database/recordsets.h"
+#include "orvomaster/database/select_text.h"
+#include "orvomaster/foundation/number_text.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/db/data_types.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/error.h"
+#include "platform/vb/strings.h"
+
+namespace orvo {
+namespace {
+
+namespace db = platform::db;
+namespace vb = platform::vb;
+
+constexpr int32_t kRed = 255;
+
+// The statement that selects the row: a table name gets the SELECT of the row by its key; a
+// SELECT text without WHERE gets the key condition appended. "" when no table is named.
+std::string RowSelect(const std::string& table_or_select, const std::string& key_field,
+                      const vb::Variant& key_value) {
+  if (vb::InStr(vb::UCase(table_or_select), "SELECT") == 0) {
+    std::string sql;
+    std::string fields = "*";
+    if (!ADO_SelectTextBilden(sql, table_or_select, key_field, key_value, fields, "")) return "";
+    return sql;
+  }
+  if (vb::InStr(vb::UCase(table_or_select), "WHERE") > 0) return table_or_select;
+  return table_or_select + " where " + key_field + " = " + KeyLiteral(key_value, false);
+}
+
+// VB's `key_value = 0`: Empty and every text or number reading as 0.
+bool IsZeroKey(const vb::Variant& key_value) {
+  return vb::IsNumeric(key_value) && vb::CDbl(key_value) == 0;
+}
+
+// The cell text as the field of an Access table takes it: integer and numeric fields read
+// the leading number of the text, double fields the German number text.
+vb::Variant JetValue(const db::Field& field, const std::string& text) {
+  switch (field.Type()) {
+    case db::adInteger:
+    case db::adVarNumeric:
+      return vb::Val(text);
+    case db::adDouble:
+      return ZahlAusText(text);
+    default:
+      return text;
+  }
+}
+
+int32_t ErrorNumber(const std::exception& error) {
+  if (const auto* vb_error = dynamic_cast<const vb::VbError*>(&error)) return vb_error->Number();
+  return db::kEFail;
+}
+
+void CloseQuietly(db::Recordset& recordset) {
+  try {
+    if (recordset.State() == db::adStateOpen) recordset.Close();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+int32_t ADO_GridZeileInTabelleSpeichern(db::Connection& connection,
+                                        const std::string& table_or_select,
+                                        const std::string& key_field, vb::Variant& key_value,
+                                        platform::ui::FlexGrid& grid, int32_t row) {
+  std::string sql;
+  try {
+    sql = RowSelect(table_or_select, key_field, key_value);
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return -2;
+  }
+  if (sql.empty()) return -2;
+  db::Recordset recordset;
+  if (!ADO_GetRecordset(connection, recordset, sql, 1, -1, 0, false)) return -2;
+
+  const int32_t columns = grid.Cols();
+  int32_t errors = 0;
+  bool unstorable = false;
+  std::string unstorable_text;
+  bool new_key = false;
+  try {
+    new_key = IsZeroKey(key_value);
+    if (new_key || recordset.Eof()) recordset.AddNew();
+    const bool jet = vb::InStr(connection.Provider(), "Microsoft.Jet") > 0;
+
+    for (int32_t c = 0; c < columns; ++c) {
+      try {
+        grid.SetCol(c);
+        const std::string header = grid.TextMatrix(0, c);
+        if (header == key_field) continue;
+        const std::string text = grid.TextMatrix(row, c);
+        vb::Variant value = text;
+        if (jet) value = JetValue(recordset.Fields(header), text);
+        if (!text.empty()) recordset.Fields(header).SetValue(value);
+      } catch (const std::exception& error) {
+        LetzterFehler = error.what();
+        ++errors;
+        if (errors >= columns) {
+          CloseQuietly(recordset);
+          return -errors;
+        }
+        grid.SetRow(row);
+        grid.SetCellBackColor(kRed);
+        const int32_t number = ErrorNumber(error);
+        if (number == db::kTypeMismatch) continue;
+        if (number == db::kMultipleStepErrors) {
+          // The field cannot take the value: the cell stays marked and the row unstored.
+          unstorable = true;
+          unstorable_text = "Wert '" + grid.TextMatrix(row, c) + "' passt nicht in das Feld " +
+                            grid.TextMatrix(0, c) + ": " + error.what();
+          continue;
+        }
+        CloseQuietly(recordset);
+        return -3;
+      }
+    }
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    CloseQuietly(recordset);
+    return -3;
+  }
+
+  if (unstorable) {
+    LetzterFehler = unstorable_text;
+    CloseQuietly(recordset);
+    return -3;
+  }
+  try {
+    recordset.Update();
+    if (new_key) key_value = recordset.Fields(key_field).Value();
+    recordset.Close();
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    CloseQuietly(recordset);
+    return -(errors + 1);
+  }
+  return 0;
+}
+
+}  // namespace orvo

@@ -1,0 +1,137 @@
+#include "orvomaster/database/schema/mandant_install.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "orvomaster/database/schema/basis_template.h"
+#include "platform/db/backend.h"
+#include "platform/db/dao_engine.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/fs/file_errors.h"
+#include "platform/fs/path_map.h"
+#include "platform/vb/error.h"
+
+namespace orvo {
+namespace {
+
+using platform::vb::Raise;
+
+bool Exists(const std::string& native_path) {
+  struct stat info;
+  return stat(native_path.c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::string& native_path) {
+  struct stat info;
+  return stat(native_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// An empty file made under a temporary name beside its final one. It is removed when the
+// object goes; once put in place, the final name keeps the file.
+class PendingFile {
+ public:
+  PendingFile(const std::string& folder, const std::string& name) {
+    std::string pattern = folder + "/." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = mkstemp(buffer.data());
+    if (fd < 0) platform::fs::RaiseFileError(errno, pattern);
+    // mkstemp makes the file private; a database file gets the usual rights.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    path_ = buffer.data();
+  }
+  ~PendingFile() { unlink(path_.c_str()); }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Gives the file its final name. A file of that name that appeared meanwhile is kept: 58.
+  void PutInPlace(const std::string& target) const {
+    if (link(path_.c_str(), target.c_str()) == 0) return;
+    if (errno == EEXIST) {
+      Raise(platform::vb::kErrFileAlreadyExists,
+            platform::vb::ErrorText(platform::vb::kErrFileAlreadyExists) + ": " + target);
+    }
+    platform::fs::RaiseFileError(errno, target);
+  }
+
+ private:
+  std::string path_;
+};
+
+// Fills an empty SQLite file with the shipped basis tables, in one transaction (the file is
+// new and private to this call, so the transaction only saves the commits of each table).
+void WriteBasisTables(const std::string& native_path) {
+  using namespace platform::db::dao;
+  Database database = DBEngine().OpenDatabase(native_path);
+  Workspace workspace = DBEngine().Workspaces(0);
+  bool begun = false;
+  try {
+    workspace.BeginTrans();
+    begun = true;
+    CreateBasisTemplate(database);
+    workspace.CommitTrans();
+  } catch (...) {
+    if (begun) {
+      try {
+        workspace.Rollback();
+      } catch (const platform::vb::VbError&) {
+        // Ended already (a failed commit); the original error is the one to report.
+      }
+    }
+    database.Close();
+    throw;
+  }
+  database.Close();
+}
+
+// Writes the header of an empty SQLite database into an empty file.
+void WriteEmptyDatabase(const std::string& native_path) {
+  std::unique_ptr<platform::db::Session> session = platform::db::OpenSqliteSession(native_path);
+  session->Prepare("PRAGMA user_version = 0", platform::db::SqlDialect::kNative)->Execute();
+}
+
+}  // namespace
+
+void NeueMandantDatenbanken(const std::string& folder) {
+  std::string native = platform::fs::ResolvePath(folder);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  if (!IsFolder(native)) {
+    Raise(platform::vb::kErrPathNotFound,
+          platform::vb::ErrorText(platform::vb::kErrPathNotFound) + ": " + native);
+  }
+  for (const char* name : {kNeueBasisDatei, kNeueRohdatenDatei}) {
+    std::string existing = platform::fs::ResolvePath(native + "/" + name);
+    if (Exists(existing)) {
+      Raise(platform::vb::kErrFileAlreadyExists,
+            platform::vb::ErrorText(platform::vb::kErrFileAlreadyExists) + ": " + existing);
+    }
+  }
+
+  PendingFile basis(native, kNeueBasisDatei);
+  WriteBasisTables(basis.path());
+  // The raw-data update creates the tables at the first start; the file only needs to be a
+  // database, which writing its header makes it.
+  PendingFile raw(native, kNeueRohdatenDatei);
+  WriteEmptyDatabase(raw.path());
+
+  const std::string basis_target = native + "/" + kNeueBasisDatei;
+  basis.PutInPlace(basis_target);
+  try {
+    raw.PutInPlace(native + "/" + kNeueRohdatenDatei);
+  } catch (...) {
+    unlink(basis_target.c_str());
+    throw;
+  }
+}
+
+}  // namespace orvo

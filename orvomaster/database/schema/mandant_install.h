@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// Setting up the databases of a new Mandant.
+namespace orvo {
+
+// The files a Mandant's database folder receives.
+inline constexpr char kNeueBasisDatei[] = "basis.mdb";
+inline constexpr char kNeueRohdatenDatei[] = "Rohdaten.mdb";
+
+// Writes the databases of a new Mandant into its database folder `folder` (a stored path,
+// "\" allowed): basis.mdb with the shipped tables of basis_template.h, and an empty
+// Rohdaten.mdb, whose tables the raw-data update creates at the first start. Both are SQLite
+// files, the embedded engine's databases; the schema update brings basis.mdb to the current
+// layout at the first start.
+//
+// Existing files are never overwritten: raises VbError 58 when either file exists (its name
+// compared without regard to case, as the program finds it) and 76 when the folder is
+// missing; nothing is written then. Each file is built under a temporary name and put in
+// place only when complete, so a failure leaves neither a half-built file nor a temporary one.
+// The basis tables are made in one transaction of DAO's default workspace: call it while no
+// transaction is pending there (else 3003).
+void NeueMandantDatenbanken(const std::string& folder);
+
+}  // namespace orvo

@@ -1,0 +1,130 @@
+#include "orvomaster/database/schema/mandant_install.h"
+
+#include <dirent.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/dao_engine.h"
+#include "platform/db/schema.h"
+#include "platform/fs/temp_folder.h"
+#include "platform/vb/error.h"
+#include "platform/vb/error_testing.h"
+
+namespace orvo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using namespace platform::db;
+using platform::vb::ErrorOf;
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The tables of a database file, as the ADO Jet provider lists them.
+std::vector<std::string> AdoTables(const std::string& path) {
+  Connection connection;
+  connection.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+  std::vector<std::string> tables;
+  for (const CatalogTable& table : CatalogTables(connection)) {
+    if (table.Type == "TABLE") tables.push_back(table.Name);
+  }
+  connection.Close();
+  return tables;
+}
+
+class MandantInstallTest : public ::testing::Test {
+ protected:
+  ~MandantInstallTest() override { dao::DBEngine().Workspaces(0).Close(); }
+  platform::fs::TempFolder folder_;
+};
+
+TEST_F(MandantInstallTest, WritesBothDatabasesIntoAFreshFolder) {
+  NeueMandantDatenbanken(folder_.path());
+  EXPECT_THAT(Names(folder_.path()), ElementsAre("Rohdaten.mdb", "basis.mdb"));
+
+  // The basis database holds the shipped tables, through DAO and through ADO.
+  dao::Database basis = dao::DBEngine().OpenDatabase(folder_ / "basis.mdb");
+  EXPECT_EQ(basis.TableDefs().Item("zaehler").Fields().Item("LZNR").Type(), dbLong);
+  basis.Close();
+  std::vector<std::string> tables = AdoTables(folder_ / "basis.mdb");
+  EXPECT_NE(std::find(tables.begin(), tables.end(), "IER"), tables.end());
+
+  // The raw-data database is an empty SQLite database and takes tables.
+  EXPECT_EQ(folder_.ReadFile("Rohdaten.mdb").substr(0, 16), std::string("SQLite format 3\0", 16));
+  EXPECT_THAT(AdoTables(folder_ / "Rohdaten.mdb"), IsEmpty());
+  dao::Database raw = dao::DBEngine().OpenDatabase(folder_ / "rohdaten.mdb");
+  EXPECT_EQ(raw.TableDefs().Count(), 0);
+  raw.Execute("CREATE TABLE MINMAXTM (TABELLE TEXT)");
+  EXPECT_EQ(raw.TableDefs().Count(), 1);
+  raw.Close();
+}
+
+TEST_F(MandantInstallTest, TakesAStoredRelativePath) {
+  platform::fs::TempFolder start(/*enter=*/true);
+  start.WriteFile("DB001/.keep", "");
+  NeueMandantDatenbanken("DB001\\");
+  EXPECT_THAT(Names(start / "DB001"), ElementsAre(".keep", "Rohdaten.mdb", "basis.mdb"));
+}
+
+TEST_F(MandantInstallTest, RefusesToOverwriteAndWritesNothing) {
+  // Either file, in any letter case, stops the whole installation.
+  for (const char* existing : {"basis.mdb", "BASIS.MDB", "Rohdaten.mdb", "rohdaten.mdb"}) {
+    SCOPED_TRACE(existing);
+    platform::fs::TempFolder folder;
+    folder.WriteFile(existing, "alte Daten");
+    EXPECT_EQ(ErrorOf([&] { NeueMandantDatenbanken(folder.path()); }),
+              platform::vb::kErrFileAlreadyExists);
+    EXPECT_THAT(Names(folder.path()), ElementsAre(existing));
+    EXPECT_EQ(folder.ReadFile(existing), "alte Daten");
+  }
+  // A second installation into the same folder.
+  NeueMandantDatenbanken(folder_.path());
+  EXPECT_EQ(ErrorOf([&] { NeueMandantDatenbanken(folder_.path()); }),
+            platform::vb::kErrFileAlreadyExists);
+  EXPECT_THAT(Names(folder_.path()), ElementsAre("Rohdaten.mdb", "basis.mdb"));
+}
+
+TEST_F(MandantInstallTest, AMissingFolderIsNotCreated) {
+  EXPECT_EQ(ErrorOf([&] { NeueMandantDatenbanken(folder_ / "DB002"); }),
+            platform::vb::kErrPathNotFound);
+  EXPECT_THAT(Names(folder_.path()), IsEmpty());
+}
+
+// Runs the installer program with one argument; its exit status.
+int RunProgram(const std::string& argument) {
+  std::string program = ORVO_NEW_MANDANT_PROGRAM;
+  std::vector<char*> argv = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
+  pid_t pid;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MandantInstallTest, TheProgramInstallsOnceAndThenRefuses) {
+  EXPECT_EQ(RunProgram(folder_.path()), 0);
+  EXPECT_THAT(Names(folder_.path()), ElementsAre("Rohdaten.mdb", "basis.mdb"));
+  EXPECT_EQ(RunProgram(folder_.path()), 1);
+}
+
+}  // namespace
+}  // namespace orvo
