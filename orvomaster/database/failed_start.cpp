@@ -1,13 +1,12 @@
 #include "orvomaster/database/failed_start.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <utility>
 
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/program_end.h"
 #include "platform/ui/unattended.h"
 
 namespace orvo {
@@ -16,18 +15,6 @@ namespace {
 std::function<void()>& ShowSettings() {
   static std::function<void()> show;
   return show;
-}
-
-void ExitAtOnce(int status) {
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  std::_Exit(status);
-}
-
-std::function<void(int)>& ProcessExit() {
-  static std::function<void(int)> exit = ExitAtOnce;
-  return exit;
 }
 
 }  // namespace
@@ -52,11 +39,7 @@ void EndAfterFailedStart(const std::string& reason) {
   LogSchreiben("Programmende: " + reason);
   std::cerr << "OrvoMaster beendet: " << reason << "\n";
   CloseAlleDB();
-  ProcessExit()(kExitStatusDatenbankFehler);
-}
-
-void SetFailedStartExit(std::function<void(int status)> exit) {
-  ProcessExit() = exit ? std::move(exit) : ExitAtOnce;
+  EndProcess(kExitStatusDatenbankFehler);
 }
 
 }  // namespace orvo

@@ -29,11 +29,7 @@ void SetEinstellungenZeigen(std::function<void()> showModal);
 void EinstellungenZeigen();
 
 // Logs "Programmende: " & reason, closes every database and ends the process with
-// kExitStatusDatenbankFehler. Returns only when a test replaced the process end.
+// kExitStatusDatenbankFehler (EndProcess). Returns only when a test replaced the process end.
 void EndAfterFailedStart(const std::string& reason);
-
-// For tests: what ends the process (given the status); an empty function restores the
-// default, which flushes the standard streams and ends the process at once.
-void SetFailedStartExit(std::function<void(int status)> exit);
 
 }  // namespace orvo

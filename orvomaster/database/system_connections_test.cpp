@@ -34,7 +34,7 @@ class SystemConnectionsTest : public ::testing::Test {
     ResetDatabaseState();
     BasisDBName = "basis.mdb";
     Kommandozeile = "-M005";
-    SetFailedStartExit([this](int status) { exits_.push_back(status); });
+    SetProcessExit([this](int status) { exits_.push_back(status); });
     SetEinstellungenZeigen([this] { ++settings_shown_; });
     ui::SetMsgBoxAnswerer([this](const std::string& prompt, int buttons, const std::string&) {
       boxes_.push_back(prompt);
@@ -42,7 +42,7 @@ class SystemConnectionsTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    SetFailedStartExit(nullptr);
+    SetProcessExit(nullptr);
     SetEinstellungenZeigen(nullptr);
     ui::SetMsgBoxAnswerer({});
     SetCloseAlleDB(nullptr);

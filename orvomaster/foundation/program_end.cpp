@@ -44,6 +44,8 @@ void Step(const std::function<void()>& step) {
 
 void SetCloseAlleDB(std::function<void()> closeAlleDB) { CloseAll() = std::move(closeAlleDB); }
 
+void EndProcess(int status) { ProcessExit()(status); }
+
 void SetProcessExit(std::function<void(int status)> processExit) {
   ProcessExit() = processExit ? std::move(processExit) : ExitAtOnce;
 }

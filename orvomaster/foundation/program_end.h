@@ -15,6 +15,10 @@ void SetCloseAlleDB(std::function<void()> closeAlleDB);
 // function that returns instead; an empty function puts the default back.
 void SetProcessExit(std::function<void(int status)> processExit);
 
+// Ends the process at once with `status` through the installed process end (after flushing the
+// standard streams). Returns only when a test replaced the process end.
+void EndProcess(int status);
+
 // Ends the program: closes the databases, logs "Unload Forms", unloads every form, logs
 // "ExitProcess " & the program's name and ends the process with status 0. Every failing step
 // is skipped. Should the process end return, "End " & the program's name is logged and the
