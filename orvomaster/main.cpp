@@ -3,7 +3,10 @@
 #include <iostream>
 #include <string>
 
+#include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/failed_start.h"
+#include "orvomaster/database/raw_data_update.h"
+#include "orvomaster/database/schema/basis_update.h"
 #include "orvomaster/database/settings_form.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/foundation/command_line.h"
@@ -13,6 +16,7 @@
 #include "orvomaster/foundation/ini_paths.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/masterdata/basis_start.h"
 #include "platform/ui/application.h"
 #include "platform/ui/unattended.h"
 #include "platform/vb/dates.h"
@@ -42,11 +46,21 @@ void ReadRunSettings() {
   orvo::IniPfadeLesen(".\\orvo.ini", orvo::MandantNr, orvo::DBPath, orvo::DatenPath);
 }
 
-// Opens the base and raw-data databases as the start-up does; when the base database cannot
-// be opened the start ends (after the settings form, when an operator is there).
+// The layout version of the basis database this program works on.
+constexpr const char* kBasisVersion = "4.65";
+
+// "<name> offen", or "<name> nicht offen: <reason>" after a failed connect.
+std::string OpenState(const std::string& name, bool open) {
+  return name + (open ? " offen" : " nicht offen: " + orvo::LetzterFehler);
+}
+
+// Opens the system's four connections from the settings of the DB numbers; when the base
+// database cannot be opened the start ends (after the settings form, when an operator is
+// there). The readings database has no default settings: without them it stays closed.
 std::string OpenDatabases() {
   orvo::InstallDatabaseHooks();
   orvo::InstallEinstellungenZeigen();
+  orvo::ADO_InitDatenbanktxtArrays();
   if (!orvo::ADO_ConnectBasis()) {
     const std::string reason = "Basisdatenbank nicht geöffnet: " + orvo::LetzterFehler;
     std::cout << reason << "\n" << std::flush;
@@ -55,9 +69,16 @@ std::string OpenDatabases() {
     }
     orvo::EndAfterFailedStart(reason);
   }
+  // The basis database through DAO, brought to the layout of this program version.
+  orvo::OeffneBasisMDBStart(orvo::BasisDBName);
+  orvo::BasisdatenbankUpdate("OrvoVersionmaster", platform::vb::Variant(kBasisVersion), false);
+  std::string states = "Basis offen";
+  states += ", " + OpenState("Zählerstände", orvo::ADO_ConnectZStaende(0));
   const bool rohdaten = orvo::ADO_ConnectRohdaten("");
-  return std::string("Basis offen, Rohdaten ") +
-         (rohdaten ? "offen" : "nicht offen: " + orvo::LetzterFehler);
+  states += ", " + OpenState("Rohdaten", rohdaten);
+  if (rohdaten) orvo::ADO_RohdatenbankUpdate(orvo::rohdaten, true);
+  states += ", " + OpenState("Export", orvo::ADO_ConnectExport());
+  return states;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The engine-5 paths against the private MariaDB server.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -115,6 +116,56 @@ TEST_F(MariaDbConnectTest, FourConnectionsOpenAndCloseAllClosesThem) {
     EXPECT_NE(log.find(std::string("\t") + line + "\r\n"), std::string::npos) << line;
   }
   EXPECT_EQ(log.find(server_.password), std::string::npos);
+}
+
+// Every DB number on the server, by its Orvo.INI settings alone: no database file exists.
+TEST_F(MariaDbConnectTest, FourConnectionsOnTheServerByTheirSettings) {
+  const std::string fields = "05;" + server_.user + ";" + PasswortFuerIni(server_.password) + ";" +
+                             server_.host + ";" + server_.port + ";" + database_->name() +
+                             ";MySQL ODBC 5.1 Driver;";
+  for (const char* section : {"DB005_00", "DB005_01", "DB005_02", "DB005_03"}) {
+    ASSERT_TRUE(
+        platform::ini::WritePrivateProfileString(section, "txtConnectDBNr", fields, kOrvoIni));
+  }
+  ADO_InitDatenbanktxtArrays();
+  EXPECT_TRUE(ADO_ConnectBasis()) << LetzterFehler;
+  EXPECT_TRUE(ADO_ConnectZStaende(0)) << LetzterFehler;
+  EXPECT_TRUE(ADO_ConnectRohdaten("")) << LetzterFehler;
+  EXPECT_TRUE(ADO_ConnectExport()) << LetzterFehler;
+  struct Opened {
+    const db::Connection* connection;
+    uint8_t typ;
+  };
+  for (const Opened& opened :
+       {Opened{&adobasis, adobasisTyp}, Opened{&ado_ZStaende, ado_ZStaendeTyp},
+        Opened{&rohdaten, rohdatenTyp}, Opened{&adoExport, adoExportTyp}}) {
+    EXPECT_EQ(opened.connection->State(), db::adStateOpen);
+    EXPECT_EQ(opened.typ, 5);
+    EXPECT_EQ(opened.connection->DefaultDatabase(), database_->name());
+  }
+  // Each connection reaches the server on its own: one writes, another reads.
+  adobasis.Execute("CREATE TABLE vier_verbindungen (id INT)");
+  adoExport.Execute("INSERT INTO vier_verbindungen VALUES (7)");
+  db::Recordset rs;
+  rs.Open("SELECT id FROM vier_verbindungen", rohdaten);
+  EXPECT_EQ(platform::vb::CLng(rs.Fields("id").Value()), 7);
+  rs.Close();
+
+  CloseAlleDB();
+  for (const auto* conn : {&adobasis, &ado_ZStaende, &rohdaten, &adoExport}) {
+    EXPECT_EQ(conn->State(), db::adStateClosed);
+  }
+  // The close lines in their order.
+  const std::string log = folder_->Log();
+  size_t at = 0;
+  for (const char* line : {"Close Alle DB ", "Close DB Basis", "Close DB ado_ZStaende",
+                           "Close DB rohdaten", "Close DB adoExport", "Fertig DB Close Alle"}) {
+    const size_t found = log.find(std::string("\t") + line + "\r\n", at);
+    ASSERT_NE(found, std::string::npos) << line;
+    at = found + 1;
+  }
+  EXPECT_EQ(log.find(server_.password), std::string::npos);
+  EXPECT_NE(access((*folder_ / "DB005/basis.mdb").c_str(), F_OK), 0);
 }
 
 TEST_F(MariaDbConnectTest, PortalCustomerOfTheMandant) {

@@ -100,22 +100,31 @@ void WriteEmptyDatabase(const std::string& native_path) {
   session->Prepare("PRAGMA user_version = 0", platform::db::SqlDialect::kNative)->Execute();
 }
 
-}  // namespace
-
-void NeueMandantDatenbanken(const std::string& folder) {
+// The native path of a Mandant's database folder, without a trailing "/"; 76 when missing.
+std::string DatabaseFolder(const std::string& folder) {
   std::string native = platform::fs::ResolvePath(folder);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   if (!IsFolder(native)) {
     Raise(platform::vb::kErrPathNotFound,
           platform::vb::ErrorText(platform::vb::kErrPathNotFound) + ": " + native);
   }
-  for (const char* name : {kNeueBasisDatei, kNeueRohdatenDatei}) {
-    std::string existing = platform::fs::ResolvePath(native + "/" + name);
-    if (Exists(existing)) {
-      Raise(platform::vb::kErrFileAlreadyExists,
-            platform::vb::ErrorText(platform::vb::kErrFileAlreadyExists) + ": " + existing);
-    }
+  return native;
+}
+
+// Raises 58 when the folder holds a file `name`, its name compared without regard to case.
+void RefuseExisting(const std::string& native_folder, const std::string& name) {
+  std::string existing = platform::fs::ResolvePath(native_folder + "/" + name);
+  if (Exists(existing)) {
+    Raise(platform::vb::kErrFileAlreadyExists,
+          platform::vb::ErrorText(platform::vb::kErrFileAlreadyExists) + ": " + existing);
   }
+}
+
+}  // namespace
+
+void NeueMandantDatenbanken(const std::string& folder) {
+  const std::string native = DatabaseFolder(folder);
+  for (const char* name : {kNeueBasisDatei, kNeueRohdatenDatei}) RefuseExisting(native, name);
 
   PendingFile basis(native, kNeueBasisDatei);
   WriteBasisTables(basis.path());
@@ -132,6 +141,19 @@ void NeueMandantDatenbanken(const std::string& folder) {
     unlink(basis_target.c_str());
     throw;
   }
+}
+
+void NeueLeereDatenbank(const std::string& folder, const std::string& name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string::npos) {
+    Raise(platform::vb::kErrBadFileNameOrNumber,
+          platform::vb::ErrorText(platform::vb::kErrBadFileNameOrNumber) + ": " + name);
+  }
+  const std::string native = DatabaseFolder(folder);
+  RefuseExisting(native, name);
+  PendingFile file(native, name);
+  WriteEmptyDatabase(file.path());
+  file.PutInPlace(native + "/" + name);
 }
 
 }  // namespace orvo

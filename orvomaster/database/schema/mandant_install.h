@@ -23,4 +23,11 @@ inline constexpr char kNeueRohdatenDatei[] = "Rohdaten.mdb";
 // transaction is pending there (else 3003).
 void NeueMandantDatenbanken(const std::string& folder);
 
+// Writes an empty database `name` (a file name without a folder) into the database folder
+// `folder`: an SQLite file without tables, for a DB number whose settings name a file of the
+// embedded engine, such as the readings or the export database. The same rules as above: 58
+// when a file of that name exists, 76 when the folder is missing, and 52 for an empty name or
+// one that holds a folder; the file appears only when complete.
+void NeueLeereDatenbank(const std::string& folder, const std::string& name);
+
 }  // namespace orvo

@@ -109,10 +109,37 @@ TEST_F(MandantInstallTest, AMissingFolderIsNotCreated) {
   EXPECT_THAT(Names(folder_.path()), IsEmpty());
 }
 
-// Runs the installer program with one argument; its exit status.
-int RunProgram(const std::string& argument) {
+TEST_F(MandantInstallTest, AnEmptyDatabaseForAFurtherDBNumber) {
+  NeueLeereDatenbank(folder_.path() + "/", "ZStaende.mdb");
+  EXPECT_THAT(Names(folder_.path()), ElementsAre("ZStaende.mdb"));
+  EXPECT_EQ(folder_.ReadFile("ZStaende.mdb").substr(0, 16), std::string("SQLite format 3\0", 16));
+  EXPECT_THAT(AdoTables(folder_ / "ZStaende.mdb"), IsEmpty());
+
+  // Each refusal leaves the folder as it was.
+  struct Case {
+    std::string folder;
+    std::string name;
+    int error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {folder_.path(), "zstaende.MDB", platform::vb::kErrFileAlreadyExists},
+           {folder_ / "DB002", "Export.mdb", platform::vb::kErrPathNotFound},
+           {folder_.path(), "", platform::vb::kErrBadFileNameOrNumber},
+           {folder_.path(), "..", platform::vb::kErrBadFileNameOrNumber},
+           {folder_.path(), "sub/Export.mdb", platform::vb::kErrBadFileNameOrNumber},
+           {folder_.path(), "..\\Export.mdb", platform::vb::kErrBadFileNameOrNumber}}) {
+    SCOPED_TRACE(c.folder + " " + c.name);
+    EXPECT_EQ(ErrorOf([&] { NeueLeereDatenbank(c.folder, c.name); }), c.error);
+    EXPECT_THAT(Names(folder_.path()), ElementsAre("ZStaende.mdb"));
+  }
+}
+
+// Runs the installer program with the given arguments; its exit status.
+int RunProgram(const std::vector<std::string>& arguments) {
   std::string program = ORVO_NEW_MANDANT_PROGRAM;
-  std::vector<char*> argv = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
+  std::vector<char*> argv = {program.data()};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_t pid;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
@@ -121,9 +148,11 @@ int RunProgram(const std::string& argument) {
 }
 
 TEST_F(MandantInstallTest, TheProgramInstallsOnceAndThenRefuses) {
-  EXPECT_EQ(RunProgram(folder_.path()), 0);
-  EXPECT_THAT(Names(folder_.path()), ElementsAre("Rohdaten.mdb", "basis.mdb"));
-  EXPECT_EQ(RunProgram(folder_.path()), 1);
+  EXPECT_EQ(RunProgram({folder_.path(), "ZStaende.mdb", "Export.mdb"}), 0);
+  EXPECT_THAT(Names(folder_.path()),
+              ElementsAre("Export.mdb", "Rohdaten.mdb", "ZStaende.mdb", "basis.mdb"));
+  EXPECT_EQ(RunProgram({folder_.path()}), 1);
+  EXPECT_EQ(RunProgram({}), 2);
 }
 
 }  // namespace
