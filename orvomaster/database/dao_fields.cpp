@@ -1,5 +1,6 @@
 #include "orvomaster/database/dao_fields.h"
 
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/key_literal.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
@@ -19,14 +20,6 @@ namespace {
 
 namespace dao = platform::db::dao;
 namespace vb = platform::vb;
-
-// Closes a recordset that may already be closed or never have opened.
-void CloseQuietly(dao::Recordset& recordset) {
-  try {
-    if (recordset.IsOpen()) recordset.Close();
-  } catch (const std::exception&) {
-  }
-}
 
 // Whether the key is compared as a text: forced, or a value that does not read as a number.
 bool KeyAsText(const vb::Variant& keyValue, bool quoteKey) {

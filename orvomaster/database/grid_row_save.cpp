@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/key_literal.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/select_text.h"
@@ -59,13 +60,6 @@ vb::Variant JetValue(const db::Field& field, const std::string& text) {
 int32_t ErrorNumber(const std::exception& error) {
   if (const auto* vb_error = dynamic_cast<const vb::VbError*>(&error)) return vb_error->Number();
   return db::kEFail;
-}
-
-void CloseQuietly(db::Recordset& recordset) {
-  try {
-    if (recordset.State() == db::adStateOpen) recordset.Close();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace

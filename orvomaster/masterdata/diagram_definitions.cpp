@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/dao_basis.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/field_text.h"
@@ -16,20 +17,6 @@ namespace {
 
 namespace dao = platform::db::dao;
 namespace vb = platform::vb;
-
-std::string ErrorTextOf(const std::exception& error) {
-  if (const auto* vb_error = dynamic_cast<const vb::VbError*>(&error)) {
-    return vb_error->Description();
-  }
-  return error.what();
-}
-
-void CloseQuietly(dao::Recordset& recordset) {
-  try {
-    if (recordset.IsOpen()) recordset.Close();
-  } catch (const std::exception&) {
-  }
-}
 
 // The diagram's DIAGRAMME row with its list columns.
 std::string SelectionOf(const std::string& number) {
@@ -46,7 +33,7 @@ void TakeField(const vb::Variant& list, int16_t i, T& member, Convert convert) {
   try {
     member = convert(vb::Variant(TextFieldGet(list, i, ";")));
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
   }
 }
 
@@ -84,7 +71,7 @@ int16_t DiagrammLaden(int32_t& dSatzNr, DiagrammTyp& diagramm) {
     }
     return 0;
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     CloseQuietly(rs);
     return -1;
   }
@@ -139,7 +126,7 @@ int16_t DiagrammSpeichern(vb::Variant& dSatzNr, DiagrammTyp& diagramm) {
     rs.Close();
     return 0;
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     CloseQuietly(rs);
     // A half-written set of curve rows is not kept: the diagram keeps its former rows.
     if (inTransaction) {
@@ -172,7 +159,7 @@ void DiagrammeNeuSpeichern() {
     }
     rs.Close();
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     CloseQuietly(rs);
   }
 }

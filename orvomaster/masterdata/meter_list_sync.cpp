@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/key_literal.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/system_connections.h"
@@ -24,13 +25,6 @@ namespace vb = platform::vb;
 constexpr const char* kSelection = "Select * from Zaehler  where stufe > 0  ";
 
 bool IsOpen(const db::Connection& connection) { return connection.State() == db::adStateOpen; }
-
-void CloseQuietly(db::Recordset& recordset) {
-  try {
-    if (recordset.State() == db::adStateOpen) recordset.Close();
-  } catch (const std::exception&) {
-  }
-}
 
 // Puts the target on the row of the source row's meter, or on a new row when it has none.
 void FindOrAddTarget(db::Recordset& target, const vb::Variant& lznr) {

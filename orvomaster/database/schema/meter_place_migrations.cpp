@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/day_numbers.h"
@@ -22,21 +23,6 @@ namespace {
 
 namespace dao = platform::db::dao;
 namespace vb = platform::vb;
-
-// The text of a caught error, as the last-error text keeps it.
-std::string ErrorTextOf(const std::exception& error) {
-  if (const auto* vb_error = dynamic_cast<const vb::VbError*>(&error)) {
-    return vb_error->Description();
-  }
-  return error.what();
-}
-
-void CloseQuietly(dao::Recordset& recordset) {
-  try {
-    if (recordset.IsOpen()) recordset.Close();
-  } catch (const std::exception&) {
-  }
-}
 
 void RollbackQuietly() {
   try {
@@ -60,7 +46,7 @@ void Guarded(Step step) {
   try {
     step();
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     LogSchreiben("Fehler UpdateZaehlerplatz : " + LetzterFehler, "", true, "yymmdd");
   }
 }
@@ -142,7 +128,7 @@ void KeepError(Step step) {
   try {
     step();
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
   }
 }
 
@@ -156,7 +142,7 @@ void UpdateMonvkkstTmMon() {
         " UPDATE  ma, monvkkst, ma INNER JOIN monvkkst ON ma.ma_satznr = monvkkst.masatznr"
         "  Set monvkkst.TmMon = [ma].[TmMon] WITH OWNERACCESS OPTION;");
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
   }
 }
 
@@ -257,7 +243,7 @@ void UpdateModemTCPIP() {
     }
     rs.Close();
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     CloseQuietly(rs);
   }
 }
@@ -281,7 +267,7 @@ void UpdateZaehlerPlatzTmMon() {
     rs.Close();
     workspace.CommitTrans();
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     CloseQuietly(rs);
     if (inTransaction) RollbackQuietly();
   }
@@ -306,7 +292,7 @@ void UpdateSummeRestZuO() {
         " UPDATE  SummeRestZuO, zaehler, SummeRestZuO INNER JOIN zaehler ON SummeRestZuO.Lznr ="
         " zaehler.LZNR  Set SummeRestZuO.Lznr_Stufe = [stufe]");
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     CloseQuietly(rs);
   }
 }
@@ -325,7 +311,7 @@ void WriteSummeRestZuO(vb::Variant& lznr, vb::Variant& stufe, vb::Variant& feld,
     NumberText(stufe);
     level = vb::CLng(stufe);
   } catch (const std::exception& error) {
-    LetzterFehler = ErrorTextOf(error);
+    LetzterFehler = error.what();
     return;  // without a level no part can be found
   }
   if (kindText == "summe") {
