@@ -9,6 +9,7 @@
 #include <string>
 
 #include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/counterfiles/tm_testing.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/culture.h"
@@ -18,16 +19,6 @@ namespace orvo {
 namespace {
 
 namespace vb = platform::vb;
-
-int32_t TmOf(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
-  using namespace std::chrono;
-  const sys_days day = year{y} / month{static_cast<unsigned>(m)} / static_cast<unsigned>(d);
-  return static_cast<int32_t>(day.time_since_epoch().count() * 86400LL + hh * 3600 + mm * 60 + ss);
-}
-
-vb::VbDate DateOf(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
-  return vb::SerialFromCivil(y, m, d, hh, mm, ss);
-}
 
 // Sets the process's time zone for the life of the object.
 class ScopedTimeZone {

@@ -48,9 +48,14 @@ class SeedTestDatabase {
     if (counter) first.SetAttributes(platform::db::dbAutoIncrField);
     definition.Fields().Append(first);
     daoBasis.TableDefs().Append(definition);
-    TableDef created = daoBasis.TableDefs().Item(table);
+    AddColumns(table, columns);
+  }
+
+  // Appends columns to an existing table, as the schema update's column steps do.
+  void AddColumns(const std::string& table, std::initializer_list<Column> columns) {
+    platform::db::dao::TableDef definition = daoBasis.TableDefs().Item(table);
     for (const Column& column : columns) {
-      created.Fields().Append(created.CreateField(column.name, column.type, column.size));
+      definition.Fields().Append(definition.CreateField(column.name, column.type, column.size));
     }
   }
 

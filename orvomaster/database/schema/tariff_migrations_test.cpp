@@ -33,10 +33,7 @@ class TariffMigrationsTest : public ::testing::Test {
   }
 
   void AddColumns(const std::string& table, std::initializer_list<SeedTestDatabase::Column> cols) {
-    platform::db::dao::TableDef definition = daoBasis.TableDefs().Item(table);
-    for (const auto& column : cols) {
-      definition.Fields().Append(definition.CreateField(column.name, column.type, column.size));
-    }
+    db_.AddColumns(table, cols);
   }
   void Run(const std::string& sql) { daoBasis.Execute(sql); }
 
