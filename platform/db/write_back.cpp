@@ -143,6 +143,11 @@ int64_t WriteBack::Update(const RowLocator& row, const std::vector<vb::Variant>&
   std::string sql = "UPDATE " + quoted_table_ + " SET " + sets;
   vb::Variant id_value;
   AppendWhere(row, sql, shape, binds, id_value);
+  return ExecuteCached(shape, sql, binds);
+}
+
+int64_t WriteBack::ExecuteCached(const std::string& shape, const std::string& sql,
+                                 const std::vector<const vb::Variant*>& binds) {
   Statement& statement = StatementFor(shape, sql);
   for (size_t i = 0; i < binds.size(); ++i) statement.Bind(static_cast<int>(i) + 1, *binds[i]);
   statement.Execute();
@@ -155,10 +160,7 @@ int64_t WriteBack::Delete(const RowLocator& row) {
   std::vector<const vb::Variant*> binds;
   vb::Variant id_value;
   AppendWhere(row, sql, shape, binds, id_value);
-  Statement& statement = StatementFor(shape, sql);
-  for (size_t i = 0; i < binds.size(); ++i) statement.Bind(static_cast<int>(i) + 1, *binds[i]);
-  statement.Execute();
-  return statement.RowsAffected();
+  return ExecuteCached(shape, sql, binds);
 }
 
 bool WriteBack::Fetch(int64_t id, std::vector<vb::Variant>& raw) {

@@ -51,6 +51,10 @@ class WriteBack {
   void AppendWhere(const RowLocator& row, std::string& sql, std::string& shape,
                    std::vector<const vb::Variant*>& binds, vb::Variant& id_value) const;
   Statement& StatementFor(const std::string& shape, const std::string& sql);
+  // Binds the values in order to the cached statement of `shape`, runs it and returns the
+  // number of rows it changed.
+  int64_t ExecuteCached(const std::string& shape, const std::string& sql,
+                        const std::vector<const vb::Variant*>& binds);
 
   ConnectionCore& core_;
   std::string table_;
