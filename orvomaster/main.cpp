@@ -7,7 +7,7 @@
 #include "orvomaster/database/failed_start.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/schema/basis_update.h"
-#include "orvomaster/database/settings_form.h"
+#include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/foundation/command_line.h"
 #include "orvomaster/foundation/connection_file.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <limits>
 
-#include "orvomaster/counterfiles/tm_testing.h"
+#include "orvomaster/counterfiles/testing/tm_testing.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/culture.h"

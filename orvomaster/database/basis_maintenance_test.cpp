@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orvomaster/database/connect_engine.h"
-#include "orvomaster/database/dao_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"

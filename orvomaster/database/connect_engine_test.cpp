@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/connection_test_support.h"
+#include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/dao_engine.h"
 #include "platform/db/recordset.h"

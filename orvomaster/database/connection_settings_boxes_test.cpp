@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "orvomaster/database/connection_settings.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/flex_grid.h"
 

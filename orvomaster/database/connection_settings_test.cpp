@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/password_text.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ini/ini_file.h"

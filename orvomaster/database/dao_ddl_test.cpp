@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orvomaster/database/dao_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/data_types.h"
 #include "platform/vb/convert.h"

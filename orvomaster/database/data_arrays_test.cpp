@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "orvomaster/foundation/grid_test_support.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/flex_grid.h"

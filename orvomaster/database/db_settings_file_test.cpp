@@ -7,10 +7,10 @@
 #include <string>
 
 #include "orvomaster/database/db_settings_grid.h"
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/grid_text_file.h"
 #include "orvomaster/foundation/ini_paths.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
 

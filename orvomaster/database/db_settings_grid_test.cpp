@@ -4,7 +4,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "orvomaster/database/dao_test_support.h"
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orvomaster/database/state.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 
 namespace orvo {
 namespace {

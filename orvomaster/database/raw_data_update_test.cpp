@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/database/jet_connection_folder.h"
+#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"

@@ -8,9 +8,9 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/database/xml_export.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/db/mariadb_test_database.h"
+#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/error.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 
 namespace orvo {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "orvomaster/database/dao_test_support.h"
-#include "orvomaster/database/jet_connection_folder.h"
+#include "orvomaster/database/testing/dao_test_support.h"
+#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"

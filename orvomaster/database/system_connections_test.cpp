@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/connection_test_support.h"
+#include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/database/failed_start.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/dao_engine.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "orvomaster/database/connect_engine.h"
-#include "orvomaster/database/connection_test_support.h"
+#include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "orvomaster/database/jet_connection_folder.h"
+#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/database/jet_connection_folder.h"
+#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/foundation/state.h"
 
 namespace orvo {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "orvomaster/foundation/connection_secrets.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/error_testing.h"

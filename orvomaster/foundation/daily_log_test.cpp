@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
 

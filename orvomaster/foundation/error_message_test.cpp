@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/dates.h"

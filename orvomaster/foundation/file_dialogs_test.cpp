@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/ui/unattended.h"
 
 namespace orvo {

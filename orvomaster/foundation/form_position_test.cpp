@@ -7,7 +7,7 @@
 #include <string>
 
 #include "orvomaster/foundation/ini_paths.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 
 namespace orvo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "orvomaster/foundation/form_position.h"
 #include "orvomaster/foundation/ini_paths.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 
 namespace orvo {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"

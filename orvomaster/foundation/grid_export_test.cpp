@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "orvomaster/foundation/grid_delimited_file.h"
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orvomaster/foundation/grid_test_support.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/dates.h"

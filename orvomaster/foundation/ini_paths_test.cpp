@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
 

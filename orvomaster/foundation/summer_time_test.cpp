@@ -9,7 +9,7 @@
 #include <string>
 
 #include "orvomaster/counterfiles/tm_conversions.h"
-#include "orvomaster/counterfiles/tm_testing.h"
+#include "orvomaster/counterfiles/testing/tm_testing.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/culture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "orvomaster/foundation/state.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/ui/message_box.h"
 
 namespace orvo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/database/dao_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
 #include "platform/db/sqlite_backend.h"

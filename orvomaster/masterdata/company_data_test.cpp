@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/database/dao_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
 #include "platform/ui/message_box.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/database/dao_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/meter_list_sync.h"
-#include "platform/db/mariadb_test_database.h"
+#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"

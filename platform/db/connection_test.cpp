@@ -8,7 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_backend.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/vb/error.h"
 #include "platform/vb/error_testing.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/jet_test_database.h"
+#include "platform/db/testing/jet_test_database.h"
 #include "platform/db/jet_text_compare.h"
 
 namespace platform::db {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/jet_test_database.h"
+#include "platform/db/testing/jet_test_database.h"
 
 namespace platform::db {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/db/db_errors.h"
-#include "platform/db/mariadb_test_database.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/db/testing/mariadb_test_database.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/vb/vb_date.h"
 
 namespace platform::db {

@@ -9,7 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"
-#include "platform/db/recordset_test_support.h"
+#include "platform/db/testing/recordset_test_support.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/error_testing.h"
 #include "platform/vb/vb_date.h"

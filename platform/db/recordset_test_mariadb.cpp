@@ -1,8 +1,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/db/mariadb_test_database.h"
-#include "platform/db/recordset_test_support.h"
+#include "platform/db/testing/mariadb_test_database.h"
+#include "platform/db/testing/recordset_test_support.h"
 
 // The shared recordset tests on MariaDB through ODBC: a scratch database on the test server
 // that scripts/test starts, reached with the program's own connection text.

@@ -1,6 +1,6 @@
-#include "platform/db/recordset_test_support.h"
+#include "platform/db/testing/recordset_test_support.h"
 #include "platform/db/sqlite_backend.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 
 // The shared recordset tests on the Jet engine type: a SQLite file in a temporary folder.
 namespace platform::db::testing {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/db/db_errors.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 
 namespace platform::db {
 namespace {

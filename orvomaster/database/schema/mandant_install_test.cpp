@@ -13,7 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dao_engine.h"
 #include "platform/db/schema.h"
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/vb/error.h"
 #include "platform/vb/error_testing.h"
 

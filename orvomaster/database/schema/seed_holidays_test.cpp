@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/database/schema/seed_test_database.h"
+#include "orvomaster/database/schema/testing/seed_test_database.h"
 #include "platform/vb/error.h"
 #include "platform/vb/error_testing.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orvomaster/database/schema/basis_template.h"
-#include "orvomaster/database/schema/seed_test_database.h"
+#include "orvomaster/database/schema/testing/seed_test_database.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/text/codepage.h"
 

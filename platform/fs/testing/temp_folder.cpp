@@ -1,4 +1,4 @@
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "orvomaster/database/settings_form.h"
+#include "orvomaster/database/forms/settings_form.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -11,7 +11,7 @@
 
 #include "orvomaster/database/basis_maintenance.h"
 #include "orvomaster/database/failed_start.h"
-#include "orvomaster/database/form_support.h"
+#include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/settings_folders.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "orvomaster/database/connect_engine.h"
-#include "orvomaster/database/database_manager_form.h"
-#include "orvomaster/database/db_manager_checks_panel.h"
+#include "orvomaster/database/forms/database_manager_form.h"
+#include "orvomaster/database/forms/db_manager_checks_panel.h"
 #include "orvomaster/database/db_manager_connections.h"
-#include "orvomaster/database/db_manager_copy_panel.h"
-#include "orvomaster/database/db_manager_settings_panel.h"
-#include "orvomaster/database/form_support.h"
+#include "orvomaster/database/forms/db_manager_copy_panel.h"
+#include "orvomaster/database/forms/db_manager_settings_panel.h"
+#include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/database/table_fields.h"

@@ -1,9 +1,9 @@
-#include "orvomaster/database/db_manager_checks_panel.h"
+#include "orvomaster/database/forms/db_manager_checks_panel.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 
-#include "orvomaster/database/form_support.h"
+#include "orvomaster/database/forms/form_support.h"
 
 namespace orvo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/fs/temp_folder.h"
+#include "platform/fs/testing/temp_folder.h"
 #include "platform/vb/vb_date.h"
 
 namespace orvo {

@@ -1,4 +1,4 @@
-#include "platform/db/mariadb_test_database.h"
+#include "platform/db/testing/mariadb_test_database.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "orvomaster/database/database_manager_form.h"
+#include "orvomaster/database/forms/database_manager_form.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@
 
 #include "orvomaster/database/connect_engine.h"
 #include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/dao_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/database/db_manager_connections.h"
 #include "orvomaster/database/db_settings_grid.h"
 #include "orvomaster/database/state.h"

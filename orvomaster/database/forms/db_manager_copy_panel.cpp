@@ -1,10 +1,10 @@
-#include "orvomaster/database/db_manager_copy_panel.h"
+#include "orvomaster/database/forms/db_manager_copy_panel.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include "orvomaster/database/form_support.h"
+#include "orvomaster/database/forms/form_support.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {

@@ -1,9 +1,9 @@
-#include "orvomaster/database/db_manager_settings_panel.h"
+#include "orvomaster/database/forms/db_manager_settings_panel.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include "orvomaster/database/form_support.h"
+#include "orvomaster/database/forms/form_support.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/dao_engine.h"
 #include "platform/db/data_types.h"
 #include "platform/db/sqlite_backend.h"

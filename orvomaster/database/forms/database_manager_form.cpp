@@ -1,4 +1,4 @@
-#include "orvomaster/database/database_manager_form.h"
+#include "orvomaster/database/forms/database_manager_form.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QCheckBox>
@@ -12,14 +12,14 @@
 
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/connection_settings_boxes.h"
-#include "orvomaster/database/db_manager_checks_panel.h"
+#include "orvomaster/database/forms/db_manager_checks_panel.h"
 #include "orvomaster/database/db_manager_connections.h"
-#include "orvomaster/database/db_manager_copy_panel.h"
-#include "orvomaster/database/db_manager_editor_panel.h"
-#include "orvomaster/database/db_manager_settings_panel.h"
+#include "orvomaster/database/forms/db_manager_copy_panel.h"
+#include "orvomaster/database/forms/db_manager_editor_panel.h"
+#include "orvomaster/database/forms/db_manager_settings_panel.h"
 #include "orvomaster/database/db_settings_file.h"
 #include "orvomaster/database/db_settings_grid.h"
-#include "orvomaster/database/form_support.h"
+#include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/odbc_sources.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/command_line.h"

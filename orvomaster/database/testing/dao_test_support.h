@@ -3,7 +3,7 @@
 #include <string>
 
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/dao_engine.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/text/codepage.h"

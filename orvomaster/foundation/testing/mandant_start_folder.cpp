@@ -1,4 +1,4 @@
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"

@@ -1,4 +1,4 @@
-#include "orvomaster/database/connection_test_support.h"
+#include "orvomaster/database/testing/connection_test_support.h"
 
 #include "platform/db/backend.h"
 #include "platform/db/sqlite_backend.h"

@@ -1,4 +1,4 @@
-#include "orvomaster/database/settings_form.h"
+#include "orvomaster/database/forms/settings_form.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "orvomaster/database/connect_engine.h"
-#include "orvomaster/database/dao_test_support.h"
+#include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/database/failed_start.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/file_dialogs.h"

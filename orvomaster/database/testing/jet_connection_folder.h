@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "orvomaster/foundation/mandant_start_folder.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -1,4 +1,4 @@
-#include "orvomaster/database/db_manager_editor_panel.h"
+#include "orvomaster/database/forms/db_manager_editor_panel.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
@@ -7,7 +7,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
-#include "orvomaster/database/form_support.h"
+#include "orvomaster/database/forms/form_support.h"
 
 namespace orvo {
 

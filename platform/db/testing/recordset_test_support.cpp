@@ -1,4 +1,4 @@
-#include "platform/db/recordset_test_support.h"
+#include "platform/db/testing/recordset_test_support.h"
 
 #include <cstdlib>
 
