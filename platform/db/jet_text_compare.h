@@ -6,12 +6,9 @@
 // RegisterJetFunctions (jet_functions.h) installs on SQLite connections.
 namespace platform::db {
 
-// Compares two UTF-8 texts as Jet did: letter case does not count, umlauts included
-// ("Zähler" equals "ZÄHLER"); an accented letter sorts with its base letter and "ß" as
-// "ss" (Äpfel after Apfel, before Birne), and only between texts that read alike that way
-// does the accent decide (a before ä). Returns a negative number, 0 or a positive number;
-// 0 exactly when the texts are equal without regard to case. Bytes that are no valid UTF-8
-// read as Windows-1252-like single characters, so every input has a consistent order.
+// Compares two UTF-8 texts as Jet did, which is the program's one text compare
+// (vb::CompareText): case does not count, umlauts sort with their base letters. Returns a
+// negative number, 0 or a positive number.
 int CompareJetText(std::string_view a, std::string_view b);
 
 // Jet's LIKE on UTF-8 text, in the ADO form of the wildcards: "%" any run of characters,

@@ -1,7 +1,14 @@
 #include "platform/vb/strings.h"
 
+#include <algorithm>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/text/codepage.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_compare.h"
 
 namespace platform::vb {
 namespace {
@@ -9,19 +16,67 @@ namespace {
 using platform::text::AppendUtf8;
 using platform::text::NextCodePoint;
 
+// Number of plain ASCII bytes from `pos` on, at most `limit`. Texts the program loops over
+// character by character (device answers, files) are mostly ASCII, where a character is a
+// byte: 64 bytes at a time are tested for a byte of 80h or above.
+size_t AsciiRun(std::string_view text, size_t pos, size_t limit) {
+  const size_t end = pos + std::min(limit, text.size() - pos);
+  const char* const data = text.data();
+  size_t i = pos;
+#ifdef __SSE2__
+  auto load = [data](size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+  };
+  while (i + 64 <= end &&
+         _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(load(i), load(i + 16)),
+                                        _mm_or_si128(load(i + 32), load(i + 48)))) == 0) {
+    i += 64;
+  }
+  while (i + 16 <= end && _mm_movemask_epi8(load(i)) == 0) i += 16;
+#else
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  auto word = [data](size_t at) {
+    uint64_t w;
+    std::memcpy(&w, data + at, 8);
+    return w;
+  };
+  while (i + 8 <= end && (word(i) & kHighBits) == 0) i += 8;
+#endif
+  while (i < end && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+  return i - pos;
+}
+
 // Byte offset of the character `chars` characters after byte `from` (the end when the
 // text is shorter).
 size_t ByteOffset(std::string_view text, int64_t chars, size_t from = 0) {
   size_t pos = from;
   while (chars > 0 && pos < text.size()) {
-    NextCodePoint(text, pos);
-    --chars;
+    const size_t ascii = AsciiRun(text, pos, static_cast<size_t>(chars));
+    pos += ascii;
+    chars -= static_cast<int64_t>(ascii);
+    if (chars > 0 && pos < text.size()) {
+      NextCodePoint(text, pos);
+      --chars;
+    }
   }
   return pos;
 }
 
-// Number of characters in the first `bytes` bytes.
-int32_t CharsBefore(std::string_view text, size_t bytes) { return Len(text.substr(0, bytes)); }
+// Number of characters between the byte offsets `from` and `to`.
+int32_t CharsBetween(std::string_view text, size_t from, size_t to) {
+  int32_t count = 0;
+  size_t pos = from;
+  while (pos < to) {
+    const size_t ascii = AsciiRun(text, pos, to - pos);
+    pos += ascii;
+    count += static_cast<int32_t>(ascii);
+    if (pos < to) {
+      NextCodePoint(text, pos);
+      ++count;
+    }
+  }
+  return count;
+}
 
 char32_t UpperOf(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 32;
@@ -76,9 +131,13 @@ std::string MapCase(std::string_view text, char32_t (*map)(char32_t)) {
   return out;
 }
 
-// The form in which a comparison looks at a text.
-std::string Folded(std::string_view text, CompareMethod compare) {
-  return compare == vbTextCompare ? MapCase(text, UpperOf) : std::string(text);
+// The form in which a comparison looks at a text: a binary compare looks at the text itself
+// (no copy), a text compare at its upper case, kept in `folded`. Upper-casing keeps every
+// byte offset.
+std::string_view Folded(std::string_view text, CompareMethod compare, std::string& folded) {
+  if (compare != vbTextCompare) return text;
+  folded = MapCase(text, UpperOf);
+  return folded;
 }
 
 void CheckStart(int32_t start) {
@@ -91,15 +150,7 @@ void CheckCount(int32_t count) {
 
 }  // namespace
 
-int32_t Len(std::string_view text) {
-  int32_t count = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    NextCodePoint(text, pos);
-    ++count;
-  }
-  return count;
-}
+int32_t Len(std::string_view text) { return CharsBetween(text, 0, text.size()); }
 
 std::string Mid(std::string_view text, int32_t start) {
   CheckStart(start);
@@ -132,12 +183,17 @@ int32_t InStr(std::string_view text, std::string_view find) {
 
 int32_t InStr(int32_t start, std::string_view text, std::string_view find, CompareMethod compare) {
   CheckStart(start);
-  if (text.empty() || start > Len(text)) return 0;
+  // Only the part from `start` on is read (and, for a text compare, upper-cased), so a loop
+  // that searches on from the last find reads the text about once.
+  const size_t begin = ByteOffset(text, start - 1);
+  if (begin >= text.size()) return 0;  // start is past the last character
   if (find.empty()) return start;
-  const std::string haystack = Folded(text, compare);
-  const std::string needle = Folded(find, compare);
-  const size_t found = haystack.find(needle, ByteOffset(haystack, start - 1));
-  return found == std::string::npos ? 0 : CharsBefore(haystack, found) + 1;
+  std::string folded_text;
+  std::string folded_find;
+  const std::string_view haystack = Folded(text.substr(begin), compare, folded_text);
+  const std::string_view needle = Folded(find, compare, folded_find);
+  const size_t found = haystack.find(needle);
+  return found == std::string_view::npos ? 0 : start + CharsBetween(haystack, 0, found);
 }
 
 int32_t InStrRev(std::string_view text, std::string_view find, int32_t start,
@@ -147,12 +203,14 @@ int32_t InStrRev(std::string_view text, std::string_view find, int32_t start,
   if (start == -1) start = total;
   if (text.empty() || start > total) return 0;
   if (find.empty()) return start;
-  const std::string haystack = Folded(text, compare);
-  const std::string needle = Folded(find, compare);
+  std::string folded_text;
+  std::string folded_find;
+  const std::string_view haystack = Folded(text, compare, folded_text);
+  const std::string_view needle = Folded(find, compare, folded_find);
   const size_t limit = ByteOffset(haystack, start);
   if (needle.size() > limit) return 0;
   const size_t found = haystack.rfind(needle, limit - needle.size());
-  return found == std::string::npos ? 0 : CharsBefore(haystack, found) + 1;
+  return found == std::string_view::npos ? 0 : CharsBetween(haystack, 0, found) + 1;
 }
 
 std::string Replace(std::string_view text, std::string_view find, std::string_view replacement,
@@ -161,13 +219,15 @@ std::string Replace(std::string_view text, std::string_view find, std::string_vi
   if (count < -1) Raise(kErrInvalidCall);
   const std::string_view subject = text.substr(ByteOffset(text, start - 1));
   if (find.empty() || count == 0) return std::string(subject);
-  const std::string haystack = Folded(subject, compare);
-  const std::string needle = Folded(find, compare);
+  std::string folded_text;
+  std::string folded_find;
+  const std::string_view haystack = Folded(subject, compare, folded_text);
+  const std::string_view needle = Folded(find, compare, folded_find);
   std::string out;
   size_t pos = 0;
   for (int32_t done = 0; count == -1 || done < count; ++done) {
     const size_t found = haystack.find(needle, pos);
-    if (found == std::string::npos) break;
+    if (found == std::string_view::npos) break;
     out.append(subject.substr(pos, found - pos));
     out.append(replacement);
     pos = found + needle.size();
@@ -226,8 +286,9 @@ std::string String(int32_t count, int32_t char_code) {
 }
 
 int32_t StrComp(std::string_view a, std::string_view b, CompareMethod compare) {
-  // UTF-8 byte order is the order of the character codes.
-  const int order = Folded(a, compare).compare(Folded(b, compare));
+  // A binary compare orders by character code, which is UTF-8's byte order; a text compare
+  // follows the program's one text rule, which the database's compares follow too.
+  const int order = compare == vbTextCompare ? CompareText(a, b) : a.compare(b);
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
@@ -236,12 +297,14 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
   if (limit < -1) Raise(kErrInvalidCall);
   std::vector<std::string> parts;
   if (text.empty() || limit == 0) return parts;
-  const std::string haystack = Folded(text, compare);
-  const std::string needle = Folded(delimiter, compare);
+  std::string folded_text;
+  std::string folded_delimiter;
+  const std::string_view haystack = Folded(text, compare, folded_text);
+  const std::string_view needle = Folded(delimiter, compare, folded_delimiter);
   size_t pos = 0;
   while (!needle.empty() && (limit == -1 || static_cast<int32_t>(parts.size()) < limit - 1)) {
     const size_t found = haystack.find(needle, pos);
-    if (found == std::string::npos) break;
+    if (found == std::string_view::npos) break;
     parts.emplace_back(text.substr(pos, found - pos));
     pos = found + needle.size();
   }

@@ -12,14 +12,16 @@ namespace platform::vb {
 // length raises error 5, as VB does.
 
 // How InStr, InStrRev, Replace, StrComp and Split compare: binary is by character code,
-// text ignores letter case (umlauts included).
+// text ignores letter case (umlauts included). StrComp's text compare also sorts an umlaut
+// with its base letter and "ß" as "ss" (CompareText in text_compare.h), as the database does.
 enum CompareMethod : int { vbBinaryCompare = 0, vbTextCompare = 1 };
 
 // Number of characters.
 int32_t Len(std::string_view text);
 
 // `length` characters from `start` (all the rest when omitted); a start past the end
-// gives "".
+// gives "". Plain ASCII is skipped eight bytes at a time, so a loop over the characters of
+// a long text stays quick.
 std::string Mid(std::string_view text, int32_t start);
 std::string Mid(std::string_view text, int32_t start, int32_t length);
 std::string Left(std::string_view text, int32_t length);

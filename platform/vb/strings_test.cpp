@@ -132,7 +132,51 @@ TEST(StringsTest, StrCompBinaryAndText) {
   EXPECT_EQ(StrComp("Äpfel", "äpfel", vbTextCompare), 0);
   EXPECT_EQ(StrComp("ab", "abc"), -1);
   EXPECT_EQ(StrComp("z", "ä"), -1);  // by character code
+  EXPECT_EQ(StrComp("ä", "b"), 1);   // by character code
   EXPECT_EQ(StrComp("", ""), 0);
+}
+
+// The text compare sorts as German users and the database expect: an umlaut with its base
+// letter, "ß" as "ss", and the accent deciding only between texts that read alike.
+TEST(StringsTest, TextCompareSortsUmlautsWithTheirBaseLetters) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"ä", "b", -1},
+      {"Äpfel", "Birne", -1},
+      {"Apfel", "Äpfel", -1},
+      {"ö", "p", -1},
+      {"Über", "Uhr", -1},
+      {"Straße", "Strasse", 1},
+      {"Straße", "Strassf", -1},
+      {"ZÄHLER", "zähler", 0},
+      {"a", "ä", -1},
+      {"Zähler", "Zahlen", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StrComp(c.a, c.b, vbTextCompare), c.expected) << c.a << " / " << c.b;
+    EXPECT_EQ(StrComp(c.b, c.a, vbTextCompare), -c.expected) << c.b << " / " << c.a;
+  }
+}
+
+// Positions stay character positions where the fast path over ASCII meets umlauts, also
+// across the eight-byte steps.
+TEST(StringsTest, PositionsAcrossAsciiRunsAndUmlauts) {
+  const std::string text = std::string(13, 'x') + "ä" + std::string(9, 'y') + "ö;z";
+  EXPECT_EQ(Len(text), 26);
+  EXPECT_EQ(Mid(text, 14, 1), "ä");
+  EXPECT_EQ(Mid(text, 15, 9), std::string(9, 'y'));
+  EXPECT_EQ(Mid(text, 24, 3), "ö;z");
+  EXPECT_EQ(InStr(1, text, ";"), 25);
+  EXPECT_EQ(InStr(20, text, "Ö;", vbTextCompare), 24);
+  EXPECT_EQ(InStr(26, text, "z"), 26);
+  EXPECT_EQ(InStr(27, text, "z"), 0);
+  EXPECT_EQ(InStr(27, text, ""), 0);
+  EXPECT_EQ(InStr(26, text, ""), 26);
+  EXPECT_EQ(Right(text, 3), "ö;z");
 }
 
 TEST(StringsTest, SplitAndJoin) {
