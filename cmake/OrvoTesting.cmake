@@ -16,7 +16,10 @@ function(orvo_add_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  # NO_PRETTY_VALUES: a parameterised test is named by its suite, test and case name, never
+  # by a printout of its parameter (for a plain struct that is a memory dump).
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props}
     DISCOVERY_MODE PRE_TEST)

@@ -173,9 +173,8 @@ TEST_F(ConnectEngineTest, OpenAccessFile) {
   EXPECT_FALSE(ADO_OeffneMDB(missing, DBPath + "fehlt.mdb"));
 }
 
-// Replaces the edge case "two compactions in the same minute write the same backup name":
-// every handle on the file is closed first, each run keeps its own backup, and the file is
-// replaced only by a finished copy.
+// Two compactions in the same minute keep two backups: every handle on the file is closed
+// first, each run keeps its own backup, and the file is replaced only by a finished copy.
 TEST_F(ConnectEngineTest, CompactionClosesHandlesKeepsUniqueBackupsAndTheData) {
   const std::string file = folder_ / "DB005/basis.mdb";
   testing::MakeJetFile(file, {"CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)",

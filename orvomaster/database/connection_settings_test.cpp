@@ -71,8 +71,8 @@ TEST_F(ConnectionSettingsTest, InitFillsStoredSlotsAndClearsMissingOnes) {
   EXPECT_EQ(LetzterFehler, "Keinen Eintrag Für DB Nr 1 gefunden : DB005_01");
 }
 
-// Replaces the edge case "a password containing ";" shifts the later fields": the password
-// is stored as an "&h" text, the file holds no clear text and is private to its owner.
+// A password holding ";" must not shift the fields after it: it is stored as an "&h" text,
+// and the file holds no clear text and is private to its owner.
 TEST_F(ConnectionSettingsTest, SavedPasswordIsHexTextAndFieldsStayInPlace) {
   const std::string password = "ge;heim&hü";
   EXPECT_NE(ADO_DBConnectSpeichern(vb::Variant::Long(3), vb::Variant::Long(5), "root", password,

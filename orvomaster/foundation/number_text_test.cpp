@@ -47,7 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A failed German reading gets a second chance with the commas made dots.
         NumberTextCase{"1,2,3", "", 123}, NumberTextCase{"1,5 kWh", "", 0},
         NumberTextCase{"", "", 0}, NumberTextCase{"abc", "", 0}, NumberTextCase{"  7 ", "", 7},
-        NumberTextCase{"1E3", "", 1000}));
+        NumberTextCase{"1E3", "", 1000}),
+    // Names such as "5_1x234_50_SFr": the case number, then its text and unit.
+    [](const ::testing::TestParamInfo<NumberTextCase>& info) {
+      std::string name = std::to_string(info.index) + "_";
+      for (char c :
+           info.param.text + (info.param.einheit.empty() ? "" : "_" + info.param.einheit)) {
+        const bool plain =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        name += plain ? c : (c == '_' ? '_' : 'x');
+      }
+      return name;
+    });
 
 TEST(ZahlAusText, NullAndEmptyReadAsZero) {
   EXPECT_EQ(ZahlAusText(vb::Variant::Null()), 0);

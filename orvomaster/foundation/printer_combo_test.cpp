@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QComboBox>
 #include <stdexcept>
 #include <string>
@@ -66,10 +67,15 @@ TEST_F(PrinterComboTest, ErrorsAreShownAndTheFillingGoesOn) {
   EXPECT_EQ(boxes_.back(), "Fehler beim Drucker Laden : weg");
 }
 
+// Without a source set, the list is the system's printers as Qt sees them, in that order,
+// with the system's default chosen (none chosen when the machine has no printer).
 TEST(QtPrinterListTest, FillsFromTheSystemsPrinters) {
   QComboBox combo;
-  DruckerInComboLaden(combo, "");  // whatever is installed here, without a message
-  EXPECT_GE(combo.count(), 0);
+  DruckerInComboLaden(combo, "");
+  const QStringList system = QPrinterInfo::availablePrinterNames();
+  ASSERT_EQ(combo.count(), system.size());
+  for (int i = 0; i < system.size(); ++i) EXPECT_EQ(combo.itemText(i), system[i]) << i;
+  EXPECT_EQ(combo.currentIndex(), system.indexOf(QPrinterInfo::defaultPrinterName()));
 }
 
 }  // namespace

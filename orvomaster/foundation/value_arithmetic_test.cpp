@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/vb/convert.h"
 #include "platform/vb/error.h"
+#include "platform/vb/variant.h"
 
 namespace orvo {
 namespace {
@@ -93,7 +97,19 @@ INSTANTIATE_TEST_SUITE_P(Types, AnalogwertUmrechnenTest,
                          ::testing::Values(AnalogCase{3, -40, -50}, AnalogCase{3, 45, 0},
                                            AnalogCase{3, 130, 50}, AnalogCase{4, -30, 0},
                                            AnalogCase{4, 150, 50}, AnalogCase{9, 60, 25},
-                                           AnalogCase{3.5, 77.25, 77.25}));
+                                           AnalogCase{3.5, 77.25, 77.25}),
+                         // Names such as "Type3_Raw130": what the case converts.
+                         [](const ::testing::TestParamInfo<AnalogCase>& info) {
+                           auto plain = [](double value) {
+                             std::string text = platform::vb::CStr(platform::vb::Variant(value));
+                             for (char& c : text) {
+                               if (c == '-') c = 'm';
+                               if (c == ',') c = '_';
+                             }
+                             return text;
+                           };
+                           return "Type" + plain(info.param.typ) + "_Raw" + plain(info.param.roh);
+                         });
 
 TEST(AnalogwertUmrechnen, TypesOutsideThreeToNineLeaveTheValue) {
   for (double typ : {2.0, 10.0, 2.99, 9.01}) {
