@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "platform/vb/error_testing.h"
 
 namespace platform::vb {
@@ -12,6 +14,15 @@ struct NumberCase {
   const char* pattern;
   const char* expected;
 };
+
+// Checks each case as a Double under German settings.
+void ExpectGerman(std::span<const NumberCase> cases) {
+  const Culture german = GermanCulture();
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
+        << c.value << " with " << c.pattern;
+  }
+}
 
 TEST(FormatNumberTest, PatternsUnderGermanSettings) {
   const NumberCase cases[] = {
@@ -41,11 +52,7 @@ TEST(FormatNumberTest, PatternsUnderGermanSettings) {
       {2, "0.0", "2,0"},
       {1e15, "0", "1000000000000000"},
   };
-  const Culture german = GermanCulture();
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
@@ -64,11 +71,7 @@ TEST(FormatNumberTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
       {1.005, "0.00", "1,01"},
       {0.1 + 0.2, "0.0000000000", "0,3000000000"},
   };
-  const Culture german = GermanCulture();
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, NegativeNumbersSignBeforeThePattern) {
@@ -77,11 +80,7 @@ TEST(FormatNumberTest, NegativeNumbersSignBeforeThePattern) {
       {-0.5, "#.0", "-,5"},  {-0.001, "0.00", "0,00"},  // rounds to zero: no sign
       {-0.4, "#", ""},
   };
-  const Culture german = GermanCulture();
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, SingleValuesRoundOnTheirSevenDigits) {
@@ -120,10 +119,7 @@ TEST(FormatNumberTest, PercentScalesByAHundred) {
       {5, "0\"%\"", "5%"},             //
       {1234.5, "#,##0%", "123.450%"},  //
   };
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, GermanCulture()), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, ScientificNotation) {
@@ -142,10 +138,7 @@ TEST(FormatNumberTest, ScientificNotation) {
       {1234.5, "0E+00", "1E+03"},          //
       {1250, "0.0E+00 \"W\"", "1,3E+03 W"},
   };
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, GermanCulture()), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, SectionsForNegativeAndZero) {
@@ -163,10 +156,7 @@ TEST(FormatNumberTest, SectionsForNegativeAndZero) {
       {5, "0\\;0", "0;5"},                //
       {-2.5, "0.0;0.0 \"Soll\"", "2,5 Soll"},
   };
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, GermanCulture()), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
   EXPECT_EQ(ErrorOf([] { FormatNumber(1, 15, "0;0;0;0;0", GermanCulture()); }), kErrInvalidCall);
 }
 

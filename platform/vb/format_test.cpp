@@ -46,14 +46,15 @@ TEST(FormatTest, TextValues) {
   EXPECT_EQ(Format(std::string("7"), "000"), "007");
 }
 
+struct VariantCase {
+  Variant value;
+  const char* pattern;
+  const char* expected;
+};
+
 TEST(FormatTest, VariantSubtypes) {
   const VbDate date = SerialFromCivil(2026, 3, 1, 12, 5, 0);
-  struct Case {
-    Variant value;
-    const char* pattern;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const VariantCase cases[] = {
       {Variant::Null(), "0.00", ""},
       {Variant(), "#,###.00", ""},
       {Variant(3.5), "", "3,5"},
@@ -75,7 +76,7 @@ TEST(FormatTest, VariantSubtypes) {
       {Variant("42"), "0000", "0042"},
       {Variant(1.0), "Currency", "1,00 €"},
   };
-  for (const Case& c : cases) {
+  for (const VariantCase& c : cases) {
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern;
   }
 }
@@ -83,12 +84,7 @@ TEST(FormatTest, VariantSubtypes) {
 TEST(FormatTest, NamedFormatsUnderGermanSettings) {
   const VbDate afternoon = SerialFromCivil(2021, 8, 15, 17, 22, 5);
   const VbDate march = SerialFromCivil(2026, 3, 1, 9, 5, 0);
-  struct Case {
-    Variant value;
-    const char* pattern;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const VariantCase cases[] = {
       {Variant(1234.5), "Fixed", "1234,50"},
       {Variant(-1234.5), "Fixed", "-1234,50"},
       {Variant(0.005), "Fixed", "0,01"},
@@ -115,7 +111,7 @@ TEST(FormatTest, NamedFormatsUnderGermanSettings) {
       {Variant(afternoon), "General Date", "15.08.2021 17:22:05"},
       {Variant(afternoon.serial), "Short Date", "15.08.2021"},
   };
-  for (const Case& c : cases) {
+  for (const VariantCase& c : cases) {
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern;
   }
 }

@@ -7,29 +7,25 @@
 namespace platform::vb {
 namespace {
 
+struct TextCase {
+  const char* text;
+  const char* pattern;
+  const char* expected;
+};
+
 TEST(FormatTextTest, PlaceholdersFillFromTheRight) {
-  struct Case {
-    const char* text;
-    const char* pattern;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"abc", "&&&&&", "abc"},       {"abcdef", "&&&", "abcdef"},
       {"ab", "@@@@", "  ab"},        {"Zähler", "&&&&&&&&&&", "Zähler"},
       {"12345", "&&&-&&", "123-45"}, {"", "&&", ""},
   };
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     EXPECT_EQ(FormatText(c.text, c.pattern), c.expected) << c.text << " with " << c.pattern;
   }
 }
 
 TEST(FormatTextTest, FlagsForFillAndCase) {
-  struct Case {
-    const char* text;
-    const char* pattern;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"123", "&&&-&&", "1-23"},   // from the right
       {"123", "!&&&-&&", "123-"},  // from the left
       {"ab", "!@@@@", "ab  "},     //
@@ -41,7 +37,7 @@ TEST(FormatTextTest, FlagsForFillAndCase) {
       {"AbC", "<!&&&&\"|\"", "abc|"},
       {"a!b", "\\!&&&", "!a!b"},  // an escaped flag is a literal
   };
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     EXPECT_EQ(FormatText(c.text, c.pattern), c.expected) << c.text << " with " << c.pattern;
   }
 }
