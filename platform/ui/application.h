@@ -8,8 +8,9 @@ namespace platform::ui {
 
 // Creates the program's QApplication. Without a display (neither DISPLAY nor WAYLAND_DISPLAY
 // set) it runs on Qt's "offscreen" platform, so an unattended run on a server starts and never
-// waits for a window; a platform already chosen in QT_QPA_PLATFORM is kept. `argc` and `argv`
-// must outlive the application, as Qt requires.
+// waits for a window; a platform already chosen in QT_QPA_PLATFORM is kept. The numbers of the
+// process stay in the C locale (LC_NUMERIC), whatever desktop locale Qt takes up. `argc` and
+// `argv` must outlive the application, as Qt requires.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // True when the environment names neither a display (DISPLAY, WAYLAND_DISPLAY) nor a Qt platform

@@ -19,8 +19,8 @@ struct Culture {
   std::array<std::string, 7> day_names{"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                        "Donnerstag", "Freitag", "Samstag"};
   std::array<std::string, 7> day_abbreviations{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
-  std::array<std::string, 12> month_names{"Januar", "Februar",   "März",    "April",
-                                          "Mai",    "Juni",      "Juli",    "August",
+  std::array<std::string, 12> month_names{"Januar",    "Februar", "März",     "April",
+                                          "Mai",       "Juni",    "Juli",     "August",
                                           "September", "Oktober", "November", "Dezember"};
   std::array<std::string, 12> month_abbreviations{"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                                   "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
@@ -36,6 +36,14 @@ struct Culture {
   // "True"/"False" as CStr writes them; German VB wrote "Wahr"/"Falsch".
   std::string true_text = "Wahr";
   std::string false_text = "Falsch";
+  // The words of Format's "Yes/No" and "On/Off".
+  std::string yes_text = "Ja";
+  std::string no_text = "Nein";
+  std::string on_text = "Ein";
+  std::string off_text = "Aus";
+  // What "AMPM" in a date pattern writes before and after noon; German settings have none.
+  std::string am_designator;
+  std::string pm_designator;
 };
 
 // The German settings the program was written for.

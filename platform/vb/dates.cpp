@@ -110,6 +110,18 @@ VbDate ReadClock() {
   return clock ? clock() : WallClock();
 }
 
+// The clock's date and time in whole seconds. VB drops the clock's milliseconds, so the next
+// second (and at 23:59:59.6 the next day) begins only when the clock reaches it. The reading
+// is taken to whole milliseconds first: a serial for 12:30:45.000 may lie a hair below it.
+CivilDateTime ClockFields() {
+  const VbDate now = ReadClock();
+  const double whole = std::trunc(now.serial);
+  const int64_t millis = std::llround(std::fabs(now.serial - whole) * 86400000.0);
+  const CivilDateTime day = CivilFromSerial(VbDate{whole});
+  return CivilFromSerial(
+      SerialFromCivil(day.year, day.month, day.day, 0, 0, static_cast<int>(millis / 1000)));
+}
+
 // A cursor over a date text.
 class Scanner {
  public:
@@ -294,17 +306,17 @@ int Minute(VbDate date) { return CivilFromSerial(date).minute; }
 int Second(VbDate date) { return CivilFromSerial(date).second; }
 
 VbDate Now() {
-  const CivilDateTime c = CivilFromSerial(ReadClock());
+  const CivilDateTime c = ClockFields();
   return SerialFromCivil(c.year, c.month, c.day, c.hour, c.minute, c.second);
 }
 
 VbDate Date() {
-  const CivilDateTime c = CivilFromSerial(ReadClock());
+  const CivilDateTime c = ClockFields();
   return SerialFromCivil(c.year, c.month, c.day);
 }
 
 VbDate Time() {
-  const CivilDateTime c = CivilFromSerial(ReadClock());
+  const CivilDateTime c = ClockFields();
   return TimeSerial(c.hour, c.minute, c.second);
 }
 

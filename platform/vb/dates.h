@@ -54,9 +54,10 @@ int Hour(VbDate date);
 int Minute(VbDate date);
 int Second(VbDate date);
 
-// The current local date and time in whole seconds (VB's Now), today at midnight (Date),
-// the time of day alone on 30.12.1899 (Time), and the seconds since midnight with their
-// fraction (Timer). All read the same clock, which tests may replace.
+// The current local date and time in whole seconds, the clock's fraction of a second cut
+// off (VB's Now: 23:59:59.6 is still 23:59:59 of that day), today at midnight (Date), the
+// time of day alone on 30.12.1899 (Time), all three cut off alike, and the seconds since
+// midnight with their fraction (Timer). All read the same clock, which tests may replace.
 VbDate Now();
 VbDate Date();
 VbDate Time();

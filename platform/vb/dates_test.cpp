@@ -161,6 +161,39 @@ TEST_F(ClockTest, TestClockDrivesNowDateTimeAndTimer) {
   EXPECT_NEAR(Timer(), 45045.5, 1e-3);
 }
 
+TEST_F(ClockTest, NowDateAndTimeCutOffTheFractionOfASecond) {
+  struct Case {
+    VbDate clock;
+    VbDate now;
+  };
+  const VbDate last_second = D(2021, 12, 31, 23, 59, 59);
+  const VbDate early = D(1899, 12, 29, 6, 0, 0);  // before the epoch the fraction counts forward
+  const Case cases[] = {
+      {VbDate{last_second.serial + 0.6 / 86400}, last_second},  // not yet the new year
+      {VbDate{last_second.serial + 0.999 / 86400}, last_second},
+      {VbDate{D(2021, 8, 15, 12, 30, 45).serial + 0.5 / 86400}, D(2021, 8, 15, 12, 30, 45)},
+      {D(2022, 1, 1), D(2022, 1, 1)},
+      {VbDate{early.serial - 0.7 / 86400}, early},
+  };
+  for (const Case& c : cases) {
+    SetClockForTesting([&c] { return c.clock; });
+    EXPECT_EQ(Now(), c.now) << c.clock.serial;
+    EXPECT_EQ(Date(), D(Year(c.now), Month(c.now), Day(c.now))) << c.clock.serial;
+    EXPECT_EQ(Time(), TimeSerial(Hour(c.now), Minute(c.now), Second(c.now))) << c.clock.serial;
+  }
+  SetClockForTesting([&] { return VbDate{last_second.serial + 0.6 / 86400}; });
+  EXPECT_NEAR(Timer(), 86399.6, 1e-3);  // Timer keeps the fraction
+}
+
+TEST_F(ClockTest, WholeSecondsOfTheClockStayWhole) {
+  // A serial for a whole second may lie a hair below it; Now must not fall a second back.
+  for (int second = 0; second < 86400; ++second) {
+    const VbDate exact = D(2026, 3, 29, 0, 0, second);
+    SetClockForTesting([exact] { return exact; });
+    ASSERT_EQ(Now(), exact) << second;
+  }
+}
+
 TEST_F(ClockTest, RealClockIsLocalWallClockTime) {
   SetClockForTesting([] { return VbDate{1}; });
   ResetClock();

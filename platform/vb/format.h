@@ -14,9 +14,14 @@ namespace platform::vb {
 // read: a pattern with date letters (d, m, y, h, n, s, w, q, c, ttttt) writes a date (a
 // number is taken as a date serial, Format(1, "ddd") = "So"); one with "0" or "#" writes a
 // number (a date as its serial); one with "&" or "@" fills in text. See FormatNumber,
-// FormatDate and FormatText for the pattern rules. The named formats "General Number",
-// "Currency", "General Date", "Long Date", "Short Date" and "Long Time" are understood; an
-// empty pattern writes the value as CStr does.
+// FormatDate and FormatText for the pattern rules. The named formats are understood as VB
+// writes them under the culture: "General Number", "Currency", "Fixed" (1234,50), "Standard"
+// (1.234,50), "Percent" (50,00%), "Scientific" (1,23E+03), "Yes/No", "True/False" and
+// "On/Off" (Ja/Nein, Wahr/Falsch, Ein/Aus: 0 or not), "General Date", "Long Date",
+// "Medium Date" (15-Aug-21), "Short Date", "Long Time", "Medium Time" (12-hour clock with
+// the culture's half-day designator) and "Short Time" (17:22). An empty pattern writes the
+// value as CStr does. A pattern that cannot be written (a date pattern with sections, more
+// than four number or two text sections) raises error 5.
 std::string Format(double value, std::string_view pattern);
 std::string Format(VbDate value, std::string_view pattern);
 // A text that reads as a number (under the culture) formats as that number, one that reads
@@ -28,8 +33,9 @@ template <std::size_t N>
 std::string Format(const char (&text)[N], std::string_view pattern) {
   return Format(std::string_view(text), pattern);
 }
-// By the Variant's subtype as above; Empty and Null give "", a Single counts 7 significant
-// digits, a Boolean is -1 or 0.
+// By the Variant's subtype as above; Empty gives "", Null "" unless the pattern has a
+// section for it (the fourth of a number pattern, the second of a text pattern), a Single
+// counts 7 significant digits, a Boolean is -1 or 0.
 std::string Format(const Variant& value, std::string_view pattern);
 
 // The currency text of the culture: two decimals, grouped, with the symbol ("1,00 €").

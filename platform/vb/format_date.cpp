@@ -43,6 +43,35 @@ bool IsFieldLetter(char lower) {
          lower == 's' || lower == 'w' || lower == 'q' || lower == 't' || lower == 'c';
 }
 
+// The forms of the half-day mark: "AM/PM" and "A/P" write their own letters in the case
+// written, "AMPM" the culture's designators.
+enum HalfDayForm { kAmPmLetters = 1, kApLetter = 2, kAmPmDesignator = 3 };
+
+bool SameTextAt(std::string_view pattern, size_t pos, std::string_view word) {
+  if (pattern.size() - pos < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    if (std::tolower(static_cast<unsigned char>(pattern[pos + k])) != word[k]) return false;
+  }
+  return true;
+}
+
+// The half-day mark starting at `pos`: its form, and its length in `length`; 0 for none.
+int HalfDayMarkAt(std::string_view pattern, size_t pos, int& length) {
+  if (SameTextAt(pattern, pos, "am/pm")) {
+    length = 5;
+    return kAmPmLetters;
+  }
+  if (SameTextAt(pattern, pos, "ampm")) {
+    length = 4;
+    return kAmPmDesignator;
+  }
+  if (SameTextAt(pattern, pos, "a/p")) {
+    length = 3;
+    return kApLetter;
+  }
+  return 0;
+}
+
 void AddLiteral(std::vector<Token>& tokens, std::string_view text) {
   if (!tokens.empty() && tokens.back().letter == 0) {
     tokens.back().text += text;
@@ -56,7 +85,11 @@ std::vector<Token> Tokenize(std::string_view pattern, const Culture& culture) {
   for (size_t i = 0; i < pattern.size();) {
     const char ch = pattern[i];
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (IsFieldLetter(lower)) {
+    int mark_length = 0;
+    if (const int form = HalfDayMarkAt(pattern, i, mark_length); form != 0) {
+      tokens.push_back({'a', form, std::string(pattern.substr(i, mark_length))});
+      i += mark_length;
+    } else if (IsFieldLetter(lower)) {
       int run = 0;
       while (i + run < pattern.size() &&
              std::tolower(static_cast<unsigned char>(pattern[i + run])) == lower) {
@@ -118,7 +151,8 @@ std::string Number(int value, int min_digits) {
   return buffer;
 }
 
-std::string Field(const Token& token, VbDate date, const CivilDateTime& c, const Culture& culture) {
+std::string Field(const Token& token, VbDate date, const CivilDateTime& c, const Culture& culture,
+                  bool twelve_hours) {
   const int n = token.length;
   switch (token.letter) {
     case 'd':
@@ -135,7 +169,13 @@ std::string Field(const Token& token, VbDate date, const CivilDateTime& c, const
         return Number(DaysFromCivil(c.year, c.month, c.day) - DaysFromCivil(c.year, 1, 1) + 1, 1);
       return n == 2 ? Number(c.year % 100, 2) : Number(c.year, 4);
     case 'h':
-      return Number(c.hour, n);
+      return Number(twelve_hours && c.hour % 12 == 0 ? 12 : twelve_hours ? c.hour % 12 : c.hour, n);
+    case 'a': {
+      const bool morning = c.hour < 12;
+      if (n == kAmPmDesignator) return morning ? culture.am_designator : culture.pm_designator;
+      if (n == kApLetter) return token.text.substr(morning ? 0 : 2, 1);
+      return token.text.substr(morning ? 0 : 3, 2);
+    }
     case 'n':
       return Number(c.minute, n);
     case 's':
@@ -160,10 +200,12 @@ std::string Field(const Token& token, VbDate date, const CivilDateTime& c, const
 
 std::string FormatDate(VbDate date, std::string_view pattern, const Culture& culture) {
   const CivilDateTime civil = CivilFromSerial(date);
+  const std::vector<Token> tokens = Tokenize(pattern, culture);
+  // A half-day mark anywhere turns the hours to the 12-hour clock.
+  const bool twelve_hours = std::any_of(tokens.begin(), tokens.end(),
+                                        [](const Token& token) { return token.letter == 'a'; });
   std::string out;
-  for (const Token& token : Tokenize(pattern, culture)) {
-    out += Field(token, date, civil, culture);
-  }
+  for (const Token& token : tokens) out += Field(token, date, civil, culture, twelve_hours);
   return out;
 }
 

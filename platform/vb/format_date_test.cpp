@@ -50,6 +50,32 @@ TEST(FormatDateTest, PatternsOfTheProgram) {
   }
 }
 
+TEST(FormatDateTest, HalfDayMarksTurnHoursTo12) {
+  struct Case {
+    int hour;
+    const char* pattern;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {17, "h:nn AM/PM", "5:22 PM"}, {9, "hh:nn am/pm", "09:22 am"},
+      {17, "h A/P", "5 P"},          {0, "h a/p", "12 a"},  // midnight and noon are 12
+      {12, "h Am/pM", "12 pM"},      {17, "hh:nn", "17:22"},
+      {17, "hh:nn AMPM", "05:22 "},  // German settings name no half day
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatDate(SerialFromCivil(2021, 8, 15, c.hour, 22, 0), c.pattern, GermanCulture()),
+              c.expected)
+        << c.hour << " with " << c.pattern;
+  }
+  Culture culture = GermanCulture();
+  culture.am_designator = "vorm.";
+  culture.pm_designator = "nachm.";
+  EXPECT_EQ(FormatDate(SerialFromCivil(2021, 8, 15, 17, 22, 0), "hh:nn AMPM", culture),
+            "05:22 nachm.");
+  EXPECT_EQ(FormatDate(SerialFromCivil(2021, 8, 15, 7, 22, 0), "hh:nn ampm", culture),
+            "07:22 vorm.");
+}
+
 TEST(FormatDateTest, SeparatorsComeFromTheCulture) {
   Culture culture = GermanCulture();
   culture.date_separator = "/";

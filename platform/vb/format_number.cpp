@@ -2,25 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
+
+#include "platform/vb/format_digits.h"
+#include "platform/vb/format_sections.h"
 
 namespace platform::vb {
 namespace {
 
 // One element of a number pattern.
 struct Item {
-  enum Kind { kZero, kHash, kPoint, kLiteral } kind;
+  enum Kind { kZero, kHash, kLiteral } kind;
   std::string text;  // for kLiteral
 };
 
-// A number pattern split at its decimal point.
+// One section of a number pattern, split at its decimal point and its exponent.
 struct NumberPattern {
   std::vector<Item> integer_part;   // before the decimal point
-  std::vector<Item> fraction_part;  // after it
+  std::vector<Item> fraction_part;  // after it, up to the exponent
+  std::vector<Item> exponent_part;  // after "E+", "E-", "e+" or "e-"
   bool has_point = false;
   bool grouping = false;
+  bool percent = false;        // a "%" outside quotes: the value is written times 100
+  bool has_exponent = false;   // scientific notation
+  std::string exponent_mark;   // "E" or "e", as written
+  bool exponent_plus = false;  // "E+" writes "+" before a positive exponent, "E-" nothing
 };
 
 void AddLiteral(std::vector<Item>& items, std::string_view text) {
@@ -34,17 +40,27 @@ void AddLiteral(std::vector<Item>& items, std::string_view text) {
 NumberPattern ParsePattern(std::string_view pattern) {
   NumberPattern out;
   for (size_t i = 0; i < pattern.size(); ++i) {
-    std::vector<Item>& items = out.has_point ? out.fraction_part : out.integer_part;
+    std::vector<Item>& items = out.has_exponent ? out.exponent_part
+                               : out.has_point  ? out.fraction_part
+                                                : out.integer_part;
     const char ch = pattern[i];
     if (ch == '0') {
       items.push_back({Item::kZero, {}});
     } else if (ch == '#') {
       items.push_back({Item::kHash, {}});
-    } else if (ch == '.' && !out.has_point) {
+    } else if (ch == '.' && !out.has_point && !out.has_exponent) {
       out.has_point = true;
-    } else if (ch == ',') {
+    } else if (ch == ',' && !out.has_exponent) {
       // Grouping applies to the integer part; a comma among the decimals has no effect.
       if (!out.has_point) out.grouping = true;
+    } else if ((ch == 'E' || ch == 'e') && !out.has_exponent && i + 1 < pattern.size() &&
+               (pattern[i + 1] == '+' || pattern[i + 1] == '-')) {
+      out.has_exponent = true;
+      out.exponent_mark = std::string(1, ch);
+      out.exponent_plus = pattern[++i] == '+';
+    } else if (ch == '%') {
+      out.percent = true;
+      AddLiteral(items, "%");
     } else if (ch == '\\' && i + 1 < pattern.size()) {
       AddLiteral(items, pattern.substr(++i, 1));
     } else if (ch == '"') {
@@ -65,50 +81,23 @@ int CountPlaceholders(const std::vector<Item>& items) {
   return n;
 }
 
-// The digits of |value| rounded half away from zero to `decimals` places, after taking the
-// value to `significant_digits` decimal digits. The integer digits carry no leading zeros
-// ("" for zero); the fraction has exactly `decimals` digits.
-void RoundedDigits(double value, int significant_digits, int decimals, std::string& integer,
-                   std::string& fraction) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", significant_digits - 1, std::fabs(value));
-  // buffer is "d.ddde+XX": the digits, then the exponent of the first one.
-  std::string digits;
-  const char* p = buffer;
-  for (; *p != 'e' && *p != '\0'; ++p) {
-    if (*p != '.') digits += *p;
-  }
-  int point = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;  // digits before the decimal point
+int CountZeros(const std::vector<Item>& items) {
+  int n = 0;
+  for (const Item& item : items) n += item.kind == Item::kZero;
+  return n;
+}
 
-  // Keep the digits up to the last decimal and round on the first one dropped.
-  const int keep = point + decimals;
-  if (keep < 0) {
-    digits.clear();
-  } else if (keep < static_cast<int>(digits.size())) {
-    const bool up = digits[keep] >= '5';
-    digits.resize(keep);
-    if (up) {
-      int i = keep - 1;
-      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-      if (i >= 0) {
-        ++digits[i];
-      } else {
-        digits.insert(digits.begin(), '1');
-        ++point;
-      }
-    }
-  }
-
-  auto digit_at = [&](int pos) {
-    return pos >= 0 && pos < static_cast<int>(digits.size()) ? digits[pos] : '0';
-  };
+// The integer digits (no leading zeros, "" for zero) and exactly `decimals` fraction digits
+// of a rounded number.
+void SplitDigits(const DecimalDigits& number, int decimals, std::string& integer,
+                 std::string& fraction) {
   integer.clear();
-  for (int pos = 0; pos < point; ++pos) {
-    const char d = digit_at(pos);
+  for (int pos = 0; pos < number.point; ++pos) {
+    const char d = number.At(pos);
     if (!integer.empty() || d != '0') integer += d;
   }
   fraction.clear();
-  for (int j = 0; j < decimals; ++j) fraction += digit_at(point + j);
+  for (int j = 0; j < decimals; ++j) fraction += number.At(number.point + j);
 }
 
 std::string Grouped(const std::string& digits, const std::string& separator) {
@@ -121,37 +110,55 @@ std::string Grouped(const std::string& digits, const std::string& separator) {
   return out;
 }
 
-// Splits UTF-8 text into its characters.
-std::vector<std::string_view> Characters(std::string_view text) {
-  std::vector<std::string_view> out;
-  for (size_t i = 0; i < text.size();) {
-    size_t len = 1;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) {
-      len = 4;
-    } else if (lead >= 0xE0) {
-      len = 3;
-    } else if (lead >= 0xC0) {
-      len = 2;
+// The exponent as the pattern asks for it: the sign ("-" always, "+" only after "E+"), at
+// least as many digits as the exponent has "0"s, and its literals in place.
+std::string ExponentText(const NumberPattern& pat, int exponent) {
+  std::string digits = std::to_string(std::abs(exponent));
+  const int min_digits = CountZeros(pat.exponent_part);
+  if (static_cast<int>(digits.size()) < min_digits)
+    digits.insert(0, min_digits - digits.size(), '0');
+  if (exponent == 0 && min_digits == 0) digits.clear();
+  std::string out = pat.exponent_mark;
+  if (exponent < 0) {
+    out += '-';
+  } else if (pat.exponent_plus) {
+    out += '+';
+  }
+  bool placed = false;
+  for (const Item& item : pat.exponent_part) {
+    if (item.kind == Item::kLiteral) {
+      out += item.text;
+    } else if (!placed) {
+      out += digits;
+      placed = true;
     }
-    len = std::min(len, text.size() - i);
-    out.push_back(text.substr(i, len));
-    i += len;
   }
   return out;
 }
 
-}  // namespace
-
-std::string FormatNumber(double value, int significant_digits, std::string_view pattern,
-                         const Culture& culture) {
+// Writes one section of a number pattern.
+std::string FormatSection(double value, int significant_digits, std::string_view pattern,
+                          const Culture& culture) {
   const NumberPattern pat = ParsePattern(pattern);
   const int integer_slots = CountPlaceholders(pat.integer_part);
   const int decimals = CountPlaceholders(pat.fraction_part);
+  if (pat.percent) value *= 100;
 
+  DecimalDigits number = SignificantDigits(value, significant_digits);
+  int exponent = 0;
+  if (pat.has_exponent) {
+    // The mantissa keeps one digit per integer placeholder before its decimal point.
+    if (!number.digits.empty()) {
+      RoundDigits(number, integer_slots + decimals);
+      exponent = number.point - integer_slots;
+      number.point = integer_slots;
+    }
+  } else {
+    RoundDigits(number, number.point + decimals);
+  }
   std::string integer;
   std::string fraction;
-  RoundedDigits(value, significant_digits, decimals, integer, fraction);
+  SplitDigits(number, decimals, integer, fraction);
   const bool negative =
       value < 0 && (!integer.empty() || fraction.find_first_not_of('0') != std::string::npos);
 
@@ -224,42 +231,19 @@ std::string FormatNumber(double value, int significant_digits, std::string_view 
       out += fraction[next++];
     }
   }
+  if (pat.has_exponent) out += ExponentText(pat, exponent);
   return out;
 }
 
-std::string FormatText(std::string_view text, std::string_view pattern) {
-  const std::vector<std::string_view> chars = Characters(text);
-  std::vector<std::string> pieces;
-  std::vector<size_t> slots;  // indexes of placeholders in pieces
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const char ch = pattern[i];
-    if (ch == '&' || ch == '@') {
-      slots.push_back(pieces.size());
-      pieces.push_back(std::string(1, ch));
-    } else if (ch == '\\' && i + 1 < pattern.size()) {
-      pieces.push_back(std::string(pattern.substr(++i, 1)));
-    } else if (ch == '"') {
-      const size_t end = pattern.find('"', i + 1);
-      const size_t stop = end == std::string_view::npos ? pattern.size() : end;
-      pieces.push_back(std::string(pattern.substr(i + 1, stop - i - 1)));
-      i = stop;
-    } else {
-      pieces.push_back(std::string(1, ch));
-    }
-  }
-  size_t remaining = chars.size();
-  for (size_t k = slots.size(); k-- > 0;) {
-    std::string& piece = pieces[slots[k]];
-    const bool blank_when_empty = piece == "@";
-    piece.clear();
-    const size_t take = k == 0 ? remaining : std::min<size_t>(remaining, 1);
-    for (size_t c = remaining - take; c < remaining; ++c) piece += chars[c];
-    remaining -= take;
-    if (take == 0 && blank_when_empty) piece.push_back(' ');
-  }
-  std::string out;
-  for (const std::string& piece : pieces) out += piece;
-  return out;
+}  // namespace
+
+std::string FormatNumber(double value, int significant_digits, std::string_view pattern,
+                         const Culture& culture) {
+  bool negative_in_own_section = false;
+  const std::string_view section = NumberSection(pattern, value, negative_in_own_section);
+  // A section of its own for negatives writes the magnitude; its own text shows the sign.
+  if (negative_in_own_section) value = -value;
+  return FormatSection(value, significant_digits, section, culture);
 }
 
 }  // namespace platform::vb

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
+#include "platform/vb/error_testing.h"
+
 namespace platform::vb {
 namespace {
 
@@ -10,6 +14,15 @@ struct NumberCase {
   const char* pattern;
   const char* expected;
 };
+
+// Checks each case as a Double under German settings.
+void ExpectGerman(std::span<const NumberCase> cases) {
+  const Culture german = GermanCulture();
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
+        << c.value << " with " << c.pattern;
+  }
+}
 
 TEST(FormatNumberTest, PatternsUnderGermanSettings) {
   const NumberCase cases[] = {
@@ -39,11 +52,7 @@ TEST(FormatNumberTest, PatternsUnderGermanSettings) {
       {2, "0.0", "2,0"},
       {1e15, "0", "1000000000000000"},
   };
-  const Culture german = GermanCulture();
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
@@ -62,11 +71,7 @@ TEST(FormatNumberTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
       {1.005, "0.00", "1,01"},
       {0.1 + 0.2, "0.0000000000", "0,3000000000"},
   };
-  const Culture german = GermanCulture();
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, NegativeNumbersSignBeforeThePattern) {
@@ -75,11 +80,7 @@ TEST(FormatNumberTest, NegativeNumbersSignBeforeThePattern) {
       {-0.5, "#.0", "-,5"},  {-0.001, "0.00", "0,00"},  // rounds to zero: no sign
       {-0.4, "#", ""},
   };
-  const Culture german = GermanCulture();
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value, 15, c.pattern, german), c.expected)
-        << c.value << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
 }
 
 TEST(FormatNumberTest, SingleValuesRoundOnTheirSevenDigits) {
@@ -106,20 +107,57 @@ TEST(FormatNumberTest, GermanWrittenPatternsAgreeWithEachOther) {
   EXPECT_EQ(FormatNumber(1234.5, 15, "#.##0,000", german), "1234,500000");
 }
 
-TEST(FormatTextTest, PlaceholdersFillFromTheRight) {
-  struct Case {
-    const char* text;
-    const char* pattern;
-    const char* expected;
+TEST(FormatNumberTest, PercentScalesByAHundred) {
+  const NumberCase cases[] = {
+      {0.256, "0.0%", "25,6%"},
+      {0.5, "0%", "50%"},
+      {1, "0.00%", "100,00%"},
+      {-0.125, "0.0%", "-12,5%"},
+      {0.07, "0%", "7%"},              // 7.000000000000001 after the multiplication
+      {0.5, "%0", "%50"},              // where it stands
+      {5, "0\\%", "5%"},               // escaped or quoted: a literal, no scaling
+      {5, "0\"%\"", "5%"},             //
+      {1234.5, "#,##0%", "123.450%"},  //
   };
-  const Case cases[] = {
-      {"abc", "&&&&&", "abc"},       {"abcdef", "&&&", "abcdef"},
-      {"ab", "@@@@", "  ab"},        {"Zähler", "&&&&&&&&&&", "Zähler"},
-      {"12345", "&&&-&&", "123-45"}, {"", "&&", ""},
+  ExpectGerman(cases);
+}
+
+TEST(FormatNumberTest, ScientificNotation) {
+  const NumberCase cases[] = {
+      {1234.5, "0.00E+00", "1,23E+03"},     {1234.5, "0.00E-00", "1,23E03"},  // "E-" writes no "+"
+      {0.00012, "0.00E-00", "1,20E-04"},                                      // but a minus
+      {0.00012, "0.00E+00", "1,20E-04"},                                      //
+      {1234.5, "0.00e+00", "1,23e+03"},    // the mark in the case written
+      {1234.5, "0.00e-00", "1,23e03"},     //
+      {-1234.5, "0.00E+00", "-1,23E+03"},  //
+      {0, "0.00E+00", "0,00E+00"},         //
+      {9.999, "0.00E+00", "1,00E+01"},     // the carry moves the exponent
+      {12345, "00.0E+00", "12,3E+03"},     // two integer digits in the mantissa
+      {1234.5, "0.00E+0", "1,23E+3"},      // the exponent's digits as needed
+      {1e100, "0.0E+00", "1,0E+100"},      //
+      {1234.5, "0E+00", "1E+03"},          //
+      {1250, "0.0E+00 \"W\"", "1,3E+03 W"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FormatText(c.text, c.pattern), c.expected) << c.text << " with " << c.pattern;
-  }
+  ExpectGerman(cases);
+}
+
+TEST(FormatNumberTest, SectionsForNegativeAndZero) {
+  const NumberCase cases[] = {
+      {5, "0;(0)", "5"},
+      {-5, "0;(0)", "(5)"},  // the negative section writes no "-" of its own
+      {0, "0;(0)", "0"},     // zero with the positive section
+      {-1234.5, "#,##0.00;(#,##0.00);\\-", "(1.234,50)"},
+      {0, "#,##0.00;(#,##0.00);\\-", "-"},
+      {0, "0.00;-0.00;\"nichts\";\"leer\"", "nichts"},
+      {-5, "0;;\\z\\e\\r\\o", "-5"},      // an empty section writes with the first
+      {0, "0;;", "0"},                    //
+      {-0.001, "0.00;(0.00)", "(0,00)"},  // the value decides, not its rounded text
+      {5, "0\";\"0", "0;5"},              // a quoted or escaped ";" is no separator
+      {5, "0\\;0", "0;5"},                //
+      {-2.5, "0.0;0.0 \"Soll\"", "2,5 Soll"},
+  };
+  ExpectGerman(cases);
+  EXPECT_EQ(ErrorOf([] { FormatNumber(1, 15, "0;0;0;0;0", GermanCulture()); }), kErrInvalidCall);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/vb/culture.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/error_testing.h"
 
 namespace platform::vb {
 namespace {
@@ -45,14 +46,15 @@ TEST(FormatTest, TextValues) {
   EXPECT_EQ(Format(std::string("7"), "000"), "007");
 }
 
+struct VariantCase {
+  Variant value;
+  const char* pattern;
+  const char* expected;
+};
+
 TEST(FormatTest, VariantSubtypes) {
   const VbDate date = SerialFromCivil(2026, 3, 1, 12, 5, 0);
-  struct Case {
-    Variant value;
-    const char* pattern;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const VariantCase cases[] = {
       {Variant::Null(), "0.00", ""},
       {Variant(), "#,###.00", ""},
       {Variant(3.5), "", "3,5"},
@@ -74,9 +76,65 @@ TEST(FormatTest, VariantSubtypes) {
       {Variant("42"), "0000", "0042"},
       {Variant(1.0), "Currency", "1,00 €"},
   };
-  for (const Case& c : cases) {
+  for (const VariantCase& c : cases) {
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern;
   }
+}
+
+TEST(FormatTest, NamedFormatsUnderGermanSettings) {
+  const VbDate afternoon = SerialFromCivil(2021, 8, 15, 17, 22, 5);
+  const VbDate march = SerialFromCivil(2026, 3, 1, 9, 5, 0);
+  const VariantCase cases[] = {
+      {Variant(1234.5), "Fixed", "1234,50"},
+      {Variant(-1234.5), "Fixed", "-1234,50"},
+      {Variant(0.005), "Fixed", "0,01"},
+      {Variant(1234.5), "Standard", "1.234,50"},
+      {Variant(1234567.891), "standard", "1.234.567,89"},  // names without regard to case
+      {Variant(0.5), "Percent", "50,00%"},
+      {Variant(0.12345), "Percent", "12,35%"},
+      {Variant(1234.5), "Scientific", "1,23E+03"},
+      {Variant(0.000123), "Scientific", "1,23E-04"},
+      {Variant(0.0), "Yes/No", "Nein"},
+      {Variant(5.0), "Yes/No", "Ja"},
+      {Variant(true), "Yes/No", "Ja"},
+      {Variant(true), "True/False", "Wahr"},
+      {Variant(false), "True/False", "Falsch"},
+      {Variant(0.0), "On/Off", "Aus"},
+      {Variant::Integer(-1), "On/Off", "Ein"},
+      {Variant("1234,5"), "Standard", "1.234,50"},  // a numeric text as its number
+      {Variant(afternoon), "Medium Date", "15-Aug-21"},
+      {Variant(march), "Medium Date", "01-Mrz-26"},
+      {Variant(afternoon), "Short Time", "17:22"},
+      {Variant(afternoon), "Medium Time", "05:22 "},  // German settings name no half day
+      {Variant(march), "Medium Time", "09:05 "},
+      {Variant(afternoon), "Long Time", "17:22:05"},
+      {Variant(afternoon), "General Date", "15.08.2021 17:22:05"},
+      {Variant(afternoon.serial), "Short Date", "15.08.2021"},
+  };
+  for (const VariantCase& c : cases) {
+    EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern;
+  }
+}
+
+TEST(FormatTest, SectionsAndFlagsThroughFormat) {
+  EXPECT_EQ(Format(-5.0, "0;(0)"), "(5)");
+  EXPECT_EQ(Format(Variant::Long(0), "0;(0);\\-"), "-");
+  EXPECT_EQ(Format("abc", ">"), "ABC");  // a text pattern even without placeholders
+  EXPECT_EQ(Format("abc", "!@@@@"), "abc ");
+  EXPECT_EQ(Format(Variant("xy"), "<@@@"), " xy");
+  // Null writes only a section of its own: the fourth of a number pattern, the second of a
+  // text pattern.
+  EXPECT_EQ(Format(Variant::Null(), "0;-0;0;\\-\\-"), "--");
+  EXPECT_EQ(Format(Variant::Null(), "@;\\l\\e\\e\\r"), "leer");
+  EXPECT_EQ(Format(Variant::Null(), "0;-0"), "");
+  EXPECT_EQ(Format(Variant(""), "@;\\l\\e\\e\\r"), "leer");
+}
+
+TEST(FormatTest, PatternsNotUnderstoodRaiseError5) {
+  // A date writes one section.
+  EXPECT_EQ(ErrorOf([] { Format(VbDate{44423.5}, "dd.mm.yyyy;hh"); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([] { Format(1.0, "0;0;0;0;0"); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([] { Format("x", "@;@;@"); }), kErrInvalidCall);
 }
 
 TEST(FormatTest, CurrencyText) {
