@@ -57,10 +57,9 @@ Bytes ExtendedFrame(unsigned char c, unsigned char a, unsigned char ci, const By
   return frame;
 }
 
-// The frames of real meters in the shared test data (frames/*.hex), by file name.
+// The frames of real meters in the test data (frames/*.hex), by file name.
 std::vector<std::pair<std::string, Bytes>> RealFrames() {
-  const std::filesystem::path dir =
-      std::filesystem::path(__FILE__).parent_path() / "../../../shared/testdata/mbus/frames";
+  const std::filesystem::path dir = std::filesystem::path(MBUS_TESTDATA_DIR) / "frames";
   std::vector<std::pair<std::string, Bytes>> frames;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".hex") continue;

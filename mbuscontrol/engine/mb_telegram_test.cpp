@@ -7,7 +7,7 @@
 
 #include "mbuscontrol/engine/language_texts.h"
 #include "mbuscontrol/engine/options.h"
-#include "mbuscontrol/engine/test_frames.h"
+#include "mbuscontrol/engine/testing/test_frames.h"
 
 namespace mbus {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mbuscontrol/engine/language_testing.h"
+#include "mbuscontrol/engine/testing/language_testing.h"
 #include "mbuscontrol/engine/language_texts.h"
 
 namespace mbus {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mbuscontrol/engine/test_frames.h"
+#include "mbuscontrol/engine/testing/test_frames.h"
 
 namespace mbus {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mbuscontrol/engine/language_testing.h"
+#include "mbuscontrol/engine/testing/language_testing.h"
 #include "mbuscontrol/engine/language_texts.h"
 #include "mbuscontrol/engine/vif_tables.h"
 

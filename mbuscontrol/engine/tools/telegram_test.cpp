@@ -1,4 +1,4 @@
-// Replays the real telegrams of the shared test data through the mbus_decode tool and compares
+// Replays the real telegrams of the test data through the mbus_decode tool and compares
 // its output with the decodes published beside them (NAME.xml).
 
 #include <fcntl.h>
@@ -353,8 +353,7 @@ std::vector<std::string> FrameNames() {
 
 TEST(TelegramTest, TestDataIsThere) {
   ASSERT_TRUE(fs::is_directory(kTestData / "frames"))
-      << "The shared M-Bus test telegrams are missing: expected them in " << kTestData
-      << " (the repository is checked out beside shared/; set MBUS_TESTDATA_DIR otherwise).";
+      << "The M-Bus test telegrams are missing: expected them in " << kTestData;
   ASSERT_TRUE(fs::exists(kDecodeTool)) << "mbus_decode not built: " << kDecodeTool;
 }
 
