@@ -142,23 +142,36 @@ TEST_F(MBTelegramTest, UnitMultiplierGoesIntoTheValue) {
   EXPECT_EQ(r[0].vib[0], 0x15);
 }
 
+// Decoded with the default options: units with "10" and "100" are taken into the values.
 TEST_F(MBTelegramTest, DateRecords) {
   const auto& r = Records({0x04, 0x6D, 0x1E, 0x0A, 0x6F, 0x13,              // date and time
                            0x04, 0x6D, 0x1E, 0x8A, 0x6F, 0x13,              // summer time
                            0x02, 0x6C, 0x6F, 0x13,                          // date
                            0x02, 0x6C, 0x00, 0x00,                          // zero: text stays
-                           0x06, 0x6D, 0x1E, 0x0A, 0x6F, 0x13, 0x00, 0x00,  // six bytes
+                           0x06, 0x6D, 0x2D, 0x1E, 0x8A, 0x6F, 0x13, 0x00,  // six bytes, type I
+                           0x03, 0x6D, 0x2D, 0x1E, 0x0A,                    // three bytes, type J
+                           0x01, 0x6D, 0x05,                                // one byte: a number
                            0x04, 0xA2, 0x6A, 0x1E, 0x0A, 0x6F, 0x13,        // date by VIFE
-                           0x02, 0xFD, 0x30, 0x6F, 0x13});                  // start of tariff
-  ASSERT_EQ(r.size(), 7u);
+                           0x02, 0xFD, 0x30, 0x6F, 0x13,                    // start of tariff
+                           0x04, 0x84, 0x6F, 0x1E, 0x0A, 0x6F, 0x13,        // "Energy 10 [Wh]"
+                           0x04, 0x95, 0x6A, 0x1E, 0x8A, 0x6F, 0x13});      // "Volume 100 [l]"
+  ASSERT_EQ(r.size(), 11u);
   EXPECT_EQ(r[0].valueText, "15.03.2011 10:30");
   EXPECT_EQ(r[0].valueTextLength, 16);
   EXPECT_EQ(r[1].valueText, "S15.03.2011 10:30");
   EXPECT_EQ(r[2].valueText, "15.03.2011 ");
   EXPECT_EQ(r[3].valueText, "0");
-  EXPECT_EQ(r[4].valueText, "");
-  EXPECT_EQ(r[5].valueText, "15.03.2011 10:30");
-  EXPECT_EQ(r[6].valueText, "15.03.2011 ");
+  EXPECT_EQ(r[4].valueText, "S15.03.2011 10:30:45");
+  EXPECT_EQ(r[5].valueText, "10:30:45");
+  EXPECT_EQ(r[6].valueText, "5");
+  EXPECT_EQ(r[7].valueText, "15.03.2011 10:30");
+  EXPECT_EQ(r[8].valueText, "15.03.2011 ");
+  // A date VIFE after a unit with a multiplier: the date bits stay as sent, and so does the VIF.
+  EXPECT_EQ(r[9].valueText, "15.03.2011 10:30");
+  EXPECT_EQ(r[9].intValue, 0x136F0A1E);
+  EXPECT_EQ(r[9].vib[0], 0x84);
+  EXPECT_EQ(r[10].valueText, "S15.03.2011 10:30");
+  EXPECT_EQ(r[10].vib[0], 0x95);
 }
 
 TEST_F(MBTelegramTest, ErrorVifeOption) {

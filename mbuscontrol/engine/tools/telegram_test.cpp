@@ -266,8 +266,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"ELS_Elster-F96-Plus", 5, "BCD top nibble D: error, value 0"},
     {"abb_f95", 2, "BCD top nibble D: error, value 0"},
     {"abb_f95", 3, "BCD top nibble E counts -2"},
-    // A date and time in six bytes (data field 6, type I) keeps an empty date text.
-    {"LGB_G350", 1, "six-byte date and time: empty text"},
     // EN 13757-3:2013, table of combinable VIFEs: 6Ah-6Fh mark "date (/time) of begin/end of
     // first/last"; the value is a date and time (type F), which the decodes print as a number.
     {"landis+gyr_ultraheat_t230", 21, "VIFE 6Fh: the value is a date"},
