@@ -15,11 +15,13 @@
 #include "mbuscontrol/engine/mb_layer2.h"
 #include "mbuscontrol/engine/mb_telegram.h"
 #include "mbuscontrol/engine/options.h"
+#include "mbuscontrol/engine/testing/real_frames.h"
 
 namespace mbus {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using testing::RealFrames;
 
 Bytes Hex(const std::string& text) {
   Bytes bytes;
@@ -55,19 +57,6 @@ Bytes ExtendedFrame(unsigned char c, unsigned char a, unsigned char ci, const By
   frame.push_back(Sum(frame, 6));
   frame.push_back(0x16);
   return frame;
-}
-
-// The frames of real meters in the test data (frames/*.hex), by file name.
-std::vector<std::pair<std::string, Bytes>> RealFrames() {
-  const std::filesystem::path dir = std::filesystem::path(MBUS_TESTDATA_DIR) / "frames";
-  std::vector<std::pair<std::string, Bytes>> frames;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() != ".hex") continue;
-    std::ifstream in(entry.path());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    frames.emplace_back(entry.path().filename().string(), Hex(text));
-  }
-  return frames;
 }
 
 Bytes Concat(Bytes a, const Bytes& b) {

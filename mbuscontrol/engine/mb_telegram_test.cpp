@@ -7,6 +7,7 @@
 
 #include "mbuscontrol/engine/language_texts.h"
 #include "mbuscontrol/engine/options.h"
+#include "mbuscontrol/engine/testing/real_frames.h"
 #include "mbuscontrol/engine/testing/test_frames.h"
 
 namespace mbus {
@@ -187,6 +188,37 @@ TEST_F(MBTelegramTest, ErrorVifeOption) {
   EXPECT_EQ(r[0].vibLength, 2);
   EXPECT_EQ(r[1].vib[1], 0x17);
   EXPECT_EQ(r[1].valueText, "0");
+
+  // Length bytes, text characters and manufacturer bytes are no error VIFEs: each record keeps
+  // its value and the next one is read from the right bytes.
+  r = Records({0x04, 0x7C, 0x01, 0x43, 0x01, 0x00, 0x00, 0x00,        // text "C" of length 1
+               0x04, 0xFC, 0x01, 0x05, 0x22, 0x02, 0x00, 0x00, 0x00,  // text character 05h
+               0x04, 0xFF, 0x81, 0x05, 0x03, 0x00, 0x00, 0x00,        // manufacturer VIF
+               0x04, 0x93, 0xFF, 0x0B, 0x04, 0x00, 0x00, 0x00,  // manufacturer bytes after VIFE
+               0x02, 0xFD, 0x17, 0x05, 0x00});
+  ASSERT_EQ(r.size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r[i].valueText, std::to_string(i + 1)) << i;
+}
+
+// None of the real meters' answers carries a record-error VIFE: reading values after error VIFEs
+// or not must decode them alike. Before the rule kept to true VIFEs, text lengths and
+// manufacturer bytes were taken for error VIFEs and later records were read from wrong bytes.
+TEST_F(MBTelegramTest, RealFramesDecodeAlikeWithAndWithoutValuesAfterErrorVifes) {
+  const auto frames = testing::RealFrames();
+  ASSERT_FALSE(frames.empty());
+  for (const auto& [name, frame] : frames) {
+    SCOPED_TRACE(name);
+    MBusOption.OPTValueAfterErrorVIFE = 1;
+    Decode(frame);
+    const std::vector<MBDataRecord> withValues = answer.records;
+    MBusOption.OPTValueAfterErrorVIFE = 0;
+    Decode(frame);
+    ASSERT_EQ(answer.records.size(), withValues.size());
+    for (size_t i = 0; i < withValues.size(); ++i) {
+      EXPECT_EQ(answer.records[i].vib, withValues[i].vib) << i;
+      EXPECT_EQ(answer.records[i].valueText, withValues[i].valueText) << i;
+    }
+  }
 }
 
 TEST_F(MBTelegramTest, SpecialRecordsAndFillers) {
@@ -221,6 +253,15 @@ TEST_F(MBTelegramTest, CutChainsAndReservedLvar) {
   ASSERT_EQ(r.size(), 1u);  // nothing after a reserved LVAR is decoded
   EXPECT_FALSE(r[0].valueText.has_value());
   EXPECT_EQ(r[0].vibLength, 2);
+
+  // Nor after a reserved DIF: the bytes behind it make no records.
+  for (unsigned char dif : {0x3F, 0x4F, 0x5F, 0x6F}) {
+    r = Records({0x04, 0x13, 0x01, 0x00, 0x00, 0x00, dif, 0x04, 0x13, 0x02, 0x00, 0x00, 0x00});
+    ASSERT_EQ(r.size(), 2u) << int{dif};
+    EXPECT_EQ(r[0].valueText, "1");
+    EXPECT_FALSE(r[1].valueText.has_value());
+    EXPECT_EQ(r[1].vibLength, 0);
+  }
 }
 
 TEST_F(MBTelegramTest, PlainTextUnits) {
