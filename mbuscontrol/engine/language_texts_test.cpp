@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "mbuscontrol/engine/language_testing.h"
+#include "mbuscontrol/engine/testing/language_testing.h"
 
 namespace mbus {
 namespace {

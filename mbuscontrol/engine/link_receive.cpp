@@ -226,8 +226,10 @@ int Pass::ClassifyText() {
 }
 
 // One complete pass over the reception: returns a receive code, or kClassifyAgain when an
-// envelope was unwrapped and the shortened buffer must be classified anew.
-int ReceivePass(MBLayer2& layer2, ReceiveResults& out) {
+// envelope was unwrapped and the shortened buffer must be classified anew. The echo of the
+// request is removed on the first pass only: it stands in front of what was received, never
+// inside an envelope.
+int ReceivePass(MBLayer2& layer2, ReceiveResults& out, bool unwrapped) {
   MBLayer1& layer1 = layer2.layer1;
   if (layer1.transmitActive || layer1.receiveActive) return kReceivePending;
   if (layer1.discardNextReception) {
@@ -264,7 +266,7 @@ int ReceivePass(MBLayer2& layer2, ReceiveResults& out) {
     *out.len = stored;
     code = pass.Fail(kMBL1ErrorLengthbyte);
   } else {
-    if (layer1.echoOption) layer2.RemoveEcho();
+    if (layer1.echoOption && !unwrapped) layer2.RemoveEcho();
     pass.n = layer1.receivedCount;
     *out.data = layer1.receiveBuffer;
     *out.len = pass.n;
@@ -287,10 +289,8 @@ int ReceivePass(MBLayer2& layer2, ReceiveResults& out) {
 int MBLayer2::ReceiveTelegram(unsigned char* C, unsigned char* A, unsigned char* CI,
                               unsigned char** data, int* len, int* receivedSomething) {
   ReceiveResults out{C, A, CI, data, len, receivedSomething};
-  int code;
-  do {
-    code = ReceivePass(*this, out);
-  } while (code == kClassifyAgain);
+  int code = ReceivePass(*this, out, false);
+  while (code == kClassifyAgain) code = ReceivePass(*this, out, true);
   return code;
 }
 

@@ -15,11 +15,13 @@
 #include "mbuscontrol/engine/mb_layer2.h"
 #include "mbuscontrol/engine/mb_telegram.h"
 #include "mbuscontrol/engine/options.h"
+#include "mbuscontrol/engine/testing/real_frames.h"
 
 namespace mbus {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using testing::RealFrames;
 
 Bytes Hex(const std::string& text) {
   Bytes bytes;
@@ -55,20 +57,6 @@ Bytes ExtendedFrame(unsigned char c, unsigned char a, unsigned char ci, const By
   frame.push_back(Sum(frame, 6));
   frame.push_back(0x16);
   return frame;
-}
-
-// The frames of real meters in the shared test data (frames/*.hex), by file name.
-std::vector<std::pair<std::string, Bytes>> RealFrames() {
-  const std::filesystem::path dir =
-      std::filesystem::path(__FILE__).parent_path() / "../../../shared/testdata/mbus/frames";
-  std::vector<std::pair<std::string, Bytes>> frames;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() != ".hex") continue;
-    std::ifstream in(entry.path());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    frames.emplace_back(entry.path().filename().string(), Hex(text));
-  }
-  return frames;
 }
 
 Bytes Concat(Bytes a, const Bytes& b) {
@@ -398,8 +386,11 @@ TEST_F(LinkReceiveTest, RemovesTheEchoOfTheRequest) {
       {"2: whole request", 2, Concat(request, Hex("E5")), kReceiveAcknowledge, 0},
       // A lone 16h is no echo: it opens the 16h-L envelope.
       {"2: one byte is no echo", 2, Hex("16 05 10 5A FE 58 16"), kReceiveShortFrame, 0},
-      // Each envelope level is a pass of its own: the echo inside it is removed too.
-      {"2: echo inside an envelope", 2, Hex("16 06 10 5B FE 59 16 E5"), kReceiveAcknowledge, 0},
+      // The echo stands in front of the reception: an unwrapped frame is never cut.
+      {"2: envelope holding the request's bytes", 2, Hex("16 06 10 5B FE 59 16 E5"),
+       kReceiveNothing, kMBL1ErrorLengthbyte},
+      {"1: envelope holding the request's bytes", 1, Hex("16 06 10 5B FE 59 16 E5"),
+       kReceiveNothing, kMBL1ErrorLengthbyte},
       {"2: echo longer than reception", 2, Hex("59 16 E5"), kReceiveNothing, kMBL1ErrorStartsign},
       {"0: echo kept", 0, Concat(request, Hex("E5")), kReceiveNothing, kMBL1ErrorLengthbyte},
       {"3: no removal", 3, Concat(request, Hex("E5")), kReceiveNothing, kMBL1ErrorLengthbyte},
@@ -412,6 +403,28 @@ TEST_F(LinkReceiveTest, RemovesTheEchoOfTheRequest) {
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.flags, c.flags);
   }
+}
+
+// A slave behind an envelope that answers with the same short frame as the request: the frame
+// inside the envelope is the answer, also when the reception is classified a second time.
+TEST_F(LinkReceiveTest, FrameInsideAnEnvelopeIsNoEcho) {
+  const Bytes request = Hex("10 5B FE 59 16");
+  for (int option : {1, 2}) {
+    SCOPED_TRACE(option);
+    layer->layer1.echoOption = option;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SetRequest(request);
+      const Reception r = Receive(Hex("16 05 10 5B FE 59 16"));
+      EXPECT_EQ(r.code, kReceiveShortFrame);
+      EXPECT_EQ(r.C, 0x5B);
+      EXPECT_EQ(r.A, 0xFE);
+      EXPECT_EQ(r.flags, 0);
+    }
+  }
+  // The echo in front of an envelope is still removed.
+  layer->layer1.echoOption = 2;
+  SetRequest(request);
+  EXPECT_EQ(Receive(Concat(request, Hex("16 05 10 5B FE 59 16"))).code, kReceiveShortFrame);
 }
 
 TEST_F(LinkReceiveTest, RemoveEchoShortensTheReception) {

@@ -7,6 +7,7 @@
 #include "mbuscontrol/engine/record_values.h"
 #include "mbuscontrol/engine/record_walk.h"
 #include "mbuscontrol/engine/value_information.h"
+#include "mbuscontrol/engine/vib_parts.h"
 
 namespace mbus {
 
@@ -41,6 +42,22 @@ int UnitSteps(int multiplier) {
 // start date/time of.
 bool IsDateVife(unsigned char vife) {
   return (vife & 0x72) == 0x42 || (vife & 0x7A) == 0x6A || vife == 0x39;
+}
+
+// True when a record with this VIB is read as a date: time point (date, date and time), start
+// of tariff, or a VIF whose true VIFEs mark a date. Plain-text, "any" and manufacturer VIFs
+// never are.
+bool IsDateRecord(const std::vector<unsigned char>& vib, int vibLength) {
+  const unsigned char vif = vib[0];
+  if (vif == 0x6C || vif == 0x6D || vif == 0xEC || vif == 0xED) return true;
+  if (vif == 0xFD && (vib[1] & 0x7F) == 0x30) return true;
+  const int kind = vif & 0x7F;
+  if (kind == 0x7C || kind == 0x7E || kind == 0x7F) return false;
+  const VifeSpan vifes = TrueVifes(vib.data(), vibLength);
+  for (int i = vifes.first; i < vifes.end; ++i) {
+    if (IsDateVife(vib[i])) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -254,10 +271,12 @@ void MBTelegram::InterpretVarDataRecord(int mode1, const unsigned char* data, in
   vib.push_back(0);
   if (layout.value < 0) return;  // no value: chain cut, error VIFE or reserved LVAR
 
-  // Units of "10" and "100" go into the value.
+  // Units of "10" and "100" go into the value; a date keeps its bits and its VIF.
+  const bool isDate = IsDateRecord(vib, record.vibLength);
   int64_t multiplier = 1;
   const int df = record.dataField;
-  if (MBusOption.OPTOnlyVIFUnitsWithoutMultiplier && df != 0 && df != 8 && df != 13 && df != 15) {
+  if (MBusOption.OPTOnlyVIFUnitsWithoutMultiplier && !isDate && df != 0 && df != 8 && df != 13 &&
+      df != 15) {
     multiplier = VIBMultiplierCheck(vib[0], vib[1], 1);
     const int steps = UnitSteps(static_cast<int>(multiplier));
     if (steps != 0) {
@@ -290,20 +309,7 @@ void MBTelegram::InterpretVarDataRecord(int mode1, const unsigned char* data, in
       fabricationNumberText = text;
     }
   }
-  if (vib[0] == 0x6C || vib[0] == 0x6D || vib[0] == 0xEC || vib[0] == 0xED ||
-      (vib[0] == 0xFD && (vib[1] & 0x7F) == 0x30)) {
-    IntToTime(index);
-  }
-  const int kind = vib[0] & 0x7F;
-  if (kind != 0x7C && kind != 0x7E && kind != 0x7F) {
-    const int first = (vib[0] == 0xFB || vib[0] == 0xFD) ? 2 : 1;
-    for (int i = first; i < record.vibLength; ++i) {
-      if (IsDateVife(vib[i])) {
-        IntToTime(index);
-        break;
-      }
-    }
-  }
+  if (isDate) IntToTime(index);
 }
 
 void MBTelegram::ExtractValueM1(int dataField, const unsigned char* data, int length, int* position,
@@ -329,7 +335,9 @@ void MBTelegram::IntToTime(int index) {
   if (index < 0 || index >= recordCount) return;
   MBDataRecord& record = records[index];
   if (record.intValue == 0) return;
-  record.valueText = DateText(record.dataField, record.intValue);
+  std::optional<std::string> date = DateText(record.dataField, record.intValue);
+  if (!date) return;
+  record.valueText = std::move(date);
   record.valueTextLength = static_cast<int32_t>(record.valueText->size());
 }
 

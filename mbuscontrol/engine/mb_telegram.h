@@ -57,7 +57,8 @@ class MBTelegram {
   void CheckBCDforHEX(int dataField, const unsigned char* data, int* position, int64_t* value,
                       int* error, int* handled, int* negative);
 
-  // Rewrites the value text of record `index` as a date (and time).
+  // Rewrites the value text of record `index` as a date or time when its data field has a date
+  // type (2, 3, 4, 6; see DateText) and its value is not 0; other records keep their text.
   void IntToTime(int index);
 
   // Texts of the value information, media and manufacturers (value_information.h,

@@ -7,7 +7,8 @@
 
 #include "mbuscontrol/engine/language_texts.h"
 #include "mbuscontrol/engine/options.h"
-#include "mbuscontrol/engine/test_frames.h"
+#include "mbuscontrol/engine/testing/real_frames.h"
+#include "mbuscontrol/engine/testing/test_frames.h"
 
 namespace mbus {
 namespace {
@@ -142,23 +143,36 @@ TEST_F(MBTelegramTest, UnitMultiplierGoesIntoTheValue) {
   EXPECT_EQ(r[0].vib[0], 0x15);
 }
 
+// Decoded with the default options: units with "10" and "100" are taken into the values.
 TEST_F(MBTelegramTest, DateRecords) {
   const auto& r = Records({0x04, 0x6D, 0x1E, 0x0A, 0x6F, 0x13,              // date and time
                            0x04, 0x6D, 0x1E, 0x8A, 0x6F, 0x13,              // summer time
                            0x02, 0x6C, 0x6F, 0x13,                          // date
                            0x02, 0x6C, 0x00, 0x00,                          // zero: text stays
-                           0x06, 0x6D, 0x1E, 0x0A, 0x6F, 0x13, 0x00, 0x00,  // six bytes
+                           0x06, 0x6D, 0x2D, 0x1E, 0x8A, 0x6F, 0x13, 0x00,  // six bytes, type I
+                           0x03, 0x6D, 0x2D, 0x1E, 0x0A,                    // three bytes, type J
+                           0x01, 0x6D, 0x05,                                // one byte: a number
                            0x04, 0xA2, 0x6A, 0x1E, 0x0A, 0x6F, 0x13,        // date by VIFE
-                           0x02, 0xFD, 0x30, 0x6F, 0x13});                  // start of tariff
-  ASSERT_EQ(r.size(), 7u);
+                           0x02, 0xFD, 0x30, 0x6F, 0x13,                    // start of tariff
+                           0x04, 0x84, 0x6F, 0x1E, 0x0A, 0x6F, 0x13,        // "Energy 10 [Wh]"
+                           0x04, 0x95, 0x6A, 0x1E, 0x8A, 0x6F, 0x13});      // "Volume 100 [l]"
+  ASSERT_EQ(r.size(), 11u);
   EXPECT_EQ(r[0].valueText, "15.03.2011 10:30");
   EXPECT_EQ(r[0].valueTextLength, 16);
   EXPECT_EQ(r[1].valueText, "S15.03.2011 10:30");
   EXPECT_EQ(r[2].valueText, "15.03.2011 ");
   EXPECT_EQ(r[3].valueText, "0");
-  EXPECT_EQ(r[4].valueText, "");
-  EXPECT_EQ(r[5].valueText, "15.03.2011 10:30");
-  EXPECT_EQ(r[6].valueText, "15.03.2011 ");
+  EXPECT_EQ(r[4].valueText, "S15.03.2011 10:30:45");
+  EXPECT_EQ(r[5].valueText, "10:30:45");
+  EXPECT_EQ(r[6].valueText, "5");
+  EXPECT_EQ(r[7].valueText, "15.03.2011 10:30");
+  EXPECT_EQ(r[8].valueText, "15.03.2011 ");
+  // A date VIFE after a unit with a multiplier: the date bits stay as sent, and so does the VIF.
+  EXPECT_EQ(r[9].valueText, "15.03.2011 10:30");
+  EXPECT_EQ(r[9].intValue, 0x136F0A1E);
+  EXPECT_EQ(r[9].vib[0], 0x84);
+  EXPECT_EQ(r[10].valueText, "S15.03.2011 10:30");
+  EXPECT_EQ(r[10].vib[0], 0x95);
 }
 
 TEST_F(MBTelegramTest, ErrorVifeOption) {
@@ -174,6 +188,37 @@ TEST_F(MBTelegramTest, ErrorVifeOption) {
   EXPECT_EQ(r[0].vibLength, 2);
   EXPECT_EQ(r[1].vib[1], 0x17);
   EXPECT_EQ(r[1].valueText, "0");
+
+  // Length bytes, text characters and manufacturer bytes are no error VIFEs: each record keeps
+  // its value and the next one is read from the right bytes.
+  r = Records({0x04, 0x7C, 0x01, 0x43, 0x01, 0x00, 0x00, 0x00,        // text "C" of length 1
+               0x04, 0xFC, 0x01, 0x05, 0x22, 0x02, 0x00, 0x00, 0x00,  // text character 05h
+               0x04, 0xFF, 0x81, 0x05, 0x03, 0x00, 0x00, 0x00,        // manufacturer VIF
+               0x04, 0x93, 0xFF, 0x0B, 0x04, 0x00, 0x00, 0x00,  // manufacturer bytes after VIFE
+               0x02, 0xFD, 0x17, 0x05, 0x00});
+  ASSERT_EQ(r.size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r[i].valueText, std::to_string(i + 1)) << i;
+}
+
+// None of the real meters' answers carries a record-error VIFE: reading values after error VIFEs
+// or not must decode them alike. Before the rule kept to true VIFEs, text lengths and
+// manufacturer bytes were taken for error VIFEs and later records were read from wrong bytes.
+TEST_F(MBTelegramTest, RealFramesDecodeAlikeWithAndWithoutValuesAfterErrorVifes) {
+  const auto frames = testing::RealFrames();
+  ASSERT_FALSE(frames.empty());
+  for (const auto& [name, frame] : frames) {
+    SCOPED_TRACE(name);
+    MBusOption.OPTValueAfterErrorVIFE = 1;
+    Decode(frame);
+    const std::vector<MBDataRecord> withValues = answer.records;
+    MBusOption.OPTValueAfterErrorVIFE = 0;
+    Decode(frame);
+    ASSERT_EQ(answer.records.size(), withValues.size());
+    for (size_t i = 0; i < withValues.size(); ++i) {
+      EXPECT_EQ(answer.records[i].vib, withValues[i].vib) << i;
+      EXPECT_EQ(answer.records[i].valueText, withValues[i].valueText) << i;
+    }
+  }
 }
 
 TEST_F(MBTelegramTest, SpecialRecordsAndFillers) {
@@ -208,6 +253,15 @@ TEST_F(MBTelegramTest, CutChainsAndReservedLvar) {
   ASSERT_EQ(r.size(), 1u);  // nothing after a reserved LVAR is decoded
   EXPECT_FALSE(r[0].valueText.has_value());
   EXPECT_EQ(r[0].vibLength, 2);
+
+  // Nor after a reserved DIF: the bytes behind it make no records.
+  for (unsigned char dif : {0x3F, 0x4F, 0x5F, 0x6F}) {
+    r = Records({0x04, 0x13, 0x01, 0x00, 0x00, 0x00, dif, 0x04, 0x13, 0x02, 0x00, 0x00, 0x00});
+    ASSERT_EQ(r.size(), 2u) << int{dif};
+    EXPECT_EQ(r[0].valueText, "1");
+    EXPECT_FALSE(r[1].valueText.has_value());
+    EXPECT_EQ(r[1].vibLength, 0);
+  }
 }
 
 TEST_F(MBTelegramTest, PlainTextUnits) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "mbuscontrol/engine/language_testing.h"
 #include "mbuscontrol/engine/language_texts.h"
+#include "mbuscontrol/engine/testing/language_testing.h"
 
 namespace mbus {
 namespace {

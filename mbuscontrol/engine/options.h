@@ -80,9 +80,13 @@ extern int32_t MBusPRKeyDigits;
 // any other value the built-in key as it is.
 extern int32_t MBusPRPasswordOption;
 // The built-in PRIOS key and the second built-in 32-bit value of the PRIOS key streams. They are
-// settings (not constants in the code) whose start values are the ones below.
+// installation settings read by ResetMBusKeys: the environment variables below, 16 and 8
+// hexadecimal digits (most significant first); unset, empty or malformed gives the meters'
+// published defaults.
 extern MBusKey MBusPRBuiltInKey;
 extern uint32_t MBusPRBuiltInValue;
+constexpr const char* kMBusPRBuiltInKeySetting = "ORVO_MBUS_PRIOS_KEY";
+constexpr const char* kMBusPRBuiltInValueSetting = "ORVO_MBUS_PRIOS_VALUE";
 
 // Name of the file into which layer 1 appends its SND and REC lines; empty means no debug log.
 extern char MBusDebugFileName[kMBusDebugFileNameMax + 1];
@@ -90,8 +94,8 @@ extern char MBusDebugFileName[kMBusDebugFileNameMax + 1];
 // Sets MBusOption and MBusTestOption back to their defaults (each class-object request does so).
 void ResetMBusOptions();
 
-// Sets the keys, MBusPRKeyDigits, MBusPRPasswordOption, the built-in PRIOS values and
-// MBusDebugFileName to their start values (once, when the server starts).
+// Sets the keys, MBusPRKeyDigits, MBusPRPasswordOption and MBusDebugFileName to their start
+// values and reads the built-in PRIOS values from their settings (once, when the server starts).
 void ResetMBusKeys();
 
 // Stores name as MBusDebugFileName, cut to kMBusDebugFileNameMax characters.

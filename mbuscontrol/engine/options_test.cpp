@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,6 +70,40 @@ TEST_F(OptionsTest, ResettingOptionsKeepsTheKeysAndResettingKeysRestoresStartVal
   EXPECT_EQ(MBusPRBuiltInKey, (MBusKey{0x39, 0xBC, 0x8A, 0x10, 0xE6, 0x6D, 0x83, 0xF8}));
   EXPECT_EQ(MBusPRBuiltInValue, 0xB71F0AE8u);
   EXPECT_STREQ(MBusDebugFileName, "");
+}
+
+// The built-in PRIOS values are installation settings; anything but the right number of
+// hexadecimal digits leaves the default.
+TEST_F(OptionsTest, BuiltInPriosValuesComeFromTheEnvironment) {
+  const MBusKey defaultKey = {0x39, 0xBC, 0x8A, 0x10, 0xE6, 0x6D, 0x83, 0xF8};
+  struct Case {
+    const char* key;
+    const char* value;
+    MBusKey expectedKey;
+    uint32_t expectedValue;
+  };
+  const Case cases[] = {
+      {"0123456789abcdEF",
+       "A1B2C3D4",
+       {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF},
+       0xA1B2C3D4u},
+      {"", "", defaultKey, 0xB71F0AE8u},
+      {"0123456789ABCDE", "A1B2C3D4E", defaultKey, 0xB71F0AE8u},
+      {"0123456789ABCDEG", "0x123456", defaultKey, 0xB71F0AE8u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    setenv(kMBusPRBuiltInKeySetting, c.key, 1);
+    setenv(kMBusPRBuiltInValueSetting, c.value, 1);
+    ResetMBusKeys();
+    EXPECT_EQ(MBusPRBuiltInKey, c.expectedKey);
+    EXPECT_EQ(MBusPRBuiltInValue, c.expectedValue);
+  }
+  unsetenv(kMBusPRBuiltInKeySetting);
+  unsetenv(kMBusPRBuiltInValueSetting);
+  ResetMBusKeys();
+  EXPECT_EQ(MBusPRBuiltInKey, defaultKey);
+  EXPECT_EQ(MBusPRBuiltInValue, 0xB71F0AE8u);
 }
 
 TEST_F(OptionsTest, OnlyEightBytesFFhMeanNoDesKey) {

@@ -1,8 +1,9 @@
 #include "mbuscontrol/engine/record_values.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
+#include "mbuscontrol/engine/meter_text.h"
 #include "mbuscontrol/engine/record_walk.h"
 
 namespace mbus {
@@ -37,10 +38,31 @@ int ExtraDigits(int64_t multiplier) {
 }
 
 // Decimal text of an integer, "-" in front when negative.
-std::string DecimalText(int64_t value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
-  return buffer;
+std::string DecimalText(int64_t value) { return std::to_string(value); }
+
+// Two decimal digits of a number below 100, with a leading zero.
+std::string TwoDigits(unsigned number) {
+  return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+}
+
+// The text of a type F date and time (date word in the upper 16 bits, "S" for summer time),
+// or of a type G date in the lower 16 bits of `v` when `withTime` is false.
+std::string DateAndTimeText(uint32_t v, bool withTime) {
+  const uint32_t w = withTime ? v >> 16 : v & 0xFFFF;
+  std::string text;
+  if (withTime && (v & 0x8000)) text += "S";
+  const unsigned day = w & 0x1F;
+  text += day == 0 ? "--." : TwoDigits(day) + ".";
+  const unsigned month = (w >> 8) & 0x0F;
+  text += month == 15 ? "--." : TwoDigits(month) + ".";
+  const unsigned year = ((w >> 12) << 3) + ((w >> 5) & 7);
+  if (year >= 100) {
+    text += "---- ";
+  } else {
+    text += (year >= 97 ? "19" : "20") + TwoDigits(year) + " ";
+  }
+  if (withTime) text += TwoDigits((v >> 8) & 0x1F) + ":" + TwoDigits(v & 0x3F);
+  return text;
 }
 
 // The last `width` decimal digits of |value|, filled with '0' on the left, "-" in front when
@@ -127,7 +149,7 @@ void DecodeVariable(const unsigned char* data, int length, int* position, bool m
   auto significant = [&](int i) { return msbFirst ? bytes[i] : bytes[n - 1 - i]; };
   std::string text;
   if (lvar <= 0xBF) {
-    for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(significant(i)));
+    for (int i = 0; i < n; ++i) AppendMeterCharacter(text, significant(i));
   } else if (lvar <= 0xDF) {
     if (lvar >= 0xD0) text.push_back('-');
     for (int i = 0; i < n; ++i) AppendBcdDigits(significant(i), &text);
@@ -222,51 +244,30 @@ void CheckBcdTopByte(int dataField, const unsigned char* data, const int* positi
   *handled = 1;
 }
 
-std::string DateText(int dataField, int64_t value) {
-  const uint32_t v = static_cast<uint32_t>(value);
-  uint32_t w;
-  if (dataField == 4) {
-    w = v >> 16;
-  } else if (dataField == 2) {
-    w = v & 0xFFFF;
-  } else {
-    return std::string();
+std::optional<std::string> DateText(int dataField, int64_t value) {
+  const uint64_t v = static_cast<uint64_t>(value);
+  switch (dataField) {
+    case 2:  // type G: date
+      return DateAndTimeText(static_cast<uint32_t>(v), false);
+    case 3:  // type J: time of day, seconds in the lowest byte
+      return TwoDigits((v >> 16) & 0x1F) + ":" + TwoDigits((v >> 8) & 0x3F) + ":" +
+             TwoDigits(v & 0x3F);
+    case 4:  // type F: date and time
+      return DateAndTimeText(static_cast<uint32_t>(v), true);
+    case 6:  // type I: seconds in the lowest byte, then type F (summer time in its hour byte)
+      return DateAndTimeText(static_cast<uint32_t>(v >> 8), true) + ":" + TwoDigits(v & 0x3F);
+    default:
+      return std::nullopt;
   }
-  char buffer[32];
-  std::string text;
-  if (dataField == 4 && (v & 0x8000)) text += "S";
-  const unsigned day = w & 0x1F;
-  if (day == 0) {
-    text += "--.";
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%02u.", day);
-    text += buffer;
-  }
-  const unsigned month = (w >> 8) & 0x0F;
-  if (month == 15) {
-    text += "--.";
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%02u.", month);
-    text += buffer;
-  }
-  const unsigned year = ((w >> 12) << 3) + ((w >> 5) & 7);
-  if (year >= 100) {
-    text += "---- ";
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%s%02u ", year >= 97 ? "19" : "20", year);
-    text += buffer;
-  }
-  if (dataField == 4) {
-    std::snprintf(buffer, sizeof buffer, "%02u:%02u", (v >> 8) & 0x1F, v & 0x3F);
-    text += buffer;
-  }
-  return text;
 }
 
 std::string RealText(double value) {
+  // The digits come from std::to_chars, which ignores the process locale: a desktop's decimal
+  // comma never reaches the text.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%#.6e", value);
-  std::string text = buffer;
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+  std::string text(buffer, result.ptr);
   const std::size_t e = text.find('e');
   if (e == std::string::npos || e + 2 > text.size()) return text;  // inf or nan
   const std::size_t digits = text.size() - (e + 2);

@@ -35,13 +35,14 @@ void ExtractValueMode2(int dataField, const unsigned char* data, int length, int
 void CheckBcdTopByte(int dataField, const unsigned char* data, const int* position, int64_t* value,
                      int* error, int* handled, int* negative);
 
-// The text of a date (data field 2, type G) or date and time (data field 4, type F) value, for
-// example "S15.03.2011 10:30" (S for summer time) or "15.03.2011 "; any other data field
-// gives an empty text.
-std::string DateText(int dataField, int64_t value);
+// The text of a date or time value by its data field: 2 (type G) "15.03.2011 ", 4 (type F)
+// "S15.03.2011 10:30" (S for summer time), 6 (type I) the type F text with ":" and the
+// seconds, "S15.03.2011 10:30:45", 3 (type J) "10:30:45". Nothing for any other data field:
+// such a record keeps its numeric text.
+std::optional<std::string> DateText(int dataField, int64_t value);
 
-// A REAL value as the control prints it: "%#.6e" with at least three exponent digits,
-// e.g. 1.000000e+000.
+// A REAL value as the control prints it: six decimals in scientific notation with at least
+// three exponent digits, e.g. 1.000000e+000, whatever the process locale.
 std::string RealText(double value);
 
 }  // namespace mbus

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <vector>
 
 namespace mbus {
@@ -81,6 +83,9 @@ TEST(RecordValuesTest, NumbersAndTextsInEveryCoding) {
       {"mode 2 BCD8", false, 12, {0x12, 0x34, 0x56, 0x78}, 1, 12345678, "12345678"},
       {"mode 2 LVAR text in order", false, 13, {0x03, 0x68, 0x57, 0x6B}, 1, 1, "hWk"},
       {"mode 2 LVAR BCD", false, 13, {0xC2, 0x12, 0x34}, 1, 1, "1234"},
+      // Text characters of 80h and above are ISO 8859-1, stored as UTF-8.
+      {"LVAR text with a degree sign", true, 13, {0x02, 0xB0, 0x41}, 1, 0, "A\u00B0"},
+      {"mode 2 LVAR text with a degree sign", false, 13, {0x02, 0x41, 0xB0}, 1, 1, "A\u00B0"},
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +108,20 @@ TEST(RecordValuesTest, RealValues) {
   EXPECT_EQ(RealText(-2.5e-10), "-2.500000e-010");
   EXPECT_EQ(RealText(1e100), "1.000000e+100");
   EXPECT_EQ(RealText(0.0), "0.000000e+000");
+}
+
+// A desktop session whose locale writes a decimal comma (as Qt sets it up) must not change the
+// value texts.
+TEST(RecordValuesTest, RealTextIgnoresTheProcessLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no German locale installed";
+  }
+  const std::string text = RealText(1.5);
+  const Decoded d = Decode(true, 5, {0x00, 0x00, 0xC0, 0x3F});
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(text, "1.500000e+000");
+  EXPECT_EQ(d.text, "1.500000e+000");
 }
 
 TEST(RecordValuesTest, NoDataAndUndecodableValues) {
@@ -145,7 +164,15 @@ TEST(RecordValuesTest, DateTexts) {
   EXPECT_EQ(DateText(2, 0x2F60), "--.--.2019 ");
   EXPECT_EQ(DateText(2, 0xC161), "01.01.1999 ");
   EXPECT_EQ(DateText(2, 0xD101), "01.01.---- ");
-  EXPECT_EQ(DateText(6, 0x136F0A1E), "");
+  // Type I: seconds, then type F with its summer-time bit in the hour byte.
+  EXPECT_EQ(DateText(6, 0x136F8A1E2D), "S15.03.2011 10:30:45");
+  EXPECT_EQ(DateText(6, 0x27160800'00), "22.07.2016 08:00:00");
+  // Type J: a time of day.
+  EXPECT_EQ(DateText(3, 0x0A1E2D), "10:30:45");
+  EXPECT_EQ(DateText(3, 0x000005), "00:00:05");
+  // Other data fields have no date type.
+  EXPECT_FALSE(DateText(1, 0x1E).has_value());
+  EXPECT_FALSE(DateText(12, 0x136F0A1E).has_value());
 }
 
 }  // namespace

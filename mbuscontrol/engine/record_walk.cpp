@@ -1,5 +1,7 @@
 #include "mbuscontrol/engine/record_walk.h"
 
+#include "mbuscontrol/engine/vib_parts.h"
+
 namespace mbus {
 
 namespace {
@@ -9,13 +11,19 @@ constexpr unsigned char kExtensionBit = 0x80;
 // True when the VIF at `vif` is a plain-text VIF (7Ch, or FCh with VIFEs after the text).
 bool IsPlainTextVif(unsigned char vif) { return (vif & 0x7F) == 0x7C; }
 
-// True when a byte of the VIB from data[from] to data[to] is a record-error VIFE (00h-1Fh or
-// 80h-9Fh).
-bool HasErrorVife(const unsigned char* data, int from, int to) {
-  for (int i = from; i <= to; ++i) {
-    if ((data[i] & 0x60) == 0) return true;
+// True when a true VIFE of the `length` VIB bytes at `vib` is a record-error VIFE (00h-1Fh or
+// 80h-9Fh). Length bytes, text characters and manufacturer-specific bytes are no VIFEs.
+bool HasErrorVife(const unsigned char* vib, int length) {
+  const VifeSpan vifes = TrueVifes(vib, length);
+  for (int i = vifes.first; i < vifes.end; ++i) {
+    if ((vib[i] & 0x60) == 0) return true;
   }
   return false;
+}
+
+// The reserved DIFs of the special functions (data field 15).
+bool IsReservedDif(unsigned char dif) {
+  return dif == 0x3F || dif == 0x4F || dif == 0x5F || dif == 0x6F;
 }
 
 }  // namespace
@@ -84,6 +92,11 @@ bool LayOutRecord(const unsigned char* data, int length, int start, bool valueAf
     layout->next = start + 1;
     return true;
   }
+  if (IsReservedDif(dif)) {  // nothing after it can be framed, as after a reserved LVAR
+    layout->next = start + 1;
+    layout->last = true;
+    return true;
+  }
 
   // DIF and DIFEs.
   int p = start;
@@ -132,8 +145,7 @@ bool LayOutRecord(const unsigned char* data, int length, int start, bool valueAf
 
   // A record-error VIFE leaves the record without value bytes.
   if (!valueAfterErrorVife) {
-    const int first = layout->vif + ((vif == 0xFB || vif == 0xFD) ? 2 : 1);
-    if (HasErrorVife(data, first, p)) {
+    if (HasErrorVife(data + layout->vif, p - layout->vif + 1)) {
       layout->next = p + 1;
       return true;
     }

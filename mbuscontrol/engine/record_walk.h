@@ -11,14 +11,14 @@ struct RecordLayout {
   int start = 0;        // the DIF
   int dif = 0;          // the DIF's value
   int difeCount = 0;    // DIFEs following the DIF, at most ten
-  int vif = -1;         // the VIF; -1 when the record has none (special, filler, cut chain)
+  int vif = -1;         // the VIF; -1 when the record has none (special, reserved, cut chain)
   int textLength = -1;  // plain-text VIF: L, the text at vif + 2; else -1
   int vifes = -1;       // first VIFE (after the text for a plain-text VIF); -1 when none
   int vifeCount = 0;    // VIFEs, at most ten
   int value = -1;       // first value byte (the LVAR byte for variable length); -1 no value
   int valueLength = 0;  // value bytes, the LVAR byte included
   int next = 0;         // where the next record starts
-  bool last = false;    // no record follows (special record, reserved LVAR)
+  bool last = false;    // no record follows (special record, reserved DIF or LVAR)
 };
 
 // Position of the first record: after the 12-byte header, two bytes later in an extended long
@@ -34,9 +34,10 @@ int NumberOfValueBytes(unsigned char dif, unsigned char lvar);
 // checksum) or the record runs into the checksum; such a cut record is no record.
 //
 // A chain of more than ten DIFEs or VIFEs is cut: the record gets no value and the next record
-// starts at the tenth extension byte. With valueAfterErrorVife false, a record-error VIFE in
-// the VIB (a byte with bits 5 and 6 clear, scanned from the second VIB byte, from the third
-// after FBh and FDh) leaves the record without value bytes. A reserved LVAR ends the walk.
+// starts at the tenth extension byte. With valueAfterErrorVife false, a record-error VIFE (a
+// byte with bits 5 and 6 clear) among the true VIFEs of the VIB (see TrueVifes) leaves the
+// record without value bytes. A reserved LVAR and a reserved DIF (3Fh, 4Fh, 5Fh, 6Fh) end the
+// walk.
 bool LayOutRecord(const unsigned char* data, int length, int start, bool valueAfterErrorVife,
                   RecordLayout* layout);
 

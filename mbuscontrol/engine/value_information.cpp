@@ -1,10 +1,12 @@
 #include "mbuscontrol/engine/value_information.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
+#include <string>
 
 #include "mbuscontrol/engine/language_texts.h"
+#include "mbuscontrol/engine/meter_text.h"
+#include "mbuscontrol/engine/vib_parts.h"
 #include "mbuscontrol/engine/vif_tables.h"
 
 namespace mbus {
@@ -20,29 +22,31 @@ constexpr const char* kVifeSeparator = "->";
 
 bool IsPlainTextVif(unsigned char vif) { return (vif & 0x7F) == 0x7C; }
 
-// The double nearest to digits × 10^exponent (strtod rounds correctly, so 0.006 is the same
-// double as the literal 0.006, which a product like 60 × 1e-4 would not always be).
+// The double nearest to digits × 10^exponent (from_chars rounds correctly, so 0.006 is the
+// same double as the literal 0.006, which a product like 60 × 1e-4 would not always be; it
+// also ignores the process locale).
 double Decimal(int digits, int exponent) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%de%d", digits, exponent);
-  return std::strtod(text, nullptr);
+  const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
-// Appends one byte of a meter's plain text to a UTF-8 string (bytes above 7Fh read as
-// ISO 8859-1, so a degree sign stays a degree sign).
-void AppendLatin1(std::string& text, unsigned char byte) {
-  if (byte < 0x80) {
-    text += static_cast<char>(byte);
-  } else {
-    text += static_cast<char>(0xC0 | (byte >> 6));
-    text += static_cast<char>(0x80 | (byte & 0x3F));
+// Appends "->" and the bytes vib[from..length-1] as upper-case hexadecimal digits: what
+// follows VIF FFh or a VIFE 7Fh/FFh belongs to the manufacturer.
+void AppendManufacturerBytes(std::string& text, const unsigned char* vib, int from, int length) {
+  text += kVifeSeparator;
+  for (int i = from; i < length; ++i) {
+    text += HTATab[vib[i] >> 4];
+    text += HTATab[vib[i] & 0x0F];
   }
 }
 
-// Appends the texts of the VIFEs vib[from..length-1]; a non-metric VIFE rewrites the text
-// built so far instead.
-void AppendVifes(std::string& text, const unsigned char* vib, int from, int length) {
-  for (int i = from; i < length; ++i) {
+// Appends the texts of the VIFEs of the VIB (see TrueVifes); a non-metric VIFE rewrites the
+// text built so far instead. A VIFE 7Fh/FFh adds its own text and the bytes after it in hex.
+void AppendVifes(std::string& text, const unsigned char* vib, int length) {
+  const VifeSpan vifes = TrueVifes(vib, length);
+  for (int i = vifes.first; i < vifes.end; ++i) {
     const int code = vib[i] & 0x7F;
     if (code == kVifeNonMetric) {
       VIBMetric2NonMetric(text);
@@ -50,6 +54,11 @@ void AppendVifes(std::string& text, const unsigned char* vib, int from, int leng
       text += kVifeSeparator;
       text += TableText(MBL7_VIFEVar, code);
     }
+  }
+  if (vifes.manufacturer >= 0) {
+    text += kVifeSeparator;
+    text += TableText(MBL7_VIFEVar, 0x7F);
+    AppendManufacturerBytes(text, vib, vifes.manufacturer + 1, length);
   }
 }
 
@@ -60,19 +69,15 @@ std::string PlainText(const unsigned char* vib, int length) {
   if (length <= 1) return text;
   int count = vib[1];
   if (count > length - 2) count = length - 2;
-  for (int i = 0; i < count && vib[2 + i] != 0; ++i) AppendLatin1(text, vib[2 + i]);
-  AppendVifes(text, vib, 2 + count, length);
+  for (int i = 0; i < count && vib[2 + i] != 0; ++i) AppendMeterCharacter(text, vib[2 + i]);
+  AppendVifes(text, vib, length);
   return text;
 }
 
 // "Manufacturer specific->" and the remaining bytes in hex.
 std::string ManufacturerSpecific(const unsigned char* vib, int length) {
   std::string text = TableText(MBL7_VIFVar, 0x7F);
-  text += kVifeSeparator;
-  for (int i = 1; i < length; ++i) {
-    text += HTATab[vib[i] >> 4];
-    text += HTATab[vib[i] & 0x0F];
-  }
+  AppendManufacturerBytes(text, vib, 1, length);
   return text;
 }
 
@@ -232,12 +237,12 @@ std::string VIBInterpret(int status, const unsigned char* vib, int length) {
   if (vif == kVifTableFB || vif == kVifTableFD) {
     if (length < 2) return text;
     text = TableText(vif == kVifTableFB ? MBL7_VIFVarFB : MBL7_VIFVarFD, vib[1] & 0x7F);
-    AppendVifes(text, vib, 2, length);
+    AppendVifes(text, vib, length);
     return text;
   }
   if (vif == kVifManufacturer) return ManufacturerSpecific(vib, length);
   text = TableText(MBL7_VIFVar, vif & 0x7F);
-  AppendVifes(text, vib, 1, length);
+  AppendVifes(text, vib, length);
   return text;
 }
 
@@ -262,7 +267,7 @@ NormalisedUnit VIBInterpret2(int status, const unsigned char* vib, int length) {
     } else {
       SetClass(result, TableFDClass(c), MBL7_VIFVarFD, c);
     }
-    AppendVifes(result.text, vib, 2, length);
+    AppendVifes(result.text, vib, length);
     return result;
   }
   if (vif == kVifAny || vif == kVifManufacturer) {
@@ -271,7 +276,7 @@ NormalisedUnit VIBInterpret2(int status, const unsigned char* vib, int length) {
   }
   const int c = vif & 0x7F;
   SetClass(result, PrimaryVifClass(c), MBL7_VIFVar, c);
-  AppendVifes(result.text, vib, 1, length);
+  AppendVifes(result.text, vib, length);
   return result;
 }
 

@@ -10,6 +10,8 @@ namespace mbus {
 // fixed-data unit code. `vib` must hold `length` bytes; lengths outside 1..270 give "".
 // A plain-text VIB is [VIF, L, L characters in reading order, VIFEs...]: bytes after the text
 // (within `length`) are read as the VIFEs that follow a plain-text VIF with its extension bit.
+// The bytes after VIF FFh, and after a VIFE 7Fh/FFh, belong to the manufacturer and are shown
+// in hexadecimal.
 
 // True for the answer status values of a fixed-data answer.
 bool IsFixedDataStatus(int status);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "mbuscontrol/engine/language_testing.h"
 #include "mbuscontrol/engine/language_texts.h"
+#include "mbuscontrol/engine/testing/language_testing.h"
 #include "mbuscontrol/engine/vif_tables.h"
 
 namespace mbus {
@@ -43,6 +43,19 @@ TEST(VibInterpretTest, UnitTexts) {
       {kVariable, {0xFF, 0x12, 0x34}, 0, "Manufacturer specific->1234"},
       {kVariable, {0xFF, 0xAB}, 1, "Herstellerspezifisch->AB"},
       {kVariable, {0xFF}, 0, "Manufacturer specific->"},
+      // After a VIFE 7Fh/FFh the bytes belong to the manufacturer, shown in hex as after FFh.
+      {kVariable, {0xAB, 0xFF, 0x01}, 0, "Power [W]->Next VIFE Manufacturer specific->01"},
+      {kVariable,
+       {0x93, 0xA2, 0x7F, 0x3D, 0x10},
+       0,
+       "Volume [l]->per hour->Next VIFE "
+       "Manufacturer specific->3D10"},
+      {kVariable,
+       {0xFD, 0x8E, 0xFF, 0x85},
+       0,
+       "Firmware Version #->Next VIFE Manufacturer "
+       "specific->85"},
+      {kVariable, {0xFC, 0x01, 'x', 0xFF, 0x01}, 0, "x->Next VIFE Manufacturer specific->01"},
       // Fixed data: a 6-bit unit code; the rest of the byte and any further bytes are ignored.
       {kFixed, {0x04}, 0, "100 [Wh]"},
       {kFixedMsb, {0xC1}, 1, "[T,M,J]"},
@@ -61,6 +74,30 @@ TEST(VibInterpretTest, UnitTexts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Interpret(c.status, c.vib, c.language), c.expected) << c.expected;
+  }
+}
+
+// The prefix of each voltage and current unit text agrees with the factor to volt or ampere.
+TEST(VibInterpret2Test, VoltageAndCurrentTextsMatchTheirFactors) {
+  const struct {
+    char prefix;
+    double scale;
+  } prefixes[] = {{'p', 1e-12}, {'n', 1e-9}, {'m', 1e-3}, {'K', 1e3}, {'M', 1e6}, {'G', 1e9}};
+  for (int code = 0x40; code <= 0x5F; ++code) {
+    const std::vector<unsigned char> vib = {0xFD, static_cast<unsigned char>(code)};
+    const std::string text = Interpret(kVariable, vib);
+    SCOPED_TRACE(text);
+    const NormalisedUnit unit = VIBInterpret2(kVariable, vib.data(), 2);
+    const size_t bracket = text.find('[');
+    ASSERT_NE(bracket, std::string::npos);
+    double scale = 1.0;
+    for (const auto& p : prefixes) {
+      if (text[bracket + 1] == p.prefix) scale = p.scale;
+    }
+    if (text.compare(bracket + 1, 2, "µ") == 0) scale = 1e-6;
+    if (text.find(" 10 [") != std::string::npos) scale *= 10;
+    if (text.find(" 100 [") != std::string::npos) scale *= 100;
+    EXPECT_NEAR(unit.factor / scale, 1.0, 1e-9);
   }
 }
 

@@ -87,7 +87,7 @@ constexpr TextRow kVIFVarFDRows[128] = {
     TextRowEnDe("Voltage [KV]", "Spannung [KV]"),                                           // 4Ch
     TextRowEnDe("Voltage 10 [KV]", "Spannung 10 [KV]"),                                     // 4Dh
     TextRowEnDe("Voltage 100 [KV]", "Spannung 100 [KV]"),                                   // 4Eh
-    TextRowEnDe("Voltage [GV]", "Spannung [GV]"),                                           // 4Fh
+    TextRowEnDe("Voltage [MV]", "Spannung [MV]"),                                           // 4Fh
     TextRowEnDe("Current [pA]", "Strom [pA]"),                                              // 50h
     TextRowEnDe("Current 10 [pA]", "Strom 10 [pA]"),                                        // 51h
     TextRowEnDe("Current 100 [pA]", "Strom 100 [pA]"),                                      // 52h

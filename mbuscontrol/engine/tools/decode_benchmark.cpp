@@ -1,4 +1,4 @@
-// Benchmark: classifies and decodes all shared test frames in a loop and reports telegrams per
+// Benchmark: classifies and decodes all test frames in a loop and reports telegrams per
 // second ("telegrams_per_second"). The frames folder is MBUS_TESTDATA_DIR/frames, or the first
 // argument that is not a benchmark flag.
 #include <benchmark/benchmark.h>

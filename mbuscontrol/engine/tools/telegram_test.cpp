@@ -1,4 +1,4 @@
-// Replays the real telegrams of the shared test data through the mbus_decode tool and compares
+// Replays the real telegrams of the test data through the mbus_decode tool and compares
 // its output with the decodes published beside them (NAME.xml).
 
 #include <fcntl.h>
@@ -266,8 +266,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"ELS_Elster-F96-Plus", 5, "BCD top nibble D: error, value 0"},
     {"abb_f95", 2, "BCD top nibble D: error, value 0"},
     {"abb_f95", 3, "BCD top nibble E counts -2"},
-    // A date and time in six bytes (data field 6, type I) keeps an empty date text.
-    {"LGB_G350", 1, "six-byte date and time: empty text"},
     // EN 13757-3:2013, table of combinable VIFEs: 6Ah-6Fh mark "date (/time) of begin/end of
     // first/last"; the value is a date and time (type F), which the decodes print as a number.
     {"landis+gyr_ultraheat_t230", 21, "VIFE 6Fh: the value is a date"},
@@ -353,8 +351,7 @@ std::vector<std::string> FrameNames() {
 
 TEST(TelegramTest, TestDataIsThere) {
   ASSERT_TRUE(fs::is_directory(kTestData / "frames"))
-      << "The shared M-Bus test telegrams are missing: expected them in " << kTestData
-      << " (the repository is checked out beside shared/; set MBUS_TESTDATA_DIR otherwise).";
+      << "The M-Bus test telegrams are missing: expected them in " << kTestData;
   ASSERT_TRUE(fs::exists(kDecodeTool)) << "mbus_decode not built: " << kDecodeTool;
 }
 

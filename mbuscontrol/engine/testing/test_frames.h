@@ -1,5 +1,5 @@
-#ifndef MBUSCONTROL_ENGINE_TEST_FRAMES_H_
-#define MBUSCONTROL_ENGINE_TEST_FRAMES_H_
+#ifndef MBUSCONTROL_ENGINE_TESTING_TEST_FRAMES_H_
+#define MBUSCONTROL_ENGINE_TESTING_TEST_FRAMES_H_
 
 // Frames for the decoder tests: a long frame around a variable-data header and given records.
 
@@ -38,4 +38,4 @@ inline std::vector<unsigned char> VariableDataFrame(const std::vector<unsigned c
 
 }  // namespace mbus::testing
 
-#endif  // MBUSCONTROL_ENGINE_TEST_FRAMES_H_
+#endif  // MBUSCONTROL_ENGINE_TESTING_TEST_FRAMES_H_
