@@ -3,17 +3,13 @@
 #include <iostream>
 #include <string>
 
-#include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/failed_start.h"
 #include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/schema/basis_update.h"
+#include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
-#include "orvomaster/foundation/command_line.h"
-#include "orvomaster/foundation/connection_file.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/file_services.h"
-#include "orvomaster/foundation/ini_paths.h"
 #include "orvomaster/foundation/installation_lock.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
