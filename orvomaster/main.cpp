@@ -3,17 +3,14 @@
 #include <iostream>
 #include <string>
 
-#include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/failed_start.h"
+#include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/schema/basis_update.h"
-#include "orvomaster/database/forms/settings_form.h"
+#include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
-#include "orvomaster/foundation/command_line.h"
-#include "orvomaster/foundation/connection_file.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/file_services.h"
-#include "orvomaster/foundation/ini_paths.h"
+#include "orvomaster/foundation/installation_lock.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/basis_start.h"
@@ -35,15 +32,14 @@ std::string JoinedCommandLine(int argc, char** argv) {
   return line;
 }
 
-// The foundation's share of the start-up, in the order the rest of the program relies on:
-// start folder, connection file, Mandant, folders from the INI file.
+// The settings of the run, in the order the rest of the program relies on: start folder,
+// connection file, Mandant, folders from the INI file and the connection of the base
+// database. From then on the process holds the lock of its database folder, so that no other
+// process of the installation replaces a database file under it.
 void ReadRunSettings() {
   orvo::AktVerzeichnis = orvo::GetAktuellesVerzeichnis();
-  orvo::ZantConfLesen();
-  orvo::KommandozeileAuswerten(orvo::MandantNr);
-  orvo::MandantSuffix = orvo::MandantNr;
-  orvo::BasisDBName = "basis.mdb";
-  orvo::IniPfadeLesen(".\\orvo.ini", orvo::MandantNr, orvo::DBPath, orvo::DatenPath);
+  orvo::ReadStartConnection();
+  orvo::TakeSharedInstallationLock(orvo::DBPath);
 }
 
 // The layout version of the basis database this program works on.
@@ -54,29 +50,21 @@ std::string OpenState(const std::string& name, bool open) {
   return name + (open ? " offen" : " nicht offen: " + orvo::LetzterFehler);
 }
 
-// Opens the system's four connections from the settings of the DB numbers; when the base
-// database cannot be opened the start ends (after the settings form, when an operator is
-// there). The readings database has no default settings: without them it stays closed.
+// Opens the system's connections: the basis database through DAO, brought to the layout of
+// this program version, then the base and raw-data databases by the start's connection
+// (when either cannot be opened the start ends, after the settings form when an operator is
+// there), then the readings and export databases from the settings of their DB numbers. The
+// readings database has no default settings: without them it stays closed.
 std::string OpenDatabases() {
   orvo::InstallDatabaseHooks();
   orvo::InstallEinstellungenZeigen();
-  orvo::ADO_InitDatenbanktxtArrays();
-  if (!orvo::ADO_ConnectBasis()) {
-    const std::string reason = "Basisdatenbank nicht geöffnet: " + orvo::LetzterFehler;
-    std::cout << reason << "\n" << std::flush;
-    if (orvo::ActionAfterFailedStart() == orvo::FailedStartAction::kShowSettings) {
-      orvo::EinstellungenZeigen();
-    }
-    orvo::EndAfterFailedStart(reason);
-  }
-  // The basis database through DAO, brought to the layout of this program version.
   orvo::OeffneBasisMDBStart(orvo::BasisDBName);
   orvo::BasisdatenbankUpdate("OrvoVersionmaster", platform::vb::Variant(kBasisVersion), false);
+  orvo::OpenStartDatabases();
   std::string states = "Basis offen";
   states += ", " + OpenState("Zählerstände", orvo::ADO_ConnectZStaende(0));
-  const bool rohdaten = orvo::ADO_ConnectRohdaten("");
-  states += ", " + OpenState("Rohdaten", rohdaten);
-  if (rohdaten) orvo::ADO_RohdatenbankUpdate(orvo::rohdaten, true);
+  states += ", Rohdaten offen";
+  orvo::ADO_RohdatenbankUpdate(orvo::rohdaten, true);
   states += ", " + OpenState("Export", orvo::ADO_ConnectExport());
   return states;
 }

@@ -1,6 +1,7 @@
 #include "orvomaster/database/basis_maintenance.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "orvomaster/database/connect_engine.h"
@@ -43,10 +44,12 @@ bool Komprimieren(const std::string& datei) {
   return true;
 }
 
-// Repairs the file after a backup copy; false after telling the operator why not.
+// Repairs the file after a backup copy; false after telling the operator why not. The
+// connections open on the file are opened again when the hold ends.
 bool Reparieren(const std::string& datei) {
-  CloseHandlesOnFile(datei);
+  std::optional<FileReplacementHold> hold;
   try {
+    hold.emplace(datei);
     MakeBackupCopy(datei);
   } catch (const std::exception& e) {
     LetzterFehler = e.what();

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "orvomaster/database/connect_engine.h"
-#include "orvomaster/database/testing/dao_test_support.h"
+#include "orvomaster/database/database_compaction.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/dao_test_support.h"
+#include "orvomaster/foundation/installation_lock.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/lock_holder_process.h"
 #include "platform/db/dao_recordset.h"
 #include "platform/ui/message_box.h"
+#include "platform/vb/convert.h"
 
 namespace orvo {
 namespace {
@@ -45,7 +49,8 @@ class BasisMaintenanceTest : public ::testing::Test {
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_ / "DB005")) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && name != kInstallationLockName) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -71,8 +76,9 @@ class BasisMaintenanceTest : public ::testing::Test {
 
 TEST_F(BasisMaintenanceTest, CompactingKeepsTheDataAndABackupOfItsOwnEachTime) {
   ASSERT_TRUE(BasisDatenbankWarten(BasisWartungArt::kKomprimieren));
-  // Every handle on the file was closed first; DAO is open again, ADO stays closed.
-  EXPECT_EQ(adobasis.State(), 0);
+  // Every handle on the file was closed first; DAO and ADO are open on it again.
+  EXPECT_EQ(adobasis.State(), platform::db::adStateOpen);
+  EXPECT_EQ(platform::vb::CStr(adobasis.Property("Data Source")), DBPath + BasisDBName);
   EXPECT_EQ(BasisOffen, -1);
   EXPECT_EQ(Rows(), 3);
   // The same second: the second backup gets a name of its own.
@@ -90,8 +96,32 @@ TEST_F(BasisMaintenanceTest, RepairingChecksReindexesAndCompactsAfterABackup) {
   ASSERT_TRUE(BasisDatenbankWarten(BasisWartungArt::kReparieren));
   EXPECT_EQ(Rows(), 3);
   EXPECT_EQ(BasisOffen, -1);
+  EXPECT_EQ(adobasis.State(), platform::db::adStateOpen);
   EXPECT_EQ(Backups().size(), 1u);
   EXPECT_EQ(messages_, (std::vector<std::string>{"Datenbank erfolgreich repariert."}));
+}
+
+// A scheduled run of the installation has the base database open: neither compacting nor
+// repairing replaces the file under it; both refuse before the backup copy.
+TEST_F(BasisMaintenanceTest, RefusedWhileAnotherProcessRunsOnTheDatabaseFolder) {
+  ASSERT_TRUE(TakeSharedInstallationLock(DBPath));
+  const std::string before = folder_.ReadFile("DB005/basis.mdb");
+  {
+    orvo::testing::LockHolderProcess scheduled_run(DBPath);
+    ASSERT_TRUE(scheduled_run.Holding());
+    EXPECT_FALSE(BasisDatenbankWarten(BasisWartungArt::kKomprimieren));
+    EXPECT_FALSE(BasisDatenbankWarten(BasisWartungArt::kReparieren));
+  }
+  ReleaseSharedInstallationLock();
+  EXPECT_EQ(folder_.ReadFile("DB005/basis.mdb"), before);
+  EXPECT_TRUE(Backups().empty());
+  EXPECT_EQ(adobasis.State(), platform::db::adStateOpen);
+  EXPECT_EQ(Rows(), 3);  // daoBasis was left open
+  const std::string start = "Datenbank Repatatur: Datenbank konnte nicht gesichert werden. " +
+                            std::string(kFileInUseElsewhere) + "\r\r.\\DB005\\basis.mdb\r\r";
+  EXPECT_EQ(messages_,
+            (std::vector<std::string>{start + "Die Komprimierung wird nicht durchgeführt",
+                                      start + "Die Reparatur wird nicht durchgeführt"}));
 }
 
 TEST_F(BasisMaintenanceTest, WithoutABackupNothingIsChanged) {

@@ -267,7 +267,7 @@ int16_t ADO_CompressDB(const std::string& pfad) {
     if (!std::filesystem::is_regular_file(platform::fs::ResolvePath(pfad))) {
       vb::Raise(vb::kErrFileNotFound, "Die Datei '" + pfad + "' wurde nicht gefunden.");
     }
-    CloseHandlesOnFile(pfad);
+    const FileReplacementHold hold(pfad);
     step = -2;
     MakeBackupCopy(pfad);
     step = -3;

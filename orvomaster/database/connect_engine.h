@@ -59,8 +59,9 @@ bool ADO_LumioKundenDBNrLesen(platform::db::Connection& conn, const std::string&
 
 // Compacts a database file in place (database_compaction.h): 0 done; on failure the step
 // reached, the file as it was and "FehlerADO_CompressDB : " & LetzterFehler in the log:
-// -1 the file is missing, -2 the backup copy failed, -3 compacting failed, -4 the compacted
-// copy could not take the file's place.
+// -1 the file is missing or another process of the installation holds its folder, -2 the
+// backup copy failed, -3 compacting failed, -4 the compacted copy could not take the file's
+// place. The connections of the program that were open on the file are open again after.
 int16_t ADO_CompressDB(const std::string& pfad);
 
 }  // namespace orvo

@@ -5,12 +5,17 @@
 #include <filesystem>
 
 #include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/testing/connection_test_support.h"
+#include "orvomaster/database/database_compaction.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/database/testing/connection_test_support.h"
+#include "orvomaster/foundation/installation_lock.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/lock_holder_process.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/dao_engine.h"
+#include "platform/db/field.h"
 #include "platform/db/recordset.h"
+#include "platform/ini/ini_file.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
 
@@ -173,8 +178,9 @@ TEST_F(ConnectEngineTest, OpenAccessFile) {
   EXPECT_FALSE(ADO_OeffneMDB(missing, DBPath + "fehlt.mdb"));
 }
 
-// Two compactions in the same minute keep two backups: every handle on the file is closed
-// first, each run keeps its own backup, and the file is replaced only by a finished copy.
+// Every handle on the file is closed first, each run keeps its own backup (also two in the
+// same minute), the file is replaced only by a finished copy, and the connections that were
+// open on it are open again, with the file they had (not what the settings name now).
 TEST_F(ConnectEngineTest, CompactionClosesHandlesKeepsUniqueBackupsAndTheData) {
   const std::string file = folder_ / "DB005/basis.mdb";
   testing::MakeJetFile(file, {"CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)",
@@ -185,9 +191,20 @@ TEST_F(ConnectEngineTest, CompactionClosesHandlesKeepsUniqueBackupsAndTheData) {
   ASSERT_TRUE(ADO_OeffneMDB(adobasis, DBPath + "basis.mdb"));
   auto dao = db::dao::DBEngine().OpenDatabase(DBPath + "basis.mdb");
 
+  ASSERT_TRUE(ADO_OeffneMDB(rohdaten, DBPath + "basis.mdb"));
+  testing::MakeJetFile(folder_ / "DB005/anders.mdb");
+  ASSERT_TRUE(ADO_OeffneMDB(adoExport, DBPath + "anders.mdb"));
+  ASSERT_TRUE(platform::ini::WritePrivateProfileString(
+      "DB005_00", "txtConnectDBNr", "01;;;" + DBPath + "anders.mdb;;;;", kOrvoIni));
+
   EXPECT_EQ(ADO_CompressDB(DBPath + "basis.mdb"), 0) << LetzterFehler;
-  EXPECT_EQ(adobasis.State(), db::adStateClosed);
   EXPECT_FALSE(dao.IsOpen());
+  for (db::Connection* conn : {&adobasis, &rohdaten}) {
+    EXPECT_EQ(conn->State(), db::adStateOpen);
+    EXPECT_EQ(vb::CStr(conn->Property("Data Source")), DBPath + "basis.mdb");
+    EXPECT_EQ(vb::CStr(conn->Execute("SELECT count(*) FROM t").Fields(0).Value()), "10");
+  }
+  EXPECT_EQ(adoExport.State(), db::adStateOpen);  // on another file: never closed
   EXPECT_LT(std::filesystem::file_size(file), size_before);
   EXPECT_EQ(testing::QueryJetFile(file, "SELECT count(*) FROM t"), std::vector<std::string>{"10"});
 
@@ -200,6 +217,33 @@ TEST_F(ConnectEngineTest, CompactionClosesHandlesKeepsUniqueBackupsAndTheData) {
   ASSERT_EQ(backups.size(), 2u);
   EXPECT_NE(backups[0], backups[1]);
   EXPECT_EQ(backups[0].substr(0, 12), "261210063846");
+}
+
+// Another process of the installation runs on the database folder: the file is left as
+// it is, with no backup made and no handle of this process closed.
+TEST_F(ConnectEngineTest, CompactionIsRefusedWhileAnotherProcessHoldsTheFolder) {
+  const std::string file = MakeBasis();
+  ASSERT_TRUE(TakeSharedInstallationLock(DBPath));
+  ASSERT_TRUE(ADO_OeffneMDB(adobasis, file));
+  const std::string before = folder_.ReadFile("DB005/basis.mdb");
+  {
+    orvo::testing::LockHolderProcess other(DBPath);
+    ASSERT_TRUE(other.Holding());
+    EXPECT_EQ(ADO_CompressDB(file), -1);
+    EXPECT_EQ(LetzterFehler, kFileInUseElsewhere);
+    EXPECT_NE(folder_.Log().find("FehlerADO_CompressDB : Die Datenbank wird von einem anderen"),
+              std::string::npos);
+    EXPECT_EQ(adobasis.State(), db::adStateOpen);
+    EXPECT_EQ(folder_.ReadFile("DB005/basis.mdb"), before);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "DB005")) {
+      if (entry.path().extension() == ".mdb") ++files;
+    }
+    EXPECT_EQ(files, 1);
+  }
+  // The other process has ended; this one still holds its own lock and may compact.
+  EXPECT_EQ(ADO_CompressDB(file), 0) << LetzterFehler;
+  ReleaseSharedInstallationLock();
 }
 
 TEST_F(ConnectEngineTest, CompactionFailuresLeaveTheFileAsItWas) {

@@ -42,8 +42,9 @@ TEST(OeffneBasisMDBTest, AMissingFileIsAnErrorAndIsNotCreated) {
   EXPECT_FALSE(daoBasis.IsOpen());
   EXPECT_FALSE(Exists(folder / "DB005/fehlt.mdb"));
   EXPECT_FALSE(LetzterFehler.empty());
+  // The CR before "Programm wird beendet" is a blank in the one line of the log.
   EXPECT_NE(folder.LogText().find("Fehler bei OeffneBasisMDB V3:   " + LetzterFehler +
-                                  "\rProgramm wird beendet"),
+                                  " Programm wird beendet"),
             std::string::npos);
 }
 

@@ -32,16 +32,24 @@ bool SameFile(const std::string& stored, const std::string& file) {
   return fs::equivalent(platform::fs::ResolvePath(stored), file, error) && !error;
 }
 
-// Closes a system connection when it is a Jet connection on `file`.
-void CloseIfOnFile(platform::db::Connection& connection, const std::string& file) {
+// Closes a system connection when it is a Jet connection on `file`; true when it did.
+bool CloseIfOnFile(platform::db::Connection& connection, const std::string& file) {
   try {
-    if (connection.State() != platform::db::adStateOpen) return;
+    if (connection.State() != platform::db::adStateOpen) return false;
     if (platform::db::ProviderKindOf(connection.Provider()) != platform::db::ProviderKind::kJet) {
-      return;
+      return false;
     }
-    if (SameFile(vb::CStr(connection.Property("Data Source")), file)) connection.Close();
+    if (!SameFile(vb::CStr(connection.Property("Data Source")), file)) return false;
+    connection.Close();
+    return true;
   } catch (const std::exception&) {
+    return false;
   }
+}
+
+// The lock of the folder that holds the file.
+std::string FolderOf(const std::string& path) {
+  return fs::path(platform::fs::ResolvePath(path)).parent_path().string();
 }
 
 // Copies the open file `in` into the open file `out` and flushes it to the disk.
@@ -72,10 +80,12 @@ bool CopyContents(int in, int out) {
 
 }  // namespace
 
-void CloseHandlesOnFile(const std::string& path) {
+std::vector<platform::db::Connection> CloseHandlesOnFile(const std::string& path) {
   const std::string file = platform::fs::ResolvePath(path);
+  std::vector<platform::db::Connection> closed;
   for (auto* connection : {&adobasis, &ado_ZStaende, &rohdaten, &adoExport}) {
-    CloseIfOnFile(*connection, file);
+    // A copy shares the connection, so opening it again opens the global.
+    if (CloseIfOnFile(*connection, file)) closed.push_back(*connection);
   }
   try {
     for (auto& workspace : platform::db::dao::DBEngine().Workspaces()) {
@@ -85,7 +95,24 @@ void CloseHandlesOnFile(const std::string& path) {
     }
   } catch (const std::exception&) {
   }
+  return closed;
 }
+
+void ReopenConnections(std::vector<platform::db::Connection>& connections) {
+  for (platform::db::Connection& connection : connections) {
+    try {
+      if (connection.State() == platform::db::adStateClosed) connection.Open();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+FileReplacementHold::FileReplacementHold(const std::string& path) : lock_(FolderOf(path)) {
+  if (!lock_.Held()) vb::Raise(vb::kErrPermissionDenied, kFileInUseElsewhere);
+  closed_ = CloseHandlesOnFile(path);
+}
+
+FileReplacementHold::~FileReplacementHold() { ReopenConnections(closed_); }
 
 std::string MakeBackupCopy(const std::string& path) {
   const fs::path file = platform::fs::ResolvePath(path);

@@ -219,7 +219,7 @@ size_t OuterSelect(std::string_view sql, const std::vector<Token>& tokens) {
   return tokens.size();
 }
 
-// Engine types 1 and 3: TOP n on the outer SELECT.
+// Engine types 1, 2 and 3: TOP n on the outer SELECT.
 std::string LimitWithTop(std::string_view original, int16_t limit) {
   std::string sql = UpperOutsideLiterals(original);
   std::string top = "Top " + std::to_string(limit);
@@ -293,7 +293,7 @@ std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int16_t 
     }
   }
   if (row_limit > 0) {
-    if (engine_type == 1 || engine_type == 3) {
+    if (engine_type >= 1 && engine_type <= 3) {
       text = LimitWithTop(text, row_limit);
     } else if (engine_type == 5) {
       text = LimitWithLimit(text, row_limit);

@@ -21,12 +21,12 @@ int16_t EngineTypeOfProvider(std::string_view provider);
 //    on engine type 4 the brackets of such an alias are replaced by blanks, also where the
 //    same bracketed name appears elsewhere in the text. Aliases of tables (after FROM) and
 //    the AS inside CAST(... AS type) are not select-list aliases and stay as they are.
-//  - with `row_limit` above 0: on engine types 1 and 3 the text is upper-cased except its
+//  - with `row_limit` above 0: on engine types 1, 2 and 3 the text is upper-cased except its
 //    string literals, and " Top n " follows the outer SELECT (after DISTINCT, DISTINCTROW or
 //    ALL); on engine type 5 " limit n" ends the outer query (before a closing ";"). A text
 //    without an outer SELECT (a table name) becomes "SELECT Top n * from " + text, or
 //    "SELECT * from " + text + " limit n". An outer query that already has TOP or LIMIT
-//    keeps it. Sub-queries are never limited. Engine types 2 and 4 get no limit.
+//    keeps it. Sub-queries are never limited. Engine type 4 gets no limit.
 // String literals ('...' and "...") and bracketed names are never split or searched.
 std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int16_t row_limit,
                              bool keep_aliases);

@@ -67,8 +67,13 @@ const AdaptCase kAdaptCases[] = {
      "SELECT * FROM (SELECT a FROM t LIMIT 5) AS q",
      "SELECT * FROM (SELECT a FROM t LIMIT 5) AS q limit 2"},
     {"mysql table name", 5, 1, false, "zaehler", "SELECT * from zaehler limit 1"},
-    // No limit on the other engines.
-    {"native client no limit", 2, 5, false, "SELECT * FROM t", "SELECT * FROM t"},
+    // SQL Server through the native client limits as through OLE DB, but keeps its aliases.
+    {"native client top", 2, 5, false, "select a as x from t where n = 'a';",
+     "SELECT Top 5  A AS X FROM T WHERE N = 'a'"},
+    {"native client table name", 2, 1, false, "Zaehler", "SELECT Top 1 * from ZAEHLER"},
+    {"native client existing top kept", 2, 2, false, "SELECT TOP 9 a FROM t",
+     "SELECT TOP 9 A FROM T"},
+    // No limit on Oracle.
     {"oracle no limit", 4, 5, false, "SELECT * FROM t", "SELECT * FROM t"},
 };
 
@@ -86,6 +91,7 @@ TEST(AdaptSqlToEngineTest, SecondPassAddsNoSecondLimit) {
   } const cases[] = {
       {1, "SELECT TOP 7  A AS [X] FROM T"},
       {3, "SELECT TOP 7  A AS [X] FROM T"},
+      {2, "SELECT TOP 7  A AS X FROM T"},
       {5, "SELECT a AS x FROM t limit 7"},
   };
   for (const auto& c : cases) {

@@ -155,8 +155,7 @@ bool ADO_ConnectExport() {
   return false;
 }
 
-void ADO_OeffneBasisMDB(bool frageRohdaten, bool weiterBeiFehler) {
-  InstallDatabaseHooks();
+void ReadStartConnection() {
   if (Computername.empty()) Computername = GetComputername();
   ZantConfLesen();
   KommandozeileAuswerten(MandantNr);
@@ -187,7 +186,12 @@ void ADO_OeffneBasisMDB(bool frageRohdaten, bool weiterBeiFehler) {
     RohdatenDBName = "Rohdaten.mdb";
     RohdatenPfad = DBPath;
   }
+}
 
+void ADO_OeffneBasisMDB(bool frageRohdaten, bool weiterBeiFehler) {
+  InstallDatabaseHooks();
+  ReadStartConnection();
+  const bool mandant1450 = MandantNr == "1450";
   const std::string server = ZantLine(1);
   const std::string user = ZantLine(2);
   const std::string passwort = ZantLine(3);
@@ -216,6 +220,38 @@ void ADO_OeffneBasisMDB(bool frageRohdaten, bool weiterBeiFehler) {
       !weiterBeiFehler) {
     FailStart(server);
   }
+}
+
+void OpenStartDatabases() {
+  InstallDatabaseHooks();
+  ADO_InitDatenbanktxtArrays();
+  const std::string server = ZantLine(1);
+  const std::string user = ZantLine(2);
+  const std::string passwort = ZantLine(3);
+  const std::string katalog = ZantLine(4);
+  if (ADO_ConnectDBStart(adobasis, DBTypBasis, user, passwort, server, katalog, "") != -1) {
+    FailStart(server);
+    return;
+  }
+  adobasisTyp = static_cast<uint8_t>(DBTypBasis);
+  if (ADO_ConnectRohdaten("")) return;
+  // The settings of DB number 2 do not open: the raw-data file of the database folder, or
+  // for the Mandant 1450 its base database, which then holds the raw data.
+  rohdaten = db::Connection();
+  if (MandantNr == "1450") {
+    if (ADO_ConnectDBStart(rohdaten, DBTypBasis, user, passwort, server, katalog, "") != -1) {
+      FailStart(server);
+      return;
+    }
+    rohdatenTyp = static_cast<uint8_t>(DBTypBasis);
+    return;
+  }
+  const std::string datei = RohdatenPfad + RohdatenDBName;
+  if (ADO_ConnectDBStart(rohdaten, 1, "", "", datei, "1", "") != -1) {
+    FailStart(datei);
+    return;
+  }
+  rohdatenTyp = 1;
 }
 
 void CloseAlleDB() {

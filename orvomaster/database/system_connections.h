@@ -27,12 +27,30 @@ bool ADO_ConnectRohdaten(const std::string& pfad);
 // without a type uses engine 3. A failure logs the settings (never the password).
 bool ADO_ConnectExport();
 
+// The settings the start opens the base database with: the computer's name, zant.conf into
+// DBVerbindungZant, the Mandant from the command line (MandantSuffix the same), BasisDBName
+// "basis.mdb" (or "basis32.mdb" in the customer-data folder cases) and the folders from
+// ".\orvo.ini". Outside the Mandant 1450 the lines of zant.conf are replaced by the file
+// DBPath & BasisDBName on engine 1, RohdatenDBName is "Rohdaten.mdb" and RohdatenPfad DBPath;
+// the Mandant 1450 keeps the lines of zant.conf on engine 4 (DBTypBasis).
+void ReadStartConnection();
+
+// The start's open of the base and raw-data databases, after ReadStartConnection: the
+// settings of the DB numbers (ADO_InitDatenbanktxtArrays), adobasis by the lines of
+// DBVerbindungZant on DBTypBasis (adobasisTyp the same), rohdaten by the settings of DB number
+// 2 (ADO_ConnectRohdaten), else by the file RohdatenPfad & RohdatenDBName on engine 1, for the
+// Mandant 1450 by the lines of zant.conf. When either stays closed the failure is shown, then
+// the settings form when an operator is there, and the start ends (failed_start.h). Also
+// installs the database hooks, so that from the open base database on the Mandant 1450 logs
+// into its table.
+void OpenStartDatabases();
+
 // The start-up open of the base and raw-data databases for the forms that can be opened on
-// their own: reads zant.conf, the Mandant and the folders, then opens adobasis and rohdaten
-// (Mandant 1450: both by the zant.conf lines on engine 4). When the base database cannot be
-// opened (and not `weiterBeiFehler`) the failure is shown and the start ends (failed_start.h);
-// a raw-data failure asks whether to end when `frageRohdaten`. Also installs the database
-// hooks (InstallDatabaseHooks).
+// their own: ReadStartConnection, then adobasis and rohdaten by the lines of zant.conf
+// (outside the Mandant 1450 the raw-data file). When the base database cannot be opened (and
+// not `weiterBeiFehler`) the failure is shown and the start ends (failed_start.h); a raw-data
+// failure asks whether to end when `frageRohdaten`. Also installs the database hooks
+// (InstallDatabaseHooks).
 void ADO_OeffneBasisMDB(bool frageRohdaten, bool weiterBeiFehler);
 
 // Closes every open database connection: the four connections, each with its log line

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/database/failed_start.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/foundation/daily_log.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/dao_engine.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/message_box.h"
@@ -218,6 +218,59 @@ TEST_F(SystemConnectionsTest, MissingRawDataAsksWhetherToEnd) {
   answer_ = ui::vbYes;
   ADO_OeffneBasisMDB(true, false);
   EXPECT_EQ(exits_, std::vector<int>{kExitStatusDatenbankFehler});
+}
+
+// The start opens the base database by the start's connection (the file of the database
+// folder on the embedded default), whatever the settings of DB number 0 say, and the raw
+// data by the settings of DB number 2, falling back on the raw-data file.
+TEST_F(SystemConnectionsTest, StartRoadOnTheEmbeddedDefault) {
+  Make("basis.mdb");
+  Make("Rohdaten.mdb");
+  Make("anders.mdb");
+  SetIni("DB005_00", "txtConnectDBNr", "01;;;" + DBPath + "anders.mdb;;;;");
+  SetIni("DB005_02", "txtConnectDBNr", "01;;;" + DBPath + "fehlt.mdb;;;;");
+  ReadStartConnection();
+  OpenStartDatabases();
+  EXPECT_TRUE(exits_.empty());
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(DBTypBasis, 1);
+  EXPECT_EQ(DataSource(adobasis), ".\\DB005\\basis.mdb");
+  EXPECT_EQ(adobasis.State(), db::adStateOpen);
+  EXPECT_EQ(adobasisTyp, 1);
+  EXPECT_EQ(DataSource(rohdaten), ".\\DB005\\Rohdaten.mdb");
+  EXPECT_EQ(rohdaten.State(), db::adStateOpen);
+  EXPECT_EQ(rohdatenTyp, 1);
+
+  // Configured raw data that open are taken as they are.
+  ResetDatabaseState();
+  SetIni("DB005_02", "txtConnectDBNr", "01;;;" + DBPath + "anders.mdb;;;;");
+  ReadStartConnection();
+  OpenStartDatabases();
+  EXPECT_EQ(DataSource(rohdaten), ".\\DB005\\anders.mdb");
+  EXPECT_TRUE(exits_.empty());
+}
+
+// A base or raw-data database that cannot be opened ends the start with its message.
+TEST_F(SystemConnectionsTest, StartRoadEndsWhenADatabaseStaysClosed) {
+  struct Case {
+    const char* present;
+    const char* message;
+  };
+  for (const Case c :
+       {Case{"Rohdaten.mdb", "Fehler beim öffnen der Datenbank .\\DB005\\basis.mdb\r"},
+        Case{"basis.mdb", "Fehler beim öffnen der Datenbank .\\DB005\\Rohdaten.mdb\r"}}) {
+    ResetDatabaseState();
+    std::filesystem::remove_all(folder_ / "DB005");
+    std::filesystem::create_directories(folder_ / "DB005");
+    Make(c.present);
+    exits_.clear();
+    boxes_.clear();
+    ReadStartConnection();
+    OpenStartDatabases();
+    EXPECT_EQ(exits_, std::vector<int>{kExitStatusDatenbankFehler}) << c.present;
+    ASSERT_EQ(boxes_.size(), 1u) << c.present;
+    EXPECT_EQ(boxes_[0].rfind(c.message, 0), 0u) << boxes_[0];
+  }
 }
 
 TEST_F(SystemConnectionsTest, CloseAllLogsOnlyWhatWasOpen) {

@@ -51,14 +51,27 @@ bool WrittenToTable(std::string_view text) {
   return written;
 }
 
+// The text as one line of the log: every control character but TAB becomes a blank, so
+// that a CR or LF inside a text (a command-line argument, a device answer, a message with
+// line breaks) can neither break the line nor forge one of its own.
+std::string OneLogLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) c = ' ';
+  }
+  return line;
+}
+
 }  // namespace
 
 void SetLogTabellenSchreiber(std::function<bool(std::string_view text)> writer) {
   TableWriter() = std::move(writer);
 }
 
-void LogSchreiben(std::string_view text, std::string_view suffix, bool mitDatum,
+void LogSchreiben(std::string_view entry, std::string_view suffix, bool mitDatum,
                   std::string_view fmt) {
+  const std::string text = OneLogLine(entry);
   // The Mandant "1450" logs into the table OrvoLOG of its base database; a line that cannot
   // go there (no connection yet, a failed insert) goes to the daily file, so none is lost.
   if (WrittenToTable(text)) return;
@@ -83,8 +96,7 @@ void LogSchreiben(std::string_view text, std::string_view suffix, bool mitDatum,
     // Already there, or the database folder is missing and the line below is lost.
   }
   try {
-    AppendLine(folder + "\\" + stamp + name_end,
-               vb::Format(now, "dd.mm.yy ttttt ") + "\t" + std::string(text));
+    AppendLine(folder + "\\" + stamp + name_end, vb::Format(now, "dd.mm.yy ttttt ") + "\t" + text);
   } catch (const std::exception&) {
     // A full disk or a locked file loses the line.
   }

@@ -10,8 +10,9 @@
 // Every call opens, appends and closes the file; nothing here ever fails to its caller.
 namespace orvo {
 
-// Appends `text` to the log. An empty suffix stands for "ed.log"; with `mitDatum` the file
-// name starts with the current date formatted with `fmt`.
+// Appends `text` to the log as one line: control characters other than TAB become blanks.
+// An empty suffix stands for "ed.log"; with `mitDatum` the file name starts with the current
+// date formatted with `fmt`.
 void LogSchreiben(std::string_view text, std::string_view suffix = "", bool mitDatum = true,
                   std::string_view fmt = "yymmdd");
 

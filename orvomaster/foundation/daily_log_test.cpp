@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include <string>
+#include <vector>
+
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -24,6 +27,32 @@ TEST_F(DailyLogTest, LineGoesToTheDayFileInTheMandantsLogFolder) {
   EXPECT_EQ(start_.ReadFile("DB005/LOG005/261210ed.log"),
             "10.12.26 06:38:46 \tStart\r\n"
             "10.12.26 06:38:46 \tZ\xE4hler gelesen\r\n");
+}
+
+// A text with line breaks (a command-line argument, a message) stays one line of the log,
+// and so does a line that goes to the log table instead.
+TEST_F(DailyLogTest, ControlCharactersButTabBecomeBlanks) {
+  LogSchreiben("Start OrvoMaster AUTO\r\n10.12.26 06:38:46 \tgefälscht");
+  LogSchreiben(
+      std::string("a\x01"
+                  "b\x7F"
+                  "\x1B[2Jc\0d\te",
+                  13));
+  LogSchreiben("Fehler bei OeffneBasisMDB V3:   x\rProgramm wird beendet");
+  EXPECT_EQ(start_.ReadFile("DB005/LOG005/261210ed.log"),
+            "10.12.26 06:38:46 \tStart OrvoMaster AUTO  10.12.26 06:38:46 \tgef\xE4lscht\r\n"
+            "10.12.26 06:38:46 \ta b  [2Jc d\te\r\n"
+            "10.12.26 06:38:46 \tFehler bei OeffneBasisMDB V3:   x Programm wird beendet\r\n");
+
+  std::vector<std::string> table;
+  SetLogTabellenSchreiber([&table](std::string_view line) {
+    table.emplace_back(line);
+    return true;
+  });
+  MandantNr = "1450";
+  LogSchreiben("eins\nzwei");
+  SetLogTabellenSchreiber({});
+  EXPECT_EQ(table, std::vector<std::string>{"eins zwei"});
 }
 
 TEST_F(DailyLogTest, SuffixAndDateMakeTheFileName) {
