@@ -3,37 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/db/connection_string.h"
 
 namespace platform::db {
 namespace {
-
-// Sets ORVO_DB_COMMAND_TIMEOUT for one scope and puts the earlier value back.
-class CommandTimeoutSetting {
- public:
-  explicit CommandTimeoutSetting(const char* value) {
-    if (const char* old = std::getenv(kName)) old_ = old;
-    if (value) {
-      setenv(kName, value, 1);
-    } else {
-      unsetenv(kName);
-    }
-  }
-  ~CommandTimeoutSetting() {
-    if (old_) {
-      setenv(kName, old_->c_str(), 1);
-    } else {
-      unsetenv(kName);
-    }
-  }
-
- private:
-  static constexpr const char* kName = "ORVO_DB_COMMAND_TIMEOUT";
-  std::optional<std::string> old_;
-};
 
 TEST(OdbcTimeoutsTest, StatementsTakeTheSettingAndConnectingFifteenSeconds) {
   struct Case {
@@ -45,11 +20,16 @@ TEST(OdbcTimeoutsTest, StatementsTakeTheSettingAndConnectingFifteenSeconds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting ? c.setting : "(unset)");
-    CommandTimeoutSetting setting(c.setting);
+    if (c.setting) {
+      ::setenv("ORVO_DB_COMMAND_TIMEOUT", c.setting, 1);
+    } else {
+      ::unsetenv("ORVO_DB_COMMAND_TIMEOUT");
+    }
     OdbcTimeouts timeouts = ProgramOdbcTimeouts();
     EXPECT_EQ(timeouts.command_seconds, c.command_seconds);
     EXPECT_EQ(timeouts.connect_seconds, 15u);
   }
+  ::unsetenv("ORVO_DB_COMMAND_TIMEOUT");
 }
 
 TEST(OdbcTimeoutsTest, MariaDbOptionsFollowTheProgramsText) {
