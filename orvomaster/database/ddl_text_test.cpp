@@ -84,13 +84,13 @@ TEST(DdlTextTest, ColumnTypeWithSize) {
       {2, kDaoText, 30, " NVARCHAR(30)"},
       {4, kDaoText, 30, " NVARCHAR2(30)"},
       {5, kDaoLong, 50, " INT"},
-      // MySQL: a sized text keeps its length as VARCHAR up to what a utf8mb4 row holds.
-      {5, kDaoText, 250, " VARCHAR(250)"},
+      {5, kDaoDate, 20, "DateTime"},
+      {5, kDaoMemo, 50, "text"},
+      {5, kDaoText, 0, " text"},
       {5, kDaoText, 1, " VARCHAR(1)"},
+      {5, kDaoText, 250, " VARCHAR(250)"},
       {5, kDaoText, 16383, " VARCHAR(16383)"},
       {5, kDaoText, 16384, " text(16384)"},
-      {5, kDaoText, 0, " text"},
-      {5, kDaoMemo, 50, "text"},
   };
   for (const SizedCase& c : cases) {
     EXPECT_EQ(DdlColumnType(c.engine, c.code, c.size), c.expected)
