@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -848,10 +847,6 @@ vb::Variant OdbcStatement::ReadBinary(SQLUSMALLINT column) {
   }
   return vb::Variant(std::move(bytes));
 }
-
-}  // namespace
-
-namespace {
 
 // The attributes odbcinst.ini gives a driver of this name (without regard to case), as
 // "key=value" texts; none when no driver has that name.
