@@ -2,22 +2,26 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "orvomaster/database/connect_engine.h"
 #include "orvomaster/database/connection_settings.h"
-#include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/backend.h"
-#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/db/odbc_backend.h"
 #include "platform/db/recordset.h"
+#include "platform/db/testing/mariadb_test_database.h"
+#include "platform/db/testing/relay_process.h"
 #include "platform/ini/ini_file.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/error.h"
 
 namespace orvo {
 namespace {
@@ -34,6 +38,7 @@ class MariaDbConnectTest : public db::testing::MariaDbTest {
     ResetDatabaseState();
   }
   void TearDown() override {
+    ::unsetenv("ORVO_DB_COMMAND_TIMEOUT");
     ResetDatabaseState();
     folder_.reset();
     MariaDbTest::TearDown();
@@ -194,6 +199,30 @@ TEST_F(MariaDbConnectTest, PortalCustomerOfTheMandant) {
             0u);
   conn.Close();
   Admin("DROP DATABASE `Lu~mio`");
+}
+
+// The statement time-out of the settings holds on a connection opened the program's way,
+// against a server that stops answering; the program then goes on with a new connection.
+TEST_F(MariaDbConnectTest, TheCommandTimeoutSettingHoldsWhenTheServerStopsAnswering) {
+  ::setenv("ORVO_DB_COMMAND_TIMEOUT", "2", 1);
+  db::testing::RelayProcess relay(server_.host, std::stoi(server_.port));
+  db::Connection conn;
+  ASSERT_EQ(
+      ADO_ConnectMySQL(conn, server_.user, server_.password, server_.host,
+                       std::to_string(relay.port()), database_->name(), "MySQL ODBC 5.1 Driver"),
+      -1)
+      << LetzterFehler;
+  relay.Freeze();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(conn.Execute("SELECT 1"), platform::vb::VbError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2 + 10));
+
+  db::Connection fresh;
+  EXPECT_EQ(ADO_ConnectMySQL(fresh, server_.user, server_.password, server_.host, server_.port,
+                             database_->name(), "MySQL ODBC 5.1 Driver"),
+            -1)
+      << LetzterFehler;
+  EXPECT_EQ(platform::vb::CStr(fresh.Execute("SELECT 'weiter'").Fields(0).Value()), "weiter");
 }
 
 }  // namespace

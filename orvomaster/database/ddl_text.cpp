@@ -97,8 +97,11 @@ std::string DdlColumnType(int engine_type, int16_t type_code, int size) {
     if (type_code == kDaoText) type += SqlServerTextLength(size);
     return type;
   }
-  if (size > 0 && DdlTypeKeepsSize(type_code)) type += "(" + std::to_string(size) + ")";
-  return type;
+  if (size <= 0 || !DdlTypeKeepsSize(type_code)) return type;
+  if (engine_type == 5 && type_code == kDaoText && size <= kMySqlMaxVarCharLength) {
+    type = " VARCHAR";
+  }
+  return type + "(" + std::to_string(size) + ")";
 }
 
 std::vector<DdlStatement> DdlCreateTableStatements(int engine_type, std::string_view table,

@@ -34,6 +34,11 @@ inline constexpr int16_t kDaoAutoIncrField = 16;
 inline constexpr int kSqlServerDefaultTextLength = 255;
 inline constexpr int kSqlServerMaxTextLength = 4000;
 
+// The longest sized MySQL text written as VARCHAR: a row holds at most 65,535 bytes, and a
+// utf8mb4 character takes up to four of them (two more hold the length). A longer text
+// stays a TEXT column of that size.
+inline constexpr int kMySqlMaxVarCharLength = 16383;
+
 // True for the engine types these statements know (1 to 5).
 bool DdlEngineKnown(int engine_type);
 // True for the two SQL Server engine types (2 native client, 3 OLE DB); both get the same
@@ -51,7 +56,9 @@ bool DdlTypeKeepsSize(int16_t type_code);
 
 // The column type with its length, as ALTER and CREATE statements write it: DDL_GetFeldTypADO
 // followed by "(size)" where the type takes one and size is not 0. SQL Server writes a
-// length only on text, NVARCHAR(255) when none is given and NVARCHAR(MAX) above 4000.
+// length only on text, NVARCHAR(255) when none is given and NVARCHAR(MAX) above 4000. MySQL
+// writes a sized text as " VARCHAR(size)", which keeps its length (a " text(size)" column
+// would get the smallest TEXT type that holds it, 255 characters and more).
 std::string DdlColumnType(int engine_type, int16_t type_code, int size);
 
 // One statement of a definition; `ignore_error` when its failure does not matter (the

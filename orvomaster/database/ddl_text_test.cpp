@@ -72,13 +72,25 @@ struct SizedCase {
 
 TEST(DdlTextTest, ColumnTypeWithSize) {
   const SizedCase cases[] = {
-      {1, kDaoText, 50, " TEXT(50)"},     {1, kDaoText, 0, " TEXT"},
-      {1, kDaoDouble, 20, " DOUBLE"},                                      // numbers take no size
-      {1, kDaoMemo, 20, " MEMO"},         {3, kDaoDate, 20, " DATETIME"},  // no size on a date
-      {3, kDaoLong, 20, " int"},          {3, kDaoText, 50, " NVARCHAR(50)"},
-      {3, kDaoText, 0, " NVARCHAR(255)"}, {3, kDaoText, 5000, " NVARCHAR(MAX)"},
-      {2, kDaoText, 30, " NVARCHAR(30)"}, {4, kDaoText, 30, " NVARCHAR2(30)"},
-      {5, kDaoText, 250, " text(250)"},   {5, kDaoLong, 50, " INT"},
+      {1, kDaoText, 50, " TEXT(50)"},
+      {1, kDaoText, 0, " TEXT"},
+      {1, kDaoDouble, 20, " DOUBLE"},  // numbers take no size
+      {1, kDaoMemo, 20, " MEMO"},
+      {3, kDaoDate, 20, " DATETIME"},  // no size on a date
+      {3, kDaoLong, 20, " int"},
+      {3, kDaoText, 50, " NVARCHAR(50)"},
+      {3, kDaoText, 0, " NVARCHAR(255)"},
+      {3, kDaoText, 5000, " NVARCHAR(MAX)"},
+      {2, kDaoText, 30, " NVARCHAR(30)"},
+      {4, kDaoText, 30, " NVARCHAR2(30)"},
+      {5, kDaoLong, 50, " INT"},
+      {5, kDaoDate, 20, "DateTime"},
+      {5, kDaoMemo, 50, "text"},
+      {5, kDaoText, 0, " text"},
+      {5, kDaoText, 1, " VARCHAR(1)"},
+      {5, kDaoText, 250, " VARCHAR(250)"},
+      {5, kDaoText, 16383, " VARCHAR(16383)"},
+      {5, kDaoText, 16384, " text(16384)"},
   };
   for (const SizedCase& c : cases) {
     EXPECT_EQ(DdlColumnType(c.engine, c.code, c.size), c.expected)
@@ -176,7 +188,7 @@ TEST(DdlTextTest, ColumnProbeAndAddColumnPerEngine) {
       {3, kDaoDouble, 20, true, "SELECT F FROM T", "ALTER TABLE T ADD [F]  FLOAT null"},
       {4, kDaoLong, 20, true, "SELECT F FROM T", "ALTER TABLE \"T\" ADD (\"F\" NUMBER)"},
       {5, kDaoDouble, 20, true, "SELECT F FROM T Limit 1", "ALTER TABLE T ADD F DOUBLE null"},
-      {5, kDaoText, 250, true, "SELECT F FROM T Limit 1", "ALTER TABLE T ADD F  text(250) null"},
+      {5, kDaoText, 250, true, "SELECT F FROM T Limit 1", "ALTER TABLE T ADD F  VARCHAR(250) null"},
       {0, kDaoLong, 20, true, "SELECT F FROM T", ""},
   };
   for (const AddColumnCase& c : cases) {

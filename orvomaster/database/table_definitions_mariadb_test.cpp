@@ -9,10 +9,10 @@
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_definitions.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/db/testing/mariadb_test_database.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/recordset.h"
+#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/codepage.h"
 #include "platform/vb/convert.h"
@@ -97,6 +97,33 @@ TEST_F(TableDefinitionsMariaDbTest, CreateTables) {
   EXPECT_THROW(connection_.Execute("INSERT INTO Werte (WERT) VALUES (NULL)"), vb::VbError);
 }
 
+TEST_F(TableDefinitionsMariaDbTest, SizedTextKeepsItsLength) {
+  connection_.Execute("CREATE TABLE T (A INT)");
+  EXPECT_EQ(AddFieldToTable(5, connection_, "T", "Kurz", kDaoText, 50, true, false, false), 0)
+      << LetzterFehler;
+  EXPECT_EQ(AddFieldToTable(5, connection_, "T", "Notiz", kDaoMemo, 50, true, false, false), 0)
+      << LetzterFehler;
+  db::Recordset rs = connection_.Execute("SELECT Kurz, Notiz FROM T");
+  EXPECT_EQ(rs.Fields("Kurz").DaoType(), kDaoText);
+  EXPECT_EQ(rs.Fields("Kurz").DefinedSize(), 50);
+  EXPECT_EQ(rs.Fields("Notiz").DaoType(), kDaoMemo);
+  db::Recordset catalog = connection_.Execute(
+      "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 't' AND COLUMN_NAME = 'Kurz'");
+  ASSERT_FALSE(catalog.Eof());
+  EXPECT_EQ(vb::CStr(catalog.Fields(0).Value()), "varchar");
+  EXPECT_EQ(vb::CStr(catalog.Fields(1).Value()), "50");
+
+  // Fifty characters of four bytes each fit; the server cuts a longer text to the length.
+  const std::string fifty = std::string(45, 'x') + "🔥äöüß";
+  connection_.Execute("INSERT INTO T (A, Kurz) VALUES (1, '" + fifty + "')");
+  connection_.Execute("INSERT INTO T (A, Kurz) VALUES (2, '" + fifty + "y')");
+  EXPECT_EQ(vb::CStr(connection_.Execute("SELECT Kurz FROM T WHERE A = 1").Fields(0).Value()),
+            fifty);
+  EXPECT_EQ(vb::CStr(connection_.Execute("SELECT Kurz FROM T WHERE A = 2").Fields(0).Value()),
+            fifty);
+}
+
 TEST_F(TableDefinitionsMariaDbTest, ColumnProbeTrustsOnlyAnUnknownColumn) {
   connection_.Execute("CREATE TABLE T (A INT)");
   LetzterFehler.clear();
@@ -106,7 +133,7 @@ TEST_F(TableDefinitionsMariaDbTest, ColumnProbeTrustsOnlyAnUnknownColumn) {
   int16_t size = 250;
   EXPECT_EQ(AddFieldToTable(5, connection_, "T", "Name", kDaoText, size, true, true, false), 0)
       << LetzterFehler;
-  EXPECT_EQ(Columns("T"), (std::vector<std::string>{"A:4", "Name:12"}));
+  EXPECT_EQ(Columns("T"), (std::vector<std::string>{"A:4", "Name:10"}));
   db::Recordset index = connection_.Execute("SHOW INDEX FROM T");
   ASSERT_FALSE(index.Eof());
   EXPECT_EQ(vb::CStr(index.Fields("Column_name").Value()), "Name");

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/odbc_errors.h"
+#include "platform/db/odbc_timeouts.h"
 #include "platform/db/odbc_wide_text.h"
 #include "platform/vb/vb_date.h"
 
@@ -98,15 +98,6 @@ std::string InfoText(SQLHDBC dbc, SQLUSMALLINT item) {
   SQLSMALLINT length = 0;
   if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, item, buffer, sizeof buffer, &length))) return {};
   return Narrow(buffer, std::clamp<size_t>(length / sizeof(SQLWCHAR), 0, 255));
-}
-
-// ADO's default command time-out, 30 s; ORVO_DB_COMMAND_TIMEOUT names another (0: none).
-SQLULEN CommandTimeoutSeconds() {
-  const char* setting = std::getenv("ORVO_DB_COMMAND_TIMEOUT");
-  if (setting == nullptr || *setting == '\0') return 30;
-  char* end = nullptr;
-  const unsigned long seconds = std::strtoul(setting, &end, 10);
-  return *end == '\0' ? static_cast<SQLULEN>(seconds) : 30;
 }
 
 // MySQL reads a backslash in a string literal as an escape, unlike Jet, SQL Server and
@@ -343,8 +334,8 @@ class OdbcStatement final : public Statement {
 // An open ODBC connection.
 class OdbcSession final : public Session {
  public:
-  OdbcSession(SQLHDBC dbc, EngineKind kind, std::string quote)
-      : dbc_(dbc), kind_(kind), quote_(std::move(quote)) {}
+  OdbcSession(SQLHDBC dbc, EngineKind kind, std::string quote, unsigned command_seconds)
+      : dbc_(dbc), kind_(kind), quote_(std::move(quote)), command_seconds_(command_seconds) {}
 
   ~OdbcSession() override {
     last_insert_id_.reset();
@@ -499,7 +490,7 @@ class OdbcSession final : public Session {
       throw DiagnosticError(kind_, SQL_HANDLE_DBC, dbc_, "SQLAllocHandle");
     }
     SQLSetStmtAttrW(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                    reinterpret_cast<SQLPOINTER>(CommandTimeoutSeconds()), SQL_IS_UINTEGER);
+                    reinterpret_cast<SQLPOINTER>(SQLULEN{command_seconds_}), SQL_IS_UINTEGER);
     return stmt;
   }
 
@@ -522,7 +513,8 @@ class OdbcSession final : public Session {
 
   SQLHDBC dbc_;
   EngineKind kind_;
-  std::string quote_;  // the driver's identifier quote
+  std::string quote_;         // the driver's identifier quote
+  unsigned command_seconds_;  // a statement's time-out; 0 none
   bool in_transaction_ = false;
   std::unique_ptr<Statement> last_insert_id_;  // prepared once, reused
 };
@@ -856,27 +848,63 @@ vb::Variant OdbcStatement::ReadBinary(SQLUSMALLINT column) {
   return vb::Variant(std::move(bytes));
 }
 
-}  // namespace
-
-bool OdbcDriverInstalled(std::string_view driver_name) {
+// The attributes odbcinst.ini gives a driver of this name (without regard to case), as
+// "key=value" texts; none when no driver has that name.
+std::optional<std::vector<std::string>> DriverAttributes(std::string_view driver_name) {
   SQLHENV env = Environment();
   SQLUSMALLINT direction = SQL_FETCH_FIRST;
   for (;;) {
     SQLWCHAR name[256] = {};
-    SQLWCHAR attributes[2] = {};
+    SQLWCHAR attributes[2048] = {};
     SQLSMALLINT name_length = 0, attributes_length = 0;
     SQLRETURN rc =
-        SQLDriversW(env, direction, name, 256, &name_length, attributes, 2, &attributes_length);
-    if (!SQL_SUCCEEDED(rc)) return false;
-    if (EqualsIgnoringCase(Narrow(name, std::clamp<SQLSMALLINT>(name_length, 0, 255)),
-                           driver_name)) {
-      return true;
-    }
+        SQLDriversW(env, direction, name, 256, &name_length, attributes, 2048, &attributes_length);
+    if (!SQL_SUCCEEDED(rc)) return std::nullopt;
     direction = SQL_FETCH_NEXT;
+    if (!EqualsIgnoringCase(Narrow(name, std::clamp<SQLSMALLINT>(name_length, 0, 255)),
+                            driver_name)) {
+      continue;
+    }
+    // The pairs follow each other, each ended by a null character; an empty one ends them.
+    std::vector<std::string> pairs;
+    const size_t length = std::clamp<SQLSMALLINT>(attributes_length, 0, 2047);
+    for (size_t begin = 0; begin < length && attributes[begin] != 0;) {
+      size_t end = begin;
+      while (end < length && attributes[end] != 0) ++end;
+      pairs.push_back(Narrow(attributes + begin, end - begin));
+      begin = end + 1;
+    }
+    return pairs;
   }
 }
 
+// The driver library a connection text loads: the DRIVER value when it is a path, else the
+// library odbcinst.ini names for it; "" when the text names no driver (a DSN).
+std::string DriverLibrary(std::string_view driver) {
+  if (driver.find('/') != std::string_view::npos) return std::string(driver);
+  std::optional<std::vector<std::string>> attributes = DriverAttributes(driver);
+  if (!attributes) return {};
+  for (const std::string& pair : *attributes) {
+    const size_t equals = pair.find('=');
+    if (equals != std::string::npos && EqualsIgnoringCase(pair.substr(0, equals), "Driver")) {
+      return pair.substr(equals + 1);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool OdbcDriverInstalled(std::string_view driver_name) {
+  return DriverAttributes(driver_name).has_value();
+}
+
 std::unique_ptr<Session> OpenOdbcSession(std::string_view connection_text) {
+  return OpenOdbcSession(connection_text, ProgramOdbcTimeouts());
+}
+
+std::unique_ptr<Session> OpenOdbcSession(std::string_view connection_text,
+                                         const OdbcTimeouts& timeouts) {
   SQLHENV env = Environment();
   // A driver given by name must be registered; a path names the library itself.
   std::string driver = ConnectionValue(ParseConnectionString(connection_text), "DRIVER");
@@ -892,9 +920,13 @@ std::unique_ptr<Session> OpenOdbcSession(std::string_view connection_text) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
     ThrowEngineError(Failure::kConnection, "Die ODBC-Verbindung kann nicht angelegt werden.");
   }
-  // ADO's default connection time-out.
-  SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN{15}), 0);
-  std::u16string text = ToUtf16(connection_text);
+  // The MariaDB driver heeds only its own time-out options; other drivers get the ODBC
+  // attribute (and each statement its query time-out).
+  SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                     reinterpret_cast<SQLPOINTER>(SQLULEN{timeouts.connect_seconds}), 0);
+  std::u16string text = ToUtf16(IsMariaDbDriverLibrary(DriverLibrary(driver))
+                                    ? WithMariaDbTimeouts(connection_text, timeouts)
+                                    : std::string(connection_text));
   SQLSMALLINT out_length = 0;
   SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, Wide(text), SQL_NTS, nullptr, 0, &out_length,
                                    SQL_DRIVER_NOPROMPT);
@@ -914,7 +946,8 @@ std::unique_ptr<Session> OpenOdbcSession(std::string_view connection_text) {
       throw;
     }
   }
-  return std::make_unique<OdbcSession>(dbc, kind, InfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR));
+  return std::make_unique<OdbcSession>(dbc, kind, InfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR),
+                                       timeouts.command_seconds);
 }
 
 }  // namespace platform::db
