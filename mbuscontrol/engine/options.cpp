@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "mbuscontrol/engine/environment_setting.h"
+#include "platform/env/environment_setting.h"
 
 namespace mbus {
+
+using platform::EnvironmentSetting;
 
 namespace {
 

@@ -2,9 +2,11 @@
 
 #include <string_view>
 
-#include "orvomaster/foundation/environment_setting.h"
+#include "platform/env/environment_setting.h"
 
 namespace orvo {
+
+using platform::EnvironmentSetting;
 std::string StandardDBBenutzer() { return EnvironmentSetting("ORVO_DB_DEFAULT_USER", "csqfamtms"); }
 std::string StandardDBPasswort() {
   return EnvironmentSetting("ORVO_DB_DEFAULT_PASSWORD", "kqv275");

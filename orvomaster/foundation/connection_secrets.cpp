@@ -2,10 +2,12 @@
 
 #include <string_view>
 
-#include "orvomaster/foundation/environment_setting.h"
+#include "platform/env/environment_setting.h"
 #include "platform/text/codepage.h"
 
 namespace orvo {
+
+using platform::EnvironmentSetting;
 std::vector<uint8_t> PasswordTextKey() {
   const std::string key = platform::text::Utf8ToCp1252(
       EnvironmentSetting("ORVO_PASSWORD_KEY", "q5ürt2ßa8kw1zü6vjß04e3ßy7lx9hcn"));
