@@ -19,42 +19,44 @@ bool HasTable(const std::string& name) {
   return false;
 }
 
-TEST(UpdateRunTest, AFailingOperationKeepsTheRestOfItsStep) {
-  SeedTestDatabase db;
-  UpdateRun run(daoBasis, false);
-  run.Step(1);
-  run.Create("Eins", "Nr", kLong);
-  run.Step(2);
-  run.Create("Zwei", "Nr", kLong);
-  run.Add("Zwei", "Wert", kLong);
-  run.Add("Fehlt", "Wert", kLong);  // a failing operation does not undo its step
-  EXPECT_TRUE(run.Finish());
+// A run whose step 1 made the table Eins and whose step 2 has begun with the table Zwei.
+class UpdateRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run_.Step(1);
+    run_.Create("Eins", "Nr", kLong);
+    run_.Step(2);
+    run_.Create("Zwei", "Nr", kLong);
+  }
+
+  SeedTestDatabase db_;
+  UpdateRun run_{daoBasis, false};
+};
+
+TEST_F(UpdateRunTest, AFailingOperationKeepsTheRestOfItsStep) {
+  run_.Add("Zwei", "Wert", kLong);
+  run_.Add("Fehlt", "Wert", kLong);
+  EXPECT_TRUE(run_.Finish());
   EXPECT_TRUE(HasTable("Eins"));
-  EXPECT_EQ(db.Rows("SELECT Nr, Wert FROM Zwei").size(), 0u);
+  EXPECT_EQ(db_.Rows("SELECT Nr, Wert FROM Zwei").size(), 0u);
 }
 
-TEST(UpdateRunTest, ATransactionDroppedByTheEngineEndsTheRun) {
-  SeedTestDatabase db;
-  UpdateRun run(daoBasis, false);
-  run.Step(1);
-  run.Create("Eins", "Nr", kLong);
-  run.Step(2);
-  run.Create("Zwei", "Nr", kLong);
+TEST_F(UpdateRunTest, ATransactionDroppedByTheEngineEndsTheRun) {
   // The engine rolls the whole transaction back by itself, as on a full disk.
   daoBasis.Execute("ROLLBACK");
-  run.Add("Zwei", "Wert", kLong);
-  run.Create("Drei", "Nr", kLong);
-  EXPECT_FALSE(run.New());
-  run.Step(3);
-  run.Create("Vier", "Nr", kLong);
+  run_.Add("Zwei", "Wert", kLong);
+  run_.Create("Drei", "Nr", kLong);
+  EXPECT_FALSE(run_.New());
+  run_.Step(3);
+  run_.Create("Vier", "Nr", kLong);
 
-  EXPECT_FALSE(run.Finish());
+  EXPECT_FALSE(run_.Finish());
   EXPECT_TRUE(HasTable("Eins"));
   // Nothing after the loss reached the file statement by statement.
   EXPECT_FALSE(HasTable("Zwei"));
   EXPECT_FALSE(HasTable("Drei"));
   EXPECT_FALSE(HasTable("Vier"));
-  EXPECT_NE(db.folder().Log().find("Update abgebrochen in Schritt 2 : "), std::string::npos);
+  EXPECT_NE(db_.folder().Log().find("Update abgebrochen in Schritt 2 : "), std::string::npos);
 }
 
 }  // namespace
