@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "orvomaster/database/dao_ddl.h"
+#include "orvomaster/database/schema/data_migrations.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/data_types.h"
@@ -97,6 +98,10 @@ void UpdateRun::Call(void (*procedure)()) {
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
   }
+}
+
+void UpdateRun::Migrate(int number) {
+  if (Intact()) RunDataMigration(number);
 }
 
 bool RunUpdateSteps(UpdateRun& run) {

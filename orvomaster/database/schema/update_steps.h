@@ -42,7 +42,7 @@ class UpdateRun {
   bool Finish();
 
   // Creates `table` with its first column; a counter type makes it autoincrement. Sets the
-  // gate (0 when created). Once the transaction is lost, this and the two below do nothing
+  // gate (0 when created). Once the transaction is lost, this and the three below do nothing
   // (the gate is then -1).
   void Create(const char* table, const char* firstColumn, ColumnType type);
   // Adds one column to `table`. Sets the gate (0 when added).
@@ -50,6 +50,11 @@ class UpdateRun {
   // Runs a seeding or migration procedure; an error it does not handle ends it, and the run
   // goes on.
   void Call(void (*procedure)());
+  // Runs the in-run data migration `number` (data_migrations.h).
+  void Migrate(int number);
+  // False, with a log line the first time, once the engine has dropped the open step's
+  // transaction: what would follow then reached the file statement by statement.
+  bool Intact();
 
   // True when the last table or column operation created its object.
   bool New() const { return gate_ == 0; }
@@ -59,8 +64,6 @@ class UpdateRun {
   platform::db::dao::Database& database() { return database_; }
 
  private:
-  // False, with a log line, once the engine has dropped the open step's transaction.
-  bool Intact();
   void Abandon(const std::string& reason);
 
   platform::db::dao::Database& database_;

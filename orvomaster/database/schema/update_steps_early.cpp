@@ -68,7 +68,7 @@ void RunUpdateStepsEarly(UpdateRun& run) {
   run.Step(10);
   run.Add("DiaZuOrdnung", "meter_id", kLong);
   if (run.New()) {
-    RunDataMigration(1);
+    run.Migrate(1);
   }
   run.Step(11);
   run.Add("IER", "AnalogEingaenge", kInteger);
@@ -230,7 +230,7 @@ void RunUpdateStepsEarly(UpdateRun& run) {
   run.Step(46);
   run.Call(UpdateTavkSpalten);
   run.Step(47);
-  RunDataMigration(3);
+  run.Migrate(3);
   run.Step(48);
   run.Add("ZStandAbgleich", "VerbAblesung", kDouble);
   run.Add("ZStandAbgleich", "VerbGemessen", kDouble);

@@ -133,7 +133,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
   run.Step(115);
   run.Add("IER", "SchaltProgramme", kLong);
   if (run.New()) {
-    RunDataMigration(23);
+    run.Migrate(23);
   }
   run.Step(116);
   run.Add("SchaltAusgaenge", "Nr", kCounter);
@@ -202,7 +202,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
   run.Step(128);
   run.Add("Benutzer", "LBNrRoot", Text(100));
   run.Step(129);
-  RunDataMigration(24);
+  run.Migrate(24);
   run.Step(130);
   run.Add("MB_IndexListe", "ModB_Register", kLong);
   run.Add("MB_IndexListe", "ModB_VarTyp", Text(50));
@@ -248,12 +248,12 @@ void RunUpdateStepsLate(UpdateRun& run) {
   run.Step(136);
   run.Add("ModBusGeraeteListe", "RegisterOffset", kByte);
   if (run.New()) {
-    RunDataMigration(25);
+    run.Migrate(25);
   }
   run.Step(137);
   run.Add("Zaehler", "OMKorrZstand", kDouble);
   if (run.New()) {
-    RunDataMigration(26);
+    run.Migrate(26);
   }
   run.Step(138);
   run.Add("IER", "URL", Text(200));
@@ -265,7 +265,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
   run.Step(140);
   run.Add("ModBusGeraeteRegister", "Faktor", kDouble);
   if (run.New()) {
-    RunDataMigration(27);
+    run.Migrate(27);
   }
   run.Step(141);
   run.Add("Zaehler", "ModVarTyp", kByte);
@@ -277,7 +277,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
   run.Add("IER", "AnzMBusEing", kByte);
   run.Add("IER", "MAC_Adr", Text(120));
   run.Step(145);
-  AddOfflineModem();
+  run.Call(AddOfflineModem);
 }
 
 }  // namespace orvo

@@ -43,11 +43,11 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
   run.Add("zaehler", "MB_Version", Text(20));
   run.Add("zaehler", "MB_Id", Text(20));
   run.Step(55);
-  RunDataMigration(4);
+  run.Migrate(4);
   run.Step(56);
   run.Add("zaehler", "ZPrf", kByte);
   if (run.New()) {
-    MigrateZPrf();
+    run.Call(MigrateZPrf);
   }
   run.Step(57);
   run.Create("ZaehlerStaende", "Lznr", kLong);
@@ -83,7 +83,7 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
   run.Add("tavk", "tarif", kLong);
   run.Add("tavk", "ta", kLong);
   if (run.New()) {
-    RunDataMigration(8);
+    run.Migrate(8);
   }
   run.Step(62);
   run.Create("ZStandKorrLog", "Lznr", kLong);
@@ -98,13 +98,13 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
   run.Step(63);
   run.Add("MB_IndexListe", "Anzeigen", kBoolean);
   if (run.New()) {
-    RunDataMigration(9);
-    RunDataMigration(10);
+    run.Migrate(9);
+    run.Migrate(10);
   }
   run.Step(64);
   run.Add("MB_IndexListe", "Faktor", kDouble);
   if (run.New()) {
-    RunDataMigration(11);
+    run.Migrate(11);
   }
   run.Step(65);
   run.Add("MB_IndexListe", "Farbe", kLong);
@@ -153,7 +153,7 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     }
     // The dates of the current year and the five after it, then of the five before it.
     for (int offset : {0, 1, 2, 3, 4, 5, -1, -2, -3, -4, -5}) {
-      WriteFeiertageDatumGuarded(offset);
+      if (run.Intact()) WriteFeiertageDatumGuarded(offset);
     }
     run.Add("Firmendaten", "FirmaBuLaNr", kLong);
   }
@@ -188,10 +188,10 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
   run.Step(76);
   run.Add("Zeiten", "SommerWinterTxt", Text(30));
   if (run.New()) {
-    RunDataMigration(12);
+    run.Migrate(12);
   }
   run.Step(77);
-  RunDataMigration(13);
+  run.Migrate(13);
   run.Step(78);
   run.Add("zaehler", "fmax", kDouble);
   run.Add("zaehler", "fmin", kDouble);
@@ -200,18 +200,18 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
   run.Step(79);
   run.Add("tagrp", "Anl", kByte);
   if (run.New()) {
-    RunDataMigration(14);
+    run.Migrate(14);
   }
   // Step 80, committed with step 79, whose outcome it reads
-  if (run.force() || run.New()) RunDataMigration(15);
+  if (run.force() || run.New()) run.Migrate(15);
   run.Step(81);
   run.Add("ta", "Anl", kByte);
   // Step 82, committed with step 81, whose outcome it reads
-  if (run.force() || run.New()) RunDataMigration(16);
+  if (run.force() || run.New()) run.Migrate(16);
   run.Step(83);
   run.Add("zaehler", "Anl", kByte);
   if (run.New()) {
-    RunDataMigration(17);
+    run.Migrate(17);
   }
   run.Step(84);
   run.Add("zaehler", "JulDatLastFahrplanPrf", kLong);
@@ -228,7 +228,7 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
   run.Step(87);
   run.Add("zaehler", "TaGemessen", kLong);
   if (run.New()) {
-    RunDataMigration(18);
+    run.Migrate(18);
   }
   run.Step(88);
   run.Add("TaGrp", "TaNrNorm", kLong);
@@ -238,11 +238,11 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     run.Call(UpdateTaGrpGasTarifNr);
   }
   run.Step(89);
-  RunDataMigration(19);
+  run.Migrate(19);
   run.Step(90);
   run.Add("Zaehler", "TgAnfang", kLong);
   if (run.New()) {
-    RunDataMigration(20);
+    run.Migrate(20);
   }
   run.Step(91);
   run.Add("Zeiten", "Bemerkung", Text(250));
