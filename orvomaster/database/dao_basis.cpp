@@ -1,9 +1,12 @@
 #include "orvomaster/database/dao_basis.h"
 
+#include <sys/stat.h>
+
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/dao_engine.h"
+#include "platform/fs/path_map.h"
 #include "platform/ui/beep.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
@@ -15,7 +18,18 @@ namespace {
 namespace dao = platform::db::dao;
 namespace vb = platform::vb;
 
+// DAO's number for a file that is no database.
+constexpr int32_t kUnrecognizedFormat = 3343;
+
+// Opens the file shared. A file of 0 bytes is no database: the engine would take it for an
+// empty one and the update would build a half basis into it, so it fails like a damaged file.
 dao::Database OpenShared(const std::string& path) {
+  struct stat info;
+  const std::string file = platform::fs::ResolvePath(path);
+  if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+    vb::Raise(kUnrecognizedFormat,
+              "Unerkanntes Datenbankformat '" + path + "': die Datei ist leer (0 Byte)");
+  }
   return dao::DBEngine().OpenDatabase(path, /*exclusive=*/false, /*read_only=*/false);
 }
 

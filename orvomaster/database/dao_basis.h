@@ -7,7 +7,7 @@
 
 // Opening and closing the basis database through DAO (the handle daoBasis and its flag
 // BasisOffen, state.h). The file is opened shared, for reading and writing; a missing file is
-// an error and is never created.
+// an error and is never created, and a file of 0 bytes fails as no database (3343).
 namespace orvo {
 
 // Opens folder & fileName into `database`, unless `isOpen` is already -1 (then nothing is

@@ -48,6 +48,21 @@ TEST(OeffneBasisMDBTest, AMissingFileIsAnErrorAndIsNotCreated) {
             std::string::npos);
 }
 
+TEST(OeffneBasisMDBTest, AnEmptyFileIsNoDatabaseAndStaysEmpty) {
+  DaoBasisFolder folder(/*open=*/false);
+  folder.WriteFile("DB005/leer.mdb", "");
+  int16_t isOpen = 0;
+  EXPECT_FALSE(OeffneBasisMDB(daoBasis, DBPath, "leer.mdb", isOpen));
+  EXPECT_EQ(isOpen, 0);
+  EXPECT_FALSE(daoBasis.IsOpen());
+  EXPECT_NE(LetzterFehler.find("Unerkanntes Datenbankformat"), std::string::npos);
+  EXPECT_NE(folder.LogText().find("Fehler bei OeffneBasisMDB V3:"), std::string::npos);
+
+  EXPECT_FALSE(V2OpenDatenbank(daoBasis, DBPath, "leer.mdb"));
+  EXPECT_EQ(BasisOffen, 0);
+  EXPECT_EQ(folder.ReadFile("DB005/leer.mdb"), "");
+}
+
 TEST(V2OpenDatenbankTest, OpensOnceAndLogsUnderFehlersuche) {
   DaoBasisFolder folder(/*open=*/false);
   Kommandozeile = "-M5 fehlersuche";

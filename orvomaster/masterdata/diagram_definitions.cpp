@@ -1,14 +1,16 @@
 #include "orvomaster/masterdata/diagram_definitions.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/dao_basis.h"
+#include "orvomaster/database/dao_savepoint.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/db/dao_engine.h"
+#include "platform/db/dao_database.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/error.h"
 
@@ -80,8 +82,7 @@ int16_t DiagrammLaden(int32_t& dSatzNr, DiagrammTyp& diagramm) {
 int16_t DiagrammSpeichern(vb::Variant& dSatzNr, DiagrammTyp& diagramm) {
   int16_t result = -1;
   dao::Recordset rs;
-  dao::Workspace workspace;
-  bool inTransaction = false;
+  std::optional<DaoSavepoint> unit;
   try {
     if (dSatzNr.IsNull() || vb::IsEmpty(dSatzNr) || !vb::IsNumeric(dSatzNr)) {
       vb::Raise(vb::kErrTypeMismatch);
@@ -103,9 +104,9 @@ int16_t DiagrammSpeichern(vb::Variant& dSatzNr, DiagrammTyp& diagramm) {
     rs.Close();
 
     result = -2;
-    workspace = dao::DBEngine().Workspaces(0);
-    workspace.BeginTrans();
-    inTransaction = true;
+    // The curve rows are replaced as one unit; inside the basis update it is a savepoint of
+    // the update step that calls it.
+    unit.emplace(daoBasis, "orvo_diagramm");
     daoBasis.Execute(" DELETE  DISTINCTROW *  From DiaZuOrdnung Where ((DiaZuOrdnung.LDNr = " +
                      number + ")) WITH OWNERACCESS OPTION;");
     rs = daoBasis.OpenRecordset("DiaZuordnung", dao::dbOpenDynaset);
@@ -121,20 +122,14 @@ int16_t DiagrammSpeichern(vb::Variant& dSatzNr, DiagrammTyp& diagramm) {
       rs.Fields("Einh").SetValue(vb::Variant(kurve.Einh));
       rs.Update();
     }
-    workspace.CommitTrans();
-    inTransaction = false;
     rs.Close();
+    unit->Release();
     return 0;
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     CloseQuietly(rs);
     // A half-written set of curve rows is not kept: the diagram keeps its former rows.
-    if (inTransaction) {
-      try {
-        workspace.Rollback();
-      } catch (const std::exception&) {
-      }
-    }
+    unit.reset();  // an unfinished savepoint is rolled back
     return result;
   }
 }

@@ -1,5 +1,8 @@
 #include "orvomaster/database/schema/basis_update.h"
 
+#include <exception>
+
+#include "orvomaster/database/dao_savepoint.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/schema/update_steps.h"
 #include "orvomaster/database/state.h"
@@ -30,6 +33,37 @@ std::string VersionText(const platform::vb::Variant& version) {
   return text;
 }
 
+// Whether the engine takes writes to the database: a table is made inside a savepoint and
+// undone again. A file that the database layer opened read-only, or whose folder takes no
+// journal, fails here; `reason` then holds the engine's text.
+bool Writable(platform::db::dao::Database& database, std::string& reason) {
+  try {
+    DaoSavepoint probe(database, "orvo_write_check");
+    database.Execute("CREATE TABLE orvo_write_check (Nr LONG)");
+    probe.Rollback();
+    return true;
+  } catch (const std::exception& error) {
+    reason = error.what();
+    return false;
+  }
+}
+
+// Whether the run may go ahead on daoBasis; logs why not.
+bool ReadyForUpdate() {
+  if (!daoBasis.IsOpen()) {
+    LogSchreiben("Update nicht möglich : Basisdatenbank nicht geöffnet", "", true, "yymmdd");
+    return false;
+  }
+  std::string reason;
+  if (!Writable(daoBasis, reason)) {
+    LetzterFehler = reason;
+    LogSchreiben("Update nicht möglich : Basisdatenbank schreibgeschützt : " + reason, "", true,
+                 "yymmdd");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void BasisdatenbankUpdate(const std::string& key, const platform::vb::Variant& version,
@@ -52,8 +86,11 @@ void BasisdatenbankUpdate(const std::string& key, const platform::vb::Variant& v
   for (int i = 0; i < 3; ++i) platform::ui::DoEvents();
   LogSchreiben("Starte DB Update4.99", "", true, "yymmdd");
 
+  // Nothing is stamped unless the steps ran on an open, writable database to their end;
+  // failed steps do not count against that.
+  if (!ReadyForUpdate()) return;
   UpdateRun steps(daoBasis, force);
-  RunUpdateSteps(steps);
+  if (!RunUpdateSteps(steps)) return;
 
   if (versionNumber < 99999) {
     platform::ini::WritePrivateProfileString(section, entry, VersionText(version), kIniFile);

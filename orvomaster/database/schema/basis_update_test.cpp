@@ -13,6 +13,7 @@
 #include "orvomaster/foundation/state.h"
 #include "platform/db/data_types.h"
 #include "platform/ini/ini_file.h"
+#include "platform/text/codepage.h"
 
 namespace orvo {
 namespace {
@@ -128,6 +129,33 @@ TEST_F(BasisUpdateTest, AnOlderLayoutGainsWhatItLacks) {
   EXPECT_EQ(daoBasis.TableDefs().Item("Benutzer").Fields().Item("LBNrRoot").Size(), 100);
   EXPECT_EQ(FieldType("Benutzer", "BTyp"), platform::db::dbLong);
   EXPECT_THROW(daoBasis.TableDefs().Item("Benutzer").Fields().Item("PW"), std::exception);
+}
+
+TEST(BasisUpdateStampTest, NoStampWithoutAnOpenWritableDatabase) {
+  struct Case {
+    const char* name;
+    void (*prepare)();
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"never opened", [] { daoBasis.Close(); },
+       "Update nicht möglich : Basisdatenbank nicht geöffnet"},
+      // The engine refuses every write, as on a file the database layer opened read-only.
+      {"read-only", [] { daoBasis.Execute("PRAGMA query_only = 1"); },
+       "Update nicht möglich : Basisdatenbank schreibgeschützt : "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeedTestDatabase db;
+    CreateBasisTemplate(daoBasis);
+    c.prepare();
+
+    BasisdatenbankUpdate("OrvoVersionmaster", Variant("4.65"), false);
+    EXPECT_EQ(GetIniWert("OrvoVersionmaster005", "OrvoVersionmaster", ".\\Orvo.INI"), "");
+    const std::string log = platform::text::Cp1252ToUtf8(db.folder().Log());
+    EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
+    EXPECT_EQ(log.find("Update durchgef"), std::string::npos);
+  }
 }
 
 }  // namespace

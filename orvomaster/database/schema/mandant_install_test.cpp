@@ -3,13 +3,12 @@
 #include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "orvomaster/database/schema/testing/run_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/dao_engine.h"
 #include "platform/db/schema.h"
@@ -135,24 +134,17 @@ TEST_F(MandantInstallTest, AnEmptyDatabaseForAFurtherDBNumber) {
 }
 
 // Runs the installer program with the given arguments; its exit status.
-int RunProgram(const std::vector<std::string>& arguments) {
-  std::string program = ORVO_NEW_MANDANT_PROGRAM;
-  std::vector<char*> argv = {program.data()};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
+int RunInstaller(const std::vector<std::string>& arguments) {
+  int status = RunProgram(ORVO_NEW_MANDANT_PROGRAM, arguments);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(MandantInstallTest, TheProgramInstallsOnceAndThenRefuses) {
-  EXPECT_EQ(RunProgram({folder_.path(), "ZStaende.mdb", "Export.mdb"}), 0);
+  EXPECT_EQ(RunInstaller({folder_.path(), "ZStaende.mdb", "Export.mdb"}), 0);
   EXPECT_THAT(Names(folder_.path()),
               ElementsAre("Export.mdb", "Rohdaten.mdb", "ZStaende.mdb", "basis.mdb"));
-  EXPECT_EQ(RunProgram({folder_.path()}), 1);
-  EXPECT_EQ(RunProgram({}), 2);
+  EXPECT_EQ(RunInstaller({folder_.path()}), 1);
+  EXPECT_EQ(RunInstaller({}), 2);
 }
 
 }  // namespace

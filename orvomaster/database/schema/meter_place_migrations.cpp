@@ -3,16 +3,18 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orvomaster/database/close_quietly.h"
+#include "orvomaster/database/dao_savepoint.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/day_numbers.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/db/dao_engine.h"
+#include "platform/db/dao_database.h"
 #include "platform/db/jet_text_compare.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
@@ -23,13 +25,6 @@ namespace {
 
 namespace dao = platform::db::dao;
 namespace vb = platform::vb;
-
-void RollbackQuietly() {
-  try {
-    dao::DBEngine().Workspaces(0).Rollback();
-  } catch (const std::exception&) {
-  }
-}
 
 // A whole number as the decimal digits an SQL text takes; a value that does not read as a
 // number is a type mismatch, as pasting it would have given a broken statement.
@@ -165,13 +160,10 @@ void UpdateZaehlerplatz() {
         " zaehler INNER JOIN tbZaehlerPlatz ON zaehler.Zaehlerplatz = tbZaehlerPlatz.ZaehlerPlatz");
   });
 
-  // Install date and reading of every assignment, in one transaction.
-  dao::Workspace workspace = dao::DBEngine().Workspaces(0);
-  bool inTransaction = false;
-  Guarded([&] {
-    workspace.BeginTrans();
-    inTransaction = true;
-  });
+  // Install date and reading of every assignment, in one unit (a savepoint inside the update
+  // step that calls it).
+  std::optional<DaoSavepoint> unit;
+  Guarded([&] { unit.emplace(daoBasis, "orvo_zaehlerplatz"); });
   dao::Recordset places;
   Guarded([&] { places = daoBasis.OpenRecordset("tbZaehlerPlatzZuOrdnung", dao::dbOpenDynaset); });
   while (true) {
@@ -207,7 +199,7 @@ void UpdateZaehlerplatz() {
     if (!moved) break;
   }
   CloseQuietly(places);
-  if (inTransaction) Guarded([&] { workspace.CommitTrans(); });
+  if (unit) Guarded([&] { unit->Release(); });
 
   // The readings take the place numbers, slice by slice.
   int32_t last = 0;
@@ -249,12 +241,10 @@ void UpdateModemTCPIP() {
 }
 
 void UpdateZaehlerPlatzTmMon() {
-  dao::Workspace workspace = dao::DBEngine().Workspaces(0);
   dao::Recordset rs;
-  bool inTransaction = false;
+  std::optional<DaoSavepoint> unit;
   try {
-    workspace.BeginTrans();
-    inTransaction = true;
+    unit.emplace(daoBasis, "orvo_zaehlerplatz_tmmon");
     rs = daoBasis.OpenRecordset("tbZaehlerPlatzZuOrdnung", dao::dbOpenDynaset);
     for (; !rs.Eof(); rs.MoveNext()) {
       rs.Edit();
@@ -265,11 +255,11 @@ void UpdateZaehlerPlatzTmMon() {
       rs.Update();
     }
     rs.Close();
-    workspace.CommitTrans();
+    unit->Release();
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     CloseQuietly(rs);
-    if (inTransaction) RollbackQuietly();
+    unit.reset();  // an unfinished savepoint is rolled back
   }
 }
 

@@ -9,12 +9,12 @@
 
 #include "orvomaster/database/dao_ddl.h"
 #include "orvomaster/database/dao_fields.h"
+#include "orvomaster/database/dao_savepoint.h"
 #include "orvomaster/database/key_literal.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/db/dao_engine.h"
 #include "platform/db/data_types.h"
 #include "platform/ui/beep.h"
 #include "platform/vb/convert.h"
@@ -24,9 +24,7 @@
 namespace orvo {
 namespace {
 
-using platform::db::dao::DBEngine;
 using platform::db::dao::Recordset;
-using platform::db::dao::Workspace;
 using platform::vb::CStr;
 using platform::vb::Variant;
 using platform::vb::VbError;
@@ -81,19 +79,9 @@ bool Matches(const UnitRule& rule, const std::string& name, const std::string& u
   return Contains(text, rule.first) || (rule.second != nullptr && Contains(text, rule.second));
 }
 
-// Runs `work` inside a transaction of the default workspace; an error rolls it back and
-// goes on to the caller.
-void InTransaction(const std::function<void()>& work) {
-  Workspace workspace = DBEngine().Workspaces(0);
-  workspace.BeginTrans();
-  try {
-    work();
-    workspace.CommitTrans();
-  } catch (...) {
-    workspace.Rollback();
-    throw;
-  }
-}
+// Runs `work` as one unit on the basis database: a transaction of its own, or a savepoint of
+// the update step that calls it; an error undoes it and goes on to the caller.
+void InTransaction(const std::function<void()>& work) { InSavepoint(daoBasis, "orvo_tarif", work); }
 
 // Deletes the tazuordnung rows of a meter and adds one per field of the list. The rows are
 // found in the recordset, so the meter number never becomes part of an SQL text.
@@ -311,37 +299,41 @@ void UpdateGasTarife() {
   highest.Close();
 
   const Variant groupNr(int32_t{group});
-  Recordset tariffs = daoBasis.OpenRecordset("ta");
-  tariffs.FindFirst(KeyCriteria("ta_grpnr", groupNr, false));
-  if (!tariffs.NoMatch()) {
-    tariffs.Edit();
-    tariffs.Fields("TA_NAME").SetValue(Variant("Gas kWh"));
-    tariffs.Fields("TA_BEZ").SetValue(Variant("Gas kWh"));
-    tariffs.Fields("TA_EINHEIT").SetValue(Variant("kWh"));
-    tariffs.Fields("TaBezKurz").SetValue(Variant("Gas"));
-    tariffs.Fields("Ta_Reihenfolge").SetValue(Variant(int16_t{23}));
-    tariffs.Update();
-  }
-  struct NewTariff {
-    const char* name;
-    const char* unit;
-    const char* shortName;
-    int16_t order;
-  };
-  constexpr NewTariff kNew[] = {{"Gas Betr. m3", "Bm3", "B m3", 21},
-                                {"Gas Norm m3", "Nm3", "N m3", 22}};
-  for (const NewTariff& tariff : kNew) {
-    tariffs.AddNew();
-    tariffs.Fields("TA_NR").SetValue(Variant(next++));
-    tariffs.Fields("TA_GRPNR").SetValue(groupNr);
-    tariffs.Fields("TA_NAME").SetValue(Variant(tariff.name));
-    tariffs.Fields("TA_BEZ").SetValue(Variant(tariff.name));
-    tariffs.Fields("TA_EINHEIT").SetValue(Variant(tariff.unit));
-    tariffs.Fields("TaBezKurz").SetValue(Variant(tariff.shortName));
-    tariffs.Fields("Ta_Reihenfolge").SetValue(Variant(tariff.order));
-    tariffs.Update();
-  }
-  tariffs.Close();
+  // The renaming and the two new tariffs are one change: a run that fails between them must
+  // not leave a group that the next run extends a second time.
+  InTransaction([&] {
+    Recordset tariffs = daoBasis.OpenRecordset("ta");
+    tariffs.FindFirst(KeyCriteria("ta_grpnr", groupNr, false));
+    if (!tariffs.NoMatch()) {
+      tariffs.Edit();
+      tariffs.Fields("TA_NAME").SetValue(Variant("Gas kWh"));
+      tariffs.Fields("TA_BEZ").SetValue(Variant("Gas kWh"));
+      tariffs.Fields("TA_EINHEIT").SetValue(Variant("kWh"));
+      tariffs.Fields("TaBezKurz").SetValue(Variant("Gas"));
+      tariffs.Fields("Ta_Reihenfolge").SetValue(Variant(int16_t{23}));
+      tariffs.Update();
+    }
+    struct NewTariff {
+      const char* name;
+      const char* unit;
+      const char* shortName;
+      int16_t order;
+    };
+    constexpr NewTariff kNew[] = {{"Gas Betr. m3", "Bm3", "B m3", 21},
+                                  {"Gas Norm m3", "Nm3", "N m3", 22}};
+    for (const NewTariff& tariff : kNew) {
+      tariffs.AddNew();
+      tariffs.Fields("TA_NR").SetValue(Variant(next++));
+      tariffs.Fields("TA_GRPNR").SetValue(groupNr);
+      tariffs.Fields("TA_NAME").SetValue(Variant(tariff.name));
+      tariffs.Fields("TA_BEZ").SetValue(Variant(tariff.name));
+      tariffs.Fields("TA_EINHEIT").SetValue(Variant(tariff.unit));
+      tariffs.Fields("TaBezKurz").SetValue(Variant(tariff.shortName));
+      tariffs.Fields("Ta_Reihenfolge").SetValue(Variant(tariff.order));
+      tariffs.Update();
+    }
+    tariffs.Close();
+  });
 }
 
 void UpdateTaGrpGasTarifNr() {

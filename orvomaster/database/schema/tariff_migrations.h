@@ -6,7 +6,9 @@
 // measuring columns of the tariff groups, base tariffs, the display order of tariffs, the
 // three gas tariffs and the per-row form of each meter's tariff list (table tazuordnung).
 // Unless a procedure says otherwise, an error ends it at the failing statement and reaches
-// the caller (the update run passes it over); rows written before it stay written.
+// the caller (the update run passes it over); rows written before it stay written. What is
+// said to happen "in one transaction" is a transaction of its own when none is open on
+// daoBasis, and a savepoint of the open one (the update step's) otherwise.
 namespace orvo {
 
 // Adds BasisEinheit, MessBasis and MessDauer to TaGrp and, only when MessDauer was new,
@@ -48,7 +50,8 @@ void WriteTaZuordnung(const platform::vb::Variant& lznr, const platform::vb::Var
 
 // Turns the tariffs of the group named Gas into "Gas kWh", "Gas Betr. m3" and "Gas Norm m3"
 // while the group holds fewer than three tariff names: the first tariff is renamed, the other
-// two are added. Does nothing when no group named Gas has a tariff.
+// two are added, all in one transaction, so an error leaves the group as it was. Does nothing
+// when no group named Gas has a tariff.
 void UpdateGasTarife();
 
 // Stores in every gas group (name holding GAS in any case) the numbers of its tariffs whose

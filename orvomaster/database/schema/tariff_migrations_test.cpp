@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -210,6 +211,25 @@ TEST_F(TariffMigrationsTest, GasGroupGetsItsThreeTariffsOnceAndTheirNumbers) {
 
   UpdateTaGrpGasTarifNr();
   EXPECT_THAT(db_.Rows("SELECT TaNrNorm, TaNrBetr, TaNrkWh FROM tagrp"), ElementsAre("12|11|9"));
+}
+
+TEST_F(TariffMigrationsTest, GasTariffsChangeTogetherOrNotAtAll) {
+  Run("INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME) VALUES (3, 'Gas')");
+  Run("INSERT INTO ta (TA_NR, TA_GRPNR, TA_NAME) VALUES (9, 3, 'Gas')");
+  // The last added tariff cannot be stored: its designation is taken in another group.
+  Run("CREATE UNIQUE INDEX TaBezEinmal ON ta (TA_BEZ)");
+  Run("INSERT INTO ta (TA_NR, TA_GRPNR, TA_NAME, TA_BEZ) VALUES (10, 4, 'Alt', 'Gas Norm m3')");
+  const std::string groupRows =
+      "SELECT TA_NR, TA_NAME, TA_BEZ FROM ta WHERE TA_GRPNR = 3 ORDER BY TA_NR";
+
+  EXPECT_THROW(UpdateGasTarife(), std::exception);
+  EXPECT_THAT(db_.Rows(groupRows), ElementsAre("9|Gas|<Null>"));
+
+  // Once the obstacle is gone the next run gives the three tariffs, each once.
+  Run("DELETE FROM ta WHERE TA_NR = 10");
+  UpdateGasTarife();
+  EXPECT_THAT(db_.Rows(groupRows), ElementsAre("9|Gas kWh|Gas kWh", "10|Gas Betr. m3|Gas Betr. m3",
+                                               "11|Gas Norm m3|Gas Norm m3"));
 }
 
 TEST_F(TariffMigrationsTest, WithoutAGasGroupNoTariffIsAdded) {

@@ -11,49 +11,49 @@ namespace orvo {
 
 // Steps 1 to 52: collectors, users, diagrams, tariffs, meter places and orders.
 void RunUpdateStepsEarly(UpdateRun& run) {
-  // Step 1
+  run.Step(1);
   run.Add("TaGrp", "TaNrLst", kInteger);
-  // Step 2
+  run.Step(2);
   run.Add("IER", "TmOutRTSOn", kDouble);
   if (run.New()) {
     run.Add("IER", "TmOutSend", kDouble);
     run.Add("IER", "TmOutRTSOff", kDouble);
     run.Add("IER", "TmOutRead", kDouble);
   }
-  // Step 3
+  run.Step(3);
   run.Add("zaehler", "EDISKz", Text(10));
   run.Add("zaehler", "zplznr", Text(40));
   run.Add("zaehler", "EDISEinh", Text(6));
   run.Add("zaehler", "RuvikStufe", kLong);
   run.Add("zaehler", "Zaehlerplatz", Text(40));
-  // Step 4
+  run.Step(4);
   run.Add("ta", "EDISKz", Text(10));
-  // Step 5
+  run.Step(5);
   run.Create("Benutzer", "LBNr", kCounter);
   if (run.New()) {
     run.Add("Benutzer", "Name", Text(50));
     run.Add("Benutzer", "PW", Text(50));
     run.Add("Benutzer", "LBNrRoot", Text(150));
   }
-  // Step 6
+  run.Step(6);
   run.Create("BenutzerZaehler", "Nr", kCounter);
   if (run.New()) {
     run.Add("BenutzerZaehler", "lznr", kLong);
     run.Add("BenutzerZaehler", "GrNr", kLong);
   }
-  // Step 7
+  run.Step(7);
   run.Create("BenutzerListen", "Nr", kCounter);
   if (run.New()) {
     run.Add("BenutzerListen", "lLNr", kLong);
     run.Add("BenutzerListen", "lBNr", kLong);
   }
-  // Step 8
+  run.Step(8);
   run.Create("BenutzerDiagramme", "Nr", kCounter);
   if (run.New()) {
     run.Add("BenutzerDiagramme", "lDNr", kLong);
     run.Add("BenutzerDiagramme", "lBNr", kLong);
   }
-  // Step 9
+  run.Step(9);
   run.Create("DiaZuOrdnung", "LDNr", kLong);
   if (run.New()) {
     run.Add("DiaZuOrdnung", "LZNr", kLong);
@@ -65,59 +65,59 @@ void RunUpdateStepsEarly(UpdateRun& run) {
     run.Call(DiagrammeNeuSpeichern);
     // its curve rows into the new table.
   }
-  // Step 10
+  run.Step(10);
   run.Add("DiaZuOrdnung", "meter_id", kLong);
   if (run.New()) {
-    RunDataMigration(1);
+    run.Migrate(1);
   }
-  // Step 11
+  run.Step(11);
   run.Add("IER", "AnalogEingaenge", kInteger);
-  // Step 12
+  run.Step(12);
   run.Call(UpdateTaGrpEinheiten);
-  // Step 13
+  run.Step(13);
   run.Add("ta", "TaBezKurz", Text(5));
   run.Add("ta", "Ta_Reihenfolge", kInteger);
-  // Step 14
+  // Step 14, committed with step 13, whose outcome it reads
   if (MandantNr == "2230" || run.New()) run.Call(UpdateTaReihenfolge);
-  // Step 15: again, so a database that gains the column gets both calls.
+  // Step 15, likewise: again, so a database that gains the column gets both calls.
   if (MandantNr == "2200" || run.New()) run.Call(UpdateTaReihenfolge);
-  // Step 16: a second attempt for the time-outs that step 2 skipped.
+  run.Step(16);  // a second attempt for the time-outs that step 2 skipped.
   run.Add("IER", "TmOutRTSOn", kDouble);
   run.Add("IER", "TmOutSend", kDouble);
   run.Add("IER", "TmOutRTSOff", kDouble);
   run.Add("IER", "TmOutRead", kDouble);
-  // Step 17
+  run.Step(17);
   run.Add("Zeiten", "SommerWinter", kByte);
-  // Step 18
+  run.Step(18);
   run.Create("SommerWinterMonate", "Mon", kCounter);
   if (run.New()) {
     run.Add("SommerWinterMonate", "SommerWinter", kByte);
     run.Call(AddSommerWinterMonths);
   }
-  // Step 19
+  run.Step(19);
   run.Create("MSCONSExport", "Nr", kCounter);
   if (run.New()) {
     run.Add("MSCONSExport", "lznr", kLong);
     run.Add("MSCONSExport", "NAD_HN", Text(100));
     run.Add("MSCONSExport", "LOC", Text(100));
   }
-  // Step 20
+  run.Step(20);
   run.Add("MSCONSExport", "LastSend", kDate);
-  // Step 21
+  run.Step(21);
   run.Add("KO", "Bemerkung", Text(255));
-  // Step 22
+  run.Step(22);
   run.Add("monvkkst", "TmMon", kLong);
   if (run.New()) {
     run.Call(UpdateMonvkkstTmMon);
   }
-  // Step 23
+  run.Step(23);
   run.Add("TaGrp", "BasisTarif", kLong);
   if (run.New()) {
     run.Call(UpdateTaGrpBasisTarif);
   }
-  // Step 24
+  run.Step(24);
   run.Add("KstListe", "Bemerkung", Text(255));
-  // Step 25
+  run.Step(25);
   run.Create("VBZListe", "VBZLNr", kCounter);
   if (run.New()) {
     run.Add("VBZListe", "VBZNr", Text(100));
@@ -133,18 +133,18 @@ void RunUpdateStepsEarly(UpdateRun& run) {
       run.Add("VBZ_Zuordnung", "TestWert", kDouble);
     }
   }
-  // Step 26
+  run.Step(26);
   run.Add("IER", "ErfassungBis", kDate);
-  // Step 27
+  run.Step(27);
   run.Add("Zaehler", "EichLaufZeit", kDouble);
   run.Add("Zaehler", "PTB_Z", Text(15));
   run.Add("Zaehler", "Hersteller", Text(20));
   run.Add("Zaehler", "ZTyp", Text(20));
   run.Add("Zaehler", "Typ", Text(20));
-  // Step 28
+  run.Step(28);
   run.Add("vk", "LZPlzNr", kLong);
   run.Add("vk", "AbleseDat", kDate);
-  // Step 29
+  run.Step(29);
   run.Create("tbZaehlerPlatz", "LZPlzNr", kCounter);
   if (run.New()) {
     run.Add("tbZaehlerPlatz", "ZPlzNr", Text(15));
@@ -158,7 +158,7 @@ void RunUpdateStepsEarly(UpdateRun& run) {
     run.Add("tbZaehlerPlatz", "Bemerkung", Text(250));
     run.Add("tbZaehlerPlatz", "LfdNr", kDouble);
   }
-  // Step 30
+  run.Step(30);
   run.Create("tbZaehlerPlatzZuOrdnung", "Nr", kCounter);
   if (run.New()) {
     run.Add("tbZaehlerPlatzZuOrdnung", "LZPlzNr", kDouble);
@@ -169,10 +169,10 @@ void RunUpdateStepsEarly(UpdateRun& run) {
     run.Add("tbZaehlerPlatzZuOrdnung", "AusbauZStand", kDouble);
     run.Call(UpdateZaehlerplatz);
   }
-  // Step 31
+  run.Step(31);
   run.Add("Analyse", "Jahr", kInteger);
   run.Add("Analyse", "Monat", kInteger);
-  // Step 32
+  run.Step(32);
   run.Create("Historie", "Nr", kCounter);
   if (run.New()) {
     run.Add("Historie", "Typ", kInteger);
@@ -180,7 +180,7 @@ void RunUpdateStepsEarly(UpdateRun& run) {
     run.Add("Historie", "Version", Text(10));
     run.Add("Historie", "Text", Text(250));
   }
-  // Step 33
+  run.Step(33);
   run.Create("Auftraege", "LANr", kCounter);
   if (run.New()) {
     run.Add("Auftraege", "Auftragsnummer", Text(30));
@@ -188,64 +188,64 @@ void RunUpdateStepsEarly(UpdateRun& run) {
     run.Add("Auftraege", "Datum von", kDate);
     run.Add("Auftraege", "Datum bis", kDate);
   }
-  // Step 34
+  run.Step(34);
   run.Create("AuftraegeZuOrdnung", "LANr", kLong);
   if (run.New()) {
     run.Add("AuftraegeZuOrdnung", "LKstNr", kLong);
   }
-  // Step 35
+  run.Step(35);
   run.Add("TaGrp", "BasisEinheitLst", Text(6));
   if (run.New()) {
     run.Call(UpdateTaGrpEinheitLst);
   }
-  // Step 36
+  run.Step(36);
   run.Call(UpdateModemTCPIP);
-  // Step 37
+  run.Step(37);
   run.Call(WriteZaehlertypen);
-  // Step 38
+  run.Step(38);
   run.Add("ta", "Ta_Farbe", kLong);
-  // Step 39
+  run.Step(39);
   run.Add("ZGruppen", "Bemerkung", Text(150));
-  // Step 40
+  run.Step(40);
   run.Add("tbZaehlerPlatzZuOrdnung", "TmMonEinBau", kLong);
   run.Add("tbZaehlerPlatzZuOrdnung", "TmMonAusBau", kLong);
   if (run.New()) {
     run.Call(UpdateZaehlerPlatzTmMon);
   }
-  // Step 41
+  run.Step(41);
   run.Add("Zaehler", "Raum", Text(15));
   run.Add("Zaehler", "Halle", Text(15));
-  // Step 42
+  run.Step(42);
   run.Create("SummeRestZuO", "Lznr", kLong);
   if (run.New()) {
     run.Add("SummeRestZuO", "Z_Lznr", kLong);
     run.Add("SummeRestZuO", "vz", kInteger);
   }
-  // Step 43
+  run.Step(43);
   run.Add("SummeRestZuO", "Lznr_Stufe", kInteger);
-  // Step 44
+  run.Step(44);
   run.Call(UpdateSummeRestZuO);
-  // Step 45
+  run.Step(45);
   run.Call(DeleteVkAlteTarifGrp);
-  // Step 46
+  run.Step(46);
   run.Call(UpdateTavkSpalten);
-  // Step 47
-  RunDataMigration(3);
-  // Step 48
+  run.Step(47);
+  run.Migrate(3);
+  run.Step(48);
   run.Add("ZStandAbgleich", "VerbAblesung", kDouble);
   run.Add("ZStandAbgleich", "VerbGemessen", kDouble);
   run.Add("ZStandAbgleich", "KorrDatum", kLong);
   run.Add("ZStandAbgleich", "KorrPos", kLong);
   run.Add("ZStandAbgleich", "KorrAltWert", kLong);
   run.Add("ZStandAbgleich", "KorrDName", Text(50));
-  // Step 49
+  run.Step(49);
   run.Add("Zaehler", "MaxVerbMP", kDouble);
-  // Step 50
+  run.Step(50);
   run.Call(UpdateZaehlerTarif);
-  // Step 51
+  run.Step(51);
   run.Add("tbZaehlerPlatzZuOrdnung", "LastQuelle", Text(30));
   run.Add("tbZaehlerPlatzZuOrdnung", "LastEingNr", kLong);
-  // Step 52
+  run.Step(52);
   run.Create("tempverb", "Lznr", kLong);
   if (run.New()) {
     run.Add("tempverb", "verb", kDouble);

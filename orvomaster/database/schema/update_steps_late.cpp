@@ -12,12 +12,12 @@ namespace orvo {
 
 // Steps 100 to 145: outputs, organisation, reports, Modbus lists and the last link row.
 void RunUpdateStepsLate(UpdateRun& run) {
-  // Step 100
+  run.Step(100);
   run.Add("vk", "PMaxEig", kDouble);
   run.Add("vk", "PMaxEigTm", kLong);
   run.Add("vk", "PMaxEVU", kDouble);
   run.Add("vk", "PMaxEVUTm", kLong);
-  // Step 101
+  run.Step(101);
   run.Create("AusgangTypen", "Nr", kCounter);
   if (run.New()) {
     run.Add("AusgangTypen", "Quelm_Typ", kByte);
@@ -25,7 +25,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("AusgangTypen", "Erklaerung", Text(250));
     run.Call(WriteAusgangTypen);
   }
-  // Step 102
+  run.Step(102);
   run.Create("Ausgaenge", "LAusgNr", kCounter);
   if (run.New()) {
     run.Add("Ausgaenge", "Nr", kLong);
@@ -39,7 +39,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("Ausgaenge", "Verz", kDouble);
     run.Add("Ausgaenge", "Bemerkung", Text(200));
   }
-  // Step 103
+  run.Step(103);
   run.Add("Ausgaenge", "VerkOeffnungsZeitVorlauf", kLong);
   run.Add("Ausgaenge", "VerkOeffnungsZeitNachlauf", kLong);
   run.Add("Ausgaenge", "SchaltProgNr", kLong);
@@ -49,7 +49,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
   run.Add("Ausgaenge", "AnalogBis", kDouble);
   run.Add("Ausgaenge", "VerkMitAnlEingNr", kLong);
   run.Add("Ausgaenge", "PMax", kLong);
-  // Step 104
+  run.Step(104);
   run.Add("Zaehler", "EinheitenFaktor", kDouble);
   run.Add("Zaehler", "MB_ZyklusZeit", kLong);
   run.Add("Zaehler", "MB_LastRead", kLong);
@@ -58,7 +58,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
   run.Add("Zaehler", "Code", kLong);
   run.Add("Zaehler", "MinVerb", kDouble);
   run.Add("Zaehler", "MaxVerb", kDouble);
-  // Step 105
+  run.Step(105);
   run.Create("HLZ_Jahreszeiten", "L_JZNr", kCounter);
   if (run.New()) {
     run.Add("HLZ_Jahreszeiten", "Nr", kLong);
@@ -67,7 +67,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
       run.Call(WriteHLZJahreszeiten);
     }
   }
-  // Step 106
+  run.Step(106);
   run.Create("BenutzerTypen", "lBNTypNr", kCounter);
   if (run.New()) {
     run.Add("BenutzerTypen", "TypNr", kLong);
@@ -76,9 +76,9 @@ void RunUpdateStepsLate(UpdateRun& run) {
       run.Call(WriteBenutzerTypen);
     }
   }
-  // Step 107
+  run.Step(107);
   run.Add("Benutzer", "BTyp", kLong);
-  // Step 108
+  run.Step(108);
   run.Create("Standorte", "lStoNr", kCounter);
   if (run.New()) {
     run.Add("Standorte", "StoNr", kLong);
@@ -87,7 +87,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("Standorte", "NutzFlaeche", kDouble);
     run.Add("Standorte", "VKFlaeche", kDouble);
   }
-  // Step 109
+  run.Step(109);
   run.Create("Gebaude", "lGebNr", kCounter);
   if (run.New()) {
     run.Add("Gebaude", "GebNr", kLong);
@@ -97,7 +97,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("Gebaude", "NutzFlaeche", kDouble);
     run.Add("Gebaude", "VKFlaeche", kDouble);
   }
-  // Step 110
+  run.Step(110);
   run.Create("GebaudeTypen", "lGebTypNr", kCounter);
   if (run.New()) {
     run.Add("GebaudeTypen", "GebTypNr", kLong);
@@ -106,7 +106,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
       run.Call(WriteGebaudeTypen);
     }
   }
-  // Step 111
+  run.Step(111);
   run.Create("HGZ", "lznr", kLong);
   if (run.New()) {
     run.Add("HGZ", "Juldat", kLong);
@@ -117,25 +117,25 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("HGZ", "Monat", kLong);
     run.Add("HGZ", "Jahr", kLong);
   }
-  // Step 112
+  run.Step(112);
   run.Add("Firmendaten", "SpeicherModell", kLong);
-  // Step 113
+  run.Step(113);
   run.Add("IER", "PMaxStrom", kDouble);
   if (run.New()) {
     run.SetGate(SetCollectorMaxCurrents());
   }
-  // Step 114
+  run.Step(114);
   run.Add("IER", "TempInnenEing", kByte);
   run.Add("IER", "TempAussenEing", kByte);
   if (run.New()) {
     run.SetGate(SetCollectorTemperatureInputs());
   }
-  // Step 115
+  run.Step(115);
   run.Add("IER", "SchaltProgramme", kLong);
   if (run.New()) {
-    RunDataMigration(23);
+    run.Migrate(23);
   }
-  // Step 116
+  run.Step(116);
   run.Add("SchaltAusgaenge", "Nr", kCounter);
   if (run.New()) {
     run.Add("SchaltAusgaenge", "Name", Text(70));
@@ -144,7 +144,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("SchaltAusgaenge", "TgByte", kLong);
     run.Add("SchaltAusgaenge", "ZuGeordneteAusg", kLong);
   }
-  // Step 117
+  run.Step(117);
   run.Create("HS_Dateien", "LTolvNr", kLong);
   if (run.New()) {
     run.Add("HS_Dateien", "HS_Nr", kByte);
@@ -160,35 +160,35 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("HS_Dateien", "HS_EingVon", kLong);
     run.Add("HS_Dateien", "HS_EingBis", kLong);
   }
-  // Step 118
+  run.Step(118);
   run.Add("IER", "SlaveVersion", Text(20));
-  // Step 119
+  run.Step(119);
   run.Add("zaehler", "DT_Lastchange", kDate);
   run.Add("zaehler", "DT_LastExport", kDate);
-  // Step 120
+  run.Step(120);
   run.Add("tbZaehlerPlatz", "DT_Lastchange", kDate);
   run.Add("tbZaehlerPlatz", "DT_LastExport", kDate);
-  // Step 121
+  run.Step(121);
   run.Add("ZStandAbgleich", "DT_Lastchange", kDate);
   run.Add("ZStandAbgleich", "DT_LastExport", kDate);
-  // Step 122
+  run.Step(122);
   run.Add("Zaehler", "SchnittstellenNr", kByte);
   if (run.New()) {
     run.Call(UpdateSchnittstellenNr);
   }
-  // Step 123
+  run.Step(123);
   run.Add("Zaehler", "MBKanal", kByte);
-  // Step 124
+  run.Step(124);
   run.Add("IER", "IP_POrt", kLong);
   run.Add("IER", "TmOutConnect", kDouble);
-  // Step 125
+  run.Step(125);
   run.Create("RepGenListe", "LRepGenNr", kCounter);
   if (run.New()) {
     run.Add("RepGenListe", "RepGenName", Text(100));
     run.Add("RepGenListe", "RepGenBemerkung", Text(250));
     run.Add("RepGenListe", "RepGenVerz", Text(250));
   }
-  // Step 126
+  run.Step(126);
   run.Create("RepGenSeiten", "LRepGenNr", kLong);
   if (run.New()) {
     run.Add("RepGenSeiten", "SeitenNr", kLong);
@@ -197,18 +197,18 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("RepGenSeiten", "IdxNr", kLong);
     run.Add("RepGenSeiten", "OptionTxt", Text(250));
   }
-  // Step 127
+  run.Step(127);
   run.Add("tbZaehlerPlatz", "MessStellenNr", Text(250));
-  // Step 128
+  run.Step(128);
   run.Add("Benutzer", "LBNrRoot", Text(100));
-  // Step 129
-  RunDataMigration(24);
-  // Step 130
+  run.Step(129);
+  run.Migrate(24);
+  run.Step(130);
   run.Add("MB_IndexListe", "ModB_Register", kLong);
   run.Add("MB_IndexListe", "ModB_VarTyp", Text(50));
   run.Add("MB_IndexListe", "EGX_ID", kLong);
   run.Add("MB_IndexListe", "IERNr", kLong);
-  // Step 131
+  run.Step(131);
   run.Create("ModBusGeraeteListe", "LNr", kCounter);
   if (run.New()) {
     run.Add("ModBusGeraeteListe", "Typ", Text(50));
@@ -217,7 +217,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("ModBusGeraeteListe", "Bemerkung", Text(255));
     run.Call(WriteModBusGeraeteListe);
   }
-  // Step 132
+  run.Step(132);
   run.Create("ModBusGeraeteRegister", "Nr", kCounter);
   if (run.New()) {
     run.Add("ModBusGeraeteRegister", "Typ", kLong);
@@ -227,7 +227,7 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("ModBusGeraeteRegister", "VarTypNr", kLong);
     run.Call(WriteModBusGeraeteRegister);
   }
-  // Step 133
+  run.Step(133);
   run.Create("ModBusVarTypen", "Nr", kCounter);
   if (run.New()) {
     run.Add("ModBusVarTypen", "VarTyp", Text(50));
@@ -235,49 +235,49 @@ void RunUpdateStepsLate(UpdateRun& run) {
     run.Add("ModBusVarTypen", "Bemerkung", Text(150));
     run.Call(WriteModBusVarTypen);
   }
-  // Step 134
+  run.Step(134);
   run.Add("IER", "ModBusAdr ", kByte);
   run.Add("IER", "ModGeraeteTyp ", kByte);
-  // Step 135
+  run.Step(135);
   run.Create("FeiertageVersorger", "lVersNr", kLong);
   if (run.New()) {
     run.Add("FeiertageVersorger", "Datum", kDate);
     run.Add("FeiertageVersorger", "Juldat", kLong);
     run.Add("FeiertageVersorger", "Tag", Text(50));
   }
-  // Step 136
+  run.Step(136);
   run.Add("ModBusGeraeteListe", "RegisterOffset", kByte);
   if (run.New()) {
-    RunDataMigration(25);
+    run.Migrate(25);
   }
-  // Step 137
+  run.Step(137);
   run.Add("Zaehler", "OMKorrZstand", kDouble);
   if (run.New()) {
-    RunDataMigration(26);
+    run.Migrate(26);
   }
-  // Step 138
+  run.Step(138);
   run.Add("IER", "URL", Text(200));
   if (run.New()) {
     if (MandantNr == "8150") run.Call(WriteIETypen);
   }
-  // Step 139
+  run.Step(139);
   run.Add("zaehler", "URL_Register", kLong);
-  // Step 140
+  run.Step(140);
   run.Add("ModBusGeraeteRegister", "Faktor", kDouble);
   if (run.New()) {
-    RunDataMigration(27);
+    run.Migrate(27);
   }
-  // Step 141
+  run.Step(141);
   run.Add("Zaehler", "ModVarTyp", kByte);
-  // Step 142
+  run.Step(142);
   run.Add("IER", "Databox_ID", kLong);
-  // Step 143
+  run.Step(143);
   run.Add("zaehler", "meter_ID", kLong);
-  // Step 144
+  run.Step(144);
   run.Add("IER", "AnzMBusEing", kByte);
   run.Add("IER", "MAC_Adr", Text(120));
-  // Step 145
-  AddOfflineModem();
+  run.Step(145);
+  run.Call(AddOfflineModem);
 }
 
 }  // namespace orvo

@@ -30,7 +30,7 @@ void WriteFeiertageDatumGuarded(int offset) {
 
 // Steps 53 to 99: M-Bus lists, readings and logs, the holiday calendar, gas and grid levels.
 void RunUpdateStepsMiddle(UpdateRun& run) {
-  // Step 53
+  run.Step(53);
   run.Create("MB_IndexListe", "Lznr", kLong);
   if (run.New()) {
     run.Add("MB_IndexListe", "MBIndex", kInteger);
@@ -38,18 +38,18 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     run.Add("MB_IndexListe", "Einheit", Text(20));
     run.Add("MB_IndexListe", "Speichern", kBoolean);
   }
-  // Step 54
+  run.Step(54);
   run.Add("zaehler", "MB_Medium", Text(20));
   run.Add("zaehler", "MB_Version", Text(20));
   run.Add("zaehler", "MB_Id", Text(20));
-  // Step 55
-  RunDataMigration(4);
-  // Step 56
+  run.Step(55);
+  run.Migrate(4);
+  run.Step(56);
   run.Add("zaehler", "ZPrf", kByte);
   if (run.New()) {
-    MigrateZPrf();
+    run.Call(MigrateZPrf);
   }
-  // Step 57
+  run.Step(57);
   run.Create("ZaehlerStaende", "Lznr", kLong);
   if (run.New()) {
     run.Add("ZaehlerStaende", "Tm", kLong);
@@ -57,7 +57,7 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     run.Add("ZaehlerStaende", "ZStand", kDouble);
     run.Add("ZaehlerStaende", "Ta", kInteger);
   }
-  // Step 58
+  run.Step(58);
   run.Create("ImpKorrLog", "Lznr", kLong);
   if (run.New()) {
     run.Add("ImpKorrLog", "DName", Text(100));
@@ -66,7 +66,7 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     run.Add("ImpKorrLog", "DT", kDate);
     run.Add("ImpKorrLog", "diff", kDouble);
   }
-  // Step 59
+  run.Step(59);
   run.Create("OrvoLOG", "Datum", kDate);
   if (run.New()) {
     run.Add("OrvoLOG", "User", Text(30));
@@ -77,15 +77,15 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
   run.Add("OrvoLOG", "ERRDATE", kDate);
   run.Add("OrvoLOG", "USERNAME", Text(100));
   run.Add("OrvoLOG", "ERRORTEXT", Text(255));
-  // Step 60
+  run.Step(60);
   run.Add("IER", "LastInit", kLong);
-  // Step 61
+  run.Step(61);
   run.Add("tavk", "tarif", kLong);
   run.Add("tavk", "ta", kLong);
   if (run.New()) {
-    RunDataMigration(8);
+    run.Migrate(8);
   }
-  // Step 62
+  run.Step(62);
   run.Create("ZStandKorrLog", "Lznr", kLong);
   if (run.New()) {
     run.Add("ZStandKorrLog", "Datum", kDate);
@@ -95,29 +95,29 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     run.Add("ZStandKorrLog", "AblDat", kDate);
     run.Add("ZStandKorrLog", "txt", Text(200));
   }
-  // Step 63
+  run.Step(63);
   run.Add("MB_IndexListe", "Anzeigen", kBoolean);
   if (run.New()) {
-    RunDataMigration(9);
-    RunDataMigration(10);
+    run.Migrate(9);
+    run.Migrate(10);
   }
-  // Step 64
+  run.Step(64);
   run.Add("MB_IndexListe", "Faktor", kDouble);
   if (run.New()) {
-    RunDataMigration(11);
+    run.Migrate(11);
   }
-  // Step 65
+  run.Step(65);
   run.Add("MB_IndexListe", "Farbe", kLong);
   run.Add("MB_IndexListe", "MBTyp", kByte);
   run.Add("MB_IndexListe", "TarifNr", kInteger);
   run.Add("MB_IndexListe", "Reihenfolge", kInteger);
-  // Step 66
+  run.Step(66);
   run.Create("MBusWerte", "lznr", kLong);
   run.SetGate(0);  // the value columns are attempted whether the table is new or not
   run.Add("MBusWerte", "Tm", kLong);
   run.Add("MBusWerte", "Idx", kLong);
   run.Add("MBusWerte", "Wert", kDouble);
-  // Step 67
+  run.Step(67);
   run.Create("JM", "LIERNr", kLong);
   if (run.New()) {
     run.Add("JM", "Tm", kLong);
@@ -126,7 +126,7 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
       run.Add("JM", column.c_str(), {platform::db::dbDouble, 20});
     }
   }
-  // Step 68
+  run.Step(68);
   run.Create("Feiertage", "LFTgNr", kCounter);
   if (run.New()) {
     run.Add("Feiertage", "FTgNr", kLong);
@@ -153,106 +153,106 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     }
     // The dates of the current year and the five after it, then of the five before it.
     for (int offset : {0, 1, 2, 3, 4, 5, -1, -2, -3, -4, -5}) {
-      WriteFeiertageDatumGuarded(offset);
+      if (run.Intact()) WriteFeiertageDatumGuarded(offset);
     }
     run.Add("Firmendaten", "FirmaBuLaNr", kLong);
   }
-  // Step 69
+  run.Step(69);
   run.Add("vk", "AblTyp", kLong);
-  // Step 70
+  run.Step(70);
   run.Add("MB_IndexListe", "MBIndex", kLong);
   if (run.New()) {
     run.Add("MB_IndexListe", "MBTyp", kLong);
   }
-  // Step 71
+  run.Step(71);
   run.Add("zaehler", "BulaNr", kLong);
   run.Add("zaehler", "ZeitenNr", kLong);
-  // Step 72
+  run.Step(72);
   run.Call(UpdateGasTarife);
-  // Step 73
+  run.Step(73);
   run.Create("GasFaktoren", "Lznr", kLong);
   if (run.New()) {
     run.Add("GasFaktoren", "TmMon", kLong);
     run.Add("GasFaktoren", "Brennwert", kDouble);
     run.Add("GasFaktoren", "U_Faktor", kDouble);
   }
-  // Step 74
+  run.Step(74);
   run.Add("GasFaktoren", "Preis", kDouble);
-  // Step 75
+  run.Step(75);
   run.Create("GasVk", "Lznr", kLong);
   if (run.New()) {
     run.Add("GasVk", "TmMon", kLong);
     run.Add("GasVk", "Ta", kLong);
     run.Add("GasVk", "Verb", kDouble);
   }
-  // Step 76
+  run.Step(76);
   run.Add("Zeiten", "SommerWinterTxt", Text(30));
   if (run.New()) {
-    RunDataMigration(12);
+    run.Migrate(12);
   }
-  // Step 77
-  RunDataMigration(13);
-  // Step 78
+  run.Step(77);
+  run.Migrate(13);
+  run.Step(78);
   run.Add("zaehler", "fmax", kDouble);
   run.Add("zaehler", "fmin", kDouble);
   run.Add("zaehler", "MBMin", kDouble);
   run.Add("zaehler", "MBMax", kDouble);
-  // Step 79
+  run.Step(79);
   run.Add("tagrp", "Anl", kByte);
   if (run.New()) {
-    RunDataMigration(14);
+    run.Migrate(14);
   }
-  // Step 80
-  if (run.force() || run.New()) RunDataMigration(15);
-  // Step 81
+  // Step 80, committed with step 79, whose outcome it reads
+  if (run.force() || run.New()) run.Migrate(15);
+  run.Step(81);
   run.Add("ta", "Anl", kByte);
-  // Step 82
-  if (run.force() || run.New()) RunDataMigration(16);
-  // Step 83
+  // Step 82, committed with step 81, whose outcome it reads
+  if (run.force() || run.New()) run.Migrate(16);
+  run.Step(83);
   run.Add("zaehler", "Anl", kByte);
   if (run.New()) {
-    RunDataMigration(17);
+    run.Migrate(17);
   }
-  // Step 84
+  run.Step(84);
   run.Add("zaehler", "JulDatLastFahrplanPrf", kLong);
   run.Add("zaehler", "JulDatLastKommentar", kLong);
-  // Step 85
+  run.Step(85);
   run.Create("FahrplanPrf", "Lznr", kLong);
   if (run.New()) {
     run.Add("FahrplanPrf", "VonJuldat", kLong);
     run.Add("FahrplanPrf", "BisJuldat", kLong);
     run.Add("FahrplanPrf", "AnzUTage", kLong);
   }
-  // Step 86
+  run.Step(86);
   run.Add("IER", "BuLaNr", kLong);
-  // Step 87
+  run.Step(87);
   run.Add("zaehler", "TaGemessen", kLong);
   if (run.New()) {
-    RunDataMigration(18);
+    run.Migrate(18);
   }
-  // Step 88
+  run.Step(88);
   run.Add("TaGrp", "TaNrNorm", kLong);
   run.Add("TaGrp", "TaNrBetr", kLong);
   run.Add("TaGrp", "TaNrkWh", kLong);
   if (run.New()) {
     run.Call(UpdateTaGrpGasTarifNr);
   }
-  // Step 89
-  RunDataMigration(19);
-  // Step 90
+  run.Step(89);
+  run.Migrate(19);
+  run.Step(90);
   run.Add("Zaehler", "TgAnfang", kLong);
   if (run.New()) {
-    RunDataMigration(20);
+    run.Migrate(20);
   }
-  // Step 91
+  run.Step(91);
   run.Add("Zeiten", "Bemerkung", Text(250));
   run.Add("Zeiten", "NoFeiertag", kLong);
-  // Step 92
+  run.Step(92);
   run.Add("Zaehler", "MB_SelectSec", Text(250));
-  // Step 93
+  run.Step(93);
   run.Add("IER", "IsZStand", kLong);
   run.Add("IER", "DuplineAdr", Text(2));
-  // Step 94
+  run.Step(94);
   run.Create("LPEXV3", "Nr", kCounter);
   if (run.New()) {
     run.Add("LPEXV3", "lznr", kLong);
@@ -271,11 +271,11 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     run.Add("LPEXV3", "MPDauer", Text(50));
     run.Add("LPEXV3", "Lastsend", Text(50));
   }
-  // Step 95
+  run.Step(95);
   run.Add("MODEM", "DailTmOut", kInteger);
-  // Step 96
+  run.Step(96);
   run.Add("zaehler", "QuelmTyp", kByte);
-  // Step 97
+  run.Step(97);
   run.Create("RepGen2", "Nr", kCounter);
   if (run.New()) {
     run.Add("RepGen2", "lznr", kLong);
@@ -296,9 +296,9 @@ void RunUpdateStepsMiddle(UpdateRun& run) {
     run.Add("RepGen2", "txtVorlage", Text(200));
     run.Add("RepGen2", "Bemerkung", Text(200));
   }
-  // Step 98
+  run.Step(98);
   run.Add("Zaehler", "Netzbetreiber", kLong);
-  // Step 99
+  run.Step(99);
   run.Create("NetzEbenen", "NE_Nr", kCounter);
   if (run.New()) {
     run.Add("NetzEbenen", "NE_Kurz", Text(8));
