@@ -8,11 +8,11 @@
 #include <string>
 
 #include "orvomaster/database/db_settings_grid.h"
-#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/grid_text_file.h"
 #include "orvomaster/foundation/ini_paths.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/text/testing/write_limit.h"
 #include "platform/ui/flex_grid.h"
 

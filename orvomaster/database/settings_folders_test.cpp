@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 
 namespace orvo {
 namespace {

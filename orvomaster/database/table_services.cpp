@@ -1,9 +1,9 @@
 #include "orvomaster/database/table_services.h"
 
-#include <QComboBox>
-#include <QString>
 #include <stdlib.h>
 
+#include <QComboBox>
+#include <QString>
 #include <cerrno>
 #include <exception>
 #include <filesystem>

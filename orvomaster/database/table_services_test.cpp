@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/text/testing/write_limit.h"
 
@@ -91,8 +91,7 @@ TEST_F(TableServicesTest, ExportReplacesTheFile) {
   }
   EXPECT_EQ(FileText(path), xml);
   for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with("export.xml."))
-        << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with("export.xml.")) << entry.path();
   }
 }
 

@@ -1,8 +1,8 @@
 #include "orvomaster/foundation/file_services.h"
 
 #include <dirent.h>
-#include <stdlib.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

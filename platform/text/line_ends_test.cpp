@@ -21,9 +21,15 @@ TEST(LineEndsTest, CrLfLfAndALoneCrEachEndOneLine) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"a\r\nb", {"a", "b"}},     {"a\nb\n", {"a", "b"}},       {"a\rb\r", {"a", "b"}},
-      {"a\r\rb", {"a", "", "b"}}, {"a\n\rb", {"a", "", "b"}},   {"a\r\r\nb", {"a", "", "b"}},
-      {"\r", {""}},               {"a\r\n\nb", {"a", "", "b"}}, {"ohne Ende", {"ohne Ende"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\r", {""}},
+      {"a\r\n\nb", {"a", "", "b"}},
+      {"ohne Ende", {"ohne Ende"}},
   };
   for (const auto& c : cases) EXPECT_EQ(AllLines(c.bytes), c.lines) << c.bytes;
 }

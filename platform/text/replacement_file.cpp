@@ -85,7 +85,9 @@ bool ReplacementFile::Open(const std::string& path, bool keep_old) {
   return SetMode(kNewFileMode);
 }
 
-bool ReplacementFile::Write(std::string_view text) { return WriteAllBytes(fd_, Utf8ToCp1252(text)); }
+bool ReplacementFile::Write(std::string_view text) {
+  return WriteAllBytes(fd_, Utf8ToCp1252(text));
+}
 
 bool ReplacementFile::CopyFrom(const std::string& path) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
