@@ -85,6 +85,7 @@ bool FillReadAhead(OpenFile& file) {
   return file.read_pos < file.read_ahead.size() || ReadMore(file);
 }
 
+// The bytes read ahead but not yet taken.
 std::string_view Unread(const OpenFile& file) {
   return std::string_view(file.read_ahead).substr(file.read_pos);
 }
