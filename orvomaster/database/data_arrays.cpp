@@ -1,13 +1,16 @@
 #include "orvomaster/database/data_arrays.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 
-#include "orvomaster/database/replacement_file.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/string_builder.h"
+#include "platform/fs/file_errors.h"
+#include "platform/fs/path_map.h"
+#include "platform/text/replacement_file.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -48,7 +51,9 @@ void DatenArrayInFile(const std::string& path, const DatenArray& daten, const st
   try {
     if (daten.empty()) vb::Raise(vb::kErrSubscript);
     const std::vector<std::string> fmt = Patterns(formate, daten.size());
-    ReplacementFile file(path, anhaengen);
+    platform::text::ReplacementFile file;
+    const std::string native = platform::fs::ResolvePath(path);
+    if (!file.Open(native, anhaengen)) platform::fs::RaiseFileError(errno, native);
     concat lines;
     const size_t rows = daten[0].size();
     for (size_t r = 0; r < rows; ++r) {
@@ -59,12 +64,11 @@ void DatenArrayInFile(const std::string& path, const DatenArray& daten, const st
       }
       lines.Concat("\r\n");
       if (r % kRowsPerChunk == 0) {
-        file.Write(lines.Value());
+        if (!file.Write(lines.Value())) platform::fs::RaiseFileError(errno, native);
         lines.Clear();
       }
     }
-    file.Write(lines.Value());
-    file.Commit();
+    if (!file.Write(lines.Value()) || !file.Commit()) platform::fs::RaiseFileError(errno, native);
   } catch (const std::exception& e) {
     LetzterFehler = e.what();
     LogSchreiben("FehlerDatenArrayInFile " + path + "  " + LetzterFehler);

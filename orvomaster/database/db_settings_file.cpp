@@ -1,5 +1,8 @@
 #include "orvomaster/database/db_settings_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <exception>
 
 #include "orvomaster/database/connection_settings_boxes.h"
@@ -7,6 +10,9 @@
 #include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/grid_text_file.h"
 #include "orvomaster/foundation/state.h"
+#include "platform/fs/file_errors.h"
+#include "platform/fs/path_map.h"
+#include "platform/text/replacement_file.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -41,9 +47,20 @@ bool DBEinstellungenLaden(platform::ui::FlexGrid& grid) {
 bool DBEinstellungenSpeichern(platform::ui::FlexGrid& grid) {
   ADO_DBNrListeSpeichern(MandantSuffix, grid);
   PasswortSpalteLeeren(grid);
-  const std::string datei = DBEinstellungenDatei();
-  if (!FlexGridInDatei(grid, datei)) return false;
-  PasswortDateiSchuetzen(datei);
+  const std::string native = platform::fs::ResolvePath(DBEinstellungenDatei());
+  try {
+    // The grid text is complete before the file is touched, and the old file stays until the
+    // new one is on disk: a refused grid or a failed write leaves it as it was.
+    const std::string line = ";" + FlexGridAlsText(grid, false) + "\r\n";
+    platform::text::ReplacementFile file;
+    if (!file.Open(native) || !file.SetMode(S_IRUSR | S_IWUSR) || !file.Write(line) ||
+        !file.Commit()) {
+      platform::fs::RaiseFileError(errno, native);
+    }
+  } catch (const std::exception& e) {
+    LetzterFehler = e.what();
+    return false;
+  }
   return true;
 }
 

@@ -28,8 +28,9 @@ void PasswortSpalteLeeren(platform::ui::FlexGrid& grid);
 bool DBEinstellungenLaden(platform::ui::FlexGrid& grid);
 
 // Writes the engine-type column into Orvo.INI ([MandantSuffix] DBNr, ADO_DBNrListeSpeichern)
-// and the grid into DBEinstellungen.cfg with the password column empty, mode 0600. False, with
-// the reason in LetzterFehler, when the file could not be written.
+// and the grid into DBEinstellungen.cfg (a grid text file) with the password column empty,
+// mode 0600. The file is replaced whole once the new one is on disk. False, with the reason
+// in LetzterFehler, when the file could not be written; the old file then stays as it was.
 bool DBEinstellungenSpeichern(platform::ui::FlexGrid& grid);
 
 // Writes the settings of DB number `dbNr` into its grid row (dbNr + 1): the engine type as

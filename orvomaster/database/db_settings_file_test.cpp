@@ -4,14 +4,16 @@
 #include <sys/stat.h>
 
 #include <QtWidgets/QWidget>
+#include <filesystem>
 #include <string>
 
 #include "orvomaster/database/db_settings_grid.h"
-#include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/grid_text_file.h"
 #include "orvomaster/foundation/ini_paths.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "platform/text/testing/write_limit.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -73,6 +75,30 @@ TEST_F(DBSettingsFileTest, AnOldFileWithPasswordsLoadsWithoutThem) {
   ASSERT_TRUE(DBEinstellungenLaden(loaded));
   EXPECT_EQ(loaded.TextMatrix(2, kDBEinstellungenPasswortSpalte), "");
   EXPECT_EQ(loaded.TextMatrix(2, 4), "10.0.0.5");
+}
+
+TEST_F(DBSettingsFileTest, AFailedSaveLeavesTheOldFile) {
+  DBEinstellungenZeileSetzen(grid_, 1, 5, {"root", "", "10.0.0.5", "3306", "z", "d"});
+  ASSERT_TRUE(DBEinstellungenSpeichern(grid_));
+  const std::string before = File();
+
+  DBEinstellungenZeileSetzen(grid_, 2, 5, {"root", "", std::string(400, 's'), "3306", "r", "d"});
+  {
+    // The disk fills up half-way through the new file.
+    const platform::text::testing::WriteLimit limit(before.size() + 10);
+    EXPECT_FALSE(DBEinstellungenSpeichern(grid_));
+  }
+  EXPECT_NE(LetzterFehler, "");
+  EXPECT_EQ(File(), before);
+  // A grid the file format cannot hold is refused before the file is touched.
+  grid_.SetTextMatrix(2, 4, "a;b");
+  EXPECT_FALSE(DBEinstellungenSpeichern(grid_));
+  EXPECT_EQ(File(), before);
+
+  for (const auto& entry : std::filesystem::directory_iterator(start_ / "DB005")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("DBEinstellungen.cfg."))
+        << entry.path();  // no temporary file stays behind
+  }
 }
 
 TEST_F(DBSettingsFileTest, WithoutAFileTheGridStaysAsItIs) {

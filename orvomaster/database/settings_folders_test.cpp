@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 
 namespace orvo {
 namespace {
@@ -84,13 +84,14 @@ TEST_F(SettingsFoldersTest, SavingWritesThisInstallationsIniAndReadsItBack) {
   EXPECT_EQ(ProgDir, "E:\\Orvo\\Prog\\");
   EXPECT_EQ(DBPath, "E:\\Daten\\DB005\\");
   EXPECT_EQ(DatenPath, "E:\\Daten\\");
-  // Nothing else is written: the start folder holds the INI file and the Mandant's folder.
+  // Nothing else is written: the start folder holds the INI file (with the lock file of its
+  // writes) and the Mandant's folder.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(start_.path())) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"DB005", "Orvo.INI"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"DB005", "Orvo.INI", "Orvo.INI.lock"}));
 }
 
 TEST_F(SettingsFoldersTest, AProgramFolderEndingInASeparatorIsKept) {

@@ -20,8 +20,9 @@ void ADO_TabellenListeFuellen(platform::db::Connection& connection, QComboBox& l
                               const std::string& filter);
 
 // Saves the result of `sql` (run as it stands, forward-only) to the stored path `path` in
-// ADO's XML rowset format; an existing file there is deleted first. 0 saved; -99 failed, with
-// the error text in LetzterFehler.
+// ADO's XML rowset format. An existing file there is replaced only once the new one is
+// complete, so a failed query or write leaves it as it was. 0 saved; -99 failed, with the
+// error text in LetzterFehler.
 int16_t ADO_DB_SQL_Export_Nach_Datei(platform::db::Connection& connection, const std::string& sql,
                                      const std::string& path);
 

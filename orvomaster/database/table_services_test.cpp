@@ -4,13 +4,15 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "platform/text/testing/write_limit.h"
 
 namespace orvo {
 namespace {
@@ -78,8 +80,19 @@ TEST_F(TableServicesTest, ExportReplacesTheFile) {
   EXPECT_NE(xml.find("BasisTarif"), std::string::npos);
   EXPECT_EQ(xml.find("alt"), std::string::npos);
 
+  // A failing query or a write that fails half-way leaves the last export byte for byte,
+  // and no temporary file beside it.
   EXPECT_EQ(ADO_DB_SQL_Export_Nach_Datei(adobasis, "SELECT * FROM Fehlt", path), -99);
   EXPECT_NE(LetzterFehler, "");
+  EXPECT_EQ(FileText(path), xml);
+  {
+    const platform::text::testing::WriteLimit limit(64);
+    EXPECT_EQ(ADO_DB_SQL_Export_Nach_Datei(adobasis, "SELECT * FROM TaGrp", path), -99);
+  }
+  EXPECT_EQ(FileText(path), xml);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("export.xml.")) << entry.path();
+  }
 }
 
 TEST_F(TableServicesTest, BasisTarif) {

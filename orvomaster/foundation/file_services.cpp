@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "orvomaster/foundation/summer_time.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/path_map.h"
+#include "platform/text/replacement_file.h"
 #include "platform/text/vb_file.h"
 #include "platform/ui/beep.h"
 #include "platform/vb/dates.h"
@@ -68,19 +70,44 @@ std::vector<std::string> MatchingFiles(std::string_view pattern) {
   return files;
 }
 
-// Moves one file or folder, replacing a file of the same name; across file systems by copy
-// and delete. 0 or the system error number.
-int MoveEntry(const stdfs::path& from, const stdfs::path& to) {
+// Copies the file `from` across file systems to `to` through a ReplacementFile: an existing
+// file at `to` is replaced only once the copy is complete. 0 or the system error number.
+int CopyFileInPlace(const std::string& from, const std::string& to, mode_t mode) {
+  text::ReplacementFile file;
+  if (file.Open(to) && file.SetMode(mode) && file.CopyFrom(from) && file.Commit()) return 0;
+  return errno;
+}
+
+// Copies the folder `from` with all it holds across file systems into a fresh folder beside
+// `to`, then renames that folder into place. 0 or the system error number.
+int CopyFolderInPlace(const std::string& from, const std::string& to, mode_t mode) {
+  std::string temp = to + ".XXXXXX";
+  if (::mkdtemp(temp.data()) == nullptr) return errno;
   std::error_code ec;
-  if (!stdfs::exists(from, ec)) return ENOENT;
-  if (stdfs::is_regular_file(to, ec)) stdfs::remove(to, ec);
-  stdfs::rename(from, to, ec);
-  if (ec.value() == EXDEV) {
-    ec.clear();
-    stdfs::copy(from, to, stdfs::copy_options::recursive | stdfs::copy_options::overwrite_existing,
-                ec);
-    if (!ec) stdfs::remove_all(from, ec);
+  stdfs::copy(from, temp, stdfs::copy_options::recursive, ec);
+  if (!ec && ::chmod(temp.c_str(), mode) != 0) ec.assign(errno, std::generic_category());
+  if (!ec && ::rename(temp.c_str(), to.c_str()) != 0) ec.assign(errno, std::generic_category());
+  if (ec) {
+    std::error_code ignored;
+    stdfs::remove_all(temp, ignored);
   }
+  return ec.value();
+}
+
+// Moves one file or folder; a file of the same name at `to` is replaced, never deleted
+// first. On one file system a rename; across file systems a copy under a temporary name
+// beside the target, renamed into place, and only then the source removed. 0 or the system
+// error number.
+int MoveEntry(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0) return errno;
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  if (errno != EXDEV) return errno;
+  const int error = S_ISDIR(st.st_mode) ? CopyFolderInPlace(from, to, st.st_mode & 07777)
+                                        : CopyFileInPlace(from, to, st.st_mode & 07777);
+  if (error != 0) return error;
+  std::error_code ec;
+  stdfs::remove_all(from, ec);
   return ec.value();
 }
 
@@ -160,7 +187,8 @@ int32_t ShellDateiOperation(std::string& source, std::string_view target) {
   if (ec) return ec.value();
   for (const std::string& file : files) {
     const stdfs::path from(file);
-    const int error = MoveEntry(from, into_folder ? destination / from.filename() : destination);
+    const stdfs::path to = into_folder ? destination / from.filename() : destination;
+    const int error = MoveEntry(from.string(), to.string());
     if (error != 0) return error;
   }
   return 0;

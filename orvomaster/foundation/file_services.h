@@ -37,8 +37,11 @@ std::string DoppelNullAnhaengen(std::string& text);
 // paths, each ending in NUL, with wildcards allowed in the last part; it is written back with
 // the two closing NULs. `target` names the new file (single source) or, when it ends in "\",
 // is an existing folder or there are several sources, the folder to move into. Missing folders
-// of the target are created and files of the same name replaced. 0 when every file was moved,
-// else the system error number of the first failure (ENOENT when nothing matched).
+// of the target are created and files of the same name replaced, never deleted before the
+// moved file stands complete in their place: a rename on one file system, across file systems
+// a copy to a temporary name beside the target that is renamed into place before the source
+// is removed. 0 when every file was moved, else the system error number of the first failure
+// (ENOENT when nothing matched).
 int32_t ShellDateiOperation(std::string& source, std::string_view target);
 
 // The creation time of a file on the standard-time clock (the summer-time hour taken off), as

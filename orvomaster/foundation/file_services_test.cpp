@@ -1,18 +1,22 @@
 #include "orvomaster/foundation/file_services.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/daily_log.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/fs/file_system.h"
+#include "platform/text/testing/write_limit.h"
 #include "platform/text/vb_file.h"
 #include "platform/vb/dates.h"
 
@@ -130,6 +134,71 @@ TEST_F(FileServicesTest, ShellDateiOperationTakesListsAndPatterns) {
   EXPECT_EQ(ShellDateiOperation(source, ".\\Neu\\"), ENOENT);
   source = ".\\*.fehlt";
   EXPECT_EQ(ShellDateiOperation(source, ".\\Neu\\"), ENOENT);
+}
+
+TEST_F(FileServicesTest, ShellDateiOperationThatFailsLeavesTheTargetFile) {
+  // A folder cannot take the place of a file: the move fails and the file stays.
+  start_.WriteFile("Senden/Ordner/x.txt", "x");
+  start_.WriteFile("Save/Ordner", "alt");
+  std::string source = ".\\Senden\\Ordner";
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Save\\Ordner"), ENOTDIR);
+  EXPECT_EQ(start_.ReadFile("Save/Ordner"), "alt");
+  EXPECT_EQ(start_.ReadFile("Senden/Ordner/x.txt"), "x");
+}
+
+// The names in a folder of the start folder.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(FileServicesTest, ShellDateiOperationAcrossFileSystemsReplacesOnlyACompleteCopy) {
+  // The shared-memory file system stands for another disk.
+  char other_disk[] = "/dev/shm/orvo_move_XXXXXX";
+  if (::mkdtemp(other_disk) == nullptr) GTEST_SKIP() << "no /dev/shm";
+  struct stat here;
+  struct stat there;
+  ASSERT_EQ(::stat(start_.path().c_str(), &here), 0);
+  ASSERT_EQ(::stat(other_disk, &there), 0);
+  if (here.st_dev == there.st_dev) {
+    std::filesystem::remove_all(other_disk);
+    GTEST_SKIP() << "/dev/shm is on the same file system";
+  }
+  const std::string mail = std::string(other_disk) + "/mail.txt";
+  std::ofstream(mail, std::ios::binary) << std::string(1000, 'n');
+  ASSERT_EQ(::chmod(mail.c_str(), 0640), 0);
+  start_.WriteFile("Save/mail.txt", "alt");
+
+  // A copy that fails half-way (as on a full disk) leaves target and source as they were.
+  std::string source = mail;
+  {
+    const platform::text::testing::WriteLimit limit(100);
+    EXPECT_EQ(ShellDateiOperation(source, ".\\Save\\mail.txt"), EFBIG);
+  }
+  EXPECT_EQ(start_.ReadFile("Save/mail.txt"), "alt");
+  EXPECT_TRUE(std::filesystem::exists(mail));
+  EXPECT_EQ(Names(start_ / "Save"), std::vector<std::string>{"mail.txt"});
+
+  source = mail;
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Save\\mail.txt"), 0);
+  EXPECT_EQ(start_.ReadFile("Save/mail.txt"), std::string(1000, 'n'));
+  EXPECT_FALSE(std::filesystem::exists(mail));
+  EXPECT_EQ(Names(start_ / "Save"), std::vector<std::string>{"mail.txt"});
+  struct stat moved;
+  ASSERT_EQ(::stat((start_ / "Save/mail.txt").c_str(), &moved), 0);
+  EXPECT_EQ(moved.st_mode & 07777, 0640u);
+
+  // A folder moves the same way.
+  std::filesystem::create_directories(std::string(other_disk) + "/Ordner");
+  std::ofstream(std::string(other_disk) + "/Ordner/a.txt") << "a";
+  source = std::string(other_disk) + "/Ordner";
+  EXPECT_EQ(ShellDateiOperation(source, ".\\Save\\Ordner"), 0);
+  EXPECT_EQ(start_.ReadFile("Save/Ordner/a.txt"), "a");
+  EXPECT_FALSE(std::filesystem::exists(source.c_str()));
+  std::filesystem::remove_all(other_disk);
 }
 
 TEST_F(FileServicesTest, fDateiInfoGivesTheCreationTimeOnStandardTime) {

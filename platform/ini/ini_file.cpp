@@ -8,13 +8,15 @@
 
 #include "platform/ini/ini_lines.h"
 #include "platform/ini/ini_path.h"
+#include "platform/ini/profile_lock.h"
 #include "platform/text/codepage.h"
+#include "platform/text/replacement_file.h"
 #include "platform/text/text_file.h"
 
 namespace platform::ini {
 namespace {
 
-// One read or write at a time, so a write's read-modify-replace is never interleaved.
+// One read or write at a time within the process; ProfileLock keeps other processes out.
 std::mutex& ProfileMutex() {
   static std::mutex mutex;
   return mutex;
@@ -79,6 +81,10 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   if (!path) return false;
 
   std::lock_guard<std::mutex> lock(ProfileMutex());
+  const ProfileLock file_lock(*path);
+  if (!file_lock.held()) return false;
+  // A file the user may not write is refused, also when the entry is already as wanted.
+  if (!text::MayWriteFile(*path)) return false;
   auto lines = text::ReadTextLines(*path);
   const bool existed = lines.has_value();
   if (!existed) {

@@ -1,12 +1,17 @@
 #include "platform/ini/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/ini/ini_path.h"
 
@@ -158,6 +163,68 @@ TEST_F(IniFileTest, WritesThatWouldBreakTheFileOrHaveNoFileFail) {
   EXPECT_EQ(ReadBytes("Orvo.INI"), "[A]\r\nk=v\r\n");
   EXPECT_FALSE(stdfs::exists("Fehlt"));
   EXPECT_FALSE(stdfs::exists("win.ini"));
+}
+
+TEST_F(IniFileTest, ALoneCrEndsALineAsCrLfAndLfDo) {
+  WriteBytes("Orvo.INI", "[Orvo]\rDBPATH005=D:\\DB\rMaxDat=10\r\n[Mail]\nServer=x\r");
+  EXPECT_EQ(ReadIniString("Orvo", "DBPATH005", ".\\Orvo.INI"), "D:\\DB");
+  EXPECT_EQ(ReadIniString("Orvo", "MaxDat", ".\\Orvo.INI"), "10");
+  EXPECT_EQ(ReadIniString("Mail", "Server", ".\\Orvo.INI"), "x");
+  EXPECT_TRUE(WritePrivateProfileString("Orvo", "MaxDat", "20", ".\\Orvo.INI"));
+  EXPECT_EQ(ReadBytes("Orvo.INI"),
+            "[Orvo]\r\nDBPATH005=D:\\DB\r\nMaxDat=20\r\n[Mail]\r\nServer=x\r\n");
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNeitherChangedNorReplaced) {
+  WriteBytes("Orvo.INI", "[A]\r\nk=v\r\n");
+  ASSERT_EQ(::chmod("Orvo.INI", 0444), 0);
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "neu", ".\\Orvo.INI"));
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", ".\\Orvo.INI"));  // the same value
+  EXPECT_EQ(ReadBytes("Orvo.INI"), "[A]\r\nk=v\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat("Orvo.INI", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingTheSameFileLoseNoEntry) {
+  constexpr int kWrites = 60;
+  WriteBytes("Orvo.INI", "[Orvo]\r\n");
+  // Each process writes keys of its own into the same section, interleaved with the other.
+  const auto write_keys = [](const std::string& prefix) {
+    for (int i = 0; i < kWrites; ++i) {
+      if (!WritePrivateProfileString("Orvo", prefix + std::to_string(i), std::to_string(i),
+                                     ".\\Orvo.INI")) {
+        return false;
+      }
+    }
+    return true;
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(write_keys("Kind") ? 0 : 1);
+  const bool parent_ok = write_keys("Eltern");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(parent_ok);
+
+  int missing = 0;
+  for (int i = 0; i < kWrites; ++i) {
+    for (const std::string prefix : {"Kind", "Eltern"}) {
+      if (ReadIniString("Orvo", prefix + std::to_string(i), ".\\Orvo.INI") != std::to_string(i)) {
+        ++missing;
+      }
+    }
+  }
+  EXPECT_EQ(missing, 0);
+  // Only the profile and its lock file are left: no temporary file stays behind.
+  std::vector<std::string> names;
+  for (const auto& entry : stdfs::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Orvo.INI", "Orvo.INI.lock"}));
 }
 
 TEST_F(IniFileTest, BareNameIsTheFileInTheWindowsFolder) {

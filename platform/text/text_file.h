@@ -8,7 +8,8 @@
 namespace platform::text {
 
 // Whole-file access to the 8-bit text files the system shares with other programs:
-// Windows-1252 on disk, UTF-8 in the program; written with CR LF, read with CR LF or LF.
+// Windows-1252 on disk, UTF-8 in the program; written with CR LF, read with the line ends
+// of line_ends.h (CR LF, LF or a CR alone).
 // Paths are paths of this machine (map stored ones with platform::fs::ResolvePath first).
 
 // The lines of a file without their line ends; nullopt when it cannot be read. A last
@@ -16,9 +17,9 @@ namespace platform::text {
 // after it.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
-// Replaces the file with the lines, each ended by CR LF. Writes a temporary file beside
-// it and renames it over the old one, so a failed write leaves the old file whole.
-// Returns false (and leaves errno) when it cannot.
+// Replaces the file with the lines, each ended by CR LF, through a ReplacementFile, so a
+// failed write leaves the old file whole and a read-only file is refused. Returns false
+// (errno set) when it cannot.
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Appends one line and CR LF, creating the file when missing.

@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/text/testing/write_limit.h"
 
 namespace platform::text {
 namespace {
@@ -39,7 +42,7 @@ class TextFileTest : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(TextFileTest, ReadsCrLfAndLfAndALastLineWithoutEnd) {
+TEST_F(TextFileTest, ReadsCrLfLfAndALoneCrAndALastLineWithoutEnd) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -52,6 +55,8 @@ TEST_F(TextFileTest, ReadsCrLfAndLfAndALastLineWithoutEnd) {
       {"\xe4\r\n", {"ä"}},
       {"", {}},
       {"\r\n", {""}},
+      {"[Orvo]\rDBPATH=x\r", {"[Orvo]", "DBPATH=x"}},
+      {"a\r\r\nb", {"a", "", "b"}},
   };
   for (const auto& c : cases) {
     WriteBytes(c.bytes);
@@ -81,8 +86,13 @@ TEST_F(TextFileTest, MissingFileReadsAsNothing) {
 
 TEST_F(TextFileTest, FailedWriteKeepsTheOldFile) {
   WriteBytes("alt\r\n");
-  // The temporary file cannot be created where a folder of its name stands.
-  stdfs::create_directory(path_ + ".tmp~");
+  {
+    const testing::WriteLimit limit(8);
+    EXPECT_FALSE(WriteTextLines(path_, {"eine lange neue Zeile"}));
+  }
+  EXPECT_EQ(ReadBytes(), "alt\r\n");
+
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
   EXPECT_FALSE(WriteTextLines(path_, {"neu"}));
   EXPECT_EQ(ReadBytes(), "alt\r\n");
 

@@ -12,6 +12,7 @@
 #include "platform/fs/file_errors.h"
 #include "platform/fs/path_map.h"
 #include "platform/text/codepage.h"
+#include "platform/text/line_ends.h"
 #include "platform/text/text_file.h"
 #include "platform/vb/error.h"
 
@@ -60,21 +61,33 @@ bool IsSequentialWrite(OpenMode mode) {
   return mode == OpenMode::kOutput || mode == OpenMode::kAppend;
 }
 
-// Makes at least one unread byte available; false at the end of the file.
-bool FillReadAhead(OpenFile& file) {
-  if (file.read_pos < file.read_ahead.size()) return true;
-  file.read_ahead.resize(kReadChunk);
+// Reads the next piece of the file onto the bytes not yet taken (dropping those taken);
+// false at the end of the file.
+bool ReadMore(OpenFile& file) {
+  file.read_ahead.erase(0, file.read_pos);
   file.read_pos = 0;
+  const size_t kept = file.read_ahead.size();
+  file.read_ahead.resize(kept + kReadChunk);
   ssize_t n;
   do {
-    n = ::read(file.fd, file.read_ahead.data(), kReadChunk);
+    n = ::read(file.fd, file.read_ahead.data() + kept, kReadChunk);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
-    file.read_ahead.clear();
+    file.read_ahead.resize(kept);
     fs::RaiseFileError(errno, file.path);
   }
-  file.read_ahead.resize(static_cast<size_t>(n));
+  file.read_ahead.resize(kept + static_cast<size_t>(n));
   return n > 0;
+}
+
+// Makes at least one unread byte available; false at the end of the file.
+bool FillReadAhead(OpenFile& file) {
+  return file.read_pos < file.read_ahead.size() || ReadMore(file);
+}
+
+// The bytes read ahead but not yet taken.
+std::string_view Unread(const OpenFile& file) {
+  return std::string_view(file.read_ahead).substr(file.read_pos);
 }
 
 // The byte offset of a record, checking the number and the buffer against the file.
@@ -184,17 +197,12 @@ void Reset() { Close(); }
 std::string LineInput(int file_number) {
   OpenFile& file = LookupInMode(file_number, OpenMode::kInput);
   if (!FillReadAhead(file)) vb::Raise(vb::kErrInputPastEnd);
-  std::string line;
-  while (FillReadAhead(file)) {
-    const char c = file.read_ahead[file.read_pos++];
-    if (c == '\n') break;
-    if (c == '\r') {
-      if (FillReadAhead(file) && file.read_ahead[file.read_pos] == '\n') ++file.read_pos;
-      break;
-    }
-    line.push_back(c);
+  while (!HoldsWholeLine(Unread(file)) && ReadMore(file)) {
   }
-  return Cp1252ToUtf8(line);
+  std::string_view rest = Unread(file);
+  const std::string line = Cp1252ToUtf8(TakeLine(rest));
+  file.read_pos = file.read_ahead.size() - rest.size();
+  return line;
 }
 
 std::string Input(int64_t count, int file_number) {
