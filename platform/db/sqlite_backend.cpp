@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -18,10 +20,9 @@
 namespace platform::db {
 namespace {
 
-// The program's Jet SQL as SQLite runs it.
-std::string TranslateProgramSql(std::string_view sql, SqlDialect dialect) {
-  return TranslateJetSql(
-      sql, dialect == SqlDialect::kProgramDao ? JetWildcards::kDao : JetWildcards::kAdo);
+// The LIKE wildcards of the program's Jet SQL in a dialect.
+JetWildcards WildcardsOf(SqlDialect dialect) {
+  return dialect == SqlDialect::kProgramDao ? JetWildcards::kDao : JetWildcards::kAdo;
 }
 
 // The failure class of a SQLite result code and message.
@@ -36,6 +37,8 @@ Failure Classify(int code, std::string_view message) {
     case SQLITE_TOOBIG:
     case SQLITE_RANGE:
       return Failure::kValueDoesNotFit;
+    case SQLITE_READONLY:
+      return Failure::kReadOnly;
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
     case SQLITE_PERM:
@@ -62,6 +65,16 @@ void Exec(sqlite3* db, const char* sql) {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// A name quoted for SQLite ("a b" -> "\"a b\"").
+std::string QuoteSqliteName(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
 }
 
 // A prepared SQLite statement.
@@ -178,6 +191,15 @@ class SqliteStatement final : public Statement {
 
   int64_t RowsAffected() const override { return changes_; }
 
+  // How SQLite holds a column of the current row (SQLITE_FLOAT, ...).
+  int Storage(int index) const { return sqlite3_column_type(stmt_, index); }
+
+  // Ends a read that was not fetched to its end.
+  void Finish() {
+    if (stmt_) sqlite3_reset(stmt_);
+    on_row_ = pending_row_ = false;
+  }
+
  private:
   [[noreturn]] void Fail(int rc) {
     int code = sqlite3_extended_errcode(db_);
@@ -229,6 +251,125 @@ class SqliteStatement final : public Statement {
   mutable std::vector<ColumnInfo> columns_;
 };
 
+// Prepares SQL that reaches SQLite as it is.
+std::unique_ptr<SqliteStatement> PrepareNative(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  if (rc != SQLITE_OK) ThrowSqlite(db, sqlite3_extended_errcode(db));
+  return std::make_unique<SqliteStatement>(db, stmt);
+}
+
+// The program's SELECT ... INTO. SQLite's CREATE TABLE AS would declare the copy's columns
+// by their affinity: a Double as REAL, which reads back as a Single, a Bit or a Currency as
+// NUM, a text without its collation. So the table is made first, each column with the
+// declared type and collation of the source column, then filled by INSERT ... SELECT, both
+// or neither. A column of an expression has no source: it is a Double when it holds a
+// floating value, else untyped as CREATE TABLE AS leaves it.
+class SqliteSelectIntoStatement final : public Statement {
+ public:
+  SqliteSelectIntoStatement(sqlite3* db, JetSelectInto copy)
+      : db_(db), copy_(std::move(copy)), select_(PrepareNative(db, copy_.select)) {}
+
+  int ParameterCount() const override { return select_->ParameterCount(); }
+
+  void Bind(int index, const vb::Variant& value) override {
+    select_->Bind(index, value);
+    if (bound_.size() < static_cast<size_t>(index)) bound_.resize(index);
+    bound_[index - 1] = value;
+  }
+
+  void Execute() override {
+    changes_ = 0;
+    Exec(db_, "SAVEPOINT jet_select_into");
+    try {
+      Exec(db_, ("CREATE TABLE " + QuoteSqliteName(copy_.table) + " (" + ColumnDefinitions() + ")")
+                    .c_str());
+      auto fill =
+          PrepareNative(db_, "INSERT INTO " + QuoteSqliteName(copy_.table) + " " + copy_.select);
+      for (size_t i = 0; i < bound_.size(); ++i) fill->Bind(static_cast<int>(i) + 1, bound_[i]);
+      fill->Execute();
+      changes_ = fill->RowsAffected();
+      Exec(db_, "RELEASE jet_select_into");
+    } catch (...) {
+      // After a fault that ended the whole transaction there is nothing left to undo.
+      sqlite3_exec(db_, "ROLLBACK TO jet_select_into; RELEASE jet_select_into", nullptr, nullptr,
+                   nullptr);
+      throw;
+    }
+  }
+
+  bool Fetch() override { return false; }
+  int ColumnCount() const override { return 0; }
+  const ColumnInfo& Column(int index) const override { return no_columns_.at(index); }
+  vb::Variant Value(int) const override { return vb::Variant::Null(); }
+  int64_t RowsAffected() const override { return changes_; }
+
+ private:
+  // "name type [COLLATE c], ..." for the new table, names made unique as CREATE TABLE AS
+  // does ("Nr", "Nr:1").
+  std::string ColumnDefinitions() {
+    int count = select_->ColumnCount();
+    std::vector<bool> floating = FloatingExpressionColumns();
+    std::vector<std::string> names;
+    std::string definitions;
+    for (int i = 0; i < count; ++i) {
+      const ColumnInfo& column = select_->Column(i);
+      std::string name = column.name;
+      for (int n = 1;
+           std::any_of(names.begin(), names.end(),
+                       [&](const std::string& used) { return EqualsIgnoringCase(used, name); });
+           ++n) {
+        name = column.name + ":" + std::to_string(n);
+      }
+      names.push_back(name);
+      if (i > 0) definitions += ", ";
+      definitions += QuoteSqliteName(name);
+      if (column.base_table.empty()) {
+        if (floating[i]) definitions += " DOUBLE";
+        continue;
+      }
+      if (!column.declared_type.empty()) definitions += " " + column.declared_type;
+      const char* collation = nullptr;
+      if (sqlite3_table_column_metadata(db_, nullptr, column.base_table.c_str(),
+                                        column.base_column.c_str(), nullptr, &collation, nullptr,
+                                        nullptr, nullptr) == SQLITE_OK &&
+          collation && !EqualsIgnoringCase(collation, "BINARY")) {
+        definitions += std::string(" COLLATE ") + collation;
+      }
+    }
+    return definitions;
+  }
+
+  // Per column: an expression column that holds a floating value in some row. Reads the
+  // rows only when there are expression columns, and only until each has shown one.
+  std::vector<bool> FloatingExpressionColumns() {
+    int count = select_->ColumnCount();
+    std::vector<bool> floating(count, false);
+    int open = 0;
+    for (int i = 0; i < count; ++i) open += select_->Column(i).base_table.empty();
+    if (open == 0) return floating;
+    select_->Execute();
+    while (open > 0 && select_->Fetch()) {
+      for (int i = 0; i < count; ++i) {
+        if (!floating[i] && select_->Column(i).base_table.empty() &&
+            select_->Storage(i) == SQLITE_FLOAT) {
+          floating[i] = true;
+          --open;
+        }
+      }
+    }
+    select_->Finish();
+    return floating;
+  }
+
+  sqlite3* db_;
+  JetSelectInto copy_;
+  std::unique_ptr<SqliteStatement> select_;
+  std::vector<vb::Variant> bound_;
+  int64_t changes_ = 0;
+  std::vector<ColumnInfo> no_columns_;
+};
+
 // An open SQLite database.
 class SqliteSession final : public Session {
  public:
@@ -238,19 +379,33 @@ class SqliteSession final : public Session {
   EngineKind Kind() const override { return EngineKind::kJet; }
 
   std::unique_ptr<Statement> Prepare(std::string_view sql, SqlDialect dialect) override {
-    std::string text =
-        dialect == SqlDialect::kNative ? std::string(sql) : TranslateProgramSql(sql, dialect);
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, text.data(), static_cast<int>(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) ThrowSqlite(db_, sqlite3_extended_errcode(db_));
-    return std::make_unique<SqliteStatement>(db_, stmt);
+    if (dialect == SqlDialect::kNative) return PrepareNative(db_, std::string(sql));
+    if (std::optional<JetSelectInto> copy = SplitSelectInto(sql, WildcardsOf(dialect))) {
+      return std::make_unique<SqliteSelectIntoStatement>(db_, std::move(*copy));
+    }
+    return PrepareNative(db_, TranslateJetSql(sql, WildcardsOf(dialect)));
   }
 
   int64_t LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
-  void BeginTransaction() override { Exec(db_, "BEGIN"); }
-  void Commit() override { Exec(db_, "COMMIT"); }
-  void Rollback() override { Exec(db_, "ROLLBACK"); }
+  void BeginTransaction() override {
+    Exec(db_, "BEGIN");
+    began_ = true;
+  }
+  void Commit() override {
+    Exec(db_, "COMMIT");
+    began_ = false;
+  }
+  // After a fault such as a full disk SQLite has already rolled the transaction back: the
+  // rollback then has nothing left to do.
+  void Rollback() override {
+    if (began_ && sqlite3_get_autocommit(db_)) {
+      began_ = false;
+      return;
+    }
+    Exec(db_, "ROLLBACK");
+    began_ = false;
+  }
   bool InTransaction() const override { return !sqlite3_get_autocommit(db_); }
 
   std::vector<TableEntry> Tables() override {
@@ -316,14 +471,7 @@ class SqliteSession final : public Session {
     return key;
   }
 
-  std::string QuoteName(std::string_view name) const override {
-    std::string quoted = "\"";
-    for (char c : name) {
-      if (c == '"') quoted += '"';
-      quoted += c;
-    }
-    return quoted + "\"";
-  }
+  std::string QuoteName(std::string_view name) const override { return QuoteSqliteName(name); }
 
   std::string DatabaseName() override { return {}; }
   std::string RowIdColumn() const override { return "rowid"; }
@@ -332,6 +480,7 @@ class SqliteSession final : public Session {
 
  private:
   sqlite3* db_;
+  bool began_ = false;  // BeginTransaction ran and no Commit or Rollback since
 };
 
 // Opens a handle with Jet's functions; the file must exist unless `flags` hold
@@ -421,7 +570,13 @@ struct HandleCloser {
 }  // namespace
 
 std::unique_ptr<Session> OpenSqliteSession(const std::string& path, bool create) {
-  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // A file without write permission opens read-only, also for root, whom the system would
+  // let write: Jet honoured the read-only attribute for every user.
+  struct stat info;
+  bool write_protected = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                         (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  int flags = write_protected ? SQLITE_OPEN_READONLY
+                              : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   return std::make_unique<SqliteSession>(OpenHandle(path, flags));
 }
 
