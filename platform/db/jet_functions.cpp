@@ -92,8 +92,8 @@ void JetInt(sqlite3_context* context, int argc, sqlite3_value** argv) {
   Guarded(context, [&] { sqlite3_result_double(context, vb::Int(NumberOf(argv[0]))); });
 }
 
-// A number as a Single holds it: rounded to float precision. Texts and blobs stay as they are,
-// so that a comparison with them fails as it would without the rounding.
+// A number as a Single holds it: rounded to float precision. Texts and blobs come back as
+// they are and compare as they would without the call.
 void JetSingle(sqlite3_context* context, int argc, sqlite3_value** argv) {
   int type = sqlite3_value_type(argv[0]);
   if (argc != 1 || (type != SQLITE_INTEGER && type != SQLITE_FLOAT)) {
