@@ -51,6 +51,7 @@ const TableInfo& ConnectionCore::Table(const std::string& name) {
   info.key = session_->PrimaryKey(name);
   for (const ColumnInfo& column : session_->Columns(name)) {
     if (column.autoincrement) info.autoincrement_column = column.name;
+    if (column.type == adSingle) info.single_columns.push_back(column.name);
   }
   info.id_column = session_->RowIdColumn();
   if (info.id_column.empty()) info.id_column = info.autoincrement_column;

@@ -19,6 +19,8 @@ struct TableInfo {
   // The column that LastInsertId names a new row by: SQLite's rowid, else the
   // autoincrement column; "" when a new row cannot be found again by an id.
   std::string id_column;
+  // The columns declared Single: a row is found by their values at Single precision.
+  std::vector<std::string> single_columns;
 };
 
 // The shared state of one open database, behind an ADO Connection or a DAO Database and

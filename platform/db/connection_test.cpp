@@ -9,6 +9,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/fs/testing/temp_folder.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/error.h"
 #include "platform/vb/error_testing.h"
 
@@ -216,6 +217,47 @@ TEST_F(JetConnectionTest, BooleansAreStoredAsJetStoredThem) {
   EXPECT_EQ(check.Fields("Aktiv").Type(), adBoolean);
   check.MoveNext();
   EXPECT_TRUE(check.Eof());
+}
+
+// Side and backup tables are made with SELECT ... INTO and filled later by INSERT ... SELECT:
+// their values read back as the source's.
+TEST_F(JetConnectionTest, SelectIntoCopiesKeepTheirValuesAndTextCompares) {
+  Connection connection = OpenJet();
+  connection.Execute(
+      "CREATE TABLE Quelle (Nr LONG, Wert DOUBLE, Aktiv BIT, Betrag CURRENCY, Name TEXT(20))");
+  connection.Execute(
+      "INSERT INTO Quelle (Nr, Wert, Aktiv, Betrag, Name) VALUES (1, 1234567.891, True, 2.2, "
+      "'Müller')");
+  connection.Execute("SELECT * INTO Sicherung FROM Quelle WHERE Nr = 0");
+  connection.Execute("INSERT INTO Sicherung SELECT * FROM Quelle");
+  connection.Execute("SELECT Nr, Wert * 2 AS Doppelt INTO Seite FROM Quelle");
+  Recordset rs = connection.Execute("SELECT * FROM Sicherung WHERE Name = 'MÜLLER'");
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs.Fields("Wert").Value(), Variant(1234567.891));
+  EXPECT_EQ(rs.Fields("Aktiv").Value(), Variant(true));
+  EXPECT_EQ(rs.Fields("Betrag").Value(), Variant(vb::Currency{22000}));
+  EXPECT_EQ(rs.Fields("Name").Type(), adVarWChar);
+  rs = connection.Execute("SELECT Doppelt FROM Seite");
+  EXPECT_EQ(rs.Fields("Doppelt").Value(), Variant(2469135.782));
+}
+
+TEST_F(JetConnectionTest, RollbackAfterADiskFullWriteSucceeds) {
+  Connection connection = OpenJet();
+  connection.Execute("CREATE TABLE T (A MEMO)");
+  connection.Execute("INSERT INTO T (A) VALUES ('vorher')");
+  // The file may not grow past its pages: the next page it needs is a full disk.
+  Variant pages = connection.Execute("PRAGMA page_count").Fields(0).Value();
+  connection.Execute("PRAGMA max_page_count = " + vb::CStr(pages));
+  connection.BeginTrans();
+  connection.Execute("INSERT INTO T (A) VALUES ('klein')");
+  EXPECT_NE(ErrorOf([&] {
+              connection.Execute("INSERT INTO T (A) VALUES ('" + std::string(50000, 'x') + "')");
+            }),
+            0);
+  connection.RollbackTrans();
+  Recordset rs = connection.Execute("SELECT COUNT(*) FROM T");
+  EXPECT_EQ(rs.Fields(0).Value(), Variant(1));
+  EXPECT_NE(ErrorOf([&] { connection.RollbackTrans(); }), 0);  // none active now
 }
 
 }  // namespace

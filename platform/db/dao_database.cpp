@@ -1,10 +1,14 @@
 #include "platform/db/dao_database.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/db/backend.h"
 #include "platform/db/command_text.h"
 #include "platform/db/connection_core.h"
 #include "platform/db/dao_internal.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/jet_sql.h"
 #include "platform/vb/error.h"
 
 namespace platform::db::dao {
@@ -25,7 +29,15 @@ void Database::Execute(std::string_view sql, int options) {
   ConnectionCore& core = *data.core;
   data.records_affected = 0;
   try {
-    std::unique_ptr<Statement> statement = core.session().Prepare(sql, SqlDialect::kProgramDao);
+    // Without dbFailOnError Jet stores the rows of an INSERT or UPDATE that fit and passes
+    // over those that break a key or a rule.
+    std::optional<std::string> skipping;
+    if (!(options & dbFailOnError) && core.jet()) {
+      skipping = TranslateJetSqlSkippingFailedRows(sql, JetWildcards::kDao);
+    }
+    std::unique_ptr<Statement> statement =
+        skipping ? core.session().Prepare(*skipping, SqlDialect::kNative)
+                 : core.session().Prepare(sql, SqlDialect::kProgramDao);
     if (statement->ColumnCount() > 0) {
       vb::Raise(3065, "Eine Auswahlabfrage kann nicht ausgeführt werden.");
     }

@@ -249,5 +249,95 @@ TEST_F(DaoTest, CompactAndRepairKeepTheData) {
   EXPECT_EQ(Column("SELECT A FROM T", "A"), std::vector<std::string>{"7"});
 }
 
+TEST_F(DaoTest, ExecuteStoresTheRowsThatFitUnlessToldToFail) {
+  db_.Execute("CREATE TABLE Ziel (LZNR LONG, Name TEXT(20), CONSTRAINT pk PRIMARY KEY (LZNR))");
+  db_.Execute("CREATE TABLE Quelle (LZNR LONG, Name TEXT(20))");
+  db_.Execute("INSERT INTO Ziel (LZNR, Name) VALUES (2, 'alt')");
+  db_.Execute("INSERT INTO Ziel (LZNR, Name) VALUES (13, 'alt')");
+  for (int nr : {1, 2, 3}) {
+    db_.Execute("INSERT INTO Quelle (LZNR, Name) VALUES (" + std::to_string(nr) + ", 'neu')");
+  }
+  struct Step {
+    const char* sql;
+    int options;
+    int32_t error;  // 0: none
+    int32_t records_affected;
+    std::vector<std::string> keys_after;
+  };
+  const Step steps[] = {
+      {"INSERT INTO Ziel SELECT * FROM Quelle", dbFailOnError, kDaoDuplicateKey, 0, {"2", "13"}},
+      {"INSERT INTO Ziel (LZNR, Name) SELECT LZNR, Name FROM Quelle",
+       0,
+       0,
+       2,
+       {"1", "2", "3", "13"}},
+      // 3 + 10 is taken: with dbFailOnError nothing changes, without it the others do.
+      {"UPDATE Ziel SET LZNR = LZNR + 10 WHERE LZNR < 10",
+       dbFailOnError,
+       kDaoDuplicateKey,
+       0,
+       {"1", "2", "3", "13"}},
+      {"UPDATE Ziel SET LZNR = LZNR + 10 WHERE LZNR < 10", 0, 0, 2, {"3", "11", "12", "13"}},
+  };
+  for (const Step& step : steps) {
+    if (step.error) {
+      EXPECT_EQ(ErrorOf([&] { db_.Execute(step.sql, step.options); }), step.error) << step.sql;
+    } else {
+      db_.Execute(step.sql, step.options);
+      EXPECT_EQ(db_.RecordsAffected(), step.records_affected) << step.sql;
+    }
+    EXPECT_EQ(Column("SELECT LZNR FROM Ziel ORDER BY LZNR", "LZNR"), step.keys_after) << step.sql;
+  }
+}
+
+TEST_F(DaoTest, RollbackAfterADiskFullWriteSucceeds) {
+  db_.Execute("CREATE TABLE T (A MEMO)");
+  db_.Execute("INSERT INTO T (A) VALUES ('vorher')");
+  // The file may not grow past its pages: the next page it needs is a full disk.
+  std::string pages = Column("PRAGMA page_count", "page_count").at(0);
+  db_.OpenRecordset("PRAGMA max_page_count = " + pages, dbOpenSnapshot).Close();
+  Workspace workspace = DBEngine().Workspaces(0);
+  workspace.BeginTrans();
+  db_.Execute("INSERT INTO T (A) VALUES ('klein')");
+  Recordset rs = db_.OpenRecordset("T");
+  rs.AddNew();
+  rs.Fields("A").SetValue(Variant(std::string(50000, 'x')));
+  EXPECT_NE(ErrorOf([&] { rs.Update(); }), 0);
+  rs.Close();
+  workspace.Rollback();
+  EXPECT_EQ(Column("SELECT A FROM T", "A"), std::vector<std::string>{"vorher"});
+}
+
+TEST_F(DaoTest, SingleValuesFindTheirRowWithoutAKey) {
+  db_.Execute("CREATE TABLE Messung (Name TEXT(10), Faktor SINGLE, Wert DOUBLE)");
+  for (const char* values : {"'a', 0.1, 0.1", "'b', 1234.567, 1234.567", "'c', -3.3, 2"}) {
+    db_.Execute(std::string("INSERT INTO Messung (Name, Faktor, Wert) VALUES (") + values + ")");
+  }
+  Recordset rs = db_.OpenRecordset("Messung");
+  for (; !rs.Eof(); rs.MoveNext()) {
+    rs.Edit();
+    rs.Fields("Name").SetValue(Variant(vb::CStr(rs.Fields("Name").Value()) + "2"));
+    rs.Update();
+  }
+  rs.Close();
+  EXPECT_EQ(Column("SELECT Name FROM Messung ORDER BY Name", "Name"),
+            (std::vector<std::string>{"a2", "b2", "c2"}));
+}
+
+TEST_F(DaoTest, AWriteProtectedFileRefusesWritesAsReadOnly) {
+  db_.Execute("CREATE TABLE T (A LONG)");
+  db_.Execute("INSERT INTO T (A) VALUES (1)");
+  db_.Close();
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  db_ = DBEngine().OpenDatabase(path_);
+  EXPECT_EQ(Column("SELECT A FROM T", "A"), std::vector<std::string>{"1"});
+  EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO T (A) VALUES (2)"); }), kDaoReadOnly);
+  EXPECT_EQ(ErrorOf([&] { db_.Execute("DELETE FROM T", dbFailOnError); }), kDaoReadOnly);
+  Recordset rs = db_.OpenRecordset("T");
+  rs.Edit();
+  rs.Fields("A").SetValue(Variant(5));
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoReadOnly);
+}
+
 }  // namespace
 }  // namespace platform::db::dao

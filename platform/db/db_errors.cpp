@@ -32,6 +32,7 @@ int32_t AdoNumber(Failure failure, bool jet) {
     case Failure::kValueDoesNotFit:
       return kMultipleStepErrors;
     case Failure::kConstraint:
+    case Failure::kReadOnly:
       return jet ? kEFail : kStatementFailed;
     case Failure::kConnection:
       return kEFail;
@@ -55,6 +56,8 @@ int32_t DaoNumber(Failure failure) {
       return kDaoTypeMismatch;
     case Failure::kConstraint:
       return kDaoGeneric;
+    case Failure::kReadOnly:
+      return kDaoReadOnly;
     case Failure::kConnection:
       return kDaoFileNotFound;
     case Failure::kGeneral:

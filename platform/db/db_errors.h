@@ -65,6 +65,7 @@ enum class Failure {
   kDuplicateKey,     // unique or primary key violation
   kValueDoesNotFit,  // a value the column cannot take (type, size, range)
   kConstraint,       // a NOT NULL or other constraint
+  kReadOnly,         // a write to a database or file opened read-only
   kConnection,       // cannot connect, no such file, driver missing, link gone
   kGeneral,          // anything else
 };

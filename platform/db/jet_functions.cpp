@@ -92,6 +92,16 @@ void JetInt(sqlite3_context* context, int argc, sqlite3_value** argv) {
   Guarded(context, [&] { sqlite3_result_double(context, vb::Int(NumberOf(argv[0]))); });
 }
 
+// A number as a Single holds it: rounded to float precision. Texts and blobs come back as
+// they are and compare as they would without the call.
+void JetSingle(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  int type = sqlite3_value_type(argv[0]);
+  if (argc != 1 || (type != SQLITE_INTEGER && type != SQLITE_FLOAT)) {
+    return sqlite3_result_value(context, argv[0]);
+  }
+  sqlite3_result_double(context, static_cast<float>(sqlite3_value_double(argv[0])));
+}
+
 void JetIntDiv(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(context);
   Guarded(context,
@@ -231,6 +241,7 @@ void RegisterJetFunctions(sqlite3* db) {
   AddFunction(db, "like", 2, Like);
   AddFunction(db, "like", 3, Like);
   AddFunction(db, "jet_int", 1, JetInt);
+  AddFunction(db, "jet_single", 1, JetSingle);
   AddFunction(db, "jet_intdiv", 2, JetIntDiv);
   AddFunction(db, "jet_mod", 2, JetMod);
   AddFunction(db, "jet_format", 2, JetFormat);

@@ -28,6 +28,8 @@ namespace platform::db {
 //                      REINDEX after they changed text columns.
 //   like(p, x), like(p, x, e)   replaces SQLite's LIKE: JetLike (ADO wildcards).
 //   jet_int(x)                  VB's Int: the greatest whole number not above x.
+//   jet_single(x)               a number rounded to Single precision (a Single column's
+//                               value compares with a Single that way); other values as given.
 //   jet_intdiv(a, b), jet_mod(a, b)   VB's \ and Mod (operands rounded to whole numbers).
 //   jet_format(x, pattern)      VB's Format under the current culture, as text.
 //   jet_dateadd(interval, n, d) VB's DateAdd; d is a stored date text, another date text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@
 //   SELECT TOP n ...                   SELECT ... LIMIT n (sub-queries too; Jet's ties of
 //                                      the last place are not added)
 //   DISTINCTROW, WITH OWNERACCESS OPTION   dropped
-//   SELECT ... INTO t FROM ...         CREATE TABLE t AS SELECT ... FROM ...
+//   SELECT ... INTO t FROM ...         CREATE TABLE t AS SELECT ... FROM ... (SQLite types
+//                                      the copy by its own rules; SplitSelectInto below
+//                                      serves a backend that keeps the source's types)
 //   DELETE * FROM t, DELETE t.* FROM t DELETE FROM t
 //   FROM a, b, a INNER JOIN b ON c     FROM a INNER JOIN b ON (c)
 //   UPDATE a, b, a INNER JOIN b ON c SET a.x = b.y WHERE w
@@ -56,7 +59,10 @@
 //   LONGBINARY, OLEOBJECT, GENERAL               LONGBINARY
 //   BINARY(n), VARBINARY(n)                      BINARY(n)
 // Other types and statements pass unchanged and fail in the engine where SQLite lacks them
-// (ALTER COLUMN, ADD CONSTRAINT).
+// (ALTER COLUMN, ADD CONSTRAINT, several columns in one ADD, TOP n PERCENT, Jet functions
+// without a twin such as Nz, Len, Mid, DateDiff, First, Now). A date literal #...# and the
+// text operator &, which SQLite would read as a division and a bitwise And, fail the
+// translation with an EngineError of class kStatement (db_errors.h).
 namespace platform::db {
 
 // Which wildcards the LIKE patterns of a text use: ADO's "%" and "_" (the Jet provider's
@@ -67,5 +73,20 @@ enum class JetWildcards { kAdo, kDao };
 // tokens unchanged (runs of blanks and line breaks become one blank), so that the engine
 // reports its own error.
 std::string TranslateJetSql(std::string_view jet_sql, JetWildcards wildcards);
+
+// A SELECT ... INTO t FROM ... taken apart: the new table's name (without brackets) and the
+// SELECT that fills it, translated.
+struct JetSelectInto {
+  std::string table;
+  std::string select;
+};
+// The parts of a SELECT ... INTO; nullopt for any other statement.
+std::optional<JetSelectInto> SplitSelectInto(std::string_view jet_sql, JetWildcards wildcards);
+
+// An INSERT or UPDATE as DAO's Execute without dbFailOnError runs it on Jet: rows that break
+// a key or a rule are passed over and the others stored (INSERT OR IGNORE, UPDATE OR IGNORE).
+// nullopt for any other statement.
+std::optional<std::string> TranslateJetSqlSkippingFailedRows(std::string_view jet_sql,
+                                                             JetWildcards wildcards);
 
 }  // namespace platform::db

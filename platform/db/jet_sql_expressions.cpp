@@ -1,6 +1,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/db_errors.h"
 #include "platform/db/jet_sql_rewrites.h"
 
 // Rewrites inside expressions: wildcards, Boolean words, IsNull, Jet's own functions and
@@ -81,6 +82,18 @@ bool IsCallOf(const Tokens& tokens, std::size_t i, std::string_view upper_name) 
 }
 
 }  // namespace
+
+void RejectUntranslatableOperators(const Tokens& tokens) {
+  for (const Token& token : tokens) {
+    if (IsPunct(token, "#")) {
+      ThrowEngineError(Failure::kStatement,
+                       "Syntaxfehler: Datumsangaben in #...# werden nicht unterstützt.");
+    }
+    if (IsPunct(token, "&")) {
+      ThrowEngineError(Failure::kStatement, "Syntaxfehler: Der Operator & wird nicht unterstützt.");
+    }
+  }
+}
 
 void ConvertDaoLikePatterns(Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {

@@ -12,6 +12,10 @@ namespace platform::db::jet {
 
 // ---- expressions (jet_sql_expressions.cpp) ----
 
+// Jet's date literal #...# and its text operator & have no twin here and would be read as
+// a division and a bitwise And: they fail the statement (EngineError of class kStatement).
+void RejectUntranslatableOperators(const Tokens& tokens);
+
 // DAO's LIKE wildcards "*", "?" and "#" in a literal pattern become "%", "_" and "[0-9]";
 // a "%" or "_" meant literally is bracketed.
 void ConvertDaoLikePatterns(Tokens& tokens);
@@ -52,6 +56,8 @@ void RemoveDistinctRow(Tokens& tokens);
 void RewriteTopToLimit(Tokens& tokens);
 // DELETE * FROM t and DELETE t.* FROM t become DELETE FROM t.
 void RewriteDeleteStar(Tokens& tokens);
+// The index of INTO in SELECT ... INTO t FROM ..., or kNoToken for any other statement.
+std::size_t SelectIntoAt(const Tokens& tokens);
 // SELECT ... INTO t FROM ... becomes CREATE TABLE t AS SELECT ... FROM ...
 void RewriteSelectInto(Tokens& tokens);
 // INSERT INTO t (columns) VALUES ('text', ...): each text literal passes through

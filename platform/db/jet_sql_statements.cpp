@@ -58,14 +58,20 @@ void RewriteDeleteStar(Tokens& tokens) {
   tokens[1].space_before = true;
 }
 
-void RewriteSelectInto(Tokens& tokens) {
-  if (tokens.empty() || !IsWord(tokens[0], "SELECT")) return;
+std::size_t SelectIntoAt(const Tokens& tokens) {
+  if (tokens.empty() || !IsWord(tokens[0], "SELECT")) return kNoToken;
   std::size_t into = FindWordAtDepth0(tokens, 1, tokens.size(), "INTO");
   std::size_t from = FindWordAtDepth0(tokens, 1, tokens.size(), "FROM");
   if (into == kNoToken || into + 1 >= tokens.size() || (from != kNoToken && from < into) ||
       !IsNameLike(tokens[into + 1])) {
-    return;
+    return kNoToken;
   }
+  return into;
+}
+
+void RewriteSelectInto(Tokens& tokens) {
+  std::size_t into = SelectIntoAt(tokens);
+  if (into == kNoToken) return;
   Token table = tokens[into + 1];
   table.space_before = true;
   EraseTokens(tokens, into, into + 2);

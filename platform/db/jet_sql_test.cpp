@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,43 @@ TEST(JetSqlTest, DataDefinition) {
       {"DROP INDEX", "DROP INDEX NR ON METER", "DROP INDEX [METER_NR]"},
       {"DROP TABLE", "DROP TABLE Meter_readings_5", "DROP TABLE Meter_readings_5"},
   });
+}
+
+TEST(JetSqlTest, SelectIntoSplitsIntoTableAndTranslatedSelect) {
+  struct SplitCase {
+    const char* jet;
+    const char* table;
+    const char* select;
+  };
+  const SplitCase cases[] = {
+      {"SELECT * INTO Z2520_Fehler FROM Z2520 where Nr = 0", "Z2520_Fehler",
+       "SELECT * FROM Z2520 where Nr = 0"},
+      {"SELECT TOP 5 DISTINCTROW a / 2 AS h INTO [Neu Tab] FROM t WHERE IsNull(b)", "Neu Tab",
+       "SELECT a * 1.0 / 2 AS h FROM t WHERE ((b) IS NULL) LIMIT 5"},
+  };
+  for (const SplitCase& c : cases) {
+    std::optional<JetSelectInto> split = SplitSelectInto(c.jet, JetWildcards::kAdo);
+    ASSERT_TRUE(split) << c.jet;
+    EXPECT_EQ(split->table, c.table);
+    EXPECT_EQ(split->select, c.select);
+  }
+  for (const char* other : {"SELECT * FROM t", "INSERT INTO t SELECT * FROM s",
+                            "SELECT a FROM t WHERE b IN (SELECT c INTO x FROM y)"}) {
+    EXPECT_FALSE(SplitSelectInto(other, JetWildcards::kAdo)) << other;
+  }
+}
+
+TEST(JetSqlTest, SkippingFailedRowsIgnoresRowsOfInsertsAndUpdatesOnly) {
+  EXPECT_EQ(TranslateJetSqlSkippingFailedRows("INSERT INTO t SELECT * FROM s WHERE a LIKE 'x*'",
+                                              JetWildcards::kDao),
+            "INSERT OR IGNORE INTO t SELECT * FROM s WHERE a LIKE 'x%'");
+  EXPECT_EQ(
+      TranslateJetSqlSkippingFailedRows("UPDATE DISTINCTROW t SET t.a = True", JetWildcards::kDao),
+      "UPDATE OR IGNORE t SET a = -1");
+  for (const char* other :
+       {"DELETE * FROM t", "SELECT * INTO x FROM t", "CREATE TABLE x (a LONG)"}) {
+    EXPECT_FALSE(TranslateJetSqlSkippingFailedRows(other, JetWildcards::kDao)) << other;
+  }
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
-#include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -14,220 +13,21 @@
 #include "platform/db/declared_type.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_sql.h"
+#include "platform/db/sqlite_select_into.h"
+#include "platform/db/sqlite_statement.h"
 
 namespace platform::db {
 namespace {
 
-// The program's Jet SQL as SQLite runs it.
-std::string TranslateProgramSql(std::string_view sql, SqlDialect dialect) {
-  return TranslateJetSql(
-      sql, dialect == SqlDialect::kProgramDao ? JetWildcards::kDao : JetWildcards::kAdo);
+using sqlite::EqualsIgnoringCase;
+using sqlite::Exec;
+using sqlite::PrepareNative;
+using sqlite::ThrowSqlite;
+
+// The LIKE wildcards of the program's Jet SQL in a dialect.
+JetWildcards WildcardsOf(SqlDialect dialect) {
+  return dialect == SqlDialect::kProgramDao ? JetWildcards::kDao : JetWildcards::kAdo;
 }
-
-// The failure class of a SQLite result code and message.
-Failure Classify(int code, std::string_view message) {
-  switch (code & 0xff) {
-    case SQLITE_CONSTRAINT:
-      if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        return Failure::kDuplicateKey;
-      }
-      return Failure::kConstraint;
-    case SQLITE_MISMATCH:
-    case SQLITE_TOOBIG:
-    case SQLITE_RANGE:
-      return Failure::kValueDoesNotFit;
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOTADB:
-    case SQLITE_PERM:
-      return Failure::kConnection;
-    case SQLITE_ERROR:
-      if (message.starts_with("no such column")) return Failure::kUnknownColumn;
-      if (message.starts_with("no such table")) return Failure::kUnknownTable;
-      return Failure::kStatement;
-    default:
-      return Failure::kGeneral;
-  }
-}
-
-[[noreturn]] void ThrowSqlite(sqlite3* db, int code) {
-  std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  ThrowEngineError(Classify(code, message), message);
-}
-
-// Runs a statement text without results on a handle.
-void Exec(sqlite3* db, const char* sql) {
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) ThrowSqlite(db, sqlite3_extended_errcode(db));
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// A prepared SQLite statement.
-class SqliteStatement final : public Statement {
- public:
-  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-  ~SqliteStatement() override { sqlite3_finalize(stmt_); }
-
-  int ParameterCount() const override { return stmt_ ? sqlite3_bind_parameter_count(stmt_) : 0; }
-
-  void Bind(int index, const vb::Variant& value) override {
-    if (!stmt_) return;
-    int rc = SQLITE_OK;
-    switch (value.Type()) {
-      case vb::vbEmpty:
-      case vb::vbNull:
-        rc = sqlite3_bind_null(stmt_, index);
-        break;
-      case vb::vbBoolean:
-        rc = sqlite3_bind_int(stmt_, index, value.BooleanValue() ? -1 : 0);
-        break;
-      case vb::vbByte:
-        rc = sqlite3_bind_int(stmt_, index, value.ByteValue());
-        break;
-      case vb::vbInteger:
-        rc = sqlite3_bind_int(stmt_, index, value.IntegerValue());
-        break;
-      case vb::vbLong:
-        rc = sqlite3_bind_int(stmt_, index, value.LongValue());
-        break;
-      case vb::vbSingle:
-        rc = sqlite3_bind_double(stmt_, index, value.SingleValue());
-        break;
-      case vb::vbDouble:
-        rc = sqlite3_bind_double(stmt_, index, value.DoubleValue());
-        break;
-      case vb::vbCurrency:
-        rc = sqlite3_bind_double(stmt_, index, value.CurrencyValue().scaled / 10000.0);
-        break;
-      case vb::vbDate: {
-        std::string text = StoredDateText(value.DateValue());
-        rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                               SQLITE_TRANSIENT);
-        break;
-      }
-      default: {
-        const std::string& text = value.StringValue();
-        rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                               SQLITE_TRANSIENT);
-        break;
-      }
-    }
-    if (rc != SQLITE_OK) ThrowSqlite(db_, rc);
-  }
-
-  void Execute() override {
-    if (!stmt_) return;
-    sqlite3_reset(stmt_);
-    on_row_ = pending_row_ = false;
-    columns_.clear();  // SQLite prepares again after a schema change: read the columns anew
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-      pending_row_ = true;
-    } else if (rc == SQLITE_DONE) {
-      changes_ = sqlite3_changes64(db_);
-      sqlite3_reset(stmt_);
-    } else {
-      Fail(rc);
-    }
-  }
-
-  bool Fetch() override {
-    if (pending_row_) {
-      pending_row_ = false;
-      on_row_ = true;
-      return true;
-    }
-    if (!on_row_) return false;
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    on_row_ = false;
-    if (rc != SQLITE_DONE) Fail(rc);
-    sqlite3_reset(stmt_);  // ends the read, so that the file is not held
-    return false;
-  }
-
-  int ColumnCount() const override { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
-
-  const ColumnInfo& Column(int index) const override {
-    if (columns_.empty()) LoadColumns();
-    return columns_.at(index);
-  }
-
-  vb::Variant Value(int index) const override {
-    switch (sqlite3_column_type(stmt_, index)) {
-      case SQLITE_INTEGER: {
-        sqlite3_int64 v = sqlite3_column_int64(stmt_, index);
-        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-          return vb::Variant(static_cast<int32_t>(v));
-        }
-        return vb::Variant(static_cast<double>(v));
-      }
-      case SQLITE_FLOAT:
-        return vb::Variant(sqlite3_column_double(stmt_, index));
-      case SQLITE_NULL:
-        return vb::Variant::Null();
-      default: {
-        const char* text = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
-        int size = sqlite3_column_bytes(stmt_, index);
-        return vb::Variant(std::string(text ? text : "", static_cast<size_t>(size)));
-      }
-    }
-  }
-
-  int64_t RowsAffected() const override { return changes_; }
-
- private:
-  [[noreturn]] void Fail(int rc) {
-    int code = sqlite3_extended_errcode(db_);
-    std::string message = sqlite3_errmsg(db_);
-    sqlite3_reset(stmt_);
-    on_row_ = pending_row_ = false;
-    ThrowEngineError(Classify(code ? code : rc, message), message);
-  }
-
-  void LoadColumns() const {
-    int count = ColumnCount();
-    columns_.resize(count);
-    for (int i = 0; i < count; ++i) {
-      ColumnInfo& c = columns_[i];
-      c.name = sqlite3_column_name(stmt_, i);
-      const char* declared = sqlite3_column_decltype(stmt_, i);
-      const char* table = sqlite3_column_table_name(stmt_, i);
-      const char* origin = sqlite3_column_origin_name(stmt_, i);
-      if (declared) {
-        c.declared_type = declared;
-        DeclaredType t = TypeFromDeclaration(declared);
-        c.type = t.type;
-        c.size = t.size;
-        c.precision = t.precision;
-        c.scale = t.scale;
-      }
-      if (table && origin) {
-        c.base_table = table;
-        c.base_column = origin;
-        const char* database = sqlite3_column_database_name(stmt_, i);
-        int not_null = 0, primary_key = 0, autoincrement = 0;
-        if (sqlite3_table_column_metadata(db_, database, table, origin, nullptr, nullptr, &not_null,
-                                          &primary_key, &autoincrement) == SQLITE_OK) {
-          c.nullable = !not_null;
-          c.primary_key = primary_key;
-          // An INTEGER PRIMARY KEY is the rowid: SQLite fills it like Jet's counter.
-          c.autoincrement =
-              autoincrement || (primary_key && EqualsIgnoringCase(c.declared_type, "INTEGER"));
-        }
-      }
-    }
-  }
-
-  sqlite3* db_;
-  sqlite3_stmt* stmt_;        // null for a text without a statement
-  bool pending_row_ = false;  // Execute stepped onto the first row; Fetch hands it out
-  bool on_row_ = false;
-  int64_t changes_ = 0;
-  mutable std::vector<ColumnInfo> columns_;
-};
 
 // An open SQLite database.
 class SqliteSession final : public Session {
@@ -238,19 +38,33 @@ class SqliteSession final : public Session {
   EngineKind Kind() const override { return EngineKind::kJet; }
 
   std::unique_ptr<Statement> Prepare(std::string_view sql, SqlDialect dialect) override {
-    std::string text =
-        dialect == SqlDialect::kNative ? std::string(sql) : TranslateProgramSql(sql, dialect);
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, text.data(), static_cast<int>(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) ThrowSqlite(db_, sqlite3_extended_errcode(db_));
-    return std::make_unique<SqliteStatement>(db_, stmt);
+    if (dialect == SqlDialect::kNative) return PrepareNative(db_, std::string(sql));
+    if (std::optional<JetSelectInto> copy = SplitSelectInto(sql, WildcardsOf(dialect))) {
+      return sqlite::PrepareSelectInto(db_, std::move(*copy));
+    }
+    return PrepareNative(db_, TranslateJetSql(sql, WildcardsOf(dialect)));
   }
 
   int64_t LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
-  void BeginTransaction() override { Exec(db_, "BEGIN"); }
-  void Commit() override { Exec(db_, "COMMIT"); }
-  void Rollback() override { Exec(db_, "ROLLBACK"); }
+  void BeginTransaction() override {
+    Exec(db_, "BEGIN");
+    began_ = true;
+  }
+  void Commit() override {
+    Exec(db_, "COMMIT");
+    began_ = false;
+  }
+  // After a fault such as a full disk SQLite has already rolled the transaction back: the
+  // rollback then has nothing left to do.
+  void Rollback() override {
+    if (began_ && sqlite3_get_autocommit(db_)) {
+      began_ = false;
+      return;
+    }
+    Exec(db_, "ROLLBACK");
+    began_ = false;
+  }
   bool InTransaction() const override { return !sqlite3_get_autocommit(db_); }
 
   std::vector<TableEntry> Tables() override {
@@ -316,14 +130,7 @@ class SqliteSession final : public Session {
     return key;
   }
 
-  std::string QuoteName(std::string_view name) const override {
-    std::string quoted = "\"";
-    for (char c : name) {
-      if (c == '"') quoted += '"';
-      quoted += c;
-    }
-    return quoted + "\"";
-  }
+  std::string QuoteName(std::string_view name) const override { return sqlite::QuoteName(name); }
 
   std::string DatabaseName() override { return {}; }
   std::string RowIdColumn() const override { return "rowid"; }
@@ -332,6 +139,7 @@ class SqliteSession final : public Session {
 
  private:
   sqlite3* db_;
+  bool began_ = false;  // BeginTransaction ran and no Commit or Rollback since
 };
 
 // Opens a handle with Jet's functions; the file must exist unless `flags` hold
@@ -421,7 +229,13 @@ struct HandleCloser {
 }  // namespace
 
 std::unique_ptr<Session> OpenSqliteSession(const std::string& path, bool create) {
-  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // A file without write permission opens read-only, also for root, whom the system would
+  // let write: Jet honoured the read-only attribute for every user.
+  struct stat info;
+  bool write_protected = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                         (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  int flags = write_protected ? SQLITE_OPEN_READONLY
+                              : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   return std::make_unique<SqliteSession>(OpenHandle(path, flags));
 }
 

@@ -12,7 +12,9 @@ namespace platform::db {
 // stand-ins for Jet's functions (jet_functions.h) on its handle. Dates are stored as the
 // text of jet_functions.h, Booleans as -1 and 0 like Jet.
 
-// Opens the database file at `path` (a path of this machine) for reading and writing.
+// Opens the database file at `path` (a path of this machine) for reading and writing; a
+// file without any write permission bit (mode 0444) only for reading, so that writes fail
+// with kReadOnly.
 // A missing file is an EngineError of class kConnection and is never created, unless
 // `create` is set (for tests and for new files this layer makes itself).
 std::unique_ptr<Session> OpenSqliteSession(const std::string& path, bool create = false);

@@ -5,6 +5,7 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/fs/testing/temp_folder.h"
+#include "platform/vb/convert.h"
 
 namespace platform::db {
 namespace {
@@ -183,6 +184,143 @@ TEST_F(SqliteBackendTest, RepairsInPlaceKeepingTheData) {
   auto session = OpenSqliteSession(path_);
   EXPECT_EQ(Count(*session, "T"), 1);
   EXPECT_THROW(RepairSqliteDatabase(folder_ / "fehlt.mdb"), EngineError);
+}
+
+// The declared types a SELECT ... INTO gives its copy, by column name.
+TEST_F(SqliteBackendTest, SelectIntoMakesTheCopyWithTheSourceColumnTypes) {
+  auto session = OpenSqliteSession(path_, true);
+  Exec(*session,
+       "CREATE TABLE Quelle (Nr COUNTER, Wert DOUBLE, Faktor SINGLE, Aktiv BIT, Betrag CURRENCY, "
+       "Name TEXT(20), Notiz MEMO, Am DATETIME)");
+  Exec(*session,
+       "INSERT INTO Quelle (Wert, Faktor, Aktiv, Betrag, Name, Notiz, Am) VALUES (1234567.891, "
+       "0.5, True, 2.2, 'Müller', 'x', '2021-08-15 00:00:00')");
+  auto copy =
+      session->Prepare("SELECT * INTO Kopie FROM Quelle WHERE Nr = ?", SqlDialect::kProgramAdo);
+  EXPECT_EQ(copy->ParameterCount(), 1);
+  EXPECT_EQ(copy->ColumnCount(), 0);
+  copy->Bind(1, Variant(1));
+  copy->Execute();
+  EXPECT_EQ(copy->RowsAffected(), 1);
+  Exec(*session, "SELECT Nr, Wert / 4 AS Viertel, Nr + 1 AS Folge INTO Rechnung FROM Quelle");
+  Exec(*session, "SELECT Nr, Nr AS nr INTO Doppelt FROM Quelle");
+
+  struct Expected {
+    const char* table;
+    const char* column;
+    DataTypeEnum type;
+    int64_t size;
+  };
+  const Expected expected[] = {
+      {"Kopie", "Nr", adInteger, 4},
+      {"Kopie", "Wert", adDouble, 8},
+      {"Kopie", "Faktor", adSingle, 4},  // a Single stays a Single
+      {"Kopie", "Aktiv", adBoolean, 2},
+      {"Kopie", "Betrag", adCurrency, 8},
+      {"Kopie", "Name", adVarWChar, 20},
+      {"Kopie", "Notiz", adLongVarWChar, 536870910},
+      {"Kopie", "Am", adDate, 8},
+      {"Rechnung", "Viertel", adDouble, 8},  // an expression holding floating values
+      {"Rechnung", "Folge", adEmpty, 0},     // whole numbers: typed by the values
+      {"Doppelt", "nr:1", adInteger, 4},     // a name taken twice is numbered
+  };
+  for (const Expected& e : expected) {
+    bool found = false;
+    for (const ColumnInfo& column : session->Columns(e.table)) {
+      if (column.name != e.column) continue;
+      found = true;
+      EXPECT_EQ(column.type, e.type) << e.table << "." << e.column;
+      EXPECT_EQ(column.size, e.size) << e.table << "." << e.column;
+      EXPECT_FALSE(column.primary_key) << e.table << "." << e.column;
+    }
+    EXPECT_TRUE(found) << e.table << "." << e.column;
+  }
+  // Texts of the copy compare without case as in the source; the copy takes more rows of it.
+  EXPECT_EQ(Count(*session, "Kopie WHERE Name = 'MÜLLER'"), 1);
+  Exec(*session, "INSERT INTO Kopie SELECT * FROM Quelle");
+  EXPECT_EQ(Count(*session, "Kopie WHERE Wert = 1234567.891 AND Betrag = 2.2"), 2);
+}
+
+TEST_F(SqliteBackendTest, AFailedSelectIntoLeavesNoTable) {
+  auto session = OpenSqliteSession(path_, true);
+  Exec(*session, "CREATE TABLE Quelle (Nr LONG)");
+  Exec(*session, "INSERT INTO Quelle (Nr) VALUES (1)");
+  // The filling fails after the table was made: Jet's \ divides by zero.
+  EXPECT_EQ(FailureOf(*session, "SELECT Nr INTO Kaputt FROM Quelle WHERE Nr \\ 0 = 1"),
+            Failure::kStatement);
+  EXPECT_EQ(FailureOf(*session, "SELECT * FROM Kaputt"), Failure::kUnknownTable);
+  EXPECT_FALSE(session->InTransaction());
+  // Inside a transaction the failure leaves the transaction's earlier work alone.
+  session->BeginTransaction();
+  Exec(*session, "INSERT INTO Quelle (Nr) VALUES (2)");
+  EXPECT_EQ(FailureOf(*session, "SELECT Nr INTO Quelle FROM Quelle"), Failure::kStatement);
+  session->Commit();
+  EXPECT_EQ(Count(*session, "Quelle"), 2);
+}
+
+// Jet SQL the program never writes: the statement fails rather than running as something
+// else (a date literal as a division, & as a bitwise And).
+TEST_F(SqliteBackendTest, JetConstructsWithoutATwinFailTheStatement) {
+  auto session = OpenSqliteSession(path_, true);
+  Exec(*session, "CREATE TABLE T (Nr LONG, Name TEXT(20), Am DATETIME)");
+  Exec(*session, "INSERT INTO T (Nr, Name, Am) VALUES (1, 'a', '2020-01-02 00:00:00')");
+  const char* statements[] = {
+      "SELECT * FROM T WHERE Am = #1/2/2020#",
+      "SELECT * FROM T WHERE Am > #2020-01-02#",
+      "SELECT Name & 'b' FROM T",
+      "UPDATE T SET Name = Name & 'x'",
+      "SELECT Now() FROM T",
+      "SELECT Nz(Name, '') FROM T",
+      "SELECT Len(Name) FROM T",
+      "SELECT Left(Name, 1) FROM T",
+      "SELECT Mid(Name, 1, 1) FROM T",
+      "SELECT First(Nr), Last(Nr) FROM T",
+      "SELECT DateDiff('d', Am, Am) FROM T",
+      "SELECT TOP 10 PERCENT * FROM T",
+      "ALTER TABLE T ADD Wert DOUBLE, Zahl LONG",
+  };
+  for (const char* sql : statements) {
+    EXPECT_EQ(FailureOf(*session, sql), Failure::kStatement) << sql;
+  }
+  // Texts and names holding the characters are no operators.
+  Exec(*session, "UPDATE T SET Name = 'A & B #1#'");
+  EXPECT_EQ(Count(*session, "T WHERE Name = 'a & b #1#'"), 1);
+  EXPECT_EQ(Count(*session, "T WHERE Name = 'a'"), 0);
+  EXPECT_EQ(session->Columns("T").size(), 3u);
+  EXPECT_EQ(Count(*session, "T"), 1);
+}
+
+TEST_F(SqliteBackendTest, RollbackAfterTheEngineEndedTheTransactionIsQuiet) {
+  auto session = OpenSqliteSession(path_, true);
+  Exec(*session, "CREATE TABLE T (A MEMO)");
+  Exec(*session, "INSERT INTO T (A) VALUES ('vorher')");
+  // The file may not grow: the next page it needs is a full disk.
+  auto pages = session->Prepare("PRAGMA page_count", SqlDialect::kNative);
+  pages->Execute();
+  ASSERT_TRUE(pages->Fetch());
+  session->Prepare("PRAGMA max_page_count = " + vb::CStr(pages->Value(0)), SqlDialect::kNative)
+      ->Execute();
+  pages.reset();
+  session->BeginTransaction();
+  Exec(*session, "INSERT INTO T (A) VALUES ('klein')");
+  auto big = session->Prepare("INSERT INTO T (A) VALUES (?)", SqlDialect::kProgramAdo);
+  big->Bind(1, Variant(std::string(50000, 'x')));
+  EXPECT_THROW(big->Execute(), EngineError);
+  EXPECT_FALSE(session->InTransaction());  // SQLite rolled it all back
+  session->Rollback();
+  EXPECT_EQ(Count(*session, "T"), 1);
+  // A rollback without a transaction still fails.
+  EXPECT_THROW(session->Rollback(), EngineError);
+}
+
+TEST_F(SqliteBackendTest, AWriteProtectedFileOpensReadOnlyAlsoForRoot) {
+  OpenSqliteSession(path_, true)
+      ->Prepare("CREATE TABLE T (A LONG)", SqlDialect::kNative)
+      ->Execute();
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  auto session = OpenSqliteSession(path_);
+  EXPECT_EQ(Count(*session, "T"), 0);
+  EXPECT_EQ(FailureOf(*session, "INSERT INTO T (A) VALUES (1)"), Failure::kReadOnly);
 }
 
 }  // namespace

@@ -21,9 +21,13 @@ WriteBack::WriteBack(ConnectionCore& core, std::string table, std::vector<std::s
   for (const std::string& column : columns_) {
     quoted_columns_.push_back(column.empty() ? "" : session.QuoteName(column));
   }
+  single_.assign(columns_.size(), false);
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (!info_.autoincrement_column.empty() && SameName(columns_[i], info_.autoincrement_column)) {
       autoincrement_column_ = static_cast<int>(i);
+    }
+    for (const std::string& single : info_.single_columns) {
+      if (!columns_[i].empty() && SameName(columns_[i], single)) single_[i] = true;
     }
   }
   for (const std::string& key : info_.key) {
@@ -107,6 +111,12 @@ void WriteBack::AppendWhere(const RowLocator& row, std::string& sql, std::string
     if (original[i].IsNull()) {
       condition += quoted_columns_[i] + " IS NULL";
       shape += 'n';
+    } else if (single_[i] && session.Kind() == EngineKind::kJet) {
+      // SQLite keeps a Single column's value as a double (0.1 stays 0.1), the cursor holds
+      // it as a float: both sides compare at Single precision.
+      condition += "jet_single(" + quoted_columns_[i] + ") = jet_single(?)";
+      binds.push_back(&original[i]);
+      shape += 'v';
     } else {
       condition += quoted_columns_[i] + " = ?";
       binds.push_back(&original[i]);

@@ -61,6 +61,7 @@ class WriteBack {
   std::vector<std::string> columns_;
   TableInfo info_;                // a copy: the connection forgets its tables after DDL
   std::vector<int> key_columns_;  // cursor columns of the primary key; empty when not all held
+  std::vector<bool> single_;      // per cursor column: a Single column of the table
   int autoincrement_column_ = -1;
   std::string quoted_table_;
   std::vector<std::string> quoted_columns_;
