@@ -150,6 +150,12 @@ sqlite3* OpenHandle(const std::string& path, int flags) {
     ThrowEngineError(Failure::kConnection,
                      "Die Datei '" + path + "' konnte nicht gefunden werden.");
   }
+  // SQLite would take an empty file for an empty database and build into it; a database
+  // file the program opens always has a header, so an empty one is a damaged file.
+  if (!(flags & SQLITE_OPEN_CREATE) && info.st_size == 0) {
+    ThrowEngineError(Failure::kConnection,
+                     "Unerkanntes Datenbankformat '" + path + "': die Datei ist leer (0 Byte).");
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -236,7 +242,14 @@ std::unique_ptr<Session> OpenSqliteSession(const std::string& path, bool create)
                          (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   int flags = write_protected ? SQLITE_OPEN_READONLY
                               : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-  return std::make_unique<SqliteSession>(OpenHandle(path, flags));
+  sqlite3* db = OpenHandle(path, flags);
+  // SQLite writes nothing into a new file until its first change, and an empty file is taken
+  // for a damaged database when opened again: a new database gets its header at once.
+  if (create && !write_protected && (stat(path.c_str(), &info) != 0 || info.st_size == 0)) {
+    sqlite3_exec(db, "CREATE TABLE orvo_header (a INTEGER); DROP TABLE orvo_header", nullptr,
+                 nullptr, nullptr);
+  }
+  return std::make_unique<SqliteSession>(db);
 }
 
 void CompactSqliteDatabase(const std::string& source, const std::string& target) {

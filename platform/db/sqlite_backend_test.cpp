@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/db/db_errors.h"
 #include "platform/fs/testing/temp_folder.h"
 #include "platform/vb/convert.h"
@@ -52,6 +55,22 @@ TEST_F(SqliteBackendTest, NeverCreatesAMissingFile) {
     EXPECT_EQ(e.failure(), Failure::kConnection);
   }
   EXPECT_FALSE(Exists(path_));
+}
+
+// An empty file is a damaged database, not a new one: opening it fails and leaves it empty.
+TEST_F(SqliteBackendTest, AnEmptyFileIsNoDatabase) {
+  { std::ofstream touch(path_); }
+  try {
+    OpenSqliteSession(path_);
+    FAIL() << "opened an empty file";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.failure(), Failure::kConnection);
+    EXPECT_NE(std::string(e.what()).find("leer (0 Byte)"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(std::filesystem::file_size(path_), 0u);
+  // Creating may start from an empty file, and the new database then opens again.
+  EXPECT_NO_THROW(OpenSqliteSession(path_, true));
+  EXPECT_NO_THROW(OpenSqliteSession(path_));
 }
 
 TEST_F(SqliteBackendTest, DescribesResultColumnsWithTheirTable) {

@@ -72,6 +72,7 @@ class PendingFile {
 // new and private to this call, so the transaction only saves the commits of each table).
 void WriteBasisTables(const std::string& native_path) {
   using namespace platform::db::dao;
+  platform::db::OpenSqliteSession(native_path, /*create=*/true);  // the database header
   Database database = DBEngine().OpenDatabase(native_path);
   Workspace workspace = DBEngine().Workspaces(0);
   bool begun = false;
@@ -96,8 +97,7 @@ void WriteBasisTables(const std::string& native_path) {
 
 // Writes the header of an empty SQLite database into an empty file.
 void WriteEmptyDatabase(const std::string& native_path) {
-  std::unique_ptr<platform::db::Session> session = platform::db::OpenSqliteSession(native_path);
-  session->Prepare("PRAGMA user_version = 0", platform::db::SqlDialect::kNative)->Execute();
+  platform::db::OpenSqliteSession(native_path, /*create=*/true);
 }
 
 // The native path of a Mandant's database folder, without a trailing "/"; 76 when missing.

@@ -17,14 +17,7 @@ class DaoBasisFolder : public MandantStartFolder {
  public:
   explicit DaoBasisFolder(bool open = true) : MandantStartFolder("005") {
     ResetDatabaseState();
-    {
-      // SQLite leaves a new database at 0 bytes until its first write, and a file of 0 bytes
-      // is no basis database: a table made and dropped again gives it its header.
-      auto session = platform::db::OpenSqliteSession(BasisFile(), /*create=*/true);
-      session->Prepare("CREATE TABLE orvo_header (a INTEGER)", platform::db::SqlDialect::kNative)
-          ->Execute();
-      session->Prepare("DROP TABLE orvo_header", platform::db::SqlDialect::kNative)->Execute();
-    }
+    platform::db::OpenSqliteSession(BasisFile(), /*create=*/true);
     if (open) {
       daoBasis = platform::db::dao::DBEngine().OpenDatabase(BasisFile());
       BasisOffen = -1;
