@@ -6,7 +6,8 @@ namespace platform::db {
 
 void RowStore::Reset(int column_count) {
   Clear();
-  columns_.assign(static_cast<size_t>(column_count), ValueColumn());
+  columns_.clear();
+  columns_.resize(static_cast<size_t>(column_count));
 }
 
 size_t RowStore::Locate(int64_t position, int64_t& block_start) const {

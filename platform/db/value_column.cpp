@@ -21,6 +21,26 @@ ValueColumn::Kind ValueColumn::KindOf(const vb::Variant& value) {
   }
 }
 
+void ValueColumn::SetNullAt(size_t row, bool is_null) {
+  uint64_t bit = uint64_t{1} << (row % 64);
+  uint64_t& word = null_bits_[row / 64];
+  word = is_null ? (word | bit) : (word & ~bit);
+}
+
+void ValueColumn::EraseNullAt(size_t row) {
+  // The bits above the row move down by one, across the words.
+  size_t word = row / 64;
+  unsigned bit = row % 64;
+  uint64_t w = null_bits_[word];
+  uint64_t below = w & ((uint64_t{1} << bit) - 1);
+  uint64_t above = bit == 63 ? 0 : (w >> (bit + 1)) << bit;
+  null_bits_[word] = below | above;
+  for (size_t k = word; k + 1 < null_bits_.size(); ++k) {
+    null_bits_[k] |= (null_bits_[k + 1] & 1) << 63;
+    null_bits_[k + 1] >>= 1;
+  }
+}
+
 void ValueColumn::Accept(Kind kind) {
   if (kind == kind_ || kind_ == Kind::kVariant) return;
   if (kind_ != Kind::kNone) {
@@ -29,21 +49,20 @@ void ValueColumn::Accept(Kind kind) {
   }
   // Until now every row was Null: the typed store gets a place for each of them.
   kind_ = kind;
-  size_t rows = null_.size();
   switch (kind) {
     case Kind::kLong:
-      longs_.assign(rows, 0);
+      longs_.resize(size_, 0);
       break;
     case Kind::kDouble:
     case Kind::kDate:
-      numbers_.assign(rows, 0);
+      numbers_.resize(size_, 0);
       break;
     case Kind::kText:
-      text_start_.assign(rows, 0);
-      text_length_.assign(rows, 0);
+      text_start_.resize(size_, 0);
+      text_length_.resize(size_, 0);
       break;
     case Kind::kVariant:
-      variants_.assign(rows, vb::Variant::Null());
+      variants_.assign(size_, vb::Variant::Null());
       break;
     case Kind::kNone:
       break;
@@ -52,13 +71,13 @@ void ValueColumn::Accept(Kind kind) {
 
 void ValueColumn::BecomeVariants() {
   std::vector<vb::Variant> variants;
-  variants.reserve(null_.size());
-  for (int64_t row = 0; row < size(); ++row) variants.push_back(Get(row));
-  longs_ = {};
-  numbers_ = {};
+  variants.reserve(size_);
+  for (size_t row = 0; row < size_; ++row) variants.push_back(Get(static_cast<int64_t>(row)));
+  longs_.clear();
+  numbers_.clear();
   arena_ = {};
-  text_start_ = {};
-  text_length_ = {};
+  text_start_.clear();
+  text_length_.clear();
   unused_text_ = 0;
   variants_ = std::move(variants);
   kind_ = Kind::kVariant;
@@ -66,16 +85,20 @@ void ValueColumn::BecomeVariants() {
 
 void ValueColumn::Append(const vb::Variant& value) {
   bool is_null = value.IsNull();
-  if (!is_null) Accept(KindOf(value));
-  null_.push_back(is_null);
+  if (!is_null && KindOf(value) != kind_) Accept(KindOf(value));
+  if (size_ % 64 == 0) null_bits_.push_back(0);
+  SetNullAt(size_, is_null);
+  size_t row = size_++;
   switch (kind_) {
     case Kind::kLong:
-      longs_.push_back(0);
-      break;
+      longs_.push_back(is_null ? 0 : std::get<int32_t>(value.Value()));
+      return;
     case Kind::kDouble:
+      numbers_.push_back(is_null ? 0 : std::get<double>(value.Value()));
+      return;
     case Kind::kDate:
-      numbers_.push_back(0);
-      break;
+      numbers_.push_back(is_null ? 0 : std::get<vb::VbDate>(value.Value()).serial);
+      return;
     case Kind::kText:
       text_start_.push_back(0);
       text_length_.push_back(0);
@@ -84,12 +107,12 @@ void ValueColumn::Append(const vb::Variant& value) {
       variants_.push_back(vb::Variant::Null());
       break;
     case Kind::kNone:
-      break;
+      return;
   }
-  if (!is_null) Store(size() - 1, value);
+  if (!is_null) Store(row, value);
 }
 
-void ValueColumn::Store(int64_t row, const vb::Variant& value) {
+void ValueColumn::Store(size_t row, const vb::Variant& value) {
   const vb::Variant::Storage& storage = value.Value();
   switch (kind_) {
     case Kind::kLong:
@@ -112,7 +135,7 @@ void ValueColumn::Store(int64_t row, const vb::Variant& value) {
   }
 }
 
-void ValueColumn::StoreText(int64_t row, const std::string& text) {
+void ValueColumn::StoreText(size_t row, const std::string& text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) {
     throw std::length_error("ValueColumn text");
   }
@@ -136,8 +159,9 @@ void ValueColumn::CompactTexts() {
   unused_text_ = 0;
 }
 
-vb::Variant ValueColumn::Get(int64_t row) const {
-  if (null_[row]) return vb::Variant::Null();
+vb::Variant ValueColumn::Get(int64_t index) const {
+  size_t row = static_cast<size_t>(index);
+  if (IsNullAt(row)) return vb::Variant::Null();
   switch (kind_) {
     case Kind::kLong:
       return vb::Variant::Long(longs_[row]);
@@ -155,7 +179,8 @@ vb::Variant ValueColumn::Get(int64_t row) const {
   return vb::Variant::Null();
 }
 
-void ValueColumn::Set(int64_t row, const vb::Variant& value) {
+void ValueColumn::Set(int64_t index, const vb::Variant& value) {
+  size_t row = static_cast<size_t>(index);
   if (value.IsNull()) {
     if (kind_ == Kind::kText) {
       unused_text_ += text_length_[row];
@@ -163,32 +188,35 @@ void ValueColumn::Set(int64_t row, const vb::Variant& value) {
     } else if (kind_ == Kind::kVariant) {
       variants_[row] = vb::Variant::Null();
     }
-    null_[row] = true;
+    SetNullAt(row, true);
     return;
   }
   Accept(KindOf(value));
   Store(row, value);
-  null_[row] = false;
+  SetNullAt(row, false);
 }
 
-void ValueColumn::Erase(int64_t row) {
-  null_.erase(null_.begin() + row);
+void ValueColumn::Erase(int64_t index) {
+  size_t row = static_cast<size_t>(index);
+  EraseNullAt(row);
+  --size_;
+  null_bits_.resize((size_ + 63) / 64, 0);
   switch (kind_) {
     case Kind::kLong:
-      longs_.erase(longs_.begin() + row);
+      longs_.erase(row);
       break;
     case Kind::kDouble:
     case Kind::kDate:
-      numbers_.erase(numbers_.begin() + row);
+      numbers_.erase(row);
       break;
     case Kind::kText:
       unused_text_ += text_length_[row];
-      text_start_.erase(text_start_.begin() + row);
-      text_length_.erase(text_length_.begin() + row);
+      text_start_.erase(row);
+      text_length_.erase(row);
       CompactTexts();
       break;
     case Kind::kVariant:
-      variants_.erase(variants_.begin() + row);
+      variants_.erase(variants_.begin() + static_cast<std::ptrdiff_t>(row));
       break;
     case Kind::kNone:
       break;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/chunked_array.h"
 #include "platform/vb/variant.h"
 
 namespace platform::db {
@@ -15,7 +16,7 @@ namespace platform::db {
 // Variants from then on. What is read back is the Variant that was put in.
 class ValueColumn {
  public:
-  int64_t size() const { return static_cast<int64_t>(null_.size()); }
+  int64_t size() const { return static_cast<int64_t>(size_); }
 
   void Append(const vb::Variant& value);
   vb::Variant Get(int64_t row) const;
@@ -36,18 +37,24 @@ class ValueColumn {
   void Accept(Kind kind);
   void BecomeVariants();
   // Stores a non-null value of the column's kind at a row that exists in the typed store.
-  void Store(int64_t row, const vb::Variant& value);
-  void StoreText(int64_t row, const std::string& text);
+  void Store(size_t row, const vb::Variant& value);
+  void StoreText(size_t row, const std::string& text);
   // Drops the texts no row refers to any more once they make up half of the arena.
   void CompactTexts();
 
+  // The null flags, one bit a row.
+  bool IsNullAt(size_t row) const { return (null_bits_[row / 64] >> (row % 64)) & 1; }
+  void SetNullAt(size_t row, bool is_null);
+  void EraseNullAt(size_t row);
+
   Kind kind_ = Kind::kNone;
-  std::vector<bool> null_;
-  std::vector<int32_t> longs_;
-  std::vector<double> numbers_;  // Doubles, and Dates by their serial
+  size_t size_ = 0;
+  ChunkedArray<uint64_t> null_bits_;
+  ChunkedArray<int32_t> longs_;
+  ChunkedArray<double> numbers_;  // Doubles, and Dates by their serial
   std::string arena_;
-  std::vector<uint64_t> text_start_;
-  std::vector<uint32_t> text_length_;
+  ChunkedArray<uint64_t> text_start_;
+  ChunkedArray<uint32_t> text_length_;
   uint64_t unused_text_ = 0;  // bytes of the arena left behind by changed or erased texts
   std::vector<vb::Variant> variants_;
 };

@@ -60,6 +60,26 @@ TEST(ValueColumnTest, SetAndEraseKeepTheOtherRows) {
   EXPECT_EQ(Contents(numbers), (std::vector<Variant>{Variant(4.5), Variant(1.0)}));
 }
 
+// The null flags are bits in words of 64: erasing must move the flags of every later row,
+// across the words, as a plain list of the values would.
+TEST(ValueColumnTest, ErasingMovesTheNullsOfTheLaterRows) {
+  ValueColumn column;
+  std::vector<Variant> model;
+  for (int i = 0; i < 200; ++i) {
+    Variant value = i % 3 == 0 ? Variant::Null() : Variant(i);
+    column.Append(value);
+    model.push_back(value);
+  }
+  for (int row : {199, 130, 63, 64, 0, 10}) {
+    column.Erase(row);
+    model.erase(model.begin() + row);
+    ASSERT_EQ(Contents(column), model) << "after erasing row " << row;
+  }
+  column.Append(Variant::Null());
+  model.push_back(Variant::Null());
+  EXPECT_EQ(Contents(column), model);
+}
+
 // Texts changed again and again do not grow the column without end.
 TEST(ValueColumnTest, ChangedTextsDoNotPileUp) {
   ValueColumn column;

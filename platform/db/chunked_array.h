@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace platform::db {
+
+// Memory for a chunk of a ChunkedArray, released with std::free. Chunks of 2 MiB and more
+// are aligned to 2 MiB and marked for huge pages: a million values then cost a handful of
+// page faults instead of thousands (the first touch of fresh memory faults once a page).
+void* AllocateChunk(size_t bytes);
+struct ChunkFree {
+  void operator()(void* chunk) const;
+};
+
+// An array of plain numbers that grows in chunks: appending never moves what is stored, so
+// that a million values are written once and not copied again and again as a doubling
+// vector does. The first 2 MiB come in chunks of 64 KiB (a small result stays small), the
+// rest in chunks of 2 MiB. For the column stores of a cursor (value_column.h).
+template <typename T>
+class ChunkedArray {
+  static_assert(std::is_trivially_copyable_v<T>, "ChunkedArray holds plain numbers");
+
+ public:
+  size_t size() const { return size_; }
+
+  T& operator[](size_t index) { return *Address(index); }
+  const T& operator[](size_t index) const { return *Address(index); }
+
+  void push_back(T value) {
+    if (size_ == capacity_) AddChunk();
+    *Address(size_++) = value;
+  }
+
+  // Grows or shrinks to `count` values; new ones are `value`.
+  void resize(size_t count, T value) {
+    while (size_ < count) push_back(value);
+    size_ = count;
+    while (!chunks_.empty() && capacity_ - ChunkLength(chunks_.size() - 1) >= size_ &&
+           capacity_ > ChunkLength(0)) {
+      capacity_ -= ChunkLength(chunks_.size() - 1);
+      chunks_.pop_back();
+    }
+    if (size_ == 0) clear();
+  }
+
+  // Removes the value at `index`; the ones after it move up.
+  void erase(size_t index) {
+    for (size_t i = index; i + 1 < size_; ++i) (*this)[i] = (*this)[i + 1];
+    resize(size_ - 1, T{});
+  }
+
+  void clear() {
+    chunks_.clear();
+    size_ = 0;
+    capacity_ = 0;
+  }
+
+ private:
+  static constexpr size_t kSmallLength = (size_t{64} << 10) / sizeof(T);
+  static constexpr size_t kSmallChunks = 32;
+  static constexpr size_t kSmallTotal = kSmallLength * kSmallChunks;
+  static constexpr size_t kLargeLength = (size_t{2} << 20) / sizeof(T);
+
+  static size_t ChunkLength(size_t chunk) {
+    return chunk < kSmallChunks ? kSmallLength : kLargeLength;
+  }
+
+  T* Address(size_t index) const {
+    if (index < kSmallTotal) return chunks_[index / kSmallLength].get() + index % kSmallLength;
+    index -= kSmallTotal;
+    return chunks_[kSmallChunks + index / kLargeLength].get() + index % kLargeLength;
+  }
+
+  void AddChunk() {
+    size_t length = ChunkLength(chunks_.size());
+    chunks_.emplace_back(static_cast<T*>(AllocateChunk(length * sizeof(T))));
+    capacity_ += length;
+  }
+
+  std::vector<std::unique_ptr<T[], ChunkFree>> chunks_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+}  // namespace platform::db
