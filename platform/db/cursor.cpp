@@ -275,12 +275,16 @@ void Cursor::MovePrevious() {
 vb::Variant Cursor::Value(int column) {
   RequireCurrentRow();
   if (mode_ != adEditNone) return edit_values_.at(column);
-  return OriginalValue(column);
+  return StoredValue(column);
 }
 
 vb::Variant Cursor::OriginalValue(int column) {
   RequireCurrentRow();
   if (mode_ == adEditAdd) return vb::Variant::Null();
+  return StoredValue(column);
+}
+
+vb::Variant Cursor::StoredValue(int column) {
   if (column < 0 || column >= ColumnCount()) throw std::out_of_range("Cursor column");
   if (fetched_position_ == position_) return fetched_[column];
   // A held row is read a value at a time: walking the rows makes no row of Variants.

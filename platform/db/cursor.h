@@ -129,6 +129,8 @@ class Cursor {
   void HeldRow(int64_t row, std::vector<vb::Variant>& out) const;
   // How a row of the store is found in its table (its original values go into `original`).
   RowLocator LocatorFor(const RowStore::Slot& slot, std::vector<vb::Variant>& original) const;
+  // The value of a column of the current row as the store holds it, converted.
+  vb::Variant StoredValue(int column);
   void LeaveRow();  // what moving off a row with a pending change does
   void IndexNames();
   void StoreNewRow();
