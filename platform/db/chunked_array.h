@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,8 +19,8 @@ struct ChunkFree {
 
 // An array of plain numbers that grows in chunks: appending never moves what is stored, so
 // that a million values are written once and not copied again and again as a doubling
-// vector does. The first 2 MiB come in chunks of 64 KiB (a small result stays small), the
-// rest in chunks of 2 MiB. For the column stores of a cursor (value_column.h).
+// vector does. The chunks double in size from 512 bytes up to 1 MiB (a small result stays
+// small), then stay at 2 MiB. For the column stores of a cursor (value_column.h).
 template <typename T>
 class ChunkedArray {
   static_assert(std::is_trivially_copyable_v<T>, "ChunkedArray holds plain numbers");
@@ -60,19 +61,25 @@ class ChunkedArray {
   }
 
  private:
-  static constexpr size_t kSmallLength = (size_t{64} << 10) / sizeof(T);
-  static constexpr size_t kSmallChunks = 32;
-  static constexpr size_t kSmallTotal = kSmallLength * kSmallChunks;
+  // Chunk k < kDoublingChunks holds kFirstLength << k values; the ones after hold
+  // kLargeLength each.
+  static constexpr size_t kFirstLength = 512 / sizeof(T);
+  static constexpr unsigned kDoublingChunks = 12;
+  static constexpr size_t kDoublingTotal = kFirstLength * ((size_t{1} << kDoublingChunks) - 1);
   static constexpr size_t kLargeLength = (size_t{2} << 20) / sizeof(T);
 
   static size_t ChunkLength(size_t chunk) {
-    return chunk < kSmallChunks ? kSmallLength : kLargeLength;
+    return chunk < kDoublingChunks ? kFirstLength << chunk : kLargeLength;
   }
 
   T* Address(size_t index) const {
-    if (index < kSmallTotal) return chunks_[index / kSmallLength].get() + index % kSmallLength;
-    index -= kSmallTotal;
-    return chunks_[kSmallChunks + index / kLargeLength].get() + index % kLargeLength;
+    if (index < kDoublingTotal) {
+      // Chunks 0 .. k-1 hold kFirstLength * (2^k - 1) values.
+      unsigned chunk = std::bit_width(index / kFirstLength + 1) - 1;
+      return chunks_[chunk].get() + (index - kFirstLength * ((size_t{1} << chunk) - 1));
+    }
+    index -= kDoublingTotal;
+    return chunks_[kDoublingChunks + index / kLargeLength].get() + index % kLargeLength;
   }
 
   void AddChunk() {

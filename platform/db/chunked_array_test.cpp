@@ -7,10 +7,10 @@
 namespace platform::db {
 namespace {
 
-// Enough values to fill the small chunks and reach into the large ones.
+// Enough values to fill the growing chunks and reach into the large ones.
 constexpr int32_t kCount = 1200000;
 
-TEST(ChunkedArrayTest, KeepsEveryValueAcrossSmallAndLargeChunks) {
+TEST(ChunkedArrayTest, KeepsEveryValueAcrossGrowingAndLargeChunks) {
   ChunkedArray<int32_t> values;
   for (int32_t i = 0; i < kCount; ++i) values.push_back(i);
   ASSERT_EQ(values.size(), static_cast<size_t>(kCount));

@@ -17,7 +17,8 @@ class ConnectionCore;
 class Cursor;
 class Statement;
 
-// An ADO Recordset with a client-side cursor: Open reads every row of the result; moving,
+// An ADO Recordset with a client-side cursor: Open reads every row of the result (held
+// compactly, each value converted to its field's type when it is read); moving,
 // Find and Filter work on those rows; AddNew, Update and Delete write the change back to the
 // result's table by its primary key (by every original value where it has none), at once.
 // Lock types 2 to 4 allow changes; -1 and 1 are read-only (AddNew and Update raise 3251).
