@@ -1,6 +1,7 @@
 #include "platform/db/cursor.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/db/connection_core.h"
 #include "platform/db/db_errors.h"
@@ -54,19 +55,22 @@ void Cursor::RequireUpdatable() const {
 
 void Cursor::Load(Statement& statement) {
   columns_.clear();
-  rows_.Clear();
   int count = statement.ColumnCount();
   for (int i = 0; i < count; ++i) {
     CursorColumn column;
     column.info = statement.Column(i);
     column.type = column.info.type;
+    column.read_type = column.info.type;
     column.size = column.info.size;
     columns_.push_back(std::move(column));
   }
+  rows_.Reset(count);
+  convert_on_read_ = true;
+  fetched_position_ = -1;
   std::vector<vb::Variant> raw(count);
   while (statement.Fetch()) {
     for (int i = 0; i < count; ++i) raw[i] = statement.Value(i);
-    rows_.AppendValues(ConvertRaw(raw));
+    rows_.AppendValues(raw);
   }
   IndexNames();
   // An untyped column (an expression on SQLite) takes the type of its first value.
@@ -74,7 +78,7 @@ void Cursor::Load(Statement& statement) {
     CursorColumn& column = columns_[i];
     if (column.type != adEmpty) continue;
     for (int64_t r = 0; r < rows_.size() && column.type == adEmpty; ++r) {
-      column.type = TypeOfValue((*rows_.At(r).values)[i]);
+      column.type = TypeOfValue(ConvertCell(rows_.Value(r, i), i));
     }
     if (column.type == adEmpty) column.type = adVarWChar;
     if (column.size == 0) column.size = column.type == adVarWChar ? 255 : 8;
@@ -99,16 +103,19 @@ void Cursor::Load(Statement& statement) {
 
 void Cursor::LoadRows(std::vector<ColumnInfo> columns, std::vector<std::vector<vb::Variant>> rows) {
   columns_.clear();
-  rows_.Clear();
   for (ColumnInfo& info : columns) {
     CursorColumn column;
     column.type = info.type;
+    column.read_type = info.type;
     column.size = info.size;
     column.info = std::move(info);
     columns_.push_back(std::move(column));
   }
   IndexNames();
-  for (auto& row : rows) rows_.AppendValues(std::move(row));
+  rows_.Reset(static_cast<int>(columns_.size()));
+  convert_on_read_ = false;  // made here, of the fields' types already
+  fetched_position_ = -1;
+  for (const auto& row : rows) rows_.AppendValues(row);
   options_.updatable = false;
   table_.clear();
   closed_ = false;
@@ -133,8 +140,32 @@ void Cursor::Close() {
 }
 
 std::vector<vb::Variant> Cursor::ConvertRaw(std::vector<vb::Variant> raw) const {
-  for (size_t i = 0; i < raw.size(); ++i) raw[i] = ValueFromEngine(raw[i], columns_[i].type);
+  for (size_t i = 0; i < raw.size(); ++i)
+    raw[i] = ConvertCell(std::move(raw[i]), static_cast<int>(i));
   return raw;
+}
+
+vb::Variant Cursor::ConvertCell(vb::Variant raw, int column) const {
+  if (!convert_on_read_) return raw;
+  return ValueFromEngine(raw, columns_[column].read_type);
+}
+
+void Cursor::HeldRow(int64_t row, std::vector<vb::Variant>& out) const {
+  rows_.RowValues(row, out);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = ConvertCell(std::move(out[i]), static_cast<int>(i));
+}
+
+RowLocator Cursor::LocatorFor(const RowStore::Slot& slot,
+                              std::vector<vb::Variant>& original) const {
+  RowLocator locator;
+  if (slot.held) {
+    HeldRow(slot.row, original);
+    locator.original = &original;
+  } else {
+    locator.id = slot.id;
+  }
+  return locator;
 }
 
 int Cursor::ColumnIndex(std::string_view name) const {
@@ -174,16 +205,18 @@ int64_t Cursor::StorePosition(int64_t visible) const {
 }
 
 const std::vector<vb::Variant>& Cursor::RowAt(int64_t position) {
+  if (fetched_position_ == position) return fetched_;
   RowStore::Slot slot = rows_.At(StorePosition(position));
-  if (slot.values) return *slot.values;
-  if (fetched_position_ != position) {
+  if (slot.held) {
+    HeldRow(slot.row, fetched_);
+  } else {
     std::vector<vb::Variant> raw;
     if (!Writer().Fetch(slot.id, raw)) {
       raw.assign(columns_.size(), vb::Variant::Null());  // deleted behind the cursor's back
     }
     fetched_ = ConvertRaw(std::move(raw));
-    fetched_position_ = position;
   }
+  fetched_position_ = position;
   return fetched_;
 }
 
@@ -239,19 +272,25 @@ void Cursor::MovePrevious() {
   --position_;
 }
 
-const vb::Variant& Cursor::Value(int column) {
+vb::Variant Cursor::Value(int column) {
   RequireCurrentRow();
   if (mode_ != adEditNone) return edit_values_.at(column);
-  return RowAt(position_).at(column);
+  return StoredValue(column);
 }
 
-const vb::Variant& Cursor::OriginalValue(int column) {
+vb::Variant Cursor::OriginalValue(int column) {
   RequireCurrentRow();
-  if (mode_ == adEditAdd) {
-    static const vb::Variant kNull = vb::Variant::Null();
-    return kNull;
-  }
-  return RowAt(position_).at(column);
+  if (mode_ == adEditAdd) return vb::Variant::Null();
+  return StoredValue(column);
+}
+
+vb::Variant Cursor::StoredValue(int column) {
+  if (column < 0 || column >= ColumnCount()) throw std::out_of_range("Cursor column");
+  if (fetched_position_ == position_) return fetched_[column];
+  // A held row is read a value at a time: walking the rows makes no row of Variants.
+  RowStore::Slot slot = rows_.At(StorePosition(position_));
+  if (slot.held) return ConvertCell(rows_.Value(slot.row, column), column);
+  return RowAt(position_)[column];
 }
 
 void Cursor::SetValue(int column, const vb::Variant& value) {
@@ -327,13 +366,14 @@ void Cursor::StoreNewRow() {
   } else {
     rows_.AppendValues(edit_values_);
   }
+  fetched_position_ = -1;
   if (visible_) visible_->push_back(store_position);
   mode_ = adEditNone;
   if (options_.family == CursorFamily::kAdo) {
     // ADO stands on the new row; its values are at hand without reading them back.
     position_ = VisibleCount() - 1;
     fetched_.swap(edit_values_);  // the next AddNew reuses the old row's room
-    fetched_position_ = id ? position_ : -1;
+    fetched_position_ = position_;
   } else {
     position_ = position_before_add_;
   }
@@ -343,24 +383,16 @@ void Cursor::StoreNewRow() {
 void Cursor::StoreChangedRow() {
   WriteBack& writer = Writer();
   RowStore::Slot slot = rows_.At(StorePosition(position_));
-  RowLocator locator;
-  if (slot.values) {
-    locator.original = slot.values;
-  } else {
-    locator.id = slot.id;
-  }
-  int64_t changed = writer.Update(locator, edit_values_, changed_);
+  std::vector<vb::Variant> original;
+  int64_t changed = writer.Update(LocatorFor(slot, original), edit_values_, changed_);
   if (changed == 0) {
     Fail(kRowNotFound, kDaoRowChanged,
          "Der zu aktualisierende Datensatz wurde nicht gefunden. Einige Werte wurden "
          "möglicherweise seit dem letzten Lesen geändert.");
   }
-  if (slot.values) {
-    rows_.Replace(StorePosition(position_), std::move(edit_values_));
-  } else {
-    fetched_ = std::move(edit_values_);
-    fetched_position_ = position_;
-  }
+  if (slot.held) rows_.Replace(StorePosition(position_), edit_values_);
+  fetched_ = std::move(edit_values_);
+  fetched_position_ = position_;
   edit_values_.clear();
   mode_ = adEditNone;
 }
@@ -401,14 +433,9 @@ void Cursor::Delete() {
   RequireCurrentRow();
   int64_t store_position = StorePosition(position_);
   RowStore::Slot slot = rows_.At(store_position);
-  RowLocator locator;
-  if (slot.values) {
-    locator.original = slot.values;
-  } else {
-    locator.id = slot.id;
-  }
+  std::vector<vb::Variant> original;
   try {
-    if (Writer().Delete(locator) == 0) {
+    if (Writer().Delete(LocatorFor(slot, original)) == 0) {
       Fail(kRowNotFound, kDaoRowChanged, "Der zu löschende Datensatz wurde nicht gefunden.");
     }
   } catch (const EngineError& e) {

@@ -18,6 +18,7 @@ namespace platform::db {
 
 class ConnectionCore;
 class WriteBack;
+struct RowLocator;
 
 // Whose rules a cursor follows where ADO and DAO differ: the error numbers, whether a
 // field may be set without Edit, what moving off a changed row does, and where the cursor
@@ -34,14 +35,23 @@ struct CursorOptions {
 struct CursorColumn {
   ColumnInfo info;
   DataTypeEnum type = adEmpty;  // the field's type; an untyped column takes its values' type
-  int64_t size = 0;             // DefinedSize
-  bool writable = false;        // belongs to the table the cursor writes to
+  // The type the engine's values are converted by when read: the declared type, adEmpty for
+  // an untyped column (only stored dates become Dates there).
+  DataTypeEnum read_type = adEmpty;
+  int64_t size = 0;       // DefinedSize
+  bool writable = false;  // belongs to the table the cursor writes to
 };
 
 // The client-side cursor behind an ADO and a DAO recordset: every row of the result is read
-// at open; moving, finding and filtering work on those rows; changes are written back to
-// the result's table by its key (write_back.h). Rows the cursor adds are kept by their id
-// only (row_store.h). Failures raise platform::vb::VbError with the family's numbers.
+// at open and held compactly as the engine gave it (row_store.h); a value is converted to its
+// field's type when it is read. Moving, finding and filtering work on those rows; changes
+// are written back to the result's table by its key (write_back.h). Rows the cursor adds are
+// kept by their id only. Failures raise platform::vb::VbError with the family's numbers.
+//
+// Every kind of recordset reads its whole result at open, forward-only ones too: a SQLite
+// statement left open holds a read lock that keeps other programs from committing, and a
+// server result read row by row ties up its connection, while the program runs other
+// statements on the same connection as it walks its recordsets.
 class Cursor {
  public:
   Cursor(std::shared_ptr<ConnectionCore> core, CursorOptions options);
@@ -80,9 +90,9 @@ class Cursor {
   void MoveTo(int64_t position);
 
   // The field of the current row (the pending value while a row is edited or added).
-  const vb::Variant& Value(int column);
+  vb::Variant Value(int column);
   // The field as the database holds it (before the pending change).
-  const vb::Variant& OriginalValue(int column);
+  vb::Variant OriginalValue(int column);
   // Sets a field of the current row, converting it to the field's type (field_value.h).
   void SetValue(int column, const vb::Variant& value);
 
@@ -102,7 +112,7 @@ class Cursor {
   // row matches; -1 when none does.
   int64_t Search(const Criteria& criteria, int64_t start, int direction);
 
-  // The values of a visible row.
+  // The values of a visible row. Valid until the next call or change of the rows.
   const std::vector<vb::Variant>& RowAt(int64_t position);
 
  private:
@@ -114,6 +124,13 @@ class Cursor {
   WriteBack& Writer();
   int64_t StorePosition(int64_t visible) const;
   std::vector<vb::Variant> ConvertRaw(std::vector<vb::Variant> raw) const;
+  vb::Variant ConvertCell(vb::Variant raw, int column) const;
+  // The values of a held row of the store, converted.
+  void HeldRow(int64_t row, std::vector<vb::Variant>& out) const;
+  // How a row of the store is found in its table (its original values go into `original`).
+  RowLocator LocatorFor(const RowStore::Slot& slot, std::vector<vb::Variant>& original) const;
+  // The value of a column of the current row as the store holds it, converted.
+  vb::Variant StoredValue(int column);
   void LeaveRow();  // what moving off a row with a pending change does
   void IndexNames();
   void StoreNewRow();
@@ -129,8 +146,9 @@ class Cursor {
   std::string filter_text_;
   int64_t position_ = -1;
   bool on_deleted_row_ = false;  // the current row was deleted; the next move leaves it
+  bool convert_on_read_ = true;  // false for rows made by this layer (LoadRows)
 
-  // The last row read back by its id.
+  // The last whole row RowAt gave, by its visible position.
   int64_t fetched_position_ = -1;
   std::vector<vb::Variant> fetched_;
 

@@ -115,9 +115,8 @@ vb::Variant ValueForField(const vb::Variant& value, DataTypeEnum type, int64_t s
   }
   if (IsTextType(type)) {
     std::string text = value.IsString() ? value.StringValue() : vb::CStr(value);
-    if (size > 0 && type != adLongVarChar && type != adLongVarWChar && vb::Len(text) > size) {
-      vb::Raise(kMultipleStepErrors);
-    }
+    // Long texts too: a server's TINYTEXT or TEXT holds no more than its defined size.
+    if (size > 0 && vb::Len(text) > size) vb::Raise(kMultipleStepErrors);
     return vb::Variant(std::move(text));
   }
   return value;

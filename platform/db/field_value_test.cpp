@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/db/db_errors.h"
 #include "platform/vb/error_testing.h"
 #include "platform/vb/vb_date.h"
@@ -57,6 +59,9 @@ TEST(FieldValueTest, RefusesWhatDoesNotFitAsJetDid) {
       {Variant(40000), adSmallInt, 2, kMultipleStepErrors},
       {Variant(256), adUnsignedTinyInt, 1, kMultipleStepErrors},
       {Variant("abcd"), adVarWChar, 3, kMultipleStepErrors},
+      {Variant("äöüß"), adWChar, 3, kMultipleStepErrors},
+      {Variant(std::string(256, 'x')), adLongVarWChar, 255, kMultipleStepErrors},  // TINYTEXT
+      {Variant(std::string(3, 'x')), adVarBinary, 2, kMultipleStepErrors},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vb::ErrorOf([&] { ValueForField(c.value, c.type, c.size); }), c.error)

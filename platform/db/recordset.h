@@ -17,9 +17,10 @@ class ConnectionCore;
 class Cursor;
 class Statement;
 
-// An ADO Recordset with a client-side cursor: Open reads every row of the result; moving,
-// Find and Filter work on those rows; AddNew, Update and Delete write the change back to the
-// result's table by its primary key (by every original value where it has none), at once.
+// An ADO Recordset with a client-side cursor: Open reads every row of the result (held
+// compactly, each value converted to its field's type when it is read); moving, Find and
+// Filter work on those rows; AddNew, Update and Delete write the change back to the result's
+// table by its primary key (by every original value where it has none), at once.
 // Lock types 2 to 4 allow changes; -1 and 1 are read-only (AddNew and Update raise 3251).
 // Rows added are kept by their key only (SQLite's rowid, a server's autoincrement key), so a
 // long run of AddNew/Update keeps its memory; a row is read back when it is visited again.

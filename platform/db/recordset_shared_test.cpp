@@ -242,6 +242,27 @@ TEST_F(SharedRecordsetTest, TextPutIntoTypedFieldsIsConvertedOrRefused) {
   EXPECT_EQ(rs.Fields("Datum").Value(), Variant(vb::SerialFromCivil(2021, 8, 15, 10, 30, 0)));
 }
 
+TEST_F(SharedRecordsetTest, ChangingARowRefusesATextLongerThanTheField) {
+  AddRow("alt", 1, 1);
+  Recordset rs;
+  rs.Open("SELECT * FROM Messung", connection_, adOpenKeyset, adLockOptimistic);
+  EXPECT_EQ(rs.Fields("Name").DefinedSize(), 50);
+  // Characters count, not bytes: fifty umlauts fit, one more does not.
+  std::string umlauts;
+  for (int i = 0; i < 50; ++i) umlauts += "ä";
+  EXPECT_EQ(ErrorOf([&] { rs.Fields("Name").SetValue(Variant(umlauts + "x")); }),
+            kMultipleStepErrors);
+  EXPECT_EQ(rs.Fields("Name").Value(), Variant("alt"));
+  rs.CancelUpdate();
+  rs.Close();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"alt"}));
+  rs.Open("SELECT * FROM Messung", connection_, adOpenKeyset, adLockOptimistic);
+  rs.Fields("Name").SetValue(Variant(umlauts));
+  rs.Update();
+  rs.Close();
+  EXPECT_EQ(Names(), (std::vector<std::string>{umlauts}));
+}
+
 TEST_F(SharedRecordsetTest, NullIsWrittenReadAndFound) {
   AddRow("a", 1, 1);
   Recordset rs;

@@ -14,8 +14,8 @@ std::string Describe(const RowStore& store) {
   std::string out;
   for (int64_t p = 0; p < store.size(); ++p) {
     RowStore::Slot slot = store.At(p);
-    out += slot.values ? "v" + std::to_string((*slot.values)[0].LongValue())
-                       : "#" + std::to_string(slot.id);
+    out += slot.held ? "v" + std::to_string(store.Value(slot.row, 0).LongValue())
+                     : "#" + std::to_string(slot.id);
     out += " ";
   }
   return out;
@@ -23,6 +23,7 @@ std::string Describe(const RowStore& store) {
 
 TEST(RowStoreTest, KeepsConsecutiveIdsAsRunsBesideHeldRows) {
   RowStore store;
+  store.Reset(1);
   store.AppendValues({Variant(1)});
   store.AppendValues({Variant(2)});
   for (int64_t id = 100; id < 103; ++id) store.AppendId(id);
@@ -36,6 +37,7 @@ TEST(RowStoreTest, KeepsConsecutiveIdsAsRunsBesideHeldRows) {
 
 TEST(RowStoreTest, ErasingSplitsRunsAndKeepsTheOrder) {
   RowStore store;
+  store.Reset(1);
   for (int64_t id = 1; id <= 5; ++id) store.AppendId(id);
   store.AppendValues({Variant(7)});
   store.Erase(2);  // the middle of the run
@@ -51,8 +53,33 @@ TEST(RowStoreTest, ErasingSplitsRunsAndKeepsTheOrder) {
   EXPECT_EQ(Describe(store), "#9 ");
 }
 
+// Held rows on both sides of a run share the columns: erasing one before the run must
+// leave the rows after it reading their own values.
+TEST(RowStoreTest, ErasingAHeldRowKeepsTheLaterHeldRowsInPlace) {
+  RowStore store;
+  store.Reset(2);
+  store.AppendValues({Variant(1), Variant("eins")});
+  store.AppendValues({Variant(2), Variant("zwei")});
+  store.AppendId(50);
+  store.AppendValues({Variant(3), Variant("drei")});
+  store.AppendValues({Variant(4), Variant::Null()});
+  store.Erase(0);
+  EXPECT_EQ(Describe(store), "v2 #50 v3 v4 ");
+  RowStore::Values row;
+  store.RowValues(store.At(2).row, row);
+  EXPECT_EQ(row, (RowStore::Values{Variant(3), Variant("drei")}));
+  store.RowValues(store.At(3).row, row);
+  EXPECT_EQ(row, (RowStore::Values{Variant(4), Variant::Null()}));
+  store.Erase(1);
+  store.Erase(0);
+  EXPECT_EQ(Describe(store), "v3 v4 ");
+  store.AppendValues({Variant(5), Variant("fünf")});
+  EXPECT_EQ(store.Value(store.At(2).row, 1), Variant("fünf"));
+}
+
 TEST(RowStoreTest, AMillionAddedRowsAreOneRun) {
   RowStore store;
+  store.Reset(3);
   for (int64_t id = 1; id <= 1000000; ++id) store.AppendId(id);
   EXPECT_EQ(store.size(), 1000000);
   EXPECT_EQ(store.At(999999).id, 1000000);
