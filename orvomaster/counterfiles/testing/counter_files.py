@@ -43,8 +43,22 @@ def rb6_series(data):
     return [RB6.unpack_from(data, (n - 1) * 12) for n in range(10, last + 1)]
 
 
+def rb6_increments():
+    """Increments 5, 7.25 and 1 at 01.01.2024 00:15, 00:30 and 00:45 written into a new 1-block
+    file: the running total starts at 0 a quarter hour before the first row."""
+    t0 = 1704067200
+    data = rb6_new(1, 1.0, 1.0, 0.0, 0.0)
+    series = [(t0, 0.0), (t0 + 900, 5.0), (t0 + 1800, 12.25), (t0 + 2700, 13.25)]
+    for n, (tm, value) in enumerate(series, start=10):
+        RB6.pack_into(data, (n - 1) * 12, tm, value)
+    RB6.pack_into(data, 12, t0 + 2700, 13.0)
+    RB6.pack_into(data, 60, 13, 13.25)
+    return data
+
+
 FIXTURES = {
     'rb6_neu_1block.orvo': lambda: rb6_new(1),
+    'rb6_zuwachs.orvo': rb6_increments,
 }
 
 
