@@ -1,9 +1,12 @@
 #include "orvomaster/counterfiles/data_file_period.h"
 
+#include "orvomaster/counterfiles/data_file_period_unlocked.h"
 #include "orvomaster/counterfiles/file_lock.h"
 #include "orvomaster/counterfiles/file_seam.h"
 #include "orvomaster/counterfiles/p15_file.h"
+#include "orvomaster/counterfiles/p15_file_unlocked.h"
 #include "orvomaster/counterfiles/rb6_file.h"
+#include "orvomaster/counterfiles/rb6_file_unlocked.h"
 #include "orvomaster/counterfiles/record_file.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
@@ -18,12 +21,9 @@ namespace vb = platform::vb;
 
 namespace {
 
-int32_t IntervallHeaderLesen(const std::string& pfad, Header15p& header, int32_t& neuesterTm,
-                             int32_t& aeltesterTm) {
+int32_t IntervallHeaderLesen(const std::string& pfad, const std::string& nativ, Header15p& header,
+                             int32_t& neuesterTm, int32_t& aeltesterTm) {
   if (pfad.empty()) return -1;
-  const std::string nativ = platform::fs::ResolvePath(pfad);
-  DateiSperre sperre(nativ);
-  if (!sperre.Gesperrt()) return -1;
   try {
     RecordFile datei;
     datei.Open(nativ, false);
@@ -46,21 +46,37 @@ int32_t IntervallHeaderLesen(const std::string& pfad, Header15p& header, int32_t
 
 }  // namespace
 
-int32_t RB_HeaderLesen(const std::string& pfad, Header15p& header, int32_t& neuesterTm,
-                       int32_t& aeltesterTm) {
+namespace datei {
+
+int32_t KopfLesen(const std::string& pfad, const std::string& nativ, Header15p& header,
+                  int32_t& neuesterTm, int32_t& aeltesterTm) {
   neuesterTm = 0;
   aeltesterTm = 0;
   if (pfad.find(".orvo") != std::string::npos) {
     RB6Header kopf;
-    const int32_t code = RB6_HeaderLesen(pfad, kopf);
+    const int32_t code = rb6::HeaderLesen(nativ, kopf);
     neuesterTm = kopf.Letzter.Tm;
     aeltesterTm = kopf.Erster.Tm;
     return code;
   }
   if (pfad.find("15p") != std::string::npos || pfad.find("15P") != std::string::npos) {
-    return RB_15pHeaderLesen(pfad, header, neuesterTm, aeltesterTm);
+    if (pfad.empty()) return -1;
+    return p15::HeaderLesen(nativ, header, neuesterTm, aeltesterTm);
   }
-  return IntervallHeaderLesen(pfad, header, neuesterTm, aeltesterTm);
+  return IntervallHeaderLesen(pfad, nativ, header, neuesterTm, aeltesterTm);
+}
+
+}  // namespace datei
+
+int32_t RB_HeaderLesen(const std::string& pfad, Header15p& header, int32_t& neuesterTm,
+                       int32_t& aeltesterTm) {
+  const std::string nativ = platform::fs::ResolvePath(pfad);
+  DateiSperre sperre(nativ);
+  if (!sperre.Gesperrt()) {
+    neuesterTm = aeltesterTm = 0;
+    return -1;
+  }
+  return datei::KopfLesen(pfad, nativ, header, neuesterTm, aeltesterTm);
 }
 
 int32_t RB_DateiVonBisDatum(const std::string& pfad, platform::vb::VbDate& vonDatum,
