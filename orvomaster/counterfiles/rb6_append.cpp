@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "orvomaster/counterfiles/backup_copy.h"
 #include "orvomaster/counterfiles/file_lock.h"
 #include "orvomaster/counterfiles/rb6_append_unlocked.h"
-#include "orvomaster/counterfiles/rb6_backup.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_file_unlocked.h"
 #include "orvomaster/counterfiles/rb6_record.h"
@@ -73,7 +73,7 @@ void RB6_WerteVorPosAngleichen(const std::string& pfad, int64_t pos, int64_t unt
   const std::string nativ = platform::fs::ResolvePath(pfad);
   DateiSperre sperre(nativ);
   if (!sperre.Gesperrt()) vb::Raise(75, LetzterFehler);
-  Rb6Sichern(nativ, Rb6SicherungsName(nativ, ".sav"));
+  DateiSichern(nativ, Rb6SicherungsName(nativ, ".sav"));
   const double verhaeltnis = multiplikator / divisor;
   RecordFile datei;
   datei.Open(nativ, true);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "orvomaster/counterfiles/backup_copy.h"
 #include "orvomaster/counterfiles/file_lock.h"
 #include "orvomaster/counterfiles/file_seam.h"
-#include "orvomaster/counterfiles/rb6_backup.h"
 #include "orvomaster/counterfiles/rb6_file_unlocked.h"
 #include "orvomaster/counterfiles/rb6_record.h"
 #include "orvomaster/counterfiles/rb6_search.h"
@@ -43,7 +43,7 @@ int32_t RB6_Ruecksetzen(const std::string& pfad, int32_t ruecksetzTm, int32_t in
       LetzterFehler = "Keine RB6-Datei: " + pfad;
       return -1;
     }
-    Rb6Sichern(nativ, Rb6SicherungsName(nativ, ".sav"));
+    DateiSichern(nativ, Rb6SicherungsName(nativ, ".sav"));
 
     code = -2;
     RecordFile datei;

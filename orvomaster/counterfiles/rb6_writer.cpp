@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "orvomaster/counterfiles/backup_copy.h"
 #include "orvomaster/counterfiles/file_lock.h"
 #include "orvomaster/counterfiles/rb6_append_unlocked.h"
-#include "orvomaster/counterfiles/rb6_backup.h"
 #include "orvomaster/counterfiles/rb6_checks.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_file_unlocked.h"
@@ -142,7 +142,7 @@ int32_t RB6_WerteSchreiben(const std::string& basis, int32_t zaehlerNr,
     // A run that moves the end back keeps a whole copy of the file first.
     const bool zurueck = tmFirst < alterLetzterTm;
     const std::string sicherung = Rb6SicherungsName(nativ, ".SAV");
-    if (zurueck) Rb6Sichern(nativ, sicherung);
+    if (zurueck) DateiSichern(nativ, sicherung);
     lauf.datei.Open(nativ, true);
     if (lauf.datei.Length() == 0) return -4;
 

@@ -1,4 +1,4 @@
-#include "orvomaster/counterfiles/rb6_backup.h"
+#include "orvomaster/counterfiles/backup_copy.h"
 
 #include "orvomaster/counterfiles/replacing_file.h"
 #include "platform/fs/path_map.h"
@@ -14,7 +14,7 @@ std::string Rb6SicherungsName(const std::string& nativ, const std::string& endun
   return nativ + endung;
 }
 
-void Rb6Sichern(const std::string& nativ, const std::string& sicherung) {
+void DateiSichern(const std::string& nativ, const std::string& sicherung) {
   ReplacingFile kopie(sicherung);
   kopie.CopyFrom(nativ);
   kopie.Commit();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The backups of RB6 counter files: whole copies beside the file, written under a temporary
+// The backups of counter data files: whole copies beside the file, written under a temporary
 // name and renamed into place once complete, so a backup that exists is always whole. An
 // older backup of the same name is replaced.
 namespace orvo {
@@ -12,6 +12,6 @@ namespace orvo {
 std::string Rb6SicherungsName(const std::string& nativ, const std::string& endung);
 
 // Copies the file at `nativ` to `sicherung` (paths of this machine). Raises VbError.
-void Rb6Sichern(const std::string& nativ, const std::string& sicherung);
+void DateiSichern(const std::string& nativ, const std::string& sicherung);
 
 }  // namespace orvo
