@@ -12,27 +12,6 @@
 
 namespace orvo {
 
-namespace {
-
-struct Probe {
-  int32_t tm, laenge, wert;
-};
-
-Probe Lesen(const RecordFile& datei, const Header15p& kopf, int64_t slot) {
-  const std::string bytes = datei.ReadAt(Slot15pOffset(kopf, slot), 12);
-  return {GetLong(bytes, 0), GetLong(bytes, 4), GetLong(bytes, 8)};
-}
-
-void Schreiben(RecordFile& datei, const Header15p& kopf, int64_t slot, Probe p) {
-  std::string bytes(12, '\0');
-  PutLong(bytes, 0, p.tm);
-  PutLong(bytes, 4, p.laenge);
-  PutLong(bytes, 8, p.wert);
-  datei.WriteAt(Slot15pOffset(kopf, slot), bytes);
-}
-
-}  // namespace
-
 void P15WerteKopieren(const RecordFile& quelle, RecordFile& ziel, int32_t& von, int32_t& bis,
                       int32_t startSlot, bool fuellen) {
   Header15p q;
@@ -56,28 +35,28 @@ void P15WerteKopieren(const RecordFile& quelle, RecordFile& ziel, int32_t& von, 
   int32_t zuletztGelesen = 0;
   // Every slot of the ring once at most, the newest one included.
   for (int64_t runde = 0; runde < q.AnzWerte; ++runde) {
-    const Probe p = Lesen(quelle, q, i);
-    zuletztGelesen = p.tm;
-    if (von <= p.tm && p.tm <= bis) {
+    const Slot15p p = SlotLesen(quelle, q, i);
+    zuletztGelesen = p.Tm;
+    if (von <= p.Tm && p.Tm <= bis) {
       int32_t umschalt = vorher;
-      if (fuellen && vorher != 0 && p.tm - vorher > 1.8 * schritt &&
+      if (fuellen && vorher != 0 && p.Tm - vorher > 1.8 * schritt &&
           !IstInUmschaltStunde(umschalt)) {
         for (int32_t t = vorher / schritt * schritt + schritt;
-             t <= p.tm / schritt * schritt - schritt; t += schritt) {
-          Schreiben(ziel, z, j, {t, schritt, 0});
+             t <= p.Tm / schritt * schritt - schritt; t += schritt) {
+          SlotSchreiben(ziel, z, j, {t, schritt, 0});
           j = weiter(j, z.AnzWerte);
         }
       }
       // A time off the quarter-hour grid is marked; the next gap still counts from it.
-      Schreiben(ziel, z, j, {p.tm % 900 != 0 ? -400 : p.tm, p.laenge, p.wert});
-      vorher = p.tm;
+      SlotSchreiben(ziel, z, j, {p.Tm % 900 != 0 ? -400 : p.Tm, p.Laenge, p.Wert});
+      vorher = p.Tm;
       ++anzahl;
       j = weiter(j, z.AnzWerte);
     }
     const bool neuesterSlot = i == q.PosNeu;
     i = weiter(i, q.AnzWerte);
     platform::ui::DoEvents();
-    if ((p.tm >= bis && anzahl > 1) || neuesterSlot) break;
+    if ((p.Tm >= bis && anzahl > 1) || neuesterSlot) break;
   }
   ziel.Flush();
   Header15p kopf = DecodeHeader15p(ziel.ReadAt(0, kHeader15pLaenge));

@@ -42,6 +42,13 @@ void AeltesterAusErstenSlots(const RecordFile& datei, Header15p& header, int32_t
   }
 }
 
+// No sample written yet: both times are the header's newest time.
+void OhneProbeAusFeldern(const Header15p& header, int32_t& neuesterTm, int32_t& aeltesterTm) {
+  if (neuesterTm != 0) return;
+  neuesterTm = NeuesteZeitAusFeldern(header);
+  aeltesterTm = neuesterTm;
+}
+
 }  // namespace
 
 namespace p15 {
@@ -62,14 +69,12 @@ Header15p NeuerHeader(int32_t tm, int32_t anzWerte, int32_t posNeu, int32_t back
 platform::vb::Variant Anlegen(const std::string& nativ, const Header15p& header) {
   int32_t code = -1;
   try {
-    RecordFile vorhanden;
-    try {
-      vorhanden.Open(nativ, false);
-      if (vorhanden.Length() > 0) return vb::Variant(int32_t{-5});
-    } catch (const vb::VbError& e) {
-      if (e.Number() != 53) throw;
+    {
+      RecordFile vorhanden;
+      if (OeffneFallsVorhanden(vorhanden, nativ, false) && vorhanden.Length() > 0) {
+        return vb::Variant(int32_t{-5});
+      }
     }
-    vorhanden.Close();
     ReplacingFile neu(nativ);
     code = -3;
     neu.file().SetLength(static_cast<int64_t>(kHeader15pLaenge) +
@@ -89,16 +94,7 @@ int32_t HeaderLesen(const std::string& nativ, Header15p& header, int32_t& neuest
   int32_t code = -1;
   try {
     RecordFile datei;
-    try {
-      datei.Open(nativ, false);
-    } catch (const vb::VbError& e) {
-      if (e.Number() != 53 && e.Number() != 76) throw;
-      LetzterFehler = kFehlt;
-      return -1;
-    }
-    if (datei.Length() == 0) {
-      datei.Close();
-      CurrentFileSeam().Unlink(nativ);
+    if (!OeffneMitDaten(datei, nativ, false)) {
       LetzterFehler = kFehlt;
       return -1;
     }
@@ -109,10 +105,7 @@ int32_t HeaderLesen(const std::string& nativ, Header15p& header, int32_t& neuest
     aeltesterTm = LongBei(datei, Slot15pRecord(header, header.Back));
     AeltesterAusErstenSlots(datei, header, aeltesterTm);
     code = 0;
-    if (neuesterTm == 0) {
-      neuesterTm = NeuesteZeitAusFeldern(header);
-      aeltesterTm = neuesterTm;
-    }
+    OhneProbeAusFeldern(header, neuesterTm, aeltesterTm);
     return 0;
   } catch (const vb::VbError& e) {
     LetzterFehler = e.Description();
@@ -208,10 +201,7 @@ int32_t RB_15pHeaderUndWerteLesen(const RecordFile& datei, Header15p& header, in
     const int64_t aeltester = header.AnzWerte < header.PosNeu + 2 ? 2 : header.PosNeu + 2;
     aeltesterTm = LongBei(datei, Slot15pRecord(header, aeltester));
     AeltesterAusErstenSlots(datei, header, aeltesterTm);
-    if (neuesterTm == 0) {
-      neuesterTm = NeuesteZeitAusFeldern(header);
-      aeltesterTm = neuesterTm;
-    }
+    OhneProbeAusFeldern(header, neuesterTm, aeltesterTm);
     return 0;
   } catch (const vb::VbError& e) {
     LetzterFehler = e.Description();

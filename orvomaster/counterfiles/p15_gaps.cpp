@@ -58,10 +58,7 @@ int32_t RB_15pLueckenFuellen(const std::string& pfad, int32_t ziel) {
     platform::ui::DoEvents();
     slot = slot + 1 >= kopf.AnzWerte ? 0 : slot + 1;
     t += 900;
-    std::string probe(12, '\0');
-    PutLong(probe, 0, t);
-    PutLong(probe, 4, 900);
-    datei.WriteAt(Slot15pOffset(kopf, slot), probe);
+    SlotSchreiben(datei, kopf, slot, {t, 900, 0});
   }
   KopfNachFuellen(datei, slot, Gespiegelt(slot + 513, kopf.AnzWerte), ziel);
   return 0;

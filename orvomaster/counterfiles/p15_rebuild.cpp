@@ -116,12 +116,10 @@ void RB_15pDateiAlsTextExportieren(const std::string& pfad, std::string& textPfa
   if (bis == 0) bis = neuester;
   std::vector<std::string> zeilen;
   for (int32_t i = 0; i < kopf.PosNeu; ++i) {
-    const std::string bytes = datei.ReadAt(Slot15pOffset(kopf, i), 12);
-    int32_t tm = GetLong(bytes, 0);
-    const vb::Variant datum = tm < 0 ? vb::Variant() : TmToDate(tm);
-    zeilen.push_back(std::to_string(i + 1) + ";" + vb::CStr(datum) + ";" +
-                     std::to_string(GetLong(bytes, 8)) + ";" + std::to_string(GetLong(bytes, 4)) +
-                     ";");
+    Slot15p p = SlotLesen(datei, kopf, i);
+    const vb::Variant datum = p.Tm < 0 ? vb::Variant() : TmToDate(p.Tm);
+    zeilen.push_back(std::to_string(i + 1) + ";" + vb::CStr(datum) + ";" + std::to_string(p.Wert) +
+                     ";" + std::to_string(p.Laenge) + ";");
     platform::ui::DoEvents();
   }
   if (!platform::text::WriteTextLines(platform::fs::ResolvePath(name), zeilen)) {

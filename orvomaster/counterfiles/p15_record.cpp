@@ -35,6 +35,19 @@ Header15p DecodeHeader15p(std::string_view bytes) {
   return h;
 }
 
+Slot15p SlotLesen(const RecordFile& datei, const Header15p& header, int64_t slot) {
+  const std::string bytes = datei.ReadAt(Slot15pOffset(header, slot), 12);
+  return {GetLong(bytes, 0), GetLong(bytes, 4), GetLong(bytes, 8)};
+}
+
+void SlotSchreiben(RecordFile& datei, const Header15p& header, int64_t slot, const Slot15p& probe) {
+  std::string bytes(12, '\0');
+  PutLong(bytes, 0, probe.Tm);
+  PutLong(bytes, 4, probe.Laenge);
+  PutLong(bytes, 8, probe.Wert);
+  datei.WriteAt(Slot15pOffset(header, slot), bytes);
+}
+
 int64_t Slot15pRecord(const Header15p& header, int64_t slot) {
   return 17 + slot * (header.BytesProWert / 4);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "orvomaster/counterfiles/record_file.h"
+
 // The layout of a 15-minute value file: a 64-byte header of 16 little-endian Longs, then a
 // ring of AnzWerte slots of BytesProWert bytes. A 15-minute series has three Longs per slot
 // (Tm of the period's end, period length, value), an interval file one (the value).
@@ -30,6 +32,19 @@ struct Header15p {
 
 std::string EncodeHeader15p(const Header15p& header);
 Header15p DecodeHeader15p(std::string_view bytes);
+
+// A sample of a 15-minute series: the three Longs of its slot.
+struct Slot15p {
+  int32_t Tm = 0;      // end of the period; 0: never written
+  int32_t Laenge = 0;  // period length in seconds
+  int32_t Wert = 0;
+
+  bool operator==(const Slot15p&) const = default;
+};
+
+// The sample in slot `slot` of an open 15-minute series, and writing one there. Raise VbError.
+Slot15p SlotLesen(const RecordFile& datei, const Header15p& header, int64_t slot);
+void SlotSchreiben(RecordFile& datei, const Header15p& header, int64_t slot, const Slot15p& probe);
 
 // The Long record (from 1, 4 bytes each) where slot `slot` begins.
 int64_t Slot15pRecord(const Header15p& header, int64_t slot);

@@ -28,14 +28,6 @@ namespace {
 
 int32_t Ganz(double wert) { return static_cast<int32_t>(vb::Round(wert)); }
 
-std::string Long3(int32_t a, int32_t b, int32_t c) {
-  std::string bytes(12, '\0');
-  PutLong(bytes, 0, a);
-  PutLong(bytes, 4, b);
-  PutLong(bytes, 8, c);
-  return bytes;
-}
-
 }  // namespace
 
 int32_t RB_15pWerteSchreiben(const std::string& pfad, const std::vector<Probe15p>& proben,
@@ -71,7 +63,7 @@ int32_t RB_15pWerteSchreiben(const std::string& pfad, const std::vector<Probe15p
         }
         if (wert < 0 && !zaehlerDatei) wert = 0;
         letzterTm = Ganz(p.Tm);
-        datei.WriteAt(Slot15pOffset(header, s - 1), Long3(letzterTm, Ganz(p.Laenge), wert));
+        SlotSchreiben(datei, header, s - 1, {letzterTm, Ganz(p.Laenge), wert});
         ++anzahl;
       } else if (i > 2 && p.Tm == 0) {
         break;

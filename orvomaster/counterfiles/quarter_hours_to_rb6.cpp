@@ -87,8 +87,8 @@ int32_t ViertelstundenDateiNachRB6(platform::ui::FlexGridModel& raster, QProgres
     int64_t slot = kopf.Back;
     // At most one walk round the ring; the newest slot itself is not read.
     for (int64_t runde = 0; runde < kopf.AnzWerte && slot != kopf.PosNeu; ++runde) {
-      const std::string bytes = datei.ReadAt(Slot15pOffset(kopf, slot), 12);
-      int32_t tm = GetLong(bytes, 0);
+      const Slot15p probe = SlotLesen(datei, kopf, slot);
+      int32_t tm = probe.Tm;
       if (aufMinuten) tm = tm / 60 * 60;
       if (tmVon <= tm && tm <= tmBis && tm != 0) {
         int32_t t = tm;
@@ -100,7 +100,7 @@ int32_t ViertelstundenDateiNachRB6(platform::ui::FlexGridModel& raster, QProgres
         }
         raster.SetTextMatrix(zeilen, 0, vb::CStr(TmToDate(t)));
         raster.SetTextMatrix(zeilen, 1,
-                             vb::CStr(vb::Variant(ZahlAusText(vb::Variant(GetLong(bytes, 8))))));
+                             vb::CStr(vb::Variant(ZahlAusText(vb::Variant(probe.Wert)))));
         if (++zeilen == kBlockZeilen) {
           if (BlockSchreiben(raster, fortschritt, lznr, ta) <= 0 && fortschritt != nullptr) {
             fortschritt->setValue(0);

@@ -23,18 +23,6 @@ namespace vb = platform::vb;
 
 namespace {
 
-// Opens `nativ` when it exists: false for a missing file, raises for other failures.
-bool OeffneFallsVorhanden(RecordFile& datei, const std::string& nativ, bool schreiben) {
-  try {
-    datei.Open(nativ, schreiben);
-    return true;
-  } catch (const vb::VbError& e) {
-    // 53: no such file; 76: its folder is missing too.
-    if (e.Number() == 53 || e.Number() == 76) return false;
-    throw;
-  }
-}
-
 // A name beside `nativ` that no file has yet: nativ + ".defekt", then ".defekt1", ...
 std::string FreierDefektName(const std::string& nativ) {
   std::string name = nativ + ".defekt";
@@ -122,13 +110,7 @@ int32_t HeaderSchreiben(const std::string& nativ, const RB6Header& header) {
   int32_t code = -1;
   try {
     RecordFile datei;
-    if (!OeffneFallsVorhanden(datei, nativ, true)) {
-      LetzterFehler = "Datei existiert nicht!";
-      return -1;
-    }
-    if (datei.Length() == 0) {
-      datei.Close();
-      CurrentFileSeam().Unlink(nativ);
+    if (!OeffneMitDaten(datei, nativ, true)) {
       LetzterFehler = "Datei existiert nicht!";
       return -1;
     }
@@ -146,13 +128,7 @@ int32_t HeaderLesen(const std::string& nativ, RB6Header& header) {
   int32_t code = -1;
   try {
     RecordFile datei;
-    if (!OeffneFallsVorhanden(datei, nativ, false)) {
-      LetzterFehler = "Datei existiert nicht!";
-      return -1;
-    }
-    if (datei.Length() == 0) {
-      datei.Close();
-      CurrentFileSeam().Unlink(nativ);
+    if (!OeffneMitDaten(datei, nativ, false)) {
       LetzterFehler = "Datei existiert nicht!";
       return -1;
     }

@@ -7,6 +7,7 @@
 
 #include "orvomaster/counterfiles/file_seam.h"
 #include "platform/fs/file_errors.h"
+#include "platform/vb/error.h"
 
 namespace orvo {
 
@@ -77,6 +78,25 @@ void RecordFile::SetLength(int64_t length) {
 
 void RecordFile::Flush() {
   if (CurrentFileSeam().Sync(fd_) != 0) Raise(errno);
+}
+
+bool OeffneFallsVorhanden(RecordFile& datei, const std::string& nativ, bool writable) {
+  try {
+    datei.Open(nativ, writable);
+    return true;
+  } catch (const platform::vb::VbError& e) {
+    // 53: no such file; 76: its folder is missing too.
+    if (e.Number() == 53 || e.Number() == 76) return false;
+    throw;
+  }
+}
+
+bool OeffneMitDaten(RecordFile& datei, const std::string& nativ, bool writable) {
+  if (!OeffneFallsVorhanden(datei, nativ, writable)) return false;
+  if (datei.Length() > 0) return true;
+  datei.Close();
+  CurrentFileSeam().Unlink(nativ);
+  return false;
 }
 
 }  // namespace orvo

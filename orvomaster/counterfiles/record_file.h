@@ -47,4 +47,12 @@ class RecordFile {
   std::string path_;
 };
 
+// Opens the file at `nativ` when it exists: false for a missing file (or folder); other
+// failures raise.
+bool OeffneFallsVorhanden(RecordFile& datei, const std::string& nativ, bool writable);
+
+// Opens the file at `nativ` when it exists and holds data: false for a missing file and for
+// an empty one, which is deleted (an empty file is no data file). Other failures raise.
+bool OeffneMitDaten(RecordFile& datei, const std::string& nativ, bool writable);
+
 }  // namespace orvo
