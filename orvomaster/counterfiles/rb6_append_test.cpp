@@ -10,6 +10,7 @@
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
 #include "platform/fs/testing/temp_folder.h"
+#include "platform/vb/error.h"
 
 namespace orvo {
 namespace {
@@ -109,6 +110,31 @@ TEST_F(Rb6AppendTest, ValuesBeforeAPositionAreLiftedByTheJumpBesideABackup) {
   EXPECT_EQ(Reihe(DateiBytes(Nativ())),
             (std::vector<RB6Satz>{
                 {1000, 1e9 - 15.0}, {2000, 1e9 - 5.0}, {3000, 5.0}, {4000, 5.0}, {5000, 15.0}}));
+}
+
+TEST_F(Rb6AppendTest, LiftStoppedAnywhereLeavesTheFileAsBeforeOrAfterOrItsWholeBackup) {
+  Datei({{1000, 100.0}, {2000, 110.0}, {3000, 120.0}, {4000, 5.0}});
+  const std::string vorher = DateiBytes(Nativ());
+  RB6_WerteVorPosAngleichen(Nativ(), 13, 10, 1e9, 1, 1);
+  const std::string nachher = DateiBytes(Nativ());
+  const std::string sav = dir_ / "DB001/Z1/004711001.sav";
+  for (int erlaubt = 0;; ++erlaubt) {
+    dir_.WriteFile("DB001/Z1/004711001.orvo", vorher);
+    fs::remove(sav);
+    bool gestoppt = false;
+    {
+      testing::StoppingSeam stopp(erlaubt);
+      try {
+        RB6_WerteVorPosAngleichen(Nativ(), 13, 10, 1e9, 1, 1);
+      } catch (const platform::vb::VbError&) {
+      }
+      gestoppt = stopp.gestoppt();
+    }
+    const std::string bytes = DateiBytes(Nativ());
+    EXPECT_TRUE(bytes == vorher || bytes == nachher || DateiBytes(sav) == vorher)
+        << "stopped after " << erlaubt;
+    if (!gestoppt) break;
+  }
 }
 
 }  // namespace

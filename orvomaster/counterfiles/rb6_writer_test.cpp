@@ -199,6 +199,15 @@ TEST_F(Rb6WriterTest, ARunWithoutRewindKeepsNoBackupAndSkipsOldRows) {
   EXPECT_EQ(Daten(), (std::vector<RB6Satz>{{T0 + 900, 10}, {T0 + 1800, 20}, {T0 + 2700, 30}}));
 }
 
+TEST_F(Rb6WriterTest, AHeaderNamingAPositionInsideTheHeaderIsRefused) {
+  ASSERT_EQ(Schreiben({{"01.01.2024 00:15", "10"}, {"01.01.2024 00:30", "20"}}, true, true), 0);
+  std::string bytes = Bytes();
+  testing::SatzSetzen(bytes, 2, {T0 + 1800, 5.0});
+  dir_.WriteFile("DB001/Z1/004711001.orvo", bytes);
+  EXPECT_EQ(Schreiben({{"01.01.2024 00:45", "30"}, {"01.01.2024 01:00", "40"}}, true, true), -44);
+  EXPECT_EQ(Bytes(), bytes);
+}
+
 TEST_F(Rb6WriterTest, GrowsTheCapacityWhenTheRowsDoNotFit) {
   Zeilen zeilen;
   for (int i = 1; i <= 95; ++i) {
