@@ -299,14 +299,12 @@ bool PosixSerialPort::WaitForInput(int32_t milliseconds) {
   if (!received_.empty()) return true;
   pollfd p{fd_, POLLIN, 0};
   int ready = ::poll(&p, 1, milliseconds < 0 ? 0 : milliseconds);
-  if (ready <= 0 || (p.revents & POLLIN) == 0) {
-    // A closed far end of a pseudo-terminal reports POLLHUP at once: wait out the step so that
-    // a wait loop does not spin.
-    if (ready > 0 && milliseconds > 0) ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
-    return false;
-  }
-  Drain();
-  return !received_.empty();
+  if (ready > 0) Drain();
+  if (!received_.empty()) return true;
+  // A closed far end of a pseudo-terminal reports a hang-up at once: wait out the step so
+  // that a wait loop does not spin.
+  if (ready > 0 && milliseconds > 0) ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+  return false;
 }
 
 }  // namespace platform::serial

@@ -186,7 +186,10 @@ TEST_F(PosixSerialPortTest, AClosedFarEndReadsAsSilence) {
   port.SetPortOpen(true);
   device.reset();  // the device goes away
   EXPECT_EQ(port.Input(), "");
-  EXPECT_FALSE(port.WaitForInput(10));
+  // The hang-up is reported at once, yet a wait still takes its step rather than spinning.
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(port.WaitForInput(50));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
 }
 
 }  // namespace
