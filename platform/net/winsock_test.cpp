@@ -5,32 +5,26 @@
 
 #include <chrono>
 
+#include "platform/net/testing/descriptor_io.h"
 #include "platform/net/testing/loopback_listener.h"
-#include "platform/vb/error.h"
+#include "platform/vb/error_testing.h"
 
 namespace platform::net {
 namespace {
 
 using testing::LoopbackListener;
-using testing::ReceiveUpTo;
-using testing::SendAll;
+using testing::ReadUpTo;
+using testing::WriteAll;
+using vb::ErrorOf;
 
-// Reads State as the program's wait loops do, until it is `wanted` or 5 s passed.
-int16_t WaitForState(Winsock& sock, int16_t wanted) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// Reads State as the program's wait loops do, until it is `wanted` or `limit` passed.
+int16_t WaitForState(Winsock& sock, int16_t wanted,
+                     std::chrono::seconds limit = std::chrono::seconds(5)) {
+  auto end = std::chrono::steady_clock::now() + limit;
   while (sock.State() != wanted && std::chrono::steady_clock::now() < end) {
     sock.WaitForData(5);
   }
   return sock.State();
-}
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number();
-  }
-  return 0;
 }
 
 TEST(Winsock, ConnectsExchangesBytesAndReportsEachArrival) {
@@ -50,10 +44,10 @@ TEST(Winsock, ConnectsExchangesBytesAndReportsEachArrival) {
 
   std::string request = "y0005001208000480000000010x      \xe4";
   sock.SendData(request);
-  EXPECT_EQ(ReceiveUpTo(server, request.size(), 2000), request);
+  EXPECT_EQ(ReadUpTo(server, request.size(), 2000), request);
 
-  SendAll(server, "y0123;");
-  SendAll(server, "45;67;077x");
+  WriteAll(server, "y0123;");
+  WriteAll(server, "45;67;077x");
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (sock.BytesReceived() < 16 && std::chrono::steady_clock::now() < end) {
     sock.WaitForData(10);
@@ -76,7 +70,7 @@ TEST(Winsock, APeerThatClosesLeavesState8AndItsLastBytesReadable) {
   sock.Connect("127.0.0.1", listener.port());
   int server = listener.Accept(5000);
   ASSERT_EQ(WaitForState(sock, Winsock::sckConnected), Winsock::sckConnected);
-  SendAll(server, "bye");
+  WriteAll(server, "bye");
   ::close(server);
   EXPECT_EQ(WaitForState(sock, Winsock::sckClosing), Winsock::sckClosing);
   EXPECT_TRUE(closed);
@@ -104,7 +98,10 @@ TEST(Winsock, FailedConnectsEndInState9WithTheirErrorNumber) {
     int32_t reported = 0;
     sock.OnError = [&](int32_t number, const std::string&) { reported = number; };
     sock.Connect(c.host, free_port);
-    EXPECT_EQ(WaitForState(sock, Winsock::sckError), Winsock::sckError) << c.host;
+    // A machine without a reachable name server answers a lookup only after its resolver's
+    // own time-outs.
+    EXPECT_EQ(WaitForState(sock, Winsock::sckError, std::chrono::seconds(60)), Winsock::sckError)
+        << c.host;
     EXPECT_EQ(reported, c.number) << c.host;
     EXPECT_EQ(sock.LastErrorNumber(), c.number) << c.host;
     EXPECT_FALSE(sock.LastErrorText().empty());
@@ -131,12 +128,12 @@ TEST(Winsock, MembersRefusedInTheWrongStateAndAReconnectAfterClose) {
   int first = listener.Accept(5000);
   ASSERT_EQ(WaitForState(sock, Winsock::sckConnected), Winsock::sckConnected);
   sock.Close();
-  EXPECT_EQ(ReceiveUpTo(first, 1, 2000), "");  // the server sees the close
+  EXPECT_EQ(ReadUpTo(first, 1, 2000), "");  // the server sees the close
   sock.Connect("127.0.0.1", listener.port());
   int second = listener.Accept(5000);
   ASSERT_EQ(WaitForState(sock, Winsock::sckConnected), Winsock::sckConnected);
   sock.SendData("again");
-  EXPECT_EQ(ReceiveUpTo(second, 5, 2000), "again");
+  EXPECT_EQ(ReadUpTo(second, 5, 2000), "again");
   ::close(first);
   ::close(second);
 }
@@ -150,7 +147,7 @@ TEST(Winsock, WaitForDataBlocksAtMostItsStep) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(sock.WaitForData(40));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(35));
-  SendAll(server, "y");
+  WriteAll(server, "y");
   EXPECT_TRUE(sock.WaitForData(5000));
   ::close(server);
 }

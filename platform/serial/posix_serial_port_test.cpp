@@ -8,24 +8,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/net/testing/descriptor_io.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/testing/pty_pair.h"
-#include "platform/vb/error.h"
+#include "platform/vb/error_testing.h"
 
 namespace platform::serial {
 namespace {
 
 namespace stdfs = std::filesystem;
+using net::testing::ReadUpTo;
+using net::testing::WriteAll;
 using testing::PtyPair;
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using vb::ErrorOf;
 
 // A pseudo-terminal pair whose slave is port 3 of an INI file in a fresh folder.
 class PosixSerialPortTest : public ::testing::Test {
@@ -66,10 +61,10 @@ TEST_F(PosixSerialPortTest, BytesPassBothWaysUnchanged) {
   EXPECT_EQ(port->DevicePath(), pty_.slave_path());
   std::string request = "WWWWy0005\x80\xe4\xff\r\nx";  // Windows-1252 bytes stay bytes
   port->Output(request);
-  EXPECT_EQ(pty_.Read(request.size(), 2000), request);
+  EXPECT_EQ(ReadUpTo(pty_.master(), request.size(), 2000), request);
 
   EXPECT_EQ(port->Input(), "");
-  pty_.Write("y0123;45;67;077x");
+  WriteAll(pty_.master(), "y0123;45;67;077x");
   ASSERT_TRUE(port->WaitForInput(2000));
   // A take returns what is there; the rest of a slow line comes with later takes.
   std::string got;
@@ -83,7 +78,7 @@ TEST_F(PosixSerialPortTest, BytesPassBothWaysUnchanged) {
 
 TEST_F(PosixSerialPortTest, InputLenLimitsATakeAndInBufferCountDiscards) {
   auto port = OpenPort();
-  pty_.Write("abcdefgh");
+  WriteAll(pty_.master(), "abcdefgh");
   for (int i = 0; i < 100 && port->InBufferCount() < 8; ++i) port->WaitForInput(20);
   ASSERT_EQ(port->InBufferCount(), 8);
   port->SetInputLen(3);
@@ -92,7 +87,7 @@ TEST_F(PosixSerialPortTest, InputLenLimitsATakeAndInBufferCountDiscards) {
   port->SetInBufferCount(0);
   EXPECT_EQ(port->InBufferCount(), 0);
   port->SetInputLen(0);
-  pty_.Write("12");
+  WriteAll(pty_.master(), "12");
   for (int i = 0; i < 100 && port->InBufferCount() < 2; ++i) port->WaitForInput(20);
   EXPECT_EQ(port->Input(), "12");
 }
@@ -169,7 +164,7 @@ TEST_F(PosixSerialPortTest, WithoutModemLinesSwitchesAreNoOpsAndTheCarrierIsNotH
   EXPECT_FALSE(port->RTSEnable());
   EXPECT_FALSE(port->CDHolding());
   port->Output("abc");
-  pty_.Read(3, 2000);
+  ReadUpTo(pty_.master(), 3, 2000);
   EXPECT_EQ(port->OutBufferCount(), 0);
   port->SetOutBufferCount(0);
   port->SetInBufferSize(8000);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <deque>
 
+#include "platform/net/testing/descriptor_io.h"
 #include "platform/net/testing/loopback_listener.h"
 #include "platform/serial/testing/pty_pair.h"
 
@@ -56,20 +57,8 @@ struct PeerServer::Line : Sink {
     pending.push_back({due, {}, true});
   }
 
-  void Write(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-      } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, 100) <= 0) return;
-      } else {
-        return;  // the far end is gone: the bytes are lost as on a dead line
-      }
-    }
-  }
+  // Bytes for a far end that is gone are lost, as on a dead line.
+  void Write(const std::string& bytes) { platform::net::testing::WriteAll(fd, bytes); }
 
   void Close() {
     if (pty == nullptr && fd >= 0) ::close(fd);

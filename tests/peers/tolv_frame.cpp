@@ -1,7 +1,8 @@
 #include "tests/peers/tolv_frame.h"
 
 #include <cctype>
-#include <cstdio>
+
+#include "tests/peers/marked_frames.h"
 
 namespace peers {
 namespace {
@@ -15,12 +16,6 @@ bool Digits(std::string_view s) {
 
 long Number(std::string_view s) { return std::stol(std::string(s)); }
 
-std::string Padded(long value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*ld", width, value);
-  return text;
-}
-
 constexpr size_t kHeader = 24;
 
 }  // namespace
@@ -28,28 +23,13 @@ constexpr size_t kHeader = 24;
 std::string DecimalSum(std::string_view text, int digits) {
   long modulus = 1;
   for (int i = 0; i < digits; ++i) modulus *= 10;
-  long sum = 0;
-  for (char c : text) sum = (sum + static_cast<unsigned char>(c)) % modulus;
-  return Padded(sum, digits);
+  return ZeroPadded(ByteSum(text, modulus), digits);
 }
 
 std::vector<TolvRequest> TakeTolvRequests(std::string& buffer) {
   std::vector<TolvRequest> requests;
-  size_t pos = 0;
-  while (true) {
-    size_t start = buffer.find('y', pos);
-    if (start == std::string::npos) {
-      buffer.clear();
-      return requests;
-    }
-    if (buffer.size() < start + 1 + kHeader) break;
-    std::string_view header = std::string_view(buffer).substr(start + 1, kHeader);
-    if (!Digits(header)) {
-      pos = start + 1;
-      continue;
-    }
-    size_t end = buffer.find('x', start + 1 + kHeader);
-    if (end == std::string::npos) break;
+  for (std::string& frame : TakeMarkedFrames(buffer, kHeader, Digits)) {
+    std::string_view header = std::string_view(frame).substr(1, kHeader);
     TolvRequest r;
     r.installation = Number(header.substr(0, 4));
     r.node = Number(header.substr(4, 4));
@@ -57,21 +37,20 @@ std::vector<TolvRequest> TakeTolvRequests(std::string& buffer) {
     r.file = static_cast<int>(Number(header.substr(10, 2)));
     r.checksum = static_cast<int>(Number(header.substr(12, 3)));
     r.number = Number(header.substr(15, 9));
-    r.data = buffer.substr(start + 1 + kHeader, end - start - 1 - kHeader);
-    r.frame = buffer.substr(start, end - start + 1);
-    r.checksum_ok = DecimalSum(r.data, 3) == Padded(r.checksum, 3);
+    r.data = frame.substr(1 + kHeader, frame.size() - 2 - kHeader);
+    r.checksum_ok = DecimalSum(r.data, 3) == ZeroPadded(r.checksum, 3);
+    r.frame = std::move(frame);
     requests.push_back(std::move(r));
-    pos = end + 1;
   }
-  buffer.erase(0, buffer.find('y', pos));
   return requests;
 }
 
 std::string TolvAnswerFrame(long installation, long node, int function, int file, long number,
                             std::string_view data, int checksum_shift) {
   int checksum = (std::stoi(DecimalSum(data, 3)) + checksum_shift) % 1000;
-  return "y" + Padded(installation, 4) + Padded(node, 4) + Padded(function, 2) + Padded(file, 2) +
-         Padded(checksum, 3) + Padded(number, 9) + std::string(data) + "x";
+  return "y" + ZeroPadded(installation, 4) + ZeroPadded(node, 4) + ZeroPadded(function, 2) +
+         ZeroPadded(file, 2) + ZeroPadded(checksum, 3) + ZeroPadded(number, 9) + std::string(data) +
+         "x";
 }
 
 }  // namespace peers

@@ -3,16 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "tests/peers/marked_frames.h"
 #include "tests/peers/tolv_frame.h"
 
 namespace peers {
 namespace {
-
-std::string Padded(int64_t value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(value));
-  return text;
-}
 
 int64_t PowerOfTen(int digits) {
   int64_t p = 1;
@@ -81,9 +76,9 @@ std::string TolvLogger::RecordData(int file, int slot) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   int64_t k = IndexAt(file, slot);
   int width = ValueWidth(file);
-  std::string data = Padded(k < 0 ? 0 : RecordTm(file, slot) - config_.time_base, 10);
+  std::string data = ZeroPadded(k < 0 ? 0 : RecordTm(file, slot) - config_.time_base, 10);
   for (int i = 1; i <= config_.inputs; ++i) {
-    data += Padded(k < 0 ? 0 : (i * 1000 + k) % PowerOfTen(width), width);
+    data += ZeroPadded(k < 0 ? 0 : (i * 1000 + k) % PowerOfTen(width), width);
   }
   return data + DecimalSum(data, 5) + " ";
 }
@@ -101,9 +96,9 @@ int TolvLogger::AnsweredRequests() {
 bool TolvLogger::AnswerData(int function, int file, const std::string& data, std::string& answer) {
   switch (function) {
     case 1:
-      answer = Padded(CurrentSlot(1), 8) + Padded(config_.inputs / 8 - 1, 8) +
-               Padded(config_.minute_slots, 8) + Padded(config_.peak_slots, 8) +
-               Padded(CurrentSlot(0), 8);
+      answer = ZeroPadded(CurrentSlot(1), 8) + ZeroPadded(config_.inputs / 8 - 1, 8) +
+               ZeroPadded(config_.minute_slots, 8) + ZeroPadded(config_.peak_slots, 8) +
+               ZeroPadded(CurrentSlot(0), 8);
       return true;
     case 8:
       answer = config_.firmware + ";" + config_.serial + ";0;" + std::to_string(DeviceSeconds());

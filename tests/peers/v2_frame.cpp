@@ -1,48 +1,29 @@
 #include "tests/peers/v2_frame.h"
 
-#include <cstdio>
+#include "tests/peers/marked_frames.h"
 
 namespace peers {
 
-std::string V2Check(std::string_view text) {
-  int sum = 0;
-  for (char c : text) sum = (sum + static_cast<unsigned char>(c)) % 256;
-  char out[8];
-  std::snprintf(out, sizeof out, "%03d", sum);
-  return out;
-}
+std::string V2Check(std::string_view text) { return ZeroPadded(ByteSum(text, 256), 3); }
 
 std::string V2AnswerFrame(std::string_view address, const std::vector<std::string>& fields,
                           int check_shift) {
   std::string checked = std::string(address) + ";";
   for (const std::string& field : fields) checked += field + ";";
-  int check = (std::stoi(V2Check(checked)) + check_shift) % 256;
-  char out[8];
-  std::snprintf(out, sizeof out, "%03d", check);
-  return "y" + checked + out + "x";
+  long check = (ByteSum(checked, 256) + check_shift) % 256;
+  return "y" + checked + ZeroPadded(check, 3) + "x";
 }
 
 std::vector<V2Request> TakeV2Requests(std::string& buffer) {
   std::vector<V2Request> requests;
-  size_t pos = 0;
-  while (true) {
-    size_t start = buffer.find('y', pos);
-    if (start == std::string::npos) {
-      buffer.clear();
-      return requests;
-    }
-    size_t end = buffer.size() < start + 5 ? std::string::npos : buffer.find('x', start + 5);
-    if (end == std::string::npos) {
-      buffer.erase(0, start);
-      return requests;
-    }
+  for (std::string& frame : TakeMarkedFrames(buffer, 4, [](std::string_view) { return true; })) {
     V2Request r;
-    r.address = buffer.substr(start + 1, 4);
-    r.body = buffer.substr(start + 5, end - start - 5);
-    r.frame = buffer.substr(start, end - start + 1);
+    r.address = frame.substr(1, 4);
+    r.body = frame.substr(5, frame.size() - 6);
+    r.frame = std::move(frame);
     requests.push_back(std::move(r));
-    pos = end + 1;
   }
+  return requests;
 }
 
 }  // namespace peers

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tests/peers/marked_frames.h"
 #include "tests/peers/v2_frame.h"
 
 namespace peers {
@@ -58,9 +59,7 @@ void V2Station::Receive(std::string_view bytes, PeerClock::time_point, Sink& sin
     Fault fault = faults_.Take();
     std::string address = config_.address;
     if (fault.kind == FaultKind::kOtherAddress) {
-      char other[8];
-      std::snprintf(other, sizeof other, "%04d", (std::atoi(address.c_str()) + 1) % 10000);
-      address = other;
+      address = ZeroPadded((std::atoi(address.c_str()) + 1) % 10000, 4);
     }
     if (fault.kind == FaultKind::kErrorWord) fields = {fault.word};
     int shift = fault.kind == FaultKind::kBadChecksum ? 1 : 0;

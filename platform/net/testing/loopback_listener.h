@@ -23,9 +23,4 @@ class LoopbackListener {
   int port_ = 0;
 };
 
-// Writes all of `bytes` to a socket; false when the peer is gone.
-bool SendAll(int fd, const std::string& bytes);
-// Reads from a socket until `count` bytes came, the peer closed or `milliseconds` passed.
-std::string ReceiveUpTo(int fd, size_t count, int milliseconds);
-
 }  // namespace platform::net::testing

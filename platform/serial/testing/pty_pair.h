@@ -22,11 +22,6 @@ class PtyPair {
   int slave_hold() const { return slave_hold_; }
   void CloseSlaveHold();
 
-  // Writes all of `bytes` to the master.
-  void Write(const std::string& bytes);
-  // Reads from the master until `count` bytes came or `milliseconds` passed.
-  std::string Read(size_t count, int milliseconds);
-
  private:
   int master_ = -1;
   int slave_hold_ = -1;
