@@ -94,10 +94,8 @@ void HayesModem::Receive(std::string_view bytes, PeerClock::time_point now, Sink
       // judged when the next bytes come; the "OK" is sent when the guard time has passed
       // unless they came before.
       bool quiet_before = now - last_byte_ >= config_.guard_time;
-      if (pluses_ > 0 && now - plus_time_ < config_.guard_time && bytes[i] != '+') {
-        sink.CancelPending();  // more data within the guard time: no escape
-        pluses_ = 0;
-      }
+      bool escape_broken = pluses_ == 3 && now - plus_time_ < config_.guard_time;
+      if (escape_broken) sink.CancelPending();  // data within the guard time: no "OK"
       if (bytes[i] == '+' && (pluses_ > 0 || quiet_before) && pluses_ < 3) {
         ++pluses_;
         plus_time_ = now;
@@ -105,7 +103,7 @@ void HayesModem::Receive(std::string_view bytes, PeerClock::time_point now, Sink
         if (pluses_ == 3) Result("OK", config_.guard_time, sink);
         continue;
       }
-      if (pluses_ == 3 && now - plus_time_ >= config_.guard_time) {
+      if (pluses_ == 3 && !escape_broken) {
         data_mode_ = false;  // the escape held: these bytes are a command line
         pluses_ = 0;
         continue;

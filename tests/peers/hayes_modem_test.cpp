@@ -88,6 +88,14 @@ TEST_F(HayesModemTest, PlusSignsInsideDataAreNoEscape) {
   Say("ATD123\r", "CONNECT");
   EXPECT_EQ(Say("+++", "OK", 500ms), "");  // no guard time of silence before them
   EXPECT_TRUE(modem_->Connected());
+
+  // After a guard time of silence, but with data following within the guard time: still
+  // data, and the logger gets the request that followed.
+  usleep(250'000);
+  std::string answer = Say("+++y0005001208000480000000010x", "x", 1s);
+  EXPECT_EQ(answer.find("OK"), std::string::npos);
+  EXPECT_EQ(answer.substr(0, 13), "y000900120800");
+  EXPECT_TRUE(modem_->Connected());
 }
 
 TEST_F(HayesModemTest, DialOutcomesAndModemsThatAnswerDifferently) {
