@@ -1,0 +1,129 @@
+#include "tests/peers/v2_station.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/net/winsock.h"
+#include "platform/serial/posix_serial_port.h"
+#include "tests/peers/peer_server.h"
+#include "tests/peers/v2_frame.h"
+
+namespace peers {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::net::Winsock;
+
+TEST(V2Frame, TheDocumentedAnswerAndItsCheck) {
+  // "0123;45;67;" sums to 589, which is 77 modulo 256.
+  EXPECT_EQ(V2AnswerFrame("0123", {"45", "67"}), "y0123;45;67;077x");
+  EXPECT_EQ(V2AnswerFrame("0123", {"45", "67"}, 1), "y0123;45;67;078x");
+  EXPECT_EQ(V2Check("\xff\xff"), "254");
+
+  std::string buffer = "      y012302x      y0123051700000000x" + std::string("y01");
+  std::vector<V2Request> got = TakeV2Requests(buffer);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].address, "0123");
+  EXPECT_EQ(got[0].body, "02");
+  EXPECT_EQ(got[1].body, "051700000000");
+  EXPECT_EQ(buffer, "y01");
+}
+
+// A device on a loopback port with a client that sends a request and gathers the answer.
+class V2StationTest : public ::testing::Test {
+ protected:
+  void Serve(V2StationConfig config) {
+    station_ = std::make_shared<V2Station>(config);
+    int port = server_.ServeOnTcp(station_);
+    server_.Start();
+    sock_.Connect("127.0.0.1", port);
+    for (int i = 0; i < 500 && sock_.State() != Winsock::sckConnected; ++i) sock_.WaitForData(10);
+    ASSERT_EQ(sock_.State(), Winsock::sckConnected);
+  }
+  std::string Exchange(const std::string& request, std::chrono::milliseconds wait = 5s) {
+    sock_.SendData(request);
+    std::string all;
+    auto end = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < end && (all.empty() || all.back() != 'x')) {
+      sock_.WaitForData(5);
+      std::string piece;
+      sock_.GetData(piece);
+      all += piece;
+    }
+    return all;
+  }
+
+  std::shared_ptr<V2Station> station_;
+  PeerServer server_;
+  Winsock sock_;
+};
+
+TEST_F(V2StationTest, KeskAnswersItsAddressSetsItsClockAndStaysSilentOn15) {
+  Serve({});
+  station_->SetAnswer("02", {"V2.10", "17"});
+  EXPECT_EQ(Exchange("      y012302x      "), V2AnswerFrame("0123", {"V2.10", "17"}));
+  EXPECT_EQ(Exchange("y012305"
+                     "1700000000"
+                     "x"),
+            "y0123;OK;" + V2Check("0123;OK;") + "x");
+  EXPECT_EQ(station_->ClockSet(), 1700000000);
+  EXPECT_EQ(Exchange("y012315x", 300ms), "");
+  EXPECT_EQ(Exchange("y012399x", 300ms), "");  // an unknown command
+  EXPECT_EQ(Exchange("y432102x", 300ms), "");  // another address
+  EXPECT_EQ(station_->RequestsHeard().size(), 4u);
+}
+
+TEST_F(V2StationTest, KeskFaultsChangeTheAnswerAsAsked) {
+  Serve({});
+  station_->SetAnswer("02", {"1"});
+  station_->faults().Push(Fault::Of(FaultKind::kBadChecksum));
+  std::string bad = Exchange("y012302x");
+  EXPECT_NE(bad, V2AnswerFrame("0123", {"1"}));
+  EXPECT_EQ(bad.substr(0, 8), "y0123;1;");
+  station_->faults().Push(Fault::Of(FaultKind::kOtherAddress));
+  EXPECT_EQ(Exchange("y012302x"), V2AnswerFrame("0124", {"1"}));
+  Fault word = Fault::Of(FaultKind::kErrorWord);
+  word.word = "FEHLER";
+  station_->faults().Push(word);
+  EXPECT_EQ(Exchange("y012302x"), V2AnswerFrame("0123", {"FEHLER"}));
+}
+
+TEST_F(V2StationTest, QuelmStationAnswersByCommandAndNode4651Takes3Seconds) {
+  V2StationConfig config;
+  config.family = V2Family::kQuelm;
+  config.address = "4651";
+  Serve(config);
+  station_->SetAnswer("g0", {"03", "000120", "000017"});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Exchange("y4651g0;03;;x"), V2AnswerFrame("4651", {"03", "000120", "000017"}));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 2900ms);
+}
+
+TEST(V2StationOnPty, AnswersAPaddedRequestOnTheSerialLine) {
+  auto station = std::make_shared<V2Station>(V2StationConfig{});
+  station->SetAnswer("02", {"5"});
+  PeerServer server;
+  std::string device = server.ServeOnPty(station);
+  server.Start();
+  auto dir = std::filesystem::temp_directory_path() / ("orvo_v2_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "Orvo.INI") << "[Serial]\r\nCOM4=" << device << "\r\n";
+  platform::serial::PosixSerialPort port((dir / "Orvo.INI").string());
+  port.SetCommPort(4);
+  port.SetPortOpen(true);
+  port.Output("      y012302x      ");
+  std::string answer;
+  for (int i = 0; i < 300 && (answer.empty() || answer.back() != 'x'); ++i) {
+    port.WaitForInput(10);
+    answer += port.Input();
+  }
+  EXPECT_EQ(answer, V2AnswerFrame("0123", {"5"}));
+  port.SetPortOpen(false);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace peers
