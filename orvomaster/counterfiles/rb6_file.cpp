@@ -23,9 +23,6 @@ namespace vb = platform::vb;
 
 namespace {
 
-// "Z" and the Mandant as a number: "001" gives "Z1", an empty Mandant "Z0".
-std::string MandantOrdner() { return "Z" + vb::CStr(vb::Variant(vb::Val(MandantNr))); }
-
 // Opens `nativ` when it exists: false for a missing file, raises for other failures.
 bool OeffneFallsVorhanden(RecordFile& datei, const std::string& nativ, bool schreiben) {
   try {
@@ -45,6 +42,43 @@ std::string FreierDefektName(const std::string& nativ) {
   return name;
 }
 
+// Creation under the file's lock.
+int32_t ErzeugenGesperrt(const std::string& pfad, int32_t bloecke, const RB6Header& header,
+                         const std::string& ordner) {
+  const std::string nativ = platform::fs::ResolvePath(pfad);
+  DateiSperre sperre(nativ);
+  if (!sperre.Gesperrt()) return -1;
+  return rb6::Erzeugen(nativ, bloecke, header, ordner);
+}
+
+}  // namespace
+
+std::string RB6_DateiName(const std::string& basis, int32_t zaehlerNr, int32_t tarif) {
+  return basis + rb6::MandantOrdner() + "\\" +
+         vb::Format(static_cast<double>(zaehlerNr), "000000") +
+         vb::Format(static_cast<double>(tarif), "000") + ".orvo";
+}
+
+int32_t RB6_CreateDateiMitPfad(const std::string& pfad, int32_t bloecke) {
+  return ErzeugenGesperrt(pfad, bloecke, rb6::NeuerHeader(bloecke), DBPath + rb6::MandantOrdner());
+}
+
+int32_t RB6_CreateDatei(const std::string& basis, int32_t zaehlerNr, int32_t tarif, int32_t bloecke,
+                        double parameter1, double parameter2, double parameter3,
+                        double parameter4) {
+  RB6Header header = rb6::NeuerHeader(bloecke);
+  header.Parameter1.Wert = parameter1;
+  header.Parameter2.Wert = parameter2;
+  header.Kapazitaet.Wert = parameter3;
+  header.LetzterLauf = parameter4;
+  return ErzeugenGesperrt(RB6_DateiName(basis, zaehlerNr, tarif), bloecke, header,
+                          basis + rb6::MandantOrdner());
+}
+
+namespace rb6 {
+
+std::string MandantOrdner() { return "Z" + vb::CStr(vb::Variant(vb::Val(MandantNr))); }
+
 RB6Header NeuerHeader(int32_t bloecke) {
   RB6Header header;
   header.Kennung = {1, 1.0};
@@ -53,12 +87,8 @@ RB6Header NeuerHeader(int32_t bloecke) {
   return header;
 }
 
-// The creation shared by both creators; `ordner` is the folder created once when missing.
-int32_t Erzeugen(const std::string& pfad, int32_t bloecke, const RB6Header& header,
+int32_t Erzeugen(const std::string& nativ, int32_t bloecke, const RB6Header& header,
                  const std::string& ordner) {
-  const std::string nativ = platform::fs::ResolvePath(pfad);
-  DateiSperre sperre(nativ);
-  if (!sperre.Gesperrt()) return -1;
   int32_t code = -1;
   try {
     {
@@ -87,30 +117,6 @@ int32_t Erzeugen(const std::string& pfad, int32_t bloecke, const RB6Header& head
     return code;
   }
 }
-
-}  // namespace
-
-std::string RB6_DateiName(const std::string& basis, int32_t zaehlerNr, int32_t tarif) {
-  return basis + MandantOrdner() + "\\" + vb::Format(static_cast<double>(zaehlerNr), "000000") +
-         vb::Format(static_cast<double>(tarif), "000") + ".orvo";
-}
-
-int32_t RB6_CreateDateiMitPfad(const std::string& pfad, int32_t bloecke) {
-  return Erzeugen(pfad, bloecke, NeuerHeader(bloecke), DBPath + MandantOrdner());
-}
-
-int32_t RB6_CreateDatei(const std::string& basis, int32_t zaehlerNr, int32_t tarif, int32_t bloecke,
-                        double parameter1, double parameter2, double parameter3,
-                        double parameter4) {
-  RB6Header header = NeuerHeader(bloecke);
-  header.Parameter1.Wert = parameter1;
-  header.Parameter2.Wert = parameter2;
-  header.Kapazitaet.Wert = parameter3;
-  header.LetzterLauf = parameter4;
-  return Erzeugen(RB6_DateiName(basis, zaehlerNr, tarif), bloecke, header, basis + MandantOrdner());
-}
-
-namespace rb6 {
 
 int32_t HeaderSchreiben(const std::string& nativ, const RB6Header& header) {
   int32_t code = -1;

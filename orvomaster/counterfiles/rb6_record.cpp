@@ -3,30 +3,20 @@
 #include <bit>
 #include <cstring>
 
+#include "orvomaster/counterfiles/little_endian.h"
+
 namespace orvo {
 
 namespace {
 
-void PutLittle(std::string& out, size_t at, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint64_t GetLittle(std::string_view in, size_t at, int bytes) {
-  uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) {
-    value |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
-  }
-  return value;
-}
-
 void PutSatz(std::string& out, size_t at, const RB6Satz& satz) {
-  PutLittle(out, at, static_cast<uint32_t>(satz.Tm), 4);
+  PutLong(out, at, satz.Tm);
   PutLittle(out, at + 4, std::bit_cast<uint64_t>(satz.Wert), 8);
 }
 
 RB6Satz GetSatz(std::string_view in, size_t at) {
   RB6Satz satz;
-  satz.Tm = static_cast<int32_t>(static_cast<uint32_t>(GetLittle(in, at, 4)));
+  satz.Tm = GetLong(in, at);
   satz.Wert = std::bit_cast<double>(GetLittle(in, at + 4, 8));
   return satz;
 }

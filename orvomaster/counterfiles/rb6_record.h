@@ -20,6 +20,8 @@ constexpr int64_t kRb6BlockLaenge = 1212;
 struct RB6Satz {
   int32_t Tm = 0;
   double Wert = 0.0;
+
+  bool operator==(const RB6Satz&) const = default;
 };
 
 std::string EncodeRb6Satz(const RB6Satz& satz);

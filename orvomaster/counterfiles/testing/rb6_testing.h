@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,19 @@ inline void SatzSetzen(std::string& bytes, int64_t n, RB6Satz satz) {
   bytes.replace((n - 1) * 12, 12, EncodeRb6Satz(satz));
 }
 
+// The data records 10 .. the last position named in record 2.
+inline std::vector<RB6Satz> Reihe(const std::string& bytes) {
+  std::vector<RB6Satz> reihe;
+  const int64_t letzte = static_cast<int64_t>(SatzAus(bytes, 2).Wert);
+  for (int64_t n = 10; n <= letzte; ++n) reihe.push_back(SatzAus(bytes, n));
+  return reihe;
+}
+
 }  // namespace orvo::testing
+
+namespace orvo {
+// How test failures show a record.
+inline void PrintTo(const RB6Satz& s, std::ostream* out) {
+  *out << "(" << s.Tm << ", " << s.Wert << ")";
+}
+}  // namespace orvo

@@ -1,0 +1,69 @@
+#include "orvomaster/counterfiles/p15_record.h"
+
+#include "orvomaster/counterfiles/little_endian.h"
+#include "orvomaster/counterfiles/tm_conversions.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/variant.h"
+
+namespace orvo {
+
+namespace vb = platform::vb;
+
+namespace {
+
+// The header's Longs in file order.
+int32_t* Felder(Header15p& h, int i) {
+  int32_t* felder[16] = {&h.AnzWerte, &h.PosNeu,       &h.Back,         &h.Tag,
+                         &h.Monat,    &h.Jahr,         &h.Stunde,       &h.Minute,
+                         &h.Sekunde,  &h.BytesProWert, &h.IntervallMin, &h.LetzterWert,
+                         &h.TmNeu,    &h.Reserve[0],   &h.Reserve[1],   &h.Reserve[2]};
+  return felder[i];
+}
+
+}  // namespace
+
+std::string EncodeHeader15p(const Header15p& header) {
+  Header15p h = header;
+  std::string out(kHeader15pLaenge, '\0');
+  for (int i = 0; i < 16; ++i) PutLong(out, i * 4, *Felder(h, i));
+  return out;
+}
+
+Header15p DecodeHeader15p(std::string_view bytes) {
+  Header15p h;
+  for (int i = 0; i < 16; ++i) *Felder(h, i) = GetLong(bytes, i * 4);
+  return h;
+}
+
+int64_t Slot15pRecord(const Header15p& header, int64_t slot) {
+  return 17 + slot * (header.BytesProWert / 4);
+}
+
+int64_t Slot15pOffset(const Header15p& header, int64_t slot) {
+  return (Slot15pRecord(header, slot) - 1) * 4;
+}
+
+void NeuesteZeitSetzen(Header15p& header, int32_t tm) {
+  const vb::VbDate datum = TmToDateTage(tm);
+  header.Tag = vb::Day(datum);
+  header.Monat = vb::Month(datum);
+  header.Jahr = vb::Year(datum);
+  header.Stunde = vb::Hour(datum);
+  header.Minute = vb::Minute(datum);
+  header.Sekunde = vb::Second(datum);
+}
+
+int32_t NeuesteZeitAusFeldern(const Header15p& h) {
+  const std::string text = std::to_string(h.Tag) + "." + std::to_string(h.Monat) + "." +
+                           std::to_string(h.Jahr) + " " + std::to_string(h.Stunde) + ":" +
+                           std::to_string(h.Minute) + ":" + std::to_string(h.Sekunde);
+  return DateVarToTm(vb::Variant(text), false);
+}
+
+int32_t BackNachSchreiben(int32_t posNeu, int32_t anzWerte) {
+  int32_t back = posNeu + 513;
+  if (back > anzWerte) back = 2 * anzWerte - back;
+  return back < 1 ? 1 : back;
+}
+
+}  // namespace orvo
