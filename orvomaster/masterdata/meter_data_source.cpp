@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "orvomaster/counterfiles/p15_file.h"
+#include "orvomaster/counterfiles/p15_names.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_record.h"
 #include "orvomaster/database/bound_recordset.h"
@@ -42,32 +44,30 @@ int32_t TmOf(const db::Recordset& recordset, int index) {
 
 }  // namespace
 
-std::string MeterDataFileName(int32_t station, int32_t input, int32_t interval) {
-  if (station == -1) {
-    return DBPath + Digits(input, 8) + (interval == 0 ? ".15p" : "." + Digits(interval, 3));
-  }
-  if (station == -2) return RB6_DateiName(DBPath, input, interval);
-  if (station <= 0) return "";
-  return DatenPath + "S" + Digits(station, 4) + "\\z" + Digits(input, 2) +
-         (interval <= 59 ? "a015p.dat" : "a" + Digits(interval, 4) + ".dat");
-}
-
 void SetMeterDataFile(ZaehlerTyp& meter) {
   const int32_t interval = meter.DateiStation == -1 ? 0 : meter.TaGemessen;
-  meter.DatenDatei = MeterDataFileName(meter.DateiStation, meter.DateiEingang, interval);
+  meter.DatenDatei =
+      RB_15pDateiName(DatenPath, DBPath, meter.DateiStation, meter.DateiEingang, interval);
   if (meter.DatenDatei.empty()) {
-    meter.DatenDatei = MeterDataFileName(-2, meter.lznr, meter.TaGemessen);
+    meter.DatenDatei = RB_15pDateiName(DatenPath, DBPath, -2, meter.lznr, meter.TaGemessen);
   }
 }
 
-void LoadRb6FileTimes(ZaehlerTyp& meter) {
-  if (!Contains(meter.DatenDatei, ".ORVO")) return;
-  meter.DatenTmVon = 0;
-  meter.DatenTmBis = 0;
-  RB6Header header;
-  if (RB6_HeaderLesen(meter.DatenDatei, header) != 0) return;
-  meter.DatenTmVon = header.Erster.Tm;
-  meter.DatenTmBis = header.Letzter.Tm;
+void LoadDataFileTimes(ZaehlerTyp& meter) {
+  if (Contains(meter.DatenDatei, ".ORVO")) {
+    meter.DatenTmVon = 0;
+    meter.DatenTmBis = 0;
+    RB6Header header;
+    if (RB6_HeaderLesen(meter.DatenDatei, header) != 0) return;
+    meter.DatenTmVon = header.Erster.Tm;
+    meter.DatenTmBis = header.Letzter.Tm;
+  }
+  if (Contains(meter.DatenDatei, "15P")) {
+    meter.DatenTmVon = 0;
+    meter.DatenTmBis = 0;
+    Header15p header;
+    RB_15pHeaderLesen(meter.DatenDatei, header, meter.DatenTmBis, meter.DatenTmVon);
+  }
 }
 
 void LoadRawTableTimes(ZaehlerTyp& meter) {

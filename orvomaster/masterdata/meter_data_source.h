@@ -5,26 +5,21 @@
 
 #include "orvomaster/masterdata/meter_record.h"
 
-// Where a loaded meter's values are read and which times that source holds: the data-file
-// name from the record's station and input, the first and last time of an RB6 file, of the
-// collector's raw table ("tbTolv") and of the readings table ("tbZaehlerstaende"). Both
-// meter loaders use these steps in the same way.
+// Where a loaded meter's values are read and which times that source holds: the data file
+// from the record's station and input, the first and last time of an RB6 file, of the
+// 15-minute file, of the collector's raw table ("tbTolv") and of the readings table
+// ("tbZaehlerstaende"). Both meter loaders use these steps in the same way.
 namespace orvo {
 
-// The meter's data-file name: station -1 DBPath + input in eight digits + ".15p" (interval
-// 0) or "." + interval in three digits; -2 the meter's RB6 file (RB6_DateiName with the
-// input as meter and the interval as tariff); 0 empty; 1 or more DatenPath + "S" + station in
-// four digits + "\z" + input in two digits + "a015p.dat", or "a" + interval in four digits +
-// ".dat" when the interval exceeds 59.
-std::string MeterDataFileName(int32_t station, int32_t input, int32_t interval);
-
-// Sets `DatenDatei` from `DateiStation`, `DateiEingang` and `TaGemessen` (interval 0 for
-// station -1); when that is empty, the meter's RB6 file with tariff `TaGemessen`.
+// Sets `DatenDatei` to RB_15pDateiName(DatenPath, DBPath, `DateiStation`, `DateiEingang`,
+// `TaGemessen`) (interval 0 for station -1); when that is empty, the meter's RB6 file with
+// tariff `TaGemessen`.
 void SetMeterDataFile(ZaehlerTyp& meter);
 
-// For a `DatenDatei` naming an RB6 file (".ORVO", any case): both times from its header, 0
-// when the header cannot be read. Any other name changes nothing.
-void LoadRb6FileTimes(ZaehlerTyp& meter);
+// For a `DatenDatei` naming an RB6 file (".ORVO", any case) or a 15-minute file ("15P"):
+// both times 0, then the first and last time from the file's header. Any other name changes
+// nothing.
+void LoadDataFileTimes(ZaehlerTyp& meter);
 
 // For a `DatenDatei` "tbTolv" (any case): both times 0, then the first and last Tm of memory
 // file 0 in the raw table of the collector `ZQuelle` on rohdaten. A ZQuelle that is no raw

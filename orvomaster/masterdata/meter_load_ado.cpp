@@ -262,7 +262,7 @@ int16_t ADO_ZaehlerGetDaten(db::Connection& conn, const vb::Variant& lznr, Zaehl
     const std::string text = ADO_GetBasisTarif(vb::Variant(meter.Tarifgrp));
     meter.BasisTarif = text.empty() ? 0 : NumberOf(vb::Variant(text));
   });
-  steps.Run([&] { LoadRb6FileTimes(meter); });
+  steps.Run([&] { LoadDataFileTimes(meter); });
   if (meter.ZQuelle != "VBZ" && FirmenSpMo == 8 && vb::UCase(meter.ZQuelle) != "VIRTUELL") {
     meter.DatenDatei = "tbTolv";
   }

@@ -216,7 +216,7 @@ void ReadLateColumns(dao::Recordset& row, dao::Database& db, ZaehlerTyp& m,
   });
   steps.Run([&] { m.txtBemerkung = text_or_empty(col("txtBemerkung")); });
   steps.Run([&] { m.ZOrt = text_or_empty(col("ZOrt")); });
-  steps.Run([&] { LoadRb6FileTimes(m); });
+  steps.Run([&] { LoadDataFileTimes(m); });
   if (m.ZQuelle != "VBZ" && FirmenSpMo == 8 && m.ZQuelle != "Virtuell") {
     m.DatenDatei = "tbTolv";
     steps.Run([&] { LoadRawTableTimes(m); });

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "orvomaster/counterfiles/p15_file.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
@@ -25,6 +27,7 @@ class MeterLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DatenPath = ".\\Daten\\";
+    std::filesystem::create_directory("Daten");
     basis_.Basis({"DELETE FROM ta", "DELETE FROM tagrp", "DELETE FROM tazuordnung",
                   "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME, BasisTarif) VALUES (1, 'Strom', 5)",
                   "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME, BasisTarif) VALUES (2, 'Gas', 1)",
@@ -76,7 +79,7 @@ class MeterLoadTest : public ::testing::Test {
 
 // The source-kind rules of both roads: where they agree and where they differ.
 TEST_F(MeterLoadTest, SourceKindRulesOfBothRoads) {
-  AddMeter("1, 'S0012', 3, 3, 'Strom', 2, Null, Null");
+  AddMeter("1, 'S0012', 3, 3, 'Strom', 0, Null, Null");
   AddMeter("2, 'S0012', 3, 3, 'Strom', 60, Null, Null");
   AddMeter("3, 'VIRTUELL', 1, 1, 'Strom', 2, 4, Null");
   AddMeter("4, 'M-Bus', 1, 3, 'Strom', 2, 7, Null");
@@ -106,7 +109,7 @@ TEST_F(MeterLoadTest, SourceKindRulesOfBothRoads) {
   };
   const std::string s12 = DatenPath + "S0012\\z03a015p.dat";
   const std::vector<Case> cases = {
-      {1, {12, 3, 0, 2, s12}, {12, 3, 0, 2, s12}},
+      {1, {12, 3, 0, 0, s12}, {12, 3, 0, 0, s12}},
       {2,
        {12, 3, 0, 60, DatenPath + "S0012\\z03a0060.dat"},
        {12, 3, 0, 60, DatenPath + "S0012\\z03a0060.dat"}},
@@ -115,8 +118,8 @@ TEST_F(MeterLoadTest, SourceKindRulesOfBothRoads) {
       {5, {-2, 5, 3, 0, Rb6(5, 0)}, {-2, 5, 3, 0, Rb6(5, 0)}},
       // The collector of group 1 takes the base tariff as measured tariff (ADO only).
       {6,
-       {3, 1, 0, 5, DatenPath + "S0003\\z01a015p.dat"},
-       {3, 1, 0, 2, DatenPath + "S0003\\z01a015p.dat"}},
+       {3, 1, 0, 5, DatenPath + "S0003\\z01a0005.dat"},
+       {3, 1, 0, 2, DatenPath + "S0003\\z01a0002.dat"}},
       // A central station: the first listed tariff (ADO), the base tariff (DAO).
       {7, {-2, 7, 1, 2, Rb6(7, 2)}, {-2, 7, 5, 2, Rb6(7, 2)}},
       {8, {-2, 8, 3, 3, Rb6(8, 3)}, {-2, 8, 3, 3, Rb6(8, 3)}},
@@ -231,7 +234,7 @@ TEST_F(MeterLoadTest, InstallationFromPlaceOrFirstRawData) {
 
 // The storage models 8 (raw table) and 16 (readings table), and the RB6 file's times.
 TEST_F(MeterLoadTest, DataSourceTimes) {
-  AddMeter("1, 'S0012', 3, 1, 'Strom', 2, Null, Null");
+  AddMeter("1, 'S0012', 3, 3, 'Strom', 0, Null, Null");
   AddMeter("2, 'S1;DROP', 3, 1, 'Strom', 2, Null, Null");
   AddMeter("3, 'M-Bus', 1, 1, 'Strom', 2, 7, Null");
   RB6Header header;
@@ -240,6 +243,10 @@ TEST_F(MeterLoadTest, DataSourceTimes) {
   header.Erster = {4000, 1.0};
   ASSERT_EQ(RB6_CreateDatei(DBPath, 3, 7, 1, 0, 0, 0, 0), 0);
   ASSERT_EQ(RB6_HeaderSchreiben(Rb6(3, 7), header), 0);
+  // New 15-minute files: newest and oldest time are the creation time.
+  AddMeter("4, 'VIRTUELL', 1, 1, 'Strom', 2, Null, Null");
+  ASSERT_EQ(RB_15pDateiAnlegen(-1, 4, 0, 1699999200, 1, 0), Variant(0));
+  ASSERT_EQ(RB_15pDateiAnlegen(12, 3, 0, 1700000100, 1, 0), Variant(0));
   for (bool through_ado : {true, false}) {
     SCOPED_TRACE(through_ado ? "ADO" : "DAO");
     ZaehlerTyp meter;
@@ -247,6 +254,12 @@ TEST_F(MeterLoadTest, DataSourceTimes) {
     ASSERT_EQ(Load(through_ado, 3, meter), 0);
     EXPECT_EQ(meter.DatenTmVon, 4000);
     EXPECT_EQ(meter.DatenTmBis, 5000);
+    ASSERT_EQ(Load(through_ado, 4, meter), 0);
+    EXPECT_EQ(meter.DatenTmVon, 1699999200);
+    EXPECT_EQ(meter.DatenTmBis, 1699999200);
+    ASSERT_EQ(Load(through_ado, 1, meter), 0);
+    EXPECT_EQ(meter.DatenTmVon, 1700000100);
+    EXPECT_EQ(meter.DatenTmBis, 1700000100);
     FirmenSpMo = 8;
     ASSERT_EQ(Load(through_ado, 1, meter), 0);
     EXPECT_EQ(meter.DatenDatei, "tbTolv");
