@@ -14,6 +14,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/load_steps.h"
 #include "orvomaster/masterdata/meter_data_source.h"
+#include "orvomaster/masterdata/source_kind_rules.h"
 #include "orvomaster/masterdata/state.h"
 #include "orvomaster/masterdata/tariff_list.h"
 #include "platform/db/ado_enums.h"
@@ -35,7 +36,10 @@ bool IsOpen(const db::Connection& connection) { return connection.State() == db:
 class AdoRules {
  public:
   AdoRules(const db::Recordset& row, ZaehlerTyp& meter, const LoadSteps& steps, int32_t& status)
-      : row_(row), m_(meter), steps_(steps), status_(status) {}
+      : column_([&row](const char* name) { return row.Fields(name).Value(); }),
+        m_(meter),
+        steps_(steps),
+        status_(status) {}
 
   void Apply() {
     const std::string& q = m_.ZQuelle;
@@ -44,19 +48,11 @@ class AdoRules {
       m_.TaNr = 0;
     }
     if (steps_.Test([&] { return q.starts_with("S"); })) Collector();
-    if (steps_.Test([&] { return q == "M-Bus"; })) {
-      steps_.Run([&] { PerMeter(-2); });
-      steps_.Run([&] { m_.TaGemessen = vb::CLng(Col("MBIndex")); });
-      steps_.Run([&] { m_.TaNr = vb::CLng(Col("MBIndex")); });
-      steps_.Run([&] { m_.MBZStand = vb::CByte(Col("MBZStand")); });
-    }
-    if (steps_.Test([&] { return q == "VBZ"; })) Vbz();
-    if (steps_.Test([&] { return q == "Ausgebaut" && (FirmenSpMo & 2) == 0; })) {
-      steps_.Run([&] { PerMeter(-1); });
-      m_.TaNr = 0;
-    }
+    if (steps_.Test([&] { return q == "M-Bus"; })) ApplyMBusRule(m_, steps_, column_);
+    if (steps_.Test([&] { return q == "VBZ"; })) ApplyVbzRule(m_, steps_, column_);
+    if (steps_.Test([&] { return RemovedRuleApplies(m_); })) ApplyRemovedRule(m_);
     status_ = -4;
-    if (steps_.Test([&] { return TariffListRule(); })) TariffLists();
+    if (steps_.Test([&] { return TariffListRuleApplies(m_); })) TariffLists();
     status_ = -5;
     if (steps_.Test([&] { return q == "CSV Import"; })) MBIndexThenBasisTarif(true);
     status_ = -6;
@@ -69,13 +65,9 @@ class AdoRules {
   }
 
  private:
-  vb::Variant Col(const char* name) const { return row_.Fields(name).Value(); }
-  bool Gas() const { return ContainsUpper(m_.tarifgruppe, "GAS"); }
-
-  void PerMeter(int32_t station) {
-    m_.DateiStation = station;
-    m_.DateiEingang = m_.lznr;
-  }
+  vb::Variant Col(const char* name) const { return column_(name); }
+  bool Gas() const { return IsGas(m_); }
+  void PerMeter(int32_t station) { UsePerMeterFile(m_, station); }
 
   void LoadLists() {
     ADO_ZaehlerTarifListeLaden(vb::Variant(m_.lznr), m_.TaNamen, m_.TaEinheiten, m_.TaFarben,
@@ -102,23 +94,6 @@ class AdoRules {
     steps_.Run([&] {
       if (vb::CLng(Col("Tarifgrp")) == 1 && m_.TaListe != "4;") m_.TaGemessen = m_.BasisTarif;
     });
-  }
-
-  void Vbz() {
-    steps_.Run([&] {
-      ZaehlerTarifListeLaden(vb::Variant(m_.lznr), m_.TaNamen, m_.TaEinheiten, m_.TaFarben,
-                             m_.TaListe);
-    });
-    PerMeter(MandantNr == "8150" || MandantNr == "600" ? -1 : -2);
-    steps_.Run([&] { m_.TaNr = FirstFieldNumber(vb::Variant(m_.TaListe)); });
-    steps_.Run([&] {
-      if (Gas() && m_.TaNr == 1) m_.TaNr = FirstFieldNumber(Col("tarif"));
-    });
-  }
-
-  bool TariffListRule() const {
-    return m_.ZQuelle.starts_with("Z") || MandantNr == "6500" || MandantNr == "3100" ||
-           MandantNr == "3300" || (FirmenSpMo & 2) != 0;
   }
 
   void TariffLists() {
@@ -152,7 +127,7 @@ class AdoRules {
     steps_.Run([&] { m_.MBZStand = vb::CByte(Col("MBZStand")); });
   }
 
-  const db::Recordset& row_;
+  const ColumnReader column_;
   ZaehlerTyp& m_;
   const LoadSteps& steps_;
   int32_t& status_;

@@ -12,6 +12,7 @@
 #include "orvomaster/masterdata/load_steps.h"
 #include "orvomaster/masterdata/meter_data_source.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
+#include "orvomaster/masterdata/source_kind_rules.h"
 #include "orvomaster/masterdata/state.h"
 #include "orvomaster/masterdata/tariff_list.h"
 #include "platform/db/ado_enums.h"
@@ -30,7 +31,9 @@ namespace {
 class DaoRules {
  public:
   DaoRules(dao::Recordset& row, ZaehlerTyp& meter, const LoadSteps& steps)
-      : row_(row), m_(meter), steps_(steps) {}
+      : column_([&row](const char* name) { return row.Fields(name).Value(); }),
+        m_(meter),
+        steps_(steps) {}
 
   void Apply() {
     const std::string& q = m_.ZQuelle;
@@ -44,12 +47,9 @@ class DaoRules {
       m_.TaNr = 0;
     }
     if (MandantNr == "3100") FirmenSpMo = 2;
-    if (steps_.Test([&] { return TariffListRule(); })) TariffLists();
-    if (steps_.Test([&] { return q == "VBZ"; })) Vbz();
-    if (steps_.Test([&] { return q == "Ausgebaut" && (FirmenSpMo & 2) == 0; })) {
-      PerMeter(-1);
-      m_.TaNr = 0;
-    }
+    if (steps_.Test([&] { return TariffListRuleApplies(m_); })) TariffLists();
+    if (steps_.Test([&] { return q == "VBZ"; })) ApplyVbzRule(m_, steps_, column_);
+    if (steps_.Test([&] { return RemovedRuleApplies(m_); })) ApplyRemovedRule(m_);
     if (steps_.Test([&] { return q == "CSV Import"; })) CsvImport();
     if (steps_.Test([&] { return q.find("OMS") != std::string::npos; })) {
       PerMeter(-2);
@@ -70,32 +70,19 @@ class DaoRules {
       GasMeasuredThenTarif();
       steps_.Run([&] { m_.MBZStand = vb::CByte(Col("MBZStand")); });
     }
-    if (steps_.Test([&] { return q == "M-Bus"; })) {
-      PerMeter(-2);
-      steps_.Run([&] { m_.TaGemessen = vb::CLng(Col("MBIndex")); });
-      steps_.Run([&] { m_.TaNr = vb::CLng(Col("MBIndex")); });
-      steps_.Run([&] { m_.MBZStand = vb::CByte(Col("MBZStand")); });
-    }
+    if (steps_.Test([&] { return q == "M-Bus"; })) ApplyMBusRule(m_, steps_, column_);
   }
 
  private:
-  vb::Variant Col(const char* name) const { return row_.Fields(name).Value(); }
-  bool Gas() const { return ContainsUpper(m_.tarifgruppe, "GAS"); }
+  vb::Variant Col(const char* name) const { return column_(name); }
+  bool Gas() const { return IsGas(m_); }
   int32_t GroupBasisTarif() const { return vb::CLng(GetBasisTarif(vb::Variant(m_.Tarifgrp))); }
 
-  void PerMeter(int32_t station) {
-    m_.DateiStation = station;
-    m_.DateiEingang = m_.lznr;
-  }
+  void PerMeter(int32_t station) { UsePerMeterFile(m_, station); }
 
   void LoadLists() {
     ZaehlerTarifListeLaden(vb::Variant(m_.lznr), m_.TaNamen, m_.TaEinheiten, m_.TaFarben,
                            m_.TaListe);
-  }
-
-  bool TariffListRule() const {
-    return m_.ZQuelle.starts_with("Z") || MandantNr == "6500" || MandantNr == "3100" ||
-           MandantNr == "3300" || (FirmenSpMo & 2) != 0;
   }
 
   void TariffLists() {
@@ -106,15 +93,6 @@ class DaoRules {
       steps_.Run([&] { m_.TaNr = GroupBasisTarif(); });
     }
     if (Gas()) m_.TaNr = m_.TaGemessen;
-  }
-
-  void Vbz() {
-    steps_.Run([&] { LoadLists(); });
-    PerMeter(MandantNr == "8150" || MandantNr == "600" ? -1 : -2);
-    steps_.Run([&] { m_.TaNr = FirstFieldNumber(vb::Variant(m_.TaListe)); });
-    steps_.Run([&] {
-      if (Gas() && m_.TaNr == 1) m_.TaNr = FirstFieldNumber(Col("tarif"));
-    });
   }
 
   void CsvImport() {
@@ -136,7 +114,7 @@ class DaoRules {
     });
   }
 
-  dao::Recordset& row_;
+  const ColumnReader column_;
   ZaehlerTyp& m_;
   const LoadSteps& steps_;
 };

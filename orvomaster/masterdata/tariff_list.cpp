@@ -52,6 +52,24 @@ void HandOver(const TariffLists& lists, std::string& names, std::string& units,
   colours = lists.colours;
 }
 
+// Reads every row of `recordset` (an ADO or a DAO one) into the lists and closes it, also
+// when a read fails; only a complete reading is handed to the caller's texts.
+template <typename AnyRecordset>
+void ReadAndHandOver(AnyRecordset& recordset, std::string& names, std::string& units,
+                     std::string& colours, std::string& numbers) {
+  TariffLists lists;
+  try {
+    for (; !recordset.Eof(); recordset.MoveNext()) {
+      AppendRow([&](const char* name) { return recordset.Fields(name).Value(); }, lists);
+    }
+  } catch (...) {
+    CloseQuietly(recordset);
+    throw;
+  }
+  CloseQuietly(recordset);
+  HandOver(lists, names, units, colours, numbers);
+}
+
 }  // namespace
 
 int32_t DefaultTariffColour(int32_t zta) {
@@ -73,17 +91,7 @@ void ADO_ZaehlerTarifListeLaden(const vb::Variant& zlznr, std::string& names, st
                                 std::string& colours, std::string& numbers) {
   db::Recordset recordset;
   if (!OpenBoundRecordset(adobasis, recordset, kTariffQuery, {zlznr})) return;
-  TariffLists lists;
-  try {
-    for (; !recordset.Eof(); recordset.MoveNext()) {
-      AppendRow([&](const char* name) { return recordset.Fields(name).Value(); }, lists);
-    }
-  } catch (...) {
-    CloseQuietly(recordset);
-    throw;
-  }
-  CloseQuietly(recordset);
-  HandOver(lists, names, units, colours, numbers);
+  ReadAndHandOver(recordset, names, units, colours, numbers);
 }
 
 void ZaehlerTarifListeLaden(const vb::Variant& zlznr, std::string& names, std::string& units,
@@ -91,17 +99,7 @@ void ZaehlerTarifListeLaden(const vb::Variant& zlznr, std::string& names, std::s
   std::string sql = kTariffQuery;
   sql.replace(sql.find('?'), 1, std::to_string(vb::CLng(zlznr)));
   db::dao::Recordset recordset = daoBasis.OpenRecordset(sql, db::dao::dbOpenDynaset);
-  TariffLists lists;
-  try {
-    for (; !recordset.Eof(); recordset.MoveNext()) {
-      AppendRow([&](const char* name) { return recordset.Fields(name).Value(); }, lists);
-    }
-  } catch (...) {
-    CloseQuietly(recordset);
-    throw;
-  }
-  CloseQuietly(recordset);
-  HandOver(lists, names, units, colours, numbers);
+  ReadAndHandOver(recordset, names, units, colours, numbers);
 }
 
 }  // namespace orvo
