@@ -2,6 +2,7 @@
 
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/key_literal.h"
+#include "orvomaster/database/place_assignment.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -171,19 +172,33 @@ int16_t ZaehlerPlatzZuOrdnungLaden(dao::Database& database, int32_t meterNumber,
     LetzterFehler = e.what();
     return result;
   }
-  // Each value on its own: one that cannot be read leaves its argument as it was.
-  auto read = [&](const char* name, vb::Variant& target) {
+  // Of several rows the one that PlaceAssignmentCountsBefore puts first; each value on its
+  // own: one that cannot be read stays Empty.
+  auto read = [&](const char* name) {
     try {
-      target = recordset.Fields(name).Value();
+      return recordset.Fields(name).Value();
     } catch (const std::exception& e) {
       LetzterFehler = e.what();
+      return vb::Variant();
     }
   };
-  if (!recordset.Eof()) {
-    read("EinbauDat", EinbauDat);
-    read("AusbauDat", AusbauDat);
-    read("EinbauZStand", EinbauZStand);
-    read("AusbauZStand", AusbauZStand);
+  PlaceAssignment best;
+  bool found = false;
+  try {
+    for (; !recordset.Eof(); recordset.MoveNext()) {
+      PlaceAssignment row{read("EinbauDat"), read("AusbauDat"), read("EinbauZStand"),
+                          read("AusbauZStand")};
+      if (!found || PlaceAssignmentCountsBefore(row, best)) best = row;
+      found = true;
+    }
+  } catch (const std::exception& e) {
+    LetzterFehler = e.what();
+  }
+  if (found) {
+    EinbauDat = best.EinbauDat;
+    AusbauDat = best.AusbauDat;
+    EinbauZStand = best.EinbauZStand;
+    AusbauZStand = best.AusbauZStand;
     result = 0;
   }
   CloseQuietly(recordset);

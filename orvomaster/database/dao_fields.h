@@ -49,9 +49,10 @@ platform::vb::Variant GetZaehlerFeld(const platform::vb::Variant& meterNumber,
                                      const std::string& field);
 
 // The place assignment of a meter that is not "Ausgebaut": EinbauDat, AusbauDat, EinbauZStand
-// and AusbauZStand of the first row of tbZaehlerPlatzZuOrdnung joined to zaehler. Returns 0
-// when a row was found (the four values written), -1 otherwise; errors keep their text in
-// LetzterFehler.
+// and AusbauZStand of its row of tbZaehlerPlatzZuOrdnung joined to zaehler; of several rows
+// the open one (no AusbauDat), else the one with the latest EinbauDat (place_assignment.h).
+// Returns 0 when a row was found (the four values written), -1 otherwise; errors keep their
+// text in LetzterFehler.
 int16_t ZaehlerPlatzZuOrdnungLaden(platform::db::dao::Database& database, int32_t meterNumber,
                                    platform::vb::Variant& EinbauDat,
                                    platform::vb::Variant& AusbauDat,

@@ -236,5 +236,47 @@ TEST_F(DaoFieldsTest, ZaehlerPlatzZuOrdnungLadenSkipsRemovedMeters) {
   EXPECT_EQ(untouched, Variant("alt"));
 }
 
+// A meter that moved keeps its old rows: the open row counts, else the latest installation,
+// whatever order the rows were stored in.
+TEST_F(DaoFieldsTest, ZaehlerPlatzZuOrdnungLadenTakesTheCurrentOfSeveralRows) {
+  folder_.Execute(
+      {"CREATE TABLE zaehler (LZNR LONG, ZQUELLE TEXT(20))",
+       "CREATE TABLE tbZaehlerPlatzZuOrdnung (lznr LONG, EinbauDat DATETIME, AusbauDat DATETIME, "
+       "EinbauZStand DOUBLE, AusbauZStand DOUBLE, TmMonEinBau LONG)",
+       "INSERT INTO zaehler VALUES (1, 'M-Bus')", "INSERT INTO zaehler VALUES (2, 'M-Bus')"});
+  // A date given as year (0 for Null), 1 January or 30 June.
+  auto date = [](int year, bool june = false) {
+    if (year == 0) return Variant::Null();
+    return Variant(platform::vb::SerialFromCivil(year, june ? 6 : 1, june ? 30 : 1));
+  };
+  auto add = [](int32_t lznr, Variant einbau, Variant ausbau, double z_ein, double z_aus) {
+    dao::Recordset rs = daoBasis.OpenRecordset("tbZaehlerPlatzZuOrdnung");
+    rs.AddNew();
+    rs.Fields("lznr").SetValue(Variant(lznr));
+    rs.Fields("EinbauDat").SetValue(einbau);
+    rs.Fields("AusbauDat").SetValue(ausbau);
+    rs.Fields("EinbauZStand").SetValue(Variant(z_ein));
+    rs.Fields("AusbauZStand").SetValue(Variant(z_aus));
+    rs.Update();
+  };
+  // Meter 1: an old closed row first, the open row in the middle.
+  add(1, date(2019), date(2021, true), 1, 2);
+  add(1, date(2022), date(0), 3, 0);
+  add(1, date(2015), date(2018, true), 5, 6);
+  // Meter 2: only closed rows; the latest installation counts, one without a date never.
+  add(2, date(2019), date(2021, true), 7, 8);
+  add(2, date(2022), date(2023, true), 9, 10);
+  add(2, date(0), date(2024, true), 11, 12);
+  Variant einbau, ausbau, z_ein, z_aus;
+  ASSERT_EQ(ZaehlerPlatzZuOrdnungLaden(daoBasis, 1, einbau, ausbau, z_ein, z_aus), 0);
+  EXPECT_EQ(platform::vb::CStr(einbau), "01.01.2022");
+  EXPECT_TRUE(ausbau.IsNull());
+  EXPECT_EQ(platform::vb::CDbl(z_ein), 3);
+  ASSERT_EQ(ZaehlerPlatzZuOrdnungLaden(daoBasis, 2, einbau, ausbau, z_ein, z_aus), 0);
+  EXPECT_EQ(platform::vb::CStr(einbau), "01.01.2022");
+  EXPECT_EQ(platform::vb::CStr(ausbau), "30.06.2023");
+  EXPECT_EQ(platform::vb::CDbl(z_aus), 10);
+}
+
 }  // namespace
 }  // namespace orvo

@@ -14,6 +14,7 @@ void ResetFoundationState() {
   ProgDir.clear();
   BasisDBName.clear();
   LetzterFehler.clear();
+  Beschaeftigt = 0;
   AktBenutzer.clear();
   DBVerbindungZant.clear();
   Wochentage = {};

@@ -36,6 +36,9 @@ inline std::string BasisDBName;
 
 // The text of the last error a procedure trapped.
 inline std::string LetzterFehler;
+// The busy flag of the main window: 1 while a long operation runs (the fetch cycle, the
+// meter-list copy); the scheduler tick starts nothing while it is 1.
+inline int32_t Beschaeftigt = 0;
 // The operator's name in log rows; nothing assigns it.
 inline std::string AktBenutzer;
 

@@ -1,5 +1,6 @@
 #include "orvomaster/masterdata/meter_list_sync.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "orvomaster/database/close_quietly.h"
@@ -21,8 +22,27 @@ namespace {
 namespace db = platform::db;
 namespace vb = platform::vb;
 
-// The meters that take part, on both sides.
+// The meters that are copied; the target's meters are matched over the whole table, so
+// that a meter whose target row has stufe 0 gets no second row.
 constexpr const char* kSelection = "Select * from Zaehler  where stufe > 0  ";
+constexpr const char* kTargetTable = "Select * from zaehler";
+
+// Holds the busy flag for the copy's duration: the copy yields to the event loop inside its
+// transaction, and no scheduler tick may start a cycle on the readings database meanwhile.
+class BusyWhileCopying {
+ public:
+  BusyWhileCopying() { Beschaeftigt = 1; }
+  ~BusyWhileCopying() { Beschaeftigt = 0; }
+  BusyWhileCopying(const BusyWhileCopying&) = delete;
+  BusyWhileCopying& operator=(const BusyWhileCopying&) = delete;
+};
+
+void RollBackQuietly(db::Connection& connection) {
+  try {
+    connection.RollbackTrans();
+  } catch (const std::exception&) {
+  }
+}
 
 bool IsOpen(const db::Connection& connection) { return connection.State() == db::adStateOpen; }
 
@@ -60,9 +80,21 @@ void CopyColumns(const db::Recordset& source, db::Recordset& target) {
 int32_t ADO_ZaehlerlisteSynchronisieren(db::Connection& source, db::Connection& target) {
   if (!IsOpen(source) && !ADO_ConnectBasis()) return -1;
   if (!IsOpen(target) && !ADO_ConnectZStaende(0)) return -2;
+  if (Beschaeftigt == 1) {
+    LetzterFehler.clear();
+    return -3;
+  }
+  BusyWhileCopying busy;
 
   db::Recordset from;
   db::Recordset to;
+  // A target without transactions copies row by row.
+  bool in_transaction = false;
+  try {
+    target.BeginTrans();
+    in_transaction = true;
+  } catch (const std::exception&) {
+  }
   try {
     if (platform::ui::MsgBox("Soll die vorhandene Zählerliste vor dem Synchronisieren gelöscht "
                              "werden?",
@@ -70,28 +102,31 @@ int32_t ADO_ZaehlerlisteSynchronisieren(db::Connection& source, db::Connection& 
       target.Execute("delete from zaehler ");
     }
     std::string source_sql = kSelection;
-    if (!ADO_GetRecordset(source, from, source_sql, 1, -1, 0, false)) return -2;
-    std::string target_sql = kSelection;
-    if (ADO_GetRecordset(target, to, target_sql, 1, -1, 0, false)) {
-      int32_t count = 0;
-      for (; !from.Eof(); from.MoveNext()) {
-        FindOrAddTarget(to, from.Fields("lznr").Value());
-        CopyColumns(from, to);
-        to.Update();
-        ++count;
-      }
-      from.Close();
-      to.Close();
-      return count;
+    if (!ADO_GetRecordset(source, from, source_sql, 1, -1, 0, false)) {
+      if (in_transaction) RollBackQuietly(target);
+      return -2;
     }
-    platform::ui::MsgBox("Fehler beim öffnen der Tabelle Zähler in der Export Datenbank!");
+    std::string target_sql = kTargetTable;
+    if (!ADO_GetRecordset(target, to, target_sql, 1, -1, 0, false)) {
+      platform::ui::MsgBox("Fehler beim öffnen der Tabelle Zähler in der Export Datenbank!");
+      throw std::runtime_error(LetzterFehler);
+    }
+    int32_t count = 0;
+    for (; !from.Eof(); from.MoveNext()) {
+      FindOrAddTarget(to, from.Fields("lznr").Value());
+      CopyColumns(from, to);
+      to.Update();
+      ++count;
+    }
     from.Close();
-    to.Close();  // never opened: this fails, and the copy ends with -3
-    return 0;
+    to.Close();
+    if (in_transaction) target.CommitTrans();
+    return count;
   } catch (const std::exception& e) {
     LetzterFehler = e.what();
     CloseQuietly(from);
     CloseQuietly(to);
+    if (in_transaction) RollBackQuietly(target);
     return -3;
   }
 }

@@ -11,15 +11,17 @@ namespace orvo {
 // Copies the meters of Zaehler with stufe above 0 from `source` (the basis connection) into
 // zaehler on `target` (the readings connection), each closed connection opened first
 // (ADO_ConnectBasis, ADO_ConnectZStaende). The operator is asked whether the target list is
-// to be deleted first. A source meter is matched by lznr among the target's meters with
-// stufe above 0 (added when missing) and gets every column of the same name whose source
-// value is not Null; columns the target lacks are left out. Every row is stored on its own;
-// the event loop runs after every column.
+// to be deleted first. A source meter is matched by lznr among all the target's rows (added
+// when missing) and gets every column of the same name whose source value is not Null;
+// columns the target lacks are left out. The deletion and the copy run in one transaction
+// on the target where it has them, so a copy that fails leaves the target as it was. The
+// event loop runs after every column; the busy flag Beschaeftigt is held meanwhile, and a
+// start while it is set is refused.
 //
 // Result: the number of meters copied; -1 the basis connection cannot be opened; -2 the
-// readings connection or the source selection cannot be opened; -3 a later step failed
-// (the rows stored before stay; when the target selection cannot be opened the operator is
-// told so first). The reason is in LetzterFehler.
+// readings connection or the source selection cannot be opened; -3 refused while busy (no
+// text) or a later step failed (nothing of the copy stays; when the target selection cannot
+// be opened the operator is told so first). The reason is in LetzterFehler.
 int32_t ADO_ZaehlerlisteSynchronisieren(platform::db::Connection& source,
                                         platform::db::Connection& target);
 

@@ -8,8 +8,9 @@
 #include "orvomaster/database/testing/dao_test_support.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/meter_list_sync.h"
-#include "platform/db/testing/mariadb_test_database.h"
+#include "orvomaster/masterdata/testing/isql_query.h"
 #include "platform/db/recordset.h"
+#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/vb_date.h"
@@ -97,13 +98,34 @@ TEST_F(MeterListSyncMariaDbTest, DeletingFirstLeavesExactlyTheSourceMeters) {
             (std::vector<std::string>{"1 1 Neu eins - 2,5 -", "2 2 Neu zwei Halle 2 1 -"}));
 }
 
-TEST_F(MeterListSyncMariaDbTest, ATooLongValueEndsTheCopyWithTheRowsBefore) {
-  Answer(platform::ui::vbNo);
+// A value too long for its column undoes the whole copy, the deletion included: isql, which
+// does not go through this system's ODBC layer, reads the target as it was.
+TEST_F(MeterListSyncMariaDbTest, AFailingCopyLeavesTheTargetAsItWas) {
   adobasis.Execute("UPDATE Zaehler SET ZName = 'viel zu lang' WHERE LZNR = 2");
-  EXPECT_EQ(ADO_ZaehlerlisteSynchronisieren(adobasis, ado_ZStaende), -3);
-  EXPECT_FALSE(LetzterFehler.empty());
-  EXPECT_EQ(TargetRows(),
-            (std::vector<std::string>{"1 1 Neu eins Alter Ort 2,5 z", "9 1 Weg Irgendwo - z"}));
+  const std::vector<std::string> before = {"1|1|Alt eins|z", "9|1|Weg|z"};
+  const std::string query = "SELECT lznr, stufe, ZName, NurZiel FROM zaehler ORDER BY lznr";
+  ASSERT_EQ(testing::IsqlRows(ConnectionText(), query), before);
+  for (int answer : {platform::ui::vbNo, platform::ui::vbYes}) {
+    Answer(answer);
+    EXPECT_EQ(ADO_ZaehlerlisteSynchronisieren(adobasis, ado_ZStaende), -3);
+    EXPECT_FALSE(LetzterFehler.empty());
+    EXPECT_EQ(testing::IsqlRows(ConnectionText(), query), before);
+  }
+}
+
+// A target row of stufe 0 under a source meter's lznr (the key of the table) is updated:
+// after the copy with deletion declined, isql reads each lznr once, and the meters with stufe
+// above 0 in the shared columns.
+TEST_F(MeterListSyncMariaDbTest, EachMeterOnceOverTheWholeTarget) {
+  auto session = Open();
+  Run(*session, "INSERT INTO zaehler (lznr, stufe, ZName, NurZiel) VALUES (2, 0, 'Ruht', 'z')");
+  Answer(platform::ui::vbNo);
+  EXPECT_EQ(ADO_ZaehlerlisteSynchronisieren(adobasis, ado_ZStaende), 2) << LetzterFehler;
+  EXPECT_EQ(
+      testing::IsqlRows(ConnectionText(),
+                        "SELECT lznr, stufe, ZName, ZOrt, NurZiel FROM zaehler ORDER BY lznr"),
+      (std::vector<std::string>{"1|1|Neu eins|Alter Ort|z", "2|2|Neu zwei|Halle 2|z",
+                                "9|1|Weg|Irgendwo|z"}));
 }
 
 }  // namespace

@@ -100,14 +100,47 @@ TEST_F(MeterListSyncTest, AnEmptySelectionCopiesNothing) {
   EXPECT_TRUE(TargetRows().empty());
 }
 
-TEST_F(MeterListSyncTest, AFailingRowEndsTheCopyAndKeepsTheRowsBefore) {
+// A row that cannot be stored (a value too long for its column) undoes the whole copy, the
+// deletion the operator asked for included.
+TEST_F(MeterListSyncTest, AFailingRowLeavesTheTargetAsItWas) {
   adobasis.Execute("UPDATE Zaehler SET ZName = 'viel zu lang' WHERE LZNR = 2");
-  LetzterFehler.clear();
+  const std::vector<std::string> before = TargetRows();
+  for (int answer : {platform::ui::vbNo, platform::ui::vbYes}) {
+    Answer(answer);
+    LetzterFehler.clear();
+    EXPECT_EQ(ADO_ZaehlerlisteSynchronisieren(adobasis, ado_ZStaende), -3);
+    EXPECT_FALSE(LetzterFehler.empty());
+    EXPECT_EQ(TargetRows(), before);
+    EXPECT_EQ(Beschaeftigt, 0);
+  }
+}
+
+// A target row of stufe 0 is the meter's row too: it is updated, never doubled.
+TEST_F(MeterListSyncTest, AMeterIsMatchedOverTheWholeTarget) {
+  adobasis.Execute("UPDATE Zaehler SET LZNR = 4, stufe = 3 WHERE LZNR = 3");
+  EXPECT_EQ(ADO_ZaehlerlisteSynchronisieren(adobasis, ado_ZStaende), 3);
+  EXPECT_EQ(TargetRows(),
+            (std::vector<std::string>{"1 1 Neu eins Alter Ort z", "2 2 Neu zwei Halle 2 -",
+                                      "4 3 Aus Keller z", "9 1 Weg Irgendwo z"}));
+}
+
+// While busy (a copy or a fetch cycle runs) the copy does not start; during its own run it
+// holds the flag.
+TEST_F(MeterListSyncTest, ABusyProgramRefusesTheCopy) {
+  const std::vector<std::string> before = TargetRows();
+  Beschaeftigt = 1;
   EXPECT_EQ(ADO_ZaehlerlisteSynchronisieren(adobasis, ado_ZStaende), -3);
-  EXPECT_FALSE(LetzterFehler.empty());
-  std::vector<std::string> rows = TargetRows();
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0], "1 1 Neu eins Alter Ort z");
+  EXPECT_EQ(TargetRows(), before);
+  EXPECT_TRUE(boxes_.empty());
+  Beschaeftigt = 0;
+  int32_t busy_while_asked = -1;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string&, int, const std::string&) {
+    busy_while_asked = Beschaeftigt;
+    return platform::ui::vbNo;
+  });
+  EXPECT_EQ(ADO_ZaehlerlisteSynchronisieren(adobasis, ado_ZStaende), 2);
+  EXPECT_EQ(busy_while_asked, 1);
+  EXPECT_EQ(Beschaeftigt, 0);
 }
 
 TEST_F(MeterListSyncTest, AMissingTargetTableIsReported) {

@@ -12,6 +12,7 @@ void ResetMasterdataState() {
   FirmenOrt.clear();
   FirmenPLZ.clear();
   FirmenWerkName.clear();
+  AktZaehler = ZaehlerTyp{};
 }
 
 }  // namespace orvo
