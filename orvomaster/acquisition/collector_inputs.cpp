@@ -4,6 +4,7 @@
 
 #include "orvomaster/acquisition/bound_query.h"
 #include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
@@ -96,6 +97,15 @@ void ZaehlerZeileLesen(TolvTyp& record, const db::Recordset& rs, int32_t n,
   });
 }
 
+void ZaehlerDateiWerteLesen(TolvEing& eing, const StepRunner& run) {
+  const int32_t tarif = eing.Tarif;
+  run([&] {
+    std::string pfad;
+    RB6_TmVonBisLesen(eing.lznr, eing.TmVon, eing.PeakLastReadTm, tarif, pfad);
+  });
+  run([&] { RB6_LetztenWertLesen(eing.lznr, eing.PeakLastReadZStand, eing.PeakLastReadTm, tarif); });
+}
+
 int32_t ADO_Tolv_Zaehler_Laden(TolvTyp& record) {
   const StepRunner direct = [](const std::function<void()>& step) { step(); };
   int32_t result = -3;
@@ -112,6 +122,7 @@ int32_t ADO_Tolv_Zaehler_Laden(TolvTyp& record) {
       platform::ui::DoEvents();
       int32_t n = CheckedIndex(vb::CLng(rs.Fields("eingnr").Value()), kMaxEingNr);
       ZaehlerZeileLesen(record, rs, n, direct);
+      ZaehlerDateiWerteLesen(record.Eing[n], direct);
       LogSchreibenAdmin(record.iername + " " + std::to_string(n) +
                         " lznr= " + std::to_string(record.Eing[n].lznr) + "  " +
                         record.Eing[n].Zname);

@@ -32,6 +32,12 @@ inline constexpr char kZaehlerQuery[] =
 void ZaehlerZeileLesen(TolvTyp& record, const platform::db::Recordset& rs, int32_t n,
                        const StepRunner& run);
 
+// The counter-file values of an input with a meter: the first and the last Tm kept in the
+// meter's counter data file for the input's tariff, then the last value and its Tm (which
+// overwrites the last Tm when it is read). The readers' results are not examined; each read
+// is one step of `run`.
+void ZaehlerDateiWerteLesen(TolvEing& eing, const StepRunner& run);
+
 // Reloads only the inputs of `record` from its meters: rows with stufe above 0 go into the
 // input of their number (up to 150), with the counter-file values of each. Factors and
 // tariffs get no defaults. Result 0 when every row was read; -3 when the query failed (two

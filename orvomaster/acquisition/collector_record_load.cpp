@@ -329,16 +329,20 @@ void CollectorLoad::LoadMeters() {
 void CollectorLoad::InputDefaults() {
   for (int32_t i = 0; i <= r_.AnzEing; ++i) {
     platform::ui::DoEvents();
-    Step([&] {
-      TolvEing& eing = r_.Eing[CheckedIndex(i, kMaxEingNr)];
-      if (eing.Faktor == 0) eing.Faktor = 1;
-      if (eing.impulse == 0) eing.impulse = 1;
-      if (eing.lznr == 0) return;
-      if (eing.Tarif == 0) {
-        eing.Tarif = vb::CByte(vb::Val(ADO_GetTabellenFeld(
-            adobasis, "TAGRP", "TAGRP_NR", vb::Variant(int32_t{eing.tarifgrp}), "BasisTarif")));
-      }
-    });
+    TolvEing* eing = nullptr;
+    Step([&] { eing = &r_.Eing[CheckedIndex(i, kMaxEingNr)]; });
+    if (eing == nullptr) continue;
+    if (eing->Faktor == 0) eing->Faktor = 1;
+    if (eing->impulse == 0) eing->impulse = 1;
+    if (eing->lznr == 0) continue;
+    if (eing->Tarif == 0) {
+      Step([&] {
+        eing->Tarif = vb::CByte(vb::Val(ADO_GetTabellenFeld(
+            adobasis, "TAGRP", "TAGRP_NR", vb::Variant(int32_t{eing->tarifgrp}), "BasisTarif")));
+      });
+    }
+    // Mandant 1450 keeps its last readings in the readings table instead.
+    if (r_.Speichermodell != 4 && read_last_) ZaehlerDateiWerteLesen(*eing, Runner());
   }
 }
 

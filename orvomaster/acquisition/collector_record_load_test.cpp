@@ -8,6 +8,7 @@
 
 #include "orvomaster/acquisition/collector_inputs.h"
 #include "orvomaster/acquisition/testing/collector_basis.h"
+#include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -261,7 +262,38 @@ TEST_F(CollectorRecordLoadTest, StoredPositionsCatalogueAndOutputs) {
   EXPECT_EQ(other.HS_Datei[0].HS_PosLastRead, 0);
 }
 
+// A counter file of meter 103, tariff 3 (input 3 of T7), written by the counter-file writers:
+// first Tm 1000, last Tm 5000 at position 12 with the reading 4711.5.
+void WriteCounterFile() {
+  ASSERT_EQ(RB6_CreateDatei(DBPath, 103, 3, 1, 0, 0, 0, 0), 0);
+  std::string pfad = RB6_DateiName(DBPath, 103, 3);
+  RB6Header header;
+  header.Kennung = {1, 1.0};
+  header.Letzter = {5000, 12.0};
+  header.Kapazitaet = {100, 0};
+  header.Erster = {1000, 4000.0};
+  ASSERT_EQ(RB6_HeaderSchreiben(pfad, header), 0);
+  RB6_WertSchreiben(pfad, 12, 5000, 4711.5);
+}
+
+TEST_F(CollectorRecordLoadTest, CounterFilesGiveTheLastValues) {
+  WriteCounterFile();
+  TolvTyp record;
+  ASSERT_EQ(Load(record, 3), "0");
+  EXPECT_EQ(record.Eing[3].TmVon, 1000);
+  EXPECT_EQ(record.Eing[3].PeakLastReadTm, 5000);
+  EXPECT_EQ(record.Eing[3].PeakLastReadZStand, 4711.5);
+  EXPECT_EQ(record.Eing[4].PeakLastReadTm, 0);  // no file
+
+  // Without readLast the files are not read.
+  TolvTyp unread;
+  int32_t iernr = 3;
+  ASSERT_EQ(vb::CStr(ADO_Tolv_GetInfoAll(unread, iernr, false)), "0");
+  EXPECT_EQ(unread.Eing[3].PeakLastReadTm, 0);
+}
+
 TEST_F(CollectorRecordLoadTest, StorageModelFromCompanyAndMandant1450) {
+  WriteCounterFile();
   FirmenSpMo = 8;
   TolvTyp record;
   ASSERT_EQ(Load(record, 3), "0");
@@ -273,6 +305,7 @@ TEST_F(CollectorRecordLoadTest, StorageModelFromCompanyAndMandant1450) {
   ASSERT_EQ(Load(other, 3), "0");
   EXPECT_EQ(other.Speichermodell, 4);
   EXPECT_EQ(other.Eing[1].PeakLastReadTm, 0);
+  EXPECT_EQ(other.Eing[3].PeakLastReadTm, 0);  // its counter file is not read
 }
 
 TEST_F(CollectorRecordLoadTest, AReloadKeepsTheDeviceStateAndRefreshesMasterData) {
