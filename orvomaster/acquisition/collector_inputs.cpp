@@ -88,7 +88,10 @@ void ZaehlerZeileLesen(TolvTyp& record, const db::Recordset& rs, int32_t n,
 
   run([&] { eing.stufe = vb::CByte(value("stufe")); });
   run([&] { eing.ZNr = vb::CStr(value("ZNr")); });
-  run([&] { eing.Zname = vb::CStr(value("Zname")); });
+  run([&] {
+    vb::Variant name = value("Zname");
+    eing.Zname = name.IsNull() ? std::string() : vb::CStr(name);
+  });
   run([&] { eing.lznr = vb::CLng(value("lznr")); });
   run([&] { eing.QuelmTyp = vb::CByte(vb::Val(vb::CStr(value("QuelmTyp")))); });
   run([&] {
