@@ -22,7 +22,7 @@ void EingaengeLeeren(TolvTyp& record, const StepRunner& run);
 // The meters query of a collector: its rows of Zaehler in input order, the data source bound
 // as the single parameter.
 inline constexpr char kZaehlerQuery[] =
-    " select *  from Zaehler Where ((Zaehler.ZQuelle = ?)) ORDER BY zaehler.EINGNR;";
+    " select *  from Zaehler Where ((Zaehler.ZQuelle = ?)) ORDER BY Zaehler.EINGNR;";
 
 // Reads the current meter row into input `n`: factor, pulses, offset, tariff group, interface
 // number, the tariff (tagemessen capped to 1-5 for group 1, else the first field of tarif;

@@ -31,9 +31,9 @@ namespace {
 constexpr char kCollectorColumns[] =
     " SELECT IER.iernr, IER.iername, IER.KNOTENADR, IER.VERBINDUNG,IER.LVerbNr , MODEM.Com, "
     "MODEM.Baud, MODEM.SetDefault,  MODEM.InitString, MODEM.DialCommand, MODEM.Typ, "
-    "IER.MODEMNR, IER.EINGAENGE, IER.Ausgaenge, ier.BuLaNr,   IER.IERTyp, ier.ERFASSUNGAB, "
-    "ier.LastInit,  IER.TmOutRTSOn, IER.TmOutSend, IER.TmOutRTSOff, IER.TmOutRead, "
-    "ier.AnalogEingaenge, IER.DuplineAdr, MODEM.DailTmOut, IER.PMaxStrom, IER.tempInnenEing , "
+    "IER.MODEMNR, IER.EINGAENGE, IER.Ausgaenge, IER.BuLaNr,   IER.IERTyp, IER.ERFASSUNGAB, "
+    "IER.LastInit,  IER.TmOutRTSOn, IER.TmOutSend, IER.TmOutRTSOff, IER.TmOutRead, "
+    "IER.AnalogEingaenge, IER.DuplineAdr, MODEM.DailTmOut, IER.PMaxStrom, IER.tempInnenEing , "
     "IER.tempAussenEing    , IER.BuLaNr  , IER.IP_Port  , IER.TmOutConnect  , IER.Databox_id  "
     ", IER.AnzMBusEing  FROM IER INNER JOIN MODEM ON IER.VERBINDUNG = MODEM.ModemName";
 constexpr char kByNumber[] = " WHERE (((IER.IERNR)=?))";

@@ -72,8 +72,8 @@ class CollectorRecordLoadTest : public ::testing::Test {
 
   void AddMeter(const std::string& values) {
     basis_.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, STUFE, FAKTOR, IMPULSE, TARIF, "
-                  "TARIFGRP, TARIFGRUPPE, TaGemessen) VALUES (" +
-                  values + ")"});
+                  "TARIFGRP, TARIFGRUPPE, TaGemessen, OFFSET, ZNR, QuelmTyp) VALUES (" +
+                  values + ", 0, 'Z', 0)"});
   }
 
   // Loads `record` by `iernr`; the result as text ("" for Empty).
@@ -218,6 +218,18 @@ TEST_F(CollectorRecordLoadTest, MetersGiveTheInputsAndTheirTariffs) {
   }
   EXPECT_NE(basis_.LogText().find("Fehler : Dem Eing 6 auf 7    wurde keine Tarifgruppe "
                                   "zugewiesen. [lznr=106]"),
+            std::string::npos);
+}
+
+TEST_F(CollectorRecordLoadTest, AFaultInOneColumnIsLoggedAndTheLoadGoesOn) {
+  basis_.Basis({"UPDATE Zaehler SET OFFSET = Null, ZNAME = 'Halle' WHERE LZNR = 103"});
+  TolvTyp record;
+  ASSERT_EQ(Load(record, 3), "0");
+  EXPECT_EQ(record.Eing[3].lznr, 103);
+  EXPECT_EQ(record.Eing[3].Zname, "Halle");
+  EXPECT_EQ(record.Eing[3].Tarif, 3);
+  EXPECT_NE(basis_.LogText().find("Fehler : ADO_Tolv_GetInfoAll für T7 : Unzulässige Verwendung "
+                                  "von Null status = -10"),
             std::string::npos);
 }
 
