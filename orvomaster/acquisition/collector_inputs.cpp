@@ -42,8 +42,7 @@ void EingaengeLeeren(TolvTyp& record, const StepRunner& run) {
   }
 }
 
-void ZaehlerZeileLesen(TolvTyp& record, const db::Recordset& rs, int32_t n,
-                       const StepRunner& run) {
+void ZaehlerZeileLesen(TolvTyp& record, const db::Recordset& rs, int32_t n, const StepRunner& run) {
   TolvEing& eing = record.Eing[n];
   auto value = [&rs](const char* column) { return rs.Fields(column).Value(); };
 
@@ -106,7 +105,9 @@ void ZaehlerDateiWerteLesen(TolvEing& eing, const StepRunner& run) {
     std::string pfad;
     RB6_TmVonBisLesen(eing.lznr, eing.TmVon, eing.PeakLastReadTm, tarif, pfad);
   });
-  run([&] { RB6_LetztenWertLesen(eing.lznr, eing.PeakLastReadZStand, eing.PeakLastReadTm, tarif); });
+  run([&] {
+    RB6_LetztenWertLesen(eing.lznr, eing.PeakLastReadZStand, eing.PeakLastReadTm, tarif);
+  });
 }
 
 int32_t ADO_Tolv_Zaehler_Laden(TolvTyp& record) {
@@ -126,9 +127,8 @@ int32_t ADO_Tolv_Zaehler_Laden(TolvTyp& record) {
       int32_t n = CheckedIndex(vb::CLng(rs.Fields("eingnr").Value()), kMaxEingNr);
       ZaehlerZeileLesen(record, rs, n, direct);
       ZaehlerDateiWerteLesen(record.Eing[n], direct);
-      LogSchreibenAdmin(record.iername + " " + std::to_string(n) +
-                        " lznr= " + std::to_string(record.Eing[n].lznr) + "  " +
-                        record.Eing[n].Zname);
+      LogSchreibenAdmin(record.iername + " " + std::to_string(n) + " lznr= " +
+                        std::to_string(record.Eing[n].lznr) + "  " + record.Eing[n].Zname);
     }
     rs.Close();
     result = 0;

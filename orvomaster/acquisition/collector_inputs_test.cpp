@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "orvomaster/acquisition/testing/collector_basis.h"
-#include "orvomaster/counterfiles/rb6_file.h"
-#include "orvomaster/foundation/state.h"
 
 namespace orvo {
 namespace {
@@ -19,14 +17,7 @@ class CollectorInputsTest : public ::testing::Test {
     Meter("12, 2, 1, 0, '3;x;', 2, 'Strom', 0");
     Meter("13, 3, 1, 1, '3;x;', 2, 'GAS', 4");
     Meter("14, 140, 1, 1, '2;', 2, Null, 0");
-    ASSERT_EQ(RB6_CreateDatei(DBPath, 12, 3, 1, 0, 0, 0, 0), 0);
-    RB6Header header;
-    header.Kennung = {1, 1.0};
-    header.Letzter = {7000, 12.0};
-    header.Kapazitaet = {100, 0};
-    header.Erster = {3000, 0.0};
-    ASSERT_EQ(RB6_HeaderSchreiben(RB6_DateiName(DBPath, 12, 3), header), 0);
-    RB6_WertSchreiben(RB6_DateiName(DBPath, 12, 3), 12, 7000, 88.25);
+    CollectorBasis::CounterFile(12, 3, 3000, 7000, 88.25);
 
     record_.iername = "O'Neil";
     record_.KNOTENADR = "66";
@@ -36,9 +27,10 @@ class CollectorInputsTest : public ::testing::Test {
     record_.Speichermodell = 4;
   }
   void Meter(const std::string& values) {
-    basis_.Basis({"INSERT INTO Zaehler (LZNR, EINGNR, STUFE, FAKTOR, TARIF, TARIFGRP, "
-                  "TARIFGRUPPE, TaGemessen, ZQUELLE, ZNR, QuelmTyp, IMPULSE, OFFSET) VALUES (" +
-                  values + ", 'O''Neil', 'Z-1', 0, 1, 0)"});
+    basis_.Basis(
+        {"INSERT INTO Zaehler (LZNR, EINGNR, STUFE, FAKTOR, TARIF, TARIFGRP, "
+         "TARIFGRUPPE, TaGemessen, ZQUELLE, ZNR, QuelmTyp, IMPULSE, OFFSET) VALUES (" +
+         values + ", 'O''Neil', 'Z-1', 0, 1, 0)"});
   }
 
   CollectorBasis basis_;

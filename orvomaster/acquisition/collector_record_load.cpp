@@ -170,10 +170,11 @@ bool CollectorLoad::ReadCollectorRow(int32_t iernr) {
 
 // Says which row is missing: the collector's in IER, or the MODEM row its VERBINDUNG names.
 void CollectorLoad::LogMissingRow(int32_t iernr, const vb::Variant& key) {
-  std::string which = iernr != 0 ? "iernr = " + std::to_string(iernr)
-                                 : "KNOTENADR = " + vb::CStr(key);
+  std::string which =
+      iernr != 0 ? "iernr = " + std::to_string(iernr) : "KNOTENADR = " + vb::CStr(key);
   db::Recordset rs;
-  std::string sql = std::string("SELECT IER.VERBINDUNG FROM IER") + (iernr != 0 ? kByNumber : kByNode);
+  std::string sql =
+      std::string("SELECT IER.VERBINDUNG FROM IER") + (iernr != 0 ? kByNumber : kByNode);
   if (!OpenBoundQuery(adobasis, rs, sql, {key})) return;
   if (rs.Eof()) {
     LetzterFehler = "Kein Eintrag in IER für " + which;
@@ -286,8 +287,8 @@ void CollectorLoad::ReadColumns(const db::Recordset& rs) {
   r_.TmIstMEZ = -1;
   r_.TmBasis = 0;
   const std::string type = vb::UCase(r_.IERTyp);
-  bool logger = vb::InStr(type, "TOLV") > 0 || vb::InStr(type, "KESK") > 0 ||
-                vb::InStr(type, "BRASK") > 0;
+  bool logger =
+      vb::InStr(type, "TOLV") > 0 || vb::InStr(type, "KESK") > 0 || vb::InStr(type, "BRASK") > 0;
   r_.IstStation = logger ? 0 : -1;
 
   if (vb::Left(r_.iername, 1) == "Z") {
@@ -318,8 +319,8 @@ void CollectorLoad::LoadMeters() {
     if (n < 0 || n > 124) continue;
     platform::ui::DoEvents();
     ZaehlerZeileLesen(r_, rs, n, Runner());
-    LogSchreibenAdmin(r_.iername + " " + std::to_string(n) + " lznr= " +
-                      std::to_string(r_.Eing[n].lznr) + "  " + r_.Eing[n].Zname);
+    LogSchreibenAdmin(r_.iername + " " + std::to_string(n) +
+                      " lznr= " + std::to_string(r_.Eing[n].lznr) + "  " + r_.Eing[n].Zname);
   }
   rs.Close();
 }

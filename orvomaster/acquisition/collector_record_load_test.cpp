@@ -8,7 +8,6 @@
 
 #include "orvomaster/acquisition/collector_inputs.h"
 #include "orvomaster/acquisition/testing/collector_basis.h"
-#include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -71,9 +70,10 @@ class CollectorRecordLoadTest : public ::testing::Test {
   }
 
   void AddMeter(const std::string& values) {
-    basis_.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, STUFE, FAKTOR, IMPULSE, TARIF, "
-                  "TARIFGRP, TARIFGRUPPE, TaGemessen, OFFSET, ZNR, QuelmTyp) VALUES (" +
-                  values + ", 0, 'Z', 0)"});
+    basis_.Basis(
+        {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, STUFE, FAKTOR, IMPULSE, TARIF, "
+         "TARIFGRP, TARIFGRUPPE, TaGemessen, OFFSET, ZNR, QuelmTyp) VALUES (" +
+         values + ", 0, 'Z', 0)"});
   }
 
   // Loads `record` by `iernr`; the result as text ("" for Empty).
@@ -122,25 +122,58 @@ TEST_F(CollectorRecordLoadTest, FixtureRowsGiveTheRecordFields) {
     std::map<std::string, std::string> fields;
   };
   const Case cases[] = {
-      {"central station on TCP", 1, "", "0",
-       {{"iername", "Z2519"}, {"KNOTENADR", "2519"}, {"AnzEing", "124"}, {"IstStation", "-1"},
-        {"TmBasis", "315532800"}, {"TmIstMEZ", "0"}, {"SetDefault", "10003"},
-        {"IP_Port", "10003"}, {"MODEMNR", "127.0.0.1"}, {"Com", "7"}, {"Baud", "19200"},
-        {"DailTmOut", "90"}, {"TmOutConnect", "3"}, {"TmOutRead", "3"}, {"Parity", "N81"},
-        {"AnalogEingaenge", "0"}, {"AnzMBusEing", "0"}, {"Speichermodell", "2"}}},
+      {"central station on TCP",
+       1,
+       "",
+       "0",
+       {{"iername", "Z2519"},
+        {"KNOTENADR", "2519"},
+        {"AnzEing", "124"},
+        {"IstStation", "-1"},
+        {"TmBasis", "315532800"},
+        {"TmIstMEZ", "0"},
+        {"SetDefault", "10003"},
+        {"IP_Port", "10003"},
+        {"MODEMNR", "127.0.0.1"},
+        {"Com", "7"},
+        {"Baud", "19200"},
+        {"DailTmOut", "90"},
+        {"TmOutConnect", "3"},
+        {"TmOutRead", "3"},
+        {"Parity", "N81"},
+        {"AnalogEingaenge", "0"},
+        {"AnzMBusEing", "0"},
+        {"Speichermodell", "2"}}},
       {"by node address from the name", 0, "Z2519", "0", {{"iernr", "1"}, {"KNOTENADR", "2519"}}},
       {"node address 0 stored, taken from the name", 2, "", "0", {{"KNOTENADR", "43  "}}},
-      {"stored node 42 found by the name Z0042", 0, "Z0042", "0",
+      {"stored node 42 found by the name Z0042",
+       0,
+       "Z0042",
+       "0",
        {{"iernr", "9"}, {"KNOTENADR", "42  "}}},
-      {"logger on a serial link", 3, "", "0",
-       {{"KNOTENADR", "7   "}, {"Com", "3"}, {"Baud", "9600"}, {"SetDefault", "ATZ"},
-        {"InitString", "AT&F"}, {"DialCommand", "ATDT"}, {"DailTmOut", "60"},
-        {"IstStation", "0"}, {"TmBasis", "0"}, {"TmIstMEZ", "-1"}, {"MODEMNR", ""},
+      {"logger on a serial link",
+       3,
+       "",
+       "0",
+       {{"KNOTENADR", "7   "},
+        {"Com", "3"},
+        {"Baud", "9600"},
+        {"SetDefault", "ATZ"},
+        {"InitString", "AT&F"},
+        {"DialCommand", "ATDT"},
+        {"DailTmOut", "60"},
+        {"IstStation", "0"},
+        {"TmBasis", "0"},
+        {"TmIstMEZ", "-1"},
+        {"MODEMNR", ""},
         {"HS_AnzDateien", "1"}}},
       {"Dupline", 4, "", "0", {{"Baud", "19200"}, {"IP_Port", "10001"}, {"IstStation", "-1"}}},
       {"S2820", 5, "", "0", {{"AnzEing", "16"}, {"IstStation", "0"}}},
       {"name with an apostrophe", 6, "", "0", {{"iername", "O'Neil"}, {"Com", "1"}}},
-      {"Z collector not on TCP keeps the modem's SetDefault", 8, "", "0",
+      {"Z collector not on TCP keeps the modem's SetDefault",
+       8,
+       "",
+       "0",
        {{"SetDefault", "ATZ"}, {"IstStation", "-1"}, {"KNOTENADR", "4242"}}},
   };
   for (const Case& c : cases) {
@@ -177,8 +210,8 @@ TEST_F(CollectorRecordLoadTest, AMissingRowGivesMinusOneAndLeavesTheRecord) {
     EXPECT_EQ(record.Eing[1].lznr, 55);
     EXPECT_EQ(record.HS_AnzDateien, 3);
     if (c.log != nullptr) {
-      EXPECT_NE(basis_.LogText().find(std::string("Fehler : ADO_Tolv_GetInfoAll für ") +
-                                      c.iername + " : " + c.log),
+      EXPECT_NE(basis_.LogText().find(std::string("Fehler : ADO_Tolv_GetInfoAll für ") + c.iername +
+                                      " : " + c.log),
                 std::string::npos)
           << basis_.LogText();
     }
@@ -199,15 +232,14 @@ TEST_F(CollectorRecordLoadTest, MetersGiveTheInputsAndTheirTariffs) {
     double faktor;
   };
   const Expected expected[] = {
-      {1, 101, 5, 1},    // tagemessen 7 capped to 5; factor 0 made 1
-      {2, 102, 5, 2.5},  // tagemessen 0 gives 5
-      {3, 103, 3, 1},
-      {4, 104, 3, 1},  // first field of the tariff list
-      {5, 105, 2, 1},  // a gas group takes tagemessen
-      {6, 106, 4, 1},  // no tariff group: the base tariff of group 0
-      {7, 107, 1, 1},  // no tariff: the base tariff of its group
-      {8, 108, 6, 1},  // water: the first field of the list
-      {9, 0, 0, 1},    // no meter: factor and pulses still 1
+      {1, 101, 5, 1},                    // tagemessen 7 capped to 5; factor 0 made 1
+      {2, 102, 5, 2.5},                  // tagemessen 0 gives 5
+      {3, 103, 3, 1},   {4, 104, 3, 1},  // first field of the tariff list
+      {5, 105, 2, 1},                    // a gas group takes tagemessen
+      {6, 106, 4, 1},                    // no tariff group: the base tariff of group 0
+      {7, 107, 1, 1},                    // no tariff: the base tariff of its group
+      {8, 108, 6, 1},                    // water: the first field of the list
+      {9, 0, 0, 1},                      // no meter: factor and pulses still 1
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.eing);
@@ -274,19 +306,9 @@ TEST_F(CollectorRecordLoadTest, StoredPositionsCatalogueAndOutputs) {
   EXPECT_EQ(other.HS_Datei[0].HS_PosLastRead, 0);
 }
 
-// A counter file of meter 103, tariff 3 (input 3 of T7), written by the counter-file writers:
-// first Tm 1000, last Tm 5000 at position 12 with the reading 4711.5.
-void WriteCounterFile() {
-  ASSERT_EQ(RB6_CreateDatei(DBPath, 103, 3, 1, 0, 0, 0, 0), 0);
-  std::string pfad = RB6_DateiName(DBPath, 103, 3);
-  RB6Header header;
-  header.Kennung = {1, 1.0};
-  header.Letzter = {5000, 12.0};
-  header.Kapazitaet = {100, 0};
-  header.Erster = {1000, 4000.0};
-  ASSERT_EQ(RB6_HeaderSchreiben(pfad, header), 0);
-  RB6_WertSchreiben(pfad, 12, 5000, 4711.5);
-}
+// A counter file of meter 103, tariff 3 (input 3 of T7): first Tm 1000, last Tm 5000 with the
+// reading 4711.5.
+void WriteCounterFile() { CollectorBasis::CounterFile(103, 3, 1000, 5000, 4711.5); }
 
 TEST_F(CollectorRecordLoadTest, CounterFilesGiveTheLastValues) {
   WriteCounterFile();

@@ -54,25 +54,39 @@ TEST(MemoryFileCatalogueTest, BuiltInListsByStationType) {
   const std::string base40 = "4 Zähleingänge 40 1-40+0 2-1-3 r0 g0";
   const Case cases[] = {
       {"Tolv", "0007", 16, {"0 Zähleingänge 16 1-17+0 3-1-4 r0 g0"}, 1},
-      {"Quelm", "7501", 16,
-       {"4 Zähleingänge 16 1-17+0 2-1-3 r0 g0", "2 Schalthandlungen 1 1-16+0 2-1-3  "}, 0},
-      {"MOD", "9002", 40,
+      {"Quelm",
+       "7501",
+       16,
+       {"4 Zähleingänge 16 1-17+0 2-1-3 r0 g0", "2 Schalthandlungen 1 1-16+0 2-1-3  "},
+       0},
+      {"MOD",
+       "9002",
+       40,
        {"4 Zähleingänge 32 1-32+0 2-1-3 r0 g0", "2 Schalthandlungen 1 0-0+0 2-1-3 r0 g0",
         "3 Störungen 1 0-0+0 2-1-3 r0 g0", "5 AnalogEingänge 12 149-160+148 2-1-3 r0 g0",
         "6 BetrH 64 65-128+64 2-1-3 r0 g0", "7 Mbus_Werte 20 129-148+128 2-1-3 r0 g0",
         "8 Alarme 32 0-0+0 2-1-3 r0 g0"},
        7},
       {"Quelm", "9002", 40, {base40, "2 Schalthandlungen 9 1-9+0 2-1-3 r0 g0"}, 2},
-      {"MULTI", "8101", 8,
-       {"4 Zähleingänge 8 1-8+0 2-1-3 r0 g0", "2 Schalthandlungen 9 1-9+0 2-1-3 r0 g0"}, 2},
-      {"Multibox", "8101", 16,
+      {"MULTI",
+       "8101",
+       8,
+       {"4 Zähleingänge 8 1-8+0 2-1-3 r0 g0", "2 Schalthandlungen 9 1-9+0 2-1-3 r0 g0"},
+       2},
+      {"Multibox",
+       "8101",
+       16,
        {base16, "2 Schalthandlungen 1 0-0+0 2-1-3 r0 g0", "3 Statuseingänge 1 0-0+0 2-1-3 r0 g0"},
        3},
-      {"Kesk08 MB", "5001", 40,
+      {"Kesk08 MB",
+       "5001",
+       40,
        {"4 Zähleingänge 32 1-32+0 2-1-3 r0 g0", "2 Schalthandlungen 1 0-0+0 2-1-3 r0 g0",
         "3 Störungen 1 0-0+0 2-1-3 r0 g0", "5 AnalogEingänge 12 33-44+32 2-1-3 r0 g0"},
        4},
-      {"MOD", "4001", 16,
+      {"MOD",
+       "4001",
+       16,
        {"0 Zählerstände 6 1-16+0 2-1-4 R0 G0", "2 Temperatur 2 0-0+0 2-1-3 r0 g0",
         "3 Temperatur 2 0-0+0 2-1-3 r0 g0", "2 Alarme 1 0-0+0 2-1-3 r0 g0"},
        4},
@@ -94,10 +108,11 @@ TEST(MemoryFileCatalogueTest, BuiltInListsByStationType) {
 
 TEST(MemoryFileCatalogueTest, StoredRowsWinAndAFailedLoadSavesNothing) {
   CollectorBasis basis;
-  basis.Basis({"INSERT INTO HS_Dateien (LTolvNr, HS_Nr, HS_DName, HS_AnzDaten, HS_SpalteTm, "
-               "HS_SpalteSpPlatzNr, HS_SpalteStartEing, HS_AnzEing, HS_BefRead, HS_BefInfo, "
-               "HS_EingOffset, HS_EingVon, HS_EingBis) "
-               "VALUES (1, 9, 'Eigene', 100, 5, 6, 7, 3, 'r9', 'g9', 0, 1, 3)"});
+  basis.Basis(
+      {"INSERT INTO HS_Dateien (LTolvNr, HS_Nr, HS_DName, HS_AnzDaten, HS_SpalteTm, "
+       "HS_SpalteSpPlatzNr, HS_SpalteStartEing, HS_AnzEing, HS_BefRead, HS_BefInfo, "
+       "HS_EingOffset, HS_EingVon, HS_EingBis) "
+       "VALUES (1, 9, 'Eigene', 100, 5, 6, 7, 3, 'r9', 'g9', 0, 1, 3)"});
   TolvTyp record;
   record.iernr = 1;
   record.IERTyp = "Quelm";

@@ -96,12 +96,18 @@ int32_t Quelm_HS_DateienSpeichernInTbl(db::Connection& connection, TolvTyp& reco
       if (entry.HS_BefRead.empty()) entry.HS_BefRead = "r0";
       if (entry.HS_BefInfo.empty()) entry.HS_BefInfo = "g0";
       const vb::Variant values[] = {
-          vb::Variant(record.iernr),           vb::Variant(entry.HS_Nr),
-          vb::Variant(entry.HS_DName),         vb::Variant(entry.HS_AnzDaten),
-          vb::Variant(entry.HS_SpalteTm),      vb::Variant(entry.HS_SpalteSpPlatzNr),
-          vb::Variant(entry.HS_SpalteStartEing), vb::Variant(entry.HS_AnzEing),
-          vb::Variant(entry.HS_BefRead),       vb::Variant(entry.HS_BefInfo),
-          vb::Variant(entry.HS_EingOffset),    vb::Variant(entry.HS_EingVon),
+          vb::Variant(record.iernr),
+          vb::Variant(entry.HS_Nr),
+          vb::Variant(entry.HS_DName),
+          vb::Variant(entry.HS_AnzDaten),
+          vb::Variant(entry.HS_SpalteTm),
+          vb::Variant(entry.HS_SpalteSpPlatzNr),
+          vb::Variant(entry.HS_SpalteStartEing),
+          vb::Variant(entry.HS_AnzEing),
+          vb::Variant(entry.HS_BefRead),
+          vb::Variant(entry.HS_BefInfo),
+          vb::Variant(entry.HS_EingOffset),
+          vb::Variant(entry.HS_EingVon),
           vb::Variant(entry.HS_EingBis),
       };
       for (int i = 0; i < static_cast<int>(std::size(values)); ++i) {

@@ -94,7 +94,7 @@ inline constexpr int kMaxAusgNr = 32;
 // load of the acquisition), device data from the protocol readers, and the bookkeeping of the
 // current readout from the readout. Integer fields that hold a Boolean use -1 for true.
 struct TolvTyp {
-  int32_t iernr = 0;  // row of table IER; the key the record is loaded by
+  int32_t iernr = 0;                       // row of table IER; the key the record is loaded by
   platform::vb::FixedString<4> KNOTENADR;  // node address, framed into every request
   std::string iername;                     // a leading "Z" marks a central station
   std::string Seriennummer;

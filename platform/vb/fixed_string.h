@@ -17,7 +17,7 @@ template <int32_t N>
 class FixedString {
  public:
   FixedString() : text_(FitToLength("", N)) {}
-  FixedString(std::string_view text) : text_(FitToLength(text, N)) {}  // NOLINT: as VB assigns
+  FixedString(std::string_view text) : text_(FitToLength(text, N)) {}    // NOLINT: as VB assigns
   FixedString(const std::string& text) : text_(FitToLength(text, N)) {}  // NOLINT
   FixedString(const char* text) : text_(FitToLength(text, N)) {}         // NOLINT
 

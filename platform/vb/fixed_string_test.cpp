@@ -11,8 +11,8 @@ TEST(FixedStringTest, PadsAndCutsToItsLength) {
     std::string held;
   };
   const Case cases[] = {
-      {"12345", "1234"}, {"12", "12  "}, {"", "    "}, {"0042", "0042"},
-      {"Zähler", "Zähl"},  // characters are counted, not bytes
+      {"12345", "1234"}, {"12", "12  "},     {"", "    "},
+      {"0042", "0042"},  {"Zähler", "Zähl"},  // characters are counted, not bytes
       {"ä", "ä   "},
   };
   for (const Case& c : cases) {

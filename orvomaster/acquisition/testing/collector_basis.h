@@ -1,17 +1,21 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/database/schema/basis_update.h"
 #include "orvomaster/database/schema/mandant_install.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/masterdata/state.h"
 #include "platform/db/dao_engine.h"
-#include "platform/db/recordset.h"
 #include "platform/db/data_types.h"
+#include "platform/db/recordset.h"
 #include "platform/text/codepage.h"
 #include "platform/vb/variant.h"
 
@@ -58,6 +62,20 @@ class CollectorBasis : public MandantStartFolder {
   }
   void Raw(std::initializer_list<std::string> statements) const {
     for (const std::string& sql : statements) rohdaten.Execute(sql);
+  }
+
+  // Writes the counter file of meter `lznr` and `tarif` with the counter-file writers: first
+  // Tm `first`, and the reading `value` at `last` as its last record (position 12).
+  static void CounterFile(int32_t lznr, int32_t tarif, int32_t first, int32_t last, double value) {
+    ASSERT_EQ(RB6_CreateDatei(DBPath, lznr, tarif, 1, 0, 0, 0, 0), 0);
+    std::string pfad = RB6_DateiName(DBPath, lznr, tarif);
+    RB6Header header;
+    header.Kennung = {1, 1.0};
+    header.Letzter = {last, 12.0};
+    header.Kapazitaet = {100, 0};
+    header.Erster = {first, 0.0};
+    ASSERT_EQ(RB6_HeaderSchreiben(pfad, header), 0);
+    RB6_WertSchreiben(pfad, 12, last, value);
   }
 
  private:
