@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "orvomaster/acquisition/bound_query.h"
 #include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/counterfiles/rb6_readers.h"
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"

@@ -2,18 +2,19 @@
 
 #include <string>
 
-#include "orvomaster/acquisition/bound_query.h"
 #include "orvomaster/acquisition/collector_inputs.h"
 #include "orvomaster/acquisition/memory_file_catalogue.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/acquisition/station_outputs.h"
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/dao_basis.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
+#include "orvomaster/readings/newest_readings.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"
@@ -123,6 +124,7 @@ vb::Variant CollectorLoad::Run(int32_t iernr) {
     for (int32_t i = 0; i <= r_.AnzEing; ++i) {
       Step([&] { r_.Eing[CheckedIndex(i, kMaxEingNr)].PeakLastReadTm = 0; });
     }
+    Step([&] { ADO_Tolv_GetZaehlerMaxTm(r_); });
     r_.Speichermodell = 4;
   }
 

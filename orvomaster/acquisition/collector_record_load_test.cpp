@@ -334,12 +334,17 @@ TEST_F(CollectorRecordLoadTest, StorageModelFromCompanyAndMandant1450) {
   EXPECT_EQ(record.Speichermodell, 10);
 
   MandantNr = "1450";
+  basis_.Basis({"INSERT INTO ZaehlerStaende (Lznr, Tm, ZStand, Ta) VALUES (103, 700, 7.5, 3)",
+                "INSERT INTO ZaehlerStaende (Lznr, Tm, ZStand, Ta) VALUES (103, 800, 8.5, 3)"});
   TolvTyp other;
   other.Eing[1].PeakLastReadTm = 77;
   ASSERT_EQ(Load(other, 3), "0");
   EXPECT_EQ(other.Speichermodell, 4);
   EXPECT_EQ(other.Eing[1].PeakLastReadTm, 0);
-  EXPECT_EQ(other.Eing[3].PeakLastReadTm, 0);  // its counter file is not read
+  // Input 3 takes its last reading from the readings table, not from its counter file.
+  EXPECT_EQ(other.Eing[3].PeakLastReadTm, 800);
+  EXPECT_EQ(other.Eing[3].TmVon, 700);
+  EXPECT_EQ(other.Eing[3].PeakLastReadZStand, 8.5);
 }
 
 TEST_F(CollectorRecordLoadTest, AReloadKeepsTheDeviceStateAndRefreshesMasterData) {

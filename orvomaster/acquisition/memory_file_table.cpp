@@ -3,8 +3,8 @@
 #include <exception>
 #include <iterator>
 
-#include "orvomaster/acquisition/bound_query.h"
 #include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/command.h"

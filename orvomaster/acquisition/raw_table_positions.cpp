@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "orvomaster/acquisition/bound_query.h"
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/vb/error.h"
 #include "platform/vb/fixed_string.h"
 
 // The collector record: everything the program knows about one data collector (a logger, a
@@ -89,6 +90,14 @@ struct TolvAusg {
 inline constexpr int kMaxEingNr = 150;
 inline constexpr int kMaxHSDateiNr = 11;
 inline constexpr int kMaxAusgNr = 32;
+
+// `index` when it lies within 0 to `highest`; raises VB error 9 (subscript out of range)
+// otherwise, as an array access out of bounds did. Writers check an index from outside (a row
+// of a table, a device answer) with it before they use it.
+inline int32_t CheckedIndex(int32_t index, int32_t highest) {
+  if (index < 0 || index > highest) platform::vb::Raise(9);
+  return index;
+}
 
 // The collector record. Master data come from tables IER, MODEM and Zaehler (the collector
 // load of the acquisition), device data from the protocol readers, and the bookkeeping of the

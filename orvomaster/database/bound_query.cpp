@@ -1,4 +1,4 @@
-#include "orvomaster/acquisition/bound_query.h"
+#include "orvomaster/database/bound_query.h"
 
 #include <exception>
 
