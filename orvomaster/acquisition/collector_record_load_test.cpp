@@ -190,13 +190,15 @@ TEST_F(CollectorRecordLoadTest, AMissingRowGivesMinusOneAndLeavesTheRecord) {
   struct Case {
     int32_t iernr;
     const char* iername;
-    const char* log;
+    const char* log;  // what the line names; none when no query ran
+    const char* knotenadr;
   };
   const Case cases[] = {
-      {99, "Alt", "Kein Eintrag in IER für iernr = 99"},
-      {7, "Alt", "Keine Verbindung 'Nirgends' in MODEM für iernr = 7"},
-      {0, "Z9999", "Kein Eintrag in IER für KNOTENADR = 9999"},
-      {0, "Zab12", nullptr},  // no number: no query at all
+      {99, "Alt", "Kein Eintrag in IER für iernr = 99", "    "},
+      {7, "Alt", "Keine Verbindung 'Nirgends' in MODEM für iernr = 7", "    "},
+      {0, "Z9999", "Kein Eintrag in IER für KNOTENADR = 9999", "9999"},
+      {0, "Z13", "Kein Eintrag in IER für KNOTENADR = 13", "0013"},
+      {0, "Zab12", nullptr, "ab12"},  // no number: no query at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iername + std::to_string(c.iernr));
@@ -206,6 +208,7 @@ TEST_F(CollectorRecordLoadTest, AMissingRowGivesMinusOneAndLeavesTheRecord) {
     record.Eing[1].lznr = 55;
     record.HS_AnzDateien = 3;
     EXPECT_EQ(Load(record, c.iernr), "-1");
+    EXPECT_EQ(record.KNOTENADR.str(), c.knotenadr);
     EXPECT_EQ(record.Baud, 1200);
     EXPECT_EQ(record.Eing[1].lznr, 55);
     EXPECT_EQ(record.HS_AnzDateien, 3);
@@ -216,10 +219,6 @@ TEST_F(CollectorRecordLoadTest, AMissingRowGivesMinusOneAndLeavesTheRecord) {
           << basis_.LogText();
     }
   }
-  TolvTyp record;
-  record.iername = "Zab12";
-  Load(record, 0);
-  EXPECT_EQ(record.KNOTENADR.str(), "ab12");
 }
 
 TEST_F(CollectorRecordLoadTest, MetersGiveTheInputsAndTheirTariffs) {
