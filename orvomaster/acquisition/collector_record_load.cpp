@@ -72,7 +72,7 @@ class CollectorLoad {
   void LogMissingRow(int32_t iernr, const vb::Variant& node);
   void SetLinkDefaults();
   void ReadColumns(const db::Recordset& rs);
-  void LoadMeters();
+  bool LoadMeters();
   void InputDefaults();
   void StoredPositions();
 
@@ -106,8 +106,7 @@ vb::Variant CollectorLoad::Run(int32_t iernr) {
   status_ = -8;
   EingaengeLeeren(r_, Runner());
   status_ = -9;
-  LoadMeters();
-  if (status_ == -9) return vb::Variant(int32_t{-3});
+  if (!LoadMeters()) return vb::Variant(int32_t{-3});
 
   status_ = -11;
   if (r_.iername == "S2820") {
@@ -304,15 +303,15 @@ void CollectorLoad::ReadColumns(const db::Recordset& rs) {
   if (MandantNr == "1450" && r_.Speichermodell == 0) r_.Speichermodell = 4;
 }
 
-// The collector's meters into its inputs up to 124; status stays -9 when the query failed.
-void CollectorLoad::LoadMeters() {
+// The collector's meters into its inputs up to 124; false when the query failed (logged).
+bool CollectorLoad::LoadMeters() {
   vb::Variant quelle(r_.iername);
   if (r_.IERTyp == "Dupline") quelle = vb::Variant("D" + vb::Format(r_.KNOTENADR.str(), "0000"));
   db::Recordset rs;
   if (!OpenBoundQuery(adobasis, rs, kZaehlerQuery, {quelle})) {
     LogSchreiben("ADO_Tolv_GetInfoAll : " + LetzterFehler);
     LogSchreiben(std::string("SQL = : ") + kZaehlerQuery);
-    return;
+    return false;
   }
   status_ = -10;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -325,6 +324,7 @@ void CollectorLoad::LoadMeters() {
                       " lznr= " + std::to_string(r_.Eing[n].lznr) + "  " + r_.Eing[n].Zname);
   }
   rs.Close();
+  return true;
 }
 
 // Factor and pulses 1 where 0; the tariff group's base tariff where an input with a meter

@@ -221,6 +221,23 @@ TEST_F(CollectorRecordLoadTest, AMissingRowGivesMinusOneAndLeavesTheRecord) {
   }
 }
 
+TEST_F(CollectorRecordLoadTest, AFailedMetersQueryOrBasisOpenEndsTheLoad) {
+  basis_.Basis({"DROP TABLE Zaehler"});
+  TolvTyp record;
+  EXPECT_EQ(Load(record, 3), "-3");
+  EXPECT_EQ(record.Baud, 9600);  // the master data were read
+  EXPECT_NE(basis_.LogText().find("ADO_Tolv_GetInfoAll : "), std::string::npos);
+
+  adobasis.Close();
+  BasisOffen = 0;
+  BasisDBName = "fehlt.mdb";
+  TolvTyp other;
+  other.iername = "T7";
+  EXPECT_EQ(Load(other, 3), "");
+  EXPECT_NE(basis_.LogText().find("Fehler : ADO_Tolv_GetInfoAll für T7 : "), std::string::npos);
+  EXPECT_NE(basis_.LogText().find(" Beim öffnen der basis.mdb "), std::string::npos);
+}
+
 TEST_F(CollectorRecordLoadTest, MetersGiveTheInputsAndTheirTariffs) {
   TolvTyp record;
   ASSERT_EQ(Load(record, 3), "0");
