@@ -1,0 +1,10 @@
+#include "orvomaster/acquisition/state.h"
+
+namespace orvo {
+
+void ResetAcquisitionState() {
+  TolvListe.clear();
+  AktTolv = TolvTyp{};
+}
+
+}  // namespace orvo

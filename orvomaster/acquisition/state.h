@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "orvomaster/devices/tolv_typ.h"
+
+// The program-wide state of the acquisition: the collector list of the main window's grid and
+// the selected collector. Tests reset what they touch (ResetAcquisitionState).
+namespace orvo {
+
+// One collector record per row of the collector grid; element i belongs to grid row i.
+inline std::vector<TolvTyp> TolvListe;
+// The selected collector; callers copy a whole element of TolvListe into it.
+inline TolvTyp AktTolv;
+
+// Empties TolvListe and gives AktTolv a new record.
+void ResetAcquisitionState();
+
+}  // namespace orvo
