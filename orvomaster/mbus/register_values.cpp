@@ -7,6 +7,7 @@
 #include "platform/vb/strings.h"
 
 namespace orvo {
+
 namespace vb = platform::vb;
 
 void HexTextInBytes(std::vector<uint8_t>& bytes, const std::string& text) {

@@ -1,39 +1,24 @@
 #include "orvomaster/mbus/reply_fields.h"
 
-#include <functional>
-
+#include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/mbus/station_time.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/error.h"
 
 namespace orvo {
-namespace {
 
 namespace vb = platform::vb;
 
-// Runs one conversion; a VB run-time error of it means the conversion failed.
-bool Converted(const std::function<void()>& convert) {
-  try {
-    convert();
-    return true;
-  } catch (const vb::VbError&) {
-    return false;
-  }
-}
-
-}  // namespace
-
 bool ReadInteger(std::string_view text, int32_t& target) {
-  return Converted([&] { target = vb::CLng(vb::Variant(text)); });
+  return SkipOnFault([&] { target = vb::CLng(vb::Variant(text)); });
 }
 
 bool RoundToLong(double number, int32_t& target) {
-  return Converted([&] { target = vb::CLng(vb::Variant(number)); });
+  return SkipOnFault([&] { target = vb::CLng(vb::Variant(number)); });
 }
 
 bool ReadLeadingNumber(std::string_view text, double& target) {
-  return Converted([&] { target = vb::Val(text); });
+  return SkipOnFault([&] { target = vb::Val(text); });
 }
 
 bool ReadValue(std::string_view text, int32_t& target) {
@@ -42,11 +27,11 @@ bool ReadValue(std::string_view text, int32_t& target) {
 }
 
 bool ReadReal(std::string_view text, double& target) {
-  return Converted([&] { target = vb::CDbl(vb::Variant(text)); });
+  return SkipOnFault([&] { target = vb::CDbl(vb::Variant(text)); });
 }
 
 bool ReadByte(std::string_view text, uint8_t& target) {
-  return Converted([&] { target = vb::CByte(vb::Variant(text)); });
+  return SkipOnFault([&] { target = vb::CByte(vb::Variant(text)); });
 }
 
 bool ReadNumberText(std::string_view text, double& target) {
@@ -56,8 +41,9 @@ bool ReadNumberText(std::string_view text, double& target) {
 
 bool ReadStationTime(std::string_view text, int32_t& target) {
   int32_t seconds = 0;
-  return ReadValue(text, seconds) &&
-         Converted([&] { target = vb::CLng(Quelm_ZeitInText(vb::Variant::Long(seconds), false)); });
+  return ReadValue(text, seconds) && SkipOnFault([&] {
+           target = vb::CLng(Quelm_ZeitInText(vb::Variant::Long(seconds), false));
+         });
 }
 
 }  // namespace orvo
