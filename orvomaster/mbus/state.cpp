@@ -1,0 +1,12 @@
+#include "orvomaster/mbus/state.h"
+
+namespace orvo {
+
+void ResetMBusState() {
+  P_Sicherheit = 0;
+  P_SicherheitMom = 0;
+  GM_Status20mA = 0;
+  G5StatusFlag = 0;
+}
+
+}  // namespace orvo
