@@ -7,7 +7,7 @@
 #include "orvomaster/counterfiles/p15_names.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_record.h"
-#include "orvomaster/database/bound_recordset.h"
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
@@ -95,7 +95,7 @@ void ADO_GetRohdatenVonBis(const std::string& table, int32_t& von, int32_t& bis,
                           QuotedRawTableName(table, EngineTypeOf(rohdaten)) +
                           " WHERE DATEINR = ? GROUP BY DATEINR";
   db::Recordset recordset;
-  if (!OpenBoundRecordset(rohdaten, recordset, sql, {vb::Variant(dateiNr)})) return;
+  if (!OpenBoundQuery(rohdaten, recordset, sql, {vb::Variant(dateiNr)})) return;
   try {
     if (!recordset.Eof()) {
       von = TmOf(recordset, 0);
@@ -111,10 +111,10 @@ void ADO_GetMinMaxTmZaehlerstaende(int32_t lznr, int32_t& tmMin, int32_t& tmMax)
   tmMin = 0;
   tmMax = 0;
   db::Recordset recordset;
-  if (!OpenBoundRecordset(ado_ZStaende, recordset,
-                          "SELECT max(tm) AS TmMax, min(tm) AS TmMin FROM zaehlerstaende "
-                          "WHERE Meter_id = ?",
-                          {vb::Variant(lznr)})) {
+  if (!OpenBoundQuery(ado_ZStaende, recordset,
+                      "SELECT max(tm) AS TmMax, min(tm) AS TmMin FROM zaehlerstaende "
+                      "WHERE Meter_id = ?",
+                      {vb::Variant(lznr)})) {
     return;
   }
   try {
@@ -130,8 +130,8 @@ void ADO_GetMinMaxTmZaehlerstaende(int32_t lznr, int32_t& tmMin, int32_t& tmMax)
 int32_t FirstRawDataTm(const ZaehlerTyp& meter) {
   if (!IsRawTableName(meter.ZQuelle)) return 0;
   db::Recordset known;
-  if (!OpenBoundRecordset(adobasis, known, "SELECT IERNR FROM IER WHERE IERNAME = ?",
-                          {vb::Variant(meter.ZQuelle)})) {
+  if (!OpenBoundQuery(adobasis, known, "SELECT IERNR FROM IER WHERE IERNAME = ?",
+                      {vb::Variant(meter.ZQuelle)})) {
     return 0;
   }
   const bool collector = !known.Eof();
@@ -144,7 +144,7 @@ int32_t FirstRawDataTm(const ZaehlerTyp& meter) {
                           column + " > 0 AND " + column + " <> 2147483647 AND DateiNr = 0" +
                           " GROUP BY " + column + " ORDER BY Min(TM)";
   db::Recordset first;
-  if (!OpenBoundRecordset(rohdaten, first, sql, {}, 1)) return 0;
+  if (!OpenBoundQuery(rohdaten, first, sql, {}, 1)) return 0;
   int32_t tm = 0;
   try {
     if (!first.Eof()) tm = TmOf(first, 0);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "orvomaster/counterfiles/tm_conversions.h"
-#include "orvomaster/database/bound_recordset.h"
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/place_assignment.h"
 #include "orvomaster/database/state.h"
@@ -219,7 +219,7 @@ int16_t ADO_ZaehlerGetDaten(db::Connection& conn, const vb::Variant& lznr, Zaehl
   });
 
   db::Recordset row;
-  if (!OpenBoundRecordset(conn, row, " SELECT * FROM Zaehler WHERE Zaehler.lznr = ?", {lznr})) {
+  if (!OpenBoundQuery(conn, row, " SELECT * FROM Zaehler WHERE Zaehler.lznr = ?", {lznr})) {
     LogSchreiben("Fehler ADO_ZaehlerGetDaten. Zähler nicht gefunden! lznr = " + vb::CStr(lznr));
     return -1;
   }
@@ -260,14 +260,14 @@ int16_t ADO_ZaehlerPlatzZuOrdnungLaden(db::Connection& conn, int32_t lznr, vb::V
                                        vb::Variant& AusbauDat, vb::Variant& EinbauZStand,
                                        vb::Variant& AusbauZStand) {
   db::Recordset rows;
-  if (!OpenBoundRecordset(conn, rows,
-                          " SELECT tbZaehlerPlatzZuOrdnung.EinbauDat, "
-                          "tbZaehlerPlatzZuOrdnung.AusbauDat, "
-                          "tbZaehlerPlatzZuOrdnung.EinbauZStand, "
-                          "tbZaehlerPlatzZuOrdnung.AusbauZStand"
-                          " FROM zaehler INNER JOIN tbZaehlerPlatzZuOrdnung ON zaehler.LZNR = "
-                          "tbZaehlerPlatzZuOrdnung.lznr WHERE tbZaehlerPlatzZuOrdnung.lznr = ?",
-                          {vb::Variant(lznr)})) {
+  if (!OpenBoundQuery(conn, rows,
+                      " SELECT tbZaehlerPlatzZuOrdnung.EinbauDat, "
+                      "tbZaehlerPlatzZuOrdnung.AusbauDat, "
+                      "tbZaehlerPlatzZuOrdnung.EinbauZStand, "
+                      "tbZaehlerPlatzZuOrdnung.AusbauZStand"
+                      " FROM zaehler INNER JOIN tbZaehlerPlatzZuOrdnung ON zaehler.LZNR = "
+                      "tbZaehlerPlatzZuOrdnung.lznr WHERE tbZaehlerPlatzZuOrdnung.lznr = ?",
+                      {vb::Variant(lznr)})) {
     return -1;
   }
   PlaceAssignment best;

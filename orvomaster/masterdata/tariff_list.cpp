@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "orvomaster/database/bound_recordset.h"
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/state.h"
 #include "platform/db/dao_database.h"
@@ -90,7 +90,7 @@ int32_t DefaultTariffColour(int32_t zta) {
 void ADO_ZaehlerTarifListeLaden(const vb::Variant& zlznr, std::string& names, std::string& units,
                                 std::string& colours, std::string& numbers) {
   db::Recordset recordset;
-  if (!OpenBoundRecordset(adobasis, recordset, kTariffQuery, {zlznr})) return;
+  if (!OpenBoundQuery(adobasis, recordset, kTariffQuery, {zlznr})) return;
   ReadAndHandOver(recordset, names, units, colours, numbers);
 }
 
