@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvomaster/acquisition/collector_export.h"
 #include "orvomaster/acquisition/collector_inputs.h"
 #include "orvomaster/acquisition/memory_file_catalogue.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
@@ -10,6 +11,7 @@
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/dao_basis.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/system_connections.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
@@ -133,6 +135,11 @@ vb::Variant CollectorLoad::Run(int32_t iernr) {
 
   status_ = -14;
   if (r_.Ausgaenge > 0) Step([&] { ADO_Quelm_AusgaengeLadenAusDB(r_); });
+
+  // The portal connection is opened here when it is not open yet.
+  if (adoExport.State() != platform::db::adStateOpen && ADO_ConnectExport()) {
+    ADO_Tolv_Export(adoExport, r_);
+  }
 
   r_.MODEMNR = vb::Trim(r_.MODEMNR);
   return vb::Variant(int32_t{0});

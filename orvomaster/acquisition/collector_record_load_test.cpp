@@ -8,7 +8,11 @@
 
 #include "orvomaster/acquisition/collector_inputs.h"
 #include "orvomaster/acquisition/testing/collector_basis.h"
+#include "orvomaster/database/connection_settings.h"
 #include "orvomaster/foundation/state.h"
+#include "platform/db/ado_enums.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/ini/ini_file.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -361,6 +365,20 @@ TEST_F(CollectorRecordLoadTest, StorageModelFromCompanyAndMandant1450) {
   EXPECT_EQ(other.Eing[3].PeakLastReadTm, 800);
   EXPECT_EQ(other.Eing[3].TmVon, 700);
   EXPECT_EQ(other.Eing[3].PeakLastReadZStand, 8.5);
+}
+
+// A load opens the portal connection when it is not open, by the settings ADO_ConnectExport
+// takes (here the readings database's, the default of the export).
+TEST_F(CollectorRecordLoadTest, TheLoadOpensTheExportConnection) {
+  platform::db::OpenSqliteSession(basis_ / "DB005/zst.mdb", /*create=*/true);
+  ASSERT_TRUE(platform::ini::WritePrivateProfileString(
+      "DB005_01", "txtConnectDBNr", "01;;;" + DBPath + "zst.mdb;;zst;;", kOrvoIni));
+  ADO_InitDatenbanktxtArrays();
+  ASSERT_NE(adoExport.State(), platform::db::adStateOpen);
+  TolvTyp record;
+  ASSERT_EQ(Load(record, 3), "0");
+  EXPECT_EQ(adoExport.State(), platform::db::adStateOpen) << LetzterFehler;
+  EXPECT_EQ(record.iername, "T7");
 }
 
 TEST_F(CollectorRecordLoadTest, AReloadKeepsTheDeviceStateAndRefreshesMasterData) {
