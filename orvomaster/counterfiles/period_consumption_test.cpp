@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "orvomaster/counterfiles/testing/mandant_folder.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
@@ -23,9 +24,7 @@ class PeriodConsumptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetFoundationState();
-    MandantNr = "001";
-    DBPath = dir_.path() + "/DB001\\";
-    std::filesystem::create_directories(dir_ / "DB001/Z1");
+    testing::Mandant001(dir_);
     dir_.WriteFile("DB001/Z1/004711001.orvo", testing::FixtureBytes("rb6_zuwachs.orvo"));
     dir_.WriteFile("DB001/00004711.15p", testing::FixtureBytes("00004711.15p"));
     rb6_.lznr = 4711;

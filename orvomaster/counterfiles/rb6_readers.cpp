@@ -18,18 +18,29 @@ namespace orvo {
 
 namespace {
 
-// Reads the header of the locked file at `nativ` and opens the file read-only. 0 open; -1
-// the header could not be read; -2 the file was empty (it is deleted).
-int32_t HeaderUndOeffnen(const std::string& nativ, RB6Header& header, RecordFile& datei) {
-  if (rb6::HeaderLesen(nativ, header) != 0) return -1;
-  datei.Open(nativ, false);
-  if (datei.Length() == 0) {
-    datei.Close();
-    CurrentFileSeam().Unlink(nativ);
-    return -2;
+// A reader's hold on one RB6 file: its lock, its header and the file opened read-only.
+struct Rb6Zugriff {
+  explicit Rb6Zugriff(const std::string& pfad) : nativ(pfad), sperre(pfad) {}
+
+  // 0 open; -1 the file is busy or its header could not be read; -2 the file was empty (it
+  // is deleted).
+  int32_t Oeffnen() {
+    if (!sperre.Gesperrt()) return -1;
+    if (rb6::HeaderLesen(nativ, header) != 0) return -1;
+    datei.Open(nativ, false);
+    if (datei.Length() == 0) {
+      datei.Close();
+      CurrentFileSeam().Unlink(nativ);
+      return -2;
+    }
+    return 0;
   }
-  return 0;
-}
+
+  std::string nativ;
+  DateiSperre sperre;
+  RB6Header header;
+  RecordFile datei;
+};
 
 RB6Satz SatzLesen(const RecordFile& datei, int64_t pos) {
   return DecodeRb6Satz(datei.ReadRecord(pos, kRb6SatzLaenge));
@@ -41,13 +52,10 @@ int64_t LetztePos(const RB6Header& header) { return std::llround(header.Letzter.
 }  // namespace
 
 int32_t RB6_LetztenWertLesen(int32_t zaehlerNr, double& wert, int32_t& tm, int32_t tarif) {
-  const std::string nativ = platform::fs::ResolvePath(RB6_DateiName(DBPath, zaehlerNr, tarif));
-  DateiSperre sperre(nativ);
-  if (!sperre.Gesperrt()) return -1;
-  RB6Header header;
-  RecordFile datei;
-  if (const int32_t rc = HeaderUndOeffnen(nativ, header, datei); rc != 0) return rc;
-  const int64_t letzte = LetztePos(header);
+  Rb6Zugriff z(platform::fs::ResolvePath(RB6_DateiName(DBPath, zaehlerNr, tarif)));
+  if (const int32_t rc = z.Oeffnen(); rc != 0) return rc;
+  const RecordFile& datei = z.datei;
+  const int64_t letzte = LetztePos(z.header);
   RB6Satz satz = SatzLesen(datei, letzte);
   // A zero Tm is a record not yet written: step back once or twice.
   if (satz.Tm == 0 && letzte > 9) {
@@ -79,14 +87,11 @@ int32_t RB6_WerteLesen(int32_t zaehlerNr, int32_t& vonTm, int32_t& bisTm, WerteF
                        int32_t /*intervall*/, int32_t tarif, const std::string& pfad) {
   // The Mandant is read as RB6_DateiName reads it: a text that is no number is Mandant 0.
   if (platform::vb::Val(MandantNr) == 1450) return 0;
-  const std::string nativ =
-      platform::fs::ResolvePath(pfad.empty() ? RB6_DateiName(DBPath, zaehlerNr, tarif) : pfad);
-  DateiSperre sperre(nativ);
-  if (!sperre.Gesperrt()) return -1;
-  RB6Header header;
-  RecordFile datei;
-  if (const int32_t rc = HeaderUndOeffnen(nativ, header, datei); rc != 0) return rc;
-
+  Rb6Zugriff z(
+      platform::fs::ResolvePath(pfad.empty() ? RB6_DateiName(DBPath, zaehlerNr, tarif) : pfad));
+  if (const int32_t rc = z.Oeffnen(); rc != 0) return rc;
+  const RB6Header& header = z.header;
+  const RecordFile& datei = z.datei;
   const int64_t letzte = LetztePos(header);
   int64_t start = 0;
   int64_t ende = 0;
@@ -126,14 +131,11 @@ int32_t RB6_WerteLesen(int32_t zaehlerNr, int32_t& vonTm, int32_t& bisTm, WerteF
 int32_t RB6_WertZuTmLesen(const std::string& pfad, int32_t tm, int32_t& gefundenTm,
                           double& gefundenWert, int32_t& pos, double& vorherWert) {
   pos = -1;
-  const std::string nativ = platform::fs::ResolvePath(pfad);
-  DateiSperre sperre(nativ);
-  if (!sperre.Gesperrt()) return -1;
-  RB6Header header;
-  RecordFile datei;
-  if (const int32_t rc = HeaderUndOeffnen(nativ, header, datei); rc != 0) return rc;
-  pos =
-      static_cast<int32_t>(RB6_SuchePosTm(datei, kRb6ErsteDatenPos + 1, LetztePos(header), tm, 0));
+  Rb6Zugriff z(platform::fs::ResolvePath(pfad));
+  if (const int32_t rc = z.Oeffnen(); rc != 0) return rc;
+  const RecordFile& datei = z.datei;
+  pos = static_cast<int32_t>(
+      RB6_SuchePosTm(datei, kRb6ErsteDatenPos + 1, LetztePos(z.header), tm, 0));
   const RB6Satz satz = SatzLesen(datei, pos);
   gefundenTm = satz.Tm;
   gefundenWert = satz.Wert;

@@ -7,6 +7,7 @@
 #include "orvomaster/counterfiles/file_lock.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/testing/counting_seam.h"
+#include "orvomaster/counterfiles/testing/mandant_folder.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/testing/temp_folder.h"
@@ -18,9 +19,7 @@ class Rb6ReadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetFoundationState();
-    MandantNr = "001";
-    DBPath = dir_.path() + "/DB001\\";
-    std::filesystem::create_directories(dir_ / "DB001/Z1");
+    testing::Mandant001(dir_);
   }
   void TearDown() override { ResetFoundationState(); }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/counterfiles/testing/mandant_folder.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
@@ -24,9 +25,7 @@ class Rb6ValueGridTest : public ::testing::Test {
   void SetUp() override {
     ResetFoundationState();
     AktZaehler = {};
-    MandantNr = "001";
-    DBPath = dir_.path() + "/DB001\\";
-    std::filesystem::create_directories(dir_ / "DB001/Z1");
+    testing::Mandant001(dir_);
     dir_.WriteFile("DB001/Z1/004711001.orvo", testing::FixtureBytes("rb6_zuwachs.orvo"));
     AktZaehler.lznr = 4711;
     AktZaehler.BasisTarif = 1;
