@@ -6,6 +6,8 @@
 
 #include "orvomaster/counterfiles/file_lock.h"
 #include "orvomaster/counterfiles/rb6_file.h"
+#include "orvomaster/counterfiles/testing/counting_seam.h"
+#include "orvomaster/counterfiles/testing/mandant_folder.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/testing/temp_folder.h"
@@ -17,9 +19,7 @@ class Rb6ReadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetFoundationState();
-    MandantNr = "001";
-    DBPath = dir_.path() + "/DB001\\";
-    std::filesystem::create_directories(dir_ / "DB001/Z1");
+    testing::Mandant001(dir_);
   }
   void TearDown() override { ResetFoundationState(); }
 
@@ -81,6 +81,121 @@ TEST_F(Rb6ReadersTest, LastValueStepsBackOverUnwrittenRecords) {
   double wert = 0;
   int32_t tm = 0;
   EXPECT_EQ(RB6_LetztenWertLesen(4711, wert, tm, 3), -1);
+}
+
+// Records 10 .. 40 with Tm 1000 x (n - 9) and reading n / 2: record n holds Tm (n - 9) x 1000.
+class Rb6RangeTest : public Rb6ReadersTest {
+ protected:
+  void SetUp() override {
+    Rb6ReadersTest::SetUp();
+    std::vector<RB6Satz> daten;
+    for (int64_t n = 10; n <= 40; ++n) daten.push_back({Tm(n), n / 2.0});
+    Datei(daten, 40, Tm(40));
+  }
+  static int32_t Tm(int64_t n) { return static_cast<int32_t>((n - 9) * 1000); }
+};
+
+TEST_F(Rb6RangeTest, RangeReadsFromTheRecordBeforeTheFoundStart) {
+  struct Fall {
+    int32_t von, bis;
+    int32_t vonDanach, bisDanach;
+    int64_t erster, letzter;  // records in rows 0 and last
+  };
+  const Fall faelle[] = {
+      // 0 reads the whole file from record 9 of the header, and hands back the times.
+      {0, 0, Tm(10), Tm(40), 9, 40},
+      // A start found at record 14 is lowered to 13: row 0 is record 12.
+      {Tm(14), Tm(29), Tm(14), Tm(29), 12, 29},
+      // An end 9 or fewer records before the last reads on to the last record.
+      {Tm(14), Tm(31), Tm(14), Tm(31), 12, 40},
+      {Tm(14), Tm(30), Tm(14), Tm(30), 12, 30},
+      {Tm(14), 0, Tm(14), Tm(40), 12, 40},
+  };
+  for (const Fall& f : faelle) {
+    int32_t von = f.von, bis = f.bis;
+    WerteFeld feld;
+    ASSERT_EQ(RB6_WerteLesen(4711, von, bis, feld, 900, 1), 0) << f.von << " " << f.bis;
+    EXPECT_EQ(von, f.vonDanach);
+    EXPECT_EQ(bis, f.bisDanach);
+    ASSERT_EQ(feld.LetzteSpalte(), 3);
+    ASSERT_EQ(feld.LetzteZeile(), f.letzter - f.erster) << f.von << " " << f.bis;
+    for (int32_t z = 0; z <= feld.LetzteZeile(); ++z) {
+      const int64_t n = f.erster + z;
+      EXPECT_EQ(feld(0, z), n >= 10 ? Tm(n) : 0) << n;
+      EXPECT_EQ(feld(1, z), n >= 10 ? n / 2.0 : 0) << n;
+      EXPECT_EQ(feld(2, z), 0);
+      EXPECT_EQ(feld(3, z), 0);
+    }
+  }
+}
+
+TEST_F(Rb6RangeTest, RangeInsideTheFirstRecordReadsNothing) {
+  WerteFeld feld(1, 1);
+  feld(0, 0) = 7;
+  const WerteFeld vorher = feld;
+  int32_t von = Tm(10), bis = Tm(10);
+  EXPECT_EQ(RB6_WerteLesen(4711, von, bis, feld, 900, 1), -5);
+  EXPECT_EQ(feld, vorher);
+}
+
+TEST_F(Rb6RangeTest, MandantDecidesWhatIsRead) {
+  // Mandant 1450 keeps no counter files: success, nothing read.
+  MandantNr = "1450";
+  WerteFeld feld;
+  int32_t von = 0, bis = 0;
+  EXPECT_EQ(RB6_WerteLesen(4711, von, bis, feld, 900, 1), 0);
+  EXPECT_TRUE(feld.Leer());
+  EXPECT_EQ(von, 0);
+
+  // An empty Mandant is Mandant 0, the folder Z0 that RB6_DateiName names.
+  MandantNr = "";
+  std::filesystem::create_directories(dir_ / "DB001/Z0");
+  std::filesystem::copy_file(dir_ / "DB001/Z1/004711001.orvo", dir_ / "DB001/Z0/004711001.orvo");
+  EXPECT_EQ(RB6_WerteLesen(4711, von, bis, feld, 900, 1), 0);
+  EXPECT_EQ(feld.LetzteZeile(), 31);
+}
+
+TEST_F(Rb6RangeTest, MissingAndEmptyFilesFail) {
+  WerteFeld feld;
+  int32_t von = 0, bis = 0;
+  EXPECT_EQ(RB6_WerteLesen(4711, von, bis, feld, 900, 2), -1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DB001/Z1/004711002.orvo"));
+
+  dir_.WriteFile("DB001/Z1/004711003.orvo", "");
+  EXPECT_EQ(RB6_WerteLesen(4711, von, bis, feld, 900, 3), -1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DB001/Z1/004711003.orvo"));
+  EXPECT_TRUE(feld.Leer());
+}
+
+TEST_F(Rb6ReadersTest, RangeReadTouchesOnlyItsRecords) {
+  // 3000 records; a range of 20 records in the middle.
+  std::string bytes = testing::FixtureBytes("rb6_neu_1block.orvo");
+  for (int64_t n = 10; n < 3010; ++n)
+    testing::SatzSetzen(bytes, n, {static_cast<int32_t>(n * 60), 1.0 * n});
+  testing::SatzSetzen(bytes, 2, {3009 * 60, 3009.0});
+  dir_.WriteFile("DB001/Z1/004711001.orvo", bytes);
+  testing::CountingSeam zaehler;
+  int32_t von = 1500 * 60, bis = 1519 * 60;
+  WerteFeld feld;
+  ASSERT_EQ(RB6_WerteLesen(4711, von, bis, feld, 900, 1), 0);
+  EXPECT_EQ(feld(0, 2), 1500 * 60);
+  EXPECT_EQ(feld(0, feld.LetzteZeile()), 1519 * 60);
+  // Two bisections of about 12 probes each, the header and the 22 rows.
+  EXPECT_LT(zaehler.reads(), 80);
+}
+
+TEST_F(Rb6RangeTest, RecordAtATimeGivesItsPositionAndThePreviousValue) {
+  std::string pfad = DBPath + "Z1\\004711001.orvo";
+  int32_t tm = -1, pos = 0;
+  double wert = -1, vorher = -1;
+  EXPECT_EQ(RB6_WertZuTmLesen(pfad, Tm(20), tm, wert, pos, vorher), 0);
+  EXPECT_EQ(pos, 20);
+  EXPECT_EQ(tm, Tm(20));
+  EXPECT_EQ(wert, 10.0);
+  EXPECT_EQ(vorher, 9.5);
+
+  EXPECT_EQ(RB6_WertZuTmLesen(DBPath + "Z1\\004711009.orvo", Tm(20), tm, wert, pos, vorher), -1);
+  EXPECT_EQ(pos, -1);
 }
 
 }  // namespace
