@@ -5,9 +5,9 @@
 #include <chrono>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/net/testing/loopback_listener.h"
 #include "tests/peers/tolv_logger.h"
 
 namespace orvo {
@@ -42,11 +42,7 @@ TEST_F(CollectorLinkTest, OpensAndClosesASerialLine) {
 }
 
 TEST_F(CollectorLinkTest, TcpConnectMakesTwoTriesOfTheConnectTimeOut) {
-  int closed_port = 0;
-  {
-    platform::net::testing::LoopbackListener listener;
-    closed_port = listener.port();
-  }
+  const int closed_port = testing::ClosedLoopbackPort();
   TolvTyp record;
   record.iername = "Halle 3";
   record.VERBINDUNG = "TCP";

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/error.h"
@@ -147,11 +148,7 @@ TEST_F(LinkOpenCloseTest, TcpFailuresGiveTheTextResult) {
 }
 
 TEST_F(LinkOpenCloseTest, ModemLinkInitialisesDialsAndHangsUp) {
-  peers::HayesModemConfig config;
-  config.guard_time = 100ms;
-  config.dial_delay = 50ms;
-  auto modem = std::make_shared<peers::HayesModem>(
-      config, std::make_shared<peers::TolvLogger>(peers::TolvLoggerConfig{}));
+  auto modem = testing::QuickModem();
   ServeLine(modem);
   TolvTyp record = Collector("MODEM");
   record.SetDefault = "AT&F";
@@ -172,11 +169,7 @@ TEST_F(LinkOpenCloseTest, ModemLinkInitialisesDialsAndHangsUp) {
 }
 
 TEST_F(LinkOpenCloseTest, BusyModemFailsTheOpen) {
-  peers::HayesModemConfig config;
-  config.dial = peers::DialOutcome::kBusy;
-  config.dial_delay = 50ms;
-  ServeLine(std::make_shared<peers::HayesModem>(
-      config, std::make_shared<peers::TolvLogger>(peers::TolvLoggerConfig{})));
+  ServeLine(testing::QuickModem({.dial = peers::DialOutcome::kBusy}));
   TolvTyp record = Collector("MODEM");
   record.DialCommand = "ATD";
   record.MODEMNR = "0815";

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/serial/testing/recording_serial_port.h"
@@ -23,10 +24,7 @@ using platform::serial::testing::RecordingSerialPort;
 class ModemTest : public ::testing::Test {
  protected:
   void Serve(peers::HayesModemConfig config) {
-    config.guard_time = 100ms;
-    config.dial_delay = 50ms;
-    modem_ = std::make_shared<peers::HayesModem>(
-        config, std::make_shared<peers::TolvLogger>(peers::TolvLoggerConfig{}));
+    modem_ = testing::QuickModem(config);
     line_ = std::make_unique<testing::PeerSerialLine>(modem_);
     line_->port().SetCommPort(1);
     line_->port().SetPortOpen(true);

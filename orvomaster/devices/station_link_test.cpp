@@ -5,9 +5,9 @@
 #include <chrono>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/net/testing/loopback_listener.h"
 #include "tests/peers/hayes_modem.h"
 #include "tests/peers/tolv_logger.h"
 
@@ -31,10 +31,7 @@ TolvTyp Station(const std::string& verbindung) {
 class StationLinkTest : public ::testing::Test {
  protected:
   void Serve(peers::HayesModemConfig config) {
-    config.guard_time = 100ms;
-    config.dial_delay = 50ms;
-    modem_ = std::make_shared<peers::HayesModem>(
-        config, std::make_shared<peers::TolvLogger>(peers::TolvLoggerConfig{}));
+    modem_ = testing::QuickModem(config);
     line_ = std::make_unique<testing::PeerSerialLine>(modem_);
   }
   void TearDown() override {
@@ -87,20 +84,16 @@ TEST_F(StationLinkTest, SilentModemFailsTheInitOnRed) {
 
 TEST_F(StationLinkTest, TcpConnectIsTriedOnceWithTheReadTimeOut) {
   Serve({});
-  int closed_port = 0;
-  {
-    platform::net::testing::LoopbackListener listener;
-    closed_port = listener.port();
-  }
+  const int closed_port = testing::ClosedLoopbackPort();
   TolvTyp record = Station("TCP");
   record.MODEMNR = "127.0.0.1";
   record.IP_Port = closed_port;
-  record.TmOutRead = 0.5;
+  record.TmOutRead = 1;
   record.TmOutConnect = 30;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Quelm_Connect(socket_, line_->port(), record, label_, false),
             Variant("Fehler : Nicht verbunden"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);  // two tries would take 2 s
   EXPECT_EQ(
       LetzterFehler.rfind(
           "Fehler IP Connect : 127.0.0.1 Port = " + std::to_string(closed_port) + " State=", 0),

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/net/testing/loopback_listener.h"
 #include "tests/peers/peer_server.h"
 #include "tests/peers/v2_station.h"
 
@@ -64,11 +64,7 @@ TEST_F(TcpLinkTest, ARunningConnectIsNotStartedAgain) {
 }
 
 TEST(TCPConnect, TimesOutEachTryWhenNothingAccepts) {
-  int closed_port = 0;
-  {
-    platform::net::testing::LoopbackListener listener;
-    closed_port = listener.port();
-  }
+  const int closed_port = testing::ClosedLoopbackPort();
   Winsock socket;
   double timeout = 0.3;
   std::string state;
