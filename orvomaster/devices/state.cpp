@@ -1,0 +1,10 @@
+#include "orvomaster/devices/state.h"
+
+namespace orvo {
+
+void ResetDevicesState() {
+  AbbruchWahl.clear();
+  TCPCloseStatus.clear();
+}
+
+}  // namespace orvo
