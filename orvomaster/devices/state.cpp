@@ -5,6 +5,7 @@ namespace orvo {
 void ResetDevicesState() {
   AbbruchWahl.clear();
   TCPCloseStatus.clear();
+  V2SendeStatus.clear();
 }
 
 }  // namespace orvo

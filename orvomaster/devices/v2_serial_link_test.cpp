@@ -1,0 +1,155 @@
+#include "orvomaster/devices/v2_serial_link.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "orvomaster/devices/state.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/serial/testing/recording_serial_port.h"
+#include "platform/vb/convert.h"
+
+namespace orvo {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::serial::testing::RecordingSerialPort;
+using Event = RecordingSerialPort::Event;
+
+// An open recording port; at 1200 baud a byte takes 8.3 ms to leave.
+class V2SerialLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port_.SetSettings("1200,N,8,1");
+    port_.SetPortOpen(true);
+  }
+  void TearDown() override {
+    ResetDevicesState();
+    ResetFoundationState();
+  }
+
+  // The recorded events of one kind ("RTS" or "Output").
+  std::vector<Event> Events(const std::string& what) const {
+    std::vector<Event> found;
+    for (const Event& e : port_.events()) {
+      if (e.what == what) found.push_back(e);
+    }
+    return found;
+  }
+
+  RecordingSerialPort port_;
+};
+
+std::chrono::duration<double> Bytes(size_t count) { return count * 10 / 1200.0 * 1s; }
+
+TEST_F(V2SerialLinkTest, RaisesRtsBeforeThePaddedTextAndDropsItAfterTheLastByte) {
+  std::string text = " y012301x ";
+  ASSERT_EQ(AllgV2CommSendMsg(port_, text, 0.05, 2, 0.01), 0);
+  EXPECT_EQ(text, "      y012301x      ");
+  EXPECT_EQ(port_.written(), text);
+  const auto rts = Events("RTS");
+  const auto output = Events("Output");
+  ASSERT_EQ(rts.size(), 2u);
+  ASSERT_EQ(output.size(), 1u);
+  EXPECT_TRUE(rts[0].on);
+  EXPECT_FALSE(rts[1].on);
+  EXPECT_GE(output[0].at - rts[0].at, 50ms);
+  EXPECT_GE(rts[1].at - output[0].at, Bytes(text.size()) + 10ms);
+  EXPECT_FALSE(port_.RTSEnable());
+}
+
+TEST_F(V2SerialLinkTest, WithoutHoldTimeRtsStaysOnAndWithoutLeadTimeItIsNotTouched) {
+  std::string text = "y012301x";
+  ASSERT_EQ(AllgV2CommSendMsg(port_, text, 0.05, 2, 0), 0);
+  ASSERT_EQ(Events("RTS").size(), 1u);
+  EXPECT_TRUE(port_.RTSEnable());
+
+  RecordingSerialPort plain;
+  plain.SetPortOpen(true);
+  std::string unpadded = " y012301x";
+  ASSERT_EQ(AllgV2CommSendMsg(plain, unpadded, 0, 2, 0), 0);
+  EXPECT_EQ(plain.written(), " y012301x");
+  EXPECT_FALSE(plain.RTSEnable());
+  EXPECT_EQ(plain.events().size(), 1u);  // the Output alone
+}
+
+TEST_F(V2SerialLinkTest, SendTimeOutOnlyWhenGiven) {
+  // 40 bytes take a third of a second at 1200 baud.
+  const std::string forty(40, 'y');
+  std::string text = forty;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(AllgV2CommSendMsg(port_, text, 0, 0, 0.01), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, Bytes(40));
+  EXPECT_EQ(port_.OutBufferCount(), 0);
+
+  text = forty;
+  EXPECT_EQ(AllgV2CommSendMsg(port_, text, 0.01, 0.05, 0.01), -1);
+  EXPECT_GT(port_.OutBufferCount(), 0);
+  EXPECT_FALSE(port_.RTSEnable());
+  EXPECT_EQ(V2SendeStatus, "");
+}
+
+TEST_F(V2SerialLinkTest, ASendWhileAnotherRunsIsRefusedUntouched) {
+  V2SendeStatus = "Send";
+  std::string text = "y012301x";
+  EXPECT_EQ(AllgV2CommSendMsg(port_, text, 0.05, 2, 0.01), -1);
+  EXPECT_TRUE(port_.events().empty());
+  EXPECT_EQ(text, "y012301x");
+
+  // A send on a held carrier guards itself while it runs and frees the guard at its end.
+  V2SendeStatus.clear();
+  port_.SetCarrier(true);
+  EXPECT_EQ(AllgV2CommSendMsg(port_, text, 0, 2, 0), 0);
+  EXPECT_EQ(V2SendeStatus, "");
+}
+
+TEST_F(V2SerialLinkTest, PortFaultOnSendGivesMinusNineAndItsText) {
+  port_.FailFromNowOn();
+  std::string text = "y012301x";
+  EXPECT_EQ(AllgV2CommSendMsg(port_, text, 0.05, 2, 0.01), -9);
+  EXPECT_FALSE(LetzterFehler.empty());
+  EXPECT_EQ(V2SendeStatus, "");
+}
+
+TEST_F(V2SerialLinkTest, ReadCutsTheLastFrameAndChecksIt) {
+  struct Case {
+    std::string arrived;
+    std::string start_mark;
+    int32_t read_mode;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"y0123;1;2;147xy0123;45;67;077x", "y", 0, "y0123;45;67;077x"},
+      {"\r\nnoise y0123;45;67;77x", "y0123", 0, "y0123;45;67;77x"},
+      {"y0123;45;67;078x", "y0123", 0, "FEHLER CRC : y0123;45;67;078x"},
+      {"y0123;45;67;078x", "y", 1, "y0123;45;67;078x"},
+      {"y0123;45;67;999x", "y", 0, "y0123;45;67;999x"},
+      {"y5302;45;67;000x", "y", 0, "y5302;45;67;000x"},
+  };
+  for (const Case& c : cases) {
+    port_.Feed(c.arrived);
+    EXPECT_EQ(platform::vb::CStr(AllgV2CommReadMsg(port_, c.start_mark, "x", 1, c.read_mode)),
+              c.expected)
+        << c.arrived;
+  }
+}
+
+TEST_F(V2SerialLinkTest, SilenceEndsTheReadWithWhatArrived) {
+  port_.Feed("y0123;45");
+  const std::string result = platform::vb::CStr(AllgV2CommReadMsg(port_, "y0123", "x", 0.1, 0));
+  EXPECT_EQ(result.rfind("FEHLER Timeout : y0123;45  ", 0), 0u) << result;
+  EXPECT_GE(platform::vb::CDbl(result.substr(27)), 0.1);
+}
+
+TEST_F(V2SerialLinkTest, PortFaultOnReadGivesTheNumberMinusOne) {
+  port_.FailFromNowOn();
+  const platform::vb::Variant result = AllgV2CommReadMsg(port_, "y", "x", 1, 0);
+  EXPECT_TRUE(platform::vb::IsNumeric(result));
+  EXPECT_EQ(platform::vb::CLng(result), -1);
+  EXPECT_FALSE(LetzterFehler.empty());
+}
+
+}  // namespace
+}  // namespace orvo
