@@ -16,15 +16,15 @@ namespace {
 // reads as "0042"), else the four characters as stored.
 std::string AnswerAddress(const TolvTyp& collector) {
   const std::string stored = collector.KNOTENADR.str();
-  if (platform::vb::IsNumeric(stored)) return platform::vb::Format(platform::vb::Val(stored), "0000");
+  if (platform::vb::IsNumeric(stored))
+    return platform::vb::Format(platform::vb::Val(stored), "0000");
   return stored;
 }
 
 // Sends over the serial line and reads the answer; the link code (0, or the send's code).
 int32_t ExchangeSerial(platform::serial::SerialPort& comm, std::string_view request,
-                       std::string_view start_mark, std::string_view end_mark,
-                       TolvTyp& collector, std::string& answer, bool send_only,
-                       int32_t read_mode, bool& answered) {
+                       std::string_view start_mark, std::string_view end_mark, TolvTyp& collector,
+                       std::string& answer, bool send_only, int32_t read_mode, bool& answered) {
   std::string text(request);
   const int32_t sent = AllgV2CommSendMsg(comm, text, collector.TmOutRTSOn, collector.TmOutSend,
                                          collector.TmOutRTSOff);
@@ -45,8 +45,8 @@ int32_t ExchangeTcp(platform::net::Winsock& tcp, std::string_view request,
                     std::string_view start_mark, std::string_view end_mark, TolvTyp& collector,
                     std::string& answer, bool send_only, bool check) {
   std::string text(request);
-  int32_t code = TCPSendeUndEmpfange(tcp, text, start_mark, end_mark, collector.TmOutRead,
-                                     answer, send_only, check);
+  int32_t code = TCPSendeUndEmpfange(tcp, text, start_mark, end_mark, collector.TmOutRead, answer,
+                                     send_only, check);
   if (code == -2 && collector.IERTyp == "KeskV5") code = 0;
   collector.MsgRead = code == 0 ? answer : std::string();
   return code;
@@ -75,8 +75,8 @@ int32_t Brask_SendBefehlTCP(platform::net::Winsock& tcp, platform::serial::Seria
   int32_t result = 0;
   if (code != 0) {
     result = -2;
-    LetzterFehler = "Fehler Brask_SendBefehlTCP  rc=" + std::to_string(code) +
-                    " ErrorCode  = " + LetzterFehler;
+    LetzterFehler =
+        "Fehler Brask_SendBefehlTCP  rc=" + std::to_string(code) + " ErrorCode  = " + LetzterFehler;
   }
   const std::string upper = platform::vb::UCase(answer);
   if (platform::vb::InStr(upper, "FEHLER") > 0 || platform::vb::InStr(upper, "TIMEOUT") > 0) {

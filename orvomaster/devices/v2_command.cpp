@@ -17,8 +17,7 @@ int32_t AllgV2CommBefehl(platform::serial::SerialPort& port, const Variant& addr
                          double send_timeout, double rts_off, double read_timeout,
                          int32_t& send_count, int32_t& error_count, std::string& answer,
                          bool send_only) {
-  const bool relabelled =
-      platform::vb::IsNumeric(address) && platform::vb::CDbl(address) == 1535;
+  const bool relabelled = platform::vb::IsNumeric(address) && platform::vb::CDbl(address) == 1535;
   const std::string address_text = relabelled ? "1531" : platform::vb::Format(address, "0000");
   ++send_count;
   std::string frame = "y" + address_text + platform::vb::Format(command, "00") + parameters + "x";

@@ -35,8 +35,8 @@ class V2CommandTest : public ::testing::Test {
   }
 
   int32_t Command(const Variant& address, bool send_only = false, double read_timeout = 1) {
-    return AllgV2CommBefehl(line_->port(), address, Variant(int32_t{1}), "", 0, 2, 0,
-                            read_timeout, sends_, errors_, answer_, send_only);
+    return AllgV2CommBefehl(line_->port(), address, Variant(int32_t{1}), "", 0, 2, 0, read_timeout,
+                            sends_, errors_, answer_, send_only);
   }
 
   std::shared_ptr<peers::V2Station> station_;

@@ -135,8 +135,7 @@ Variant AllgV2CommReadMsg(SerialPort& port, std::string_view start_mark, std::st
         return result;
       }
     }
-    std::string answer =
-        Mid(gathered, start, end - start + static_cast<int32_t>(end_mark.size()));
+    std::string answer = Mid(gathered, start, end - start + static_cast<int32_t>(end_mark.size()));
     result = answer;
     if (read_mode == 1) return result;
     if (start_mark.size() <= 4) start = end = 0;
