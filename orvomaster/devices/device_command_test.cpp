@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
@@ -40,12 +41,7 @@ class DeviceCommandTest : public ::testing::Test {
     line_->port().SetPortOpen(true);
     const int port = server_.ServeOnTcp(station_);
     server_.Start();
-    tcp_.Connect("127.0.0.1", port);
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (tcp_.State() != Winsock::sckConnected && std::chrono::steady_clock::now() < end) {
-      tcp_.WaitForData(5);
-    }
-    ASSERT_EQ(tcp_.State(), Winsock::sckConnected);
+    ASSERT_TRUE(testing::ConnectOnLoopback(tcp_, port));
     collector_.KNOTENADR = "42  ";
     collector_.TmOutRead = 1;
     collector_.TmOutSend = 2;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/net/testing/descriptor_io.h"
 #include "platform/net/testing/loopback_listener.h"
@@ -30,12 +31,7 @@ class TcpExchangeTest : public ::testing::Test {
     station_->SetAnswer("01", {"45", "67"});
     const int port = server_.ServeOnTcp(station_);
     server_.Start();
-    socket_.Connect("127.0.0.1", port);
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (socket_.State() != Winsock::sckConnected && std::chrono::steady_clock::now() < end) {
-      socket_.WaitForData(5);
-    }
-    ASSERT_EQ(socket_.State(), Winsock::sckConnected);
+    ASSERT_TRUE(testing::ConnectOnLoopback(socket_, port));
   }
   void TearDown() override {
     socket_.Close();

@@ -19,4 +19,14 @@ int ClosedLoopbackPort() {
   return listener.port();
 }
 
+bool ConnectOnLoopback(platform::net::Winsock& socket, int port) {
+  socket.Connect("127.0.0.1", port);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (socket.State() != platform::net::Winsock::sckConnected &&
+         std::chrono::steady_clock::now() < end) {
+    socket.WaitForData(5);
+  }
+  return socket.State() == platform::net::Winsock::sckConnected;
+}
+
 }  // namespace orvo::testing

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/net/winsock.h"
 #include "tests/peers/hayes_modem.h"
 
 namespace orvo::testing {
@@ -12,5 +13,9 @@ std::shared_ptr<peers::HayesModem> QuickModem(peers::HayesModemConfig config = {
 
 // A port of 127.0.0.1 on which nothing listens (a connect to it is refused).
 int ClosedLoopbackPort();
+
+// Connects `socket` to `port` of 127.0.0.1 and waits up to 5 s for the connection; true when
+// it stands.
+bool ConnectOnLoopback(platform::net::Winsock& socket, int port);
 
 }  // namespace orvo::testing
