@@ -6,7 +6,7 @@
 namespace mbus {
 
 // Appends the "REC" line of a reception (count bytes from bytes, on the given slot) to the debug
-// telegram log. Called only while MBusDebugFileName is not empty. Not written yet: does nothing.
+// telegram log. Called only while MBusDebugFileName is not empty.
 void LogReceivedTelegram(int slotNumber, const unsigned char* bytes, int count);
 
 }  // namespace mbus
