@@ -184,12 +184,10 @@ TEST_F(Layer1Test, UartErrorsAndLateBytesSetTheirFlags) {
   };
   auto layer = OpenLayer();
   for (const Case& c : cases) {
-    line->SetResponder([&](FakeLine& l, const Bytes&) {
-      l.Deliver({0xE5}, 80);
-      l.InjectErrors(c.errors);
-    });
+    line->SetResponder([&](FakeLine& l, const Bytes&) { l.Deliver({0xE5}, 80, c.errors); });
     Exchange(*layer, {0x10, 0x40, 0x01, 0x41, 0x16});
     EXPECT_EQ(layer->errorFlags, c.flags) << c.errors;
+    EXPECT_EQ(Received(*layer), Bytes{0xE5});
   }
   // A byte arriving during the quiet time after the answer is a collision; the answer stays.
   line->SetResponder([](FakeLine& l, const Bytes&) {

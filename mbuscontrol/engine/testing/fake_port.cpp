@@ -61,6 +61,7 @@ class FakePort : public MBPort {
   }
   uint32_t TakeErrors() override {
     std::lock_guard<std::mutex> lock(line_->mutex_);
+    line_->Arrive();
     const uint32_t errors = line_->errors_;
     line_->errors_ = 0;
     return errors;
@@ -87,22 +88,19 @@ void FakeLine::SetResponder(std::function<void(FakeLine&, const Bytes&)> respond
   std::lock_guard<std::mutex> lock(mutex_);
   responder_ = std::move(responder);
 }
-void FakeLine::Deliver(const Bytes& bytes, int delayMs) {
+void FakeLine::Deliver(const Bytes& bytes, int delayMs, uint32_t errors) {
   std::lock_guard<std::mutex> lock(mutex_);
-  scheduled_.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs),
-                          bytes);
+  scheduled_.push_back(
+      {std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), bytes, errors});
   Arrive();
 }
 void FakeLine::Arrive() {
   const auto now = std::chrono::steady_clock::now();
-  while (!scheduled_.empty() && scheduled_.front().first <= now) {
-    input_.insert(input_.end(), scheduled_.front().second.begin(), scheduled_.front().second.end());
+  while (!scheduled_.empty() && scheduled_.front().due <= now) {
+    input_.insert(input_.end(), scheduled_.front().bytes.begin(), scheduled_.front().bytes.end());
+    errors_ |= scheduled_.front().errors;
     scheduled_.erase(scheduled_.begin());
   }
-}
-void FakeLine::InjectErrors(uint32_t errors) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  errors_ |= errors;
 }
 void FakeLine::SetInputLine(MBPortLine line, bool on) {
   std::lock_guard<std::mutex> lock(mutex_);

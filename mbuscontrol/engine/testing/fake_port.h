@@ -23,9 +23,9 @@ class FakeLine {
  public:
   // Called with each write; may queue an answer with Deliver.
   void SetResponder(std::function<void(FakeLine&, const Bytes&)> responder);
-  // Queues bytes that arrive delayMs from now (an answer follows the request's echo).
-  void Deliver(const Bytes& bytes, int delayMs = 0);
-  void InjectErrors(uint32_t errors);
+  // Queues bytes that arrive delayMs from now (an answer follows the request's echo), with the
+  // UART errors (kPortError... bits) their reception causes.
+  void Deliver(const Bytes& bytes, int delayMs = 0, uint32_t errors = 0);
   void SetInputLine(MBPortLine line, bool on);
   void SetOpenError(int error);
   void SetConfigureFails(bool fails);
@@ -45,7 +45,12 @@ class FakeLine {
   // Moves the bytes whose time has come into input_; called with mutex_ held.
   void Arrive();
   Bytes input_;
-  std::vector<std::pair<std::chrono::steady_clock::time_point, Bytes>> scheduled_;
+  struct Arrival {
+    std::chrono::steady_clock::time_point due;
+    Bytes bytes;
+    uint32_t errors;
+  };
+  std::vector<Arrival> scheduled_;
   uint32_t errors_ = 0;
   bool inputs_[6] = {};
   bool outputs_[6] = {};
