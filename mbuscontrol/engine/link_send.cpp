@@ -57,8 +57,7 @@ int MBLayer2::SendShortFrame(unsigned char C, unsigned char A) {
   return layer1.SendBufferContent();
 }
 
-int MBLayer2::SendControlFrame(unsigned char C, unsigned char A, unsigned char CI,
-                               int selectFlag) {
+int MBLayer2::SendControlFrame(unsigned char C, unsigned char A, unsigned char CI, int selectFlag) {
   return SendLongFrame(C, A, CI, nullptr, 0, selectFlag);
 }
 
