@@ -146,9 +146,9 @@ int MBLayer1::CInit(int port, int baud, int dataBits, int stopBits, int parity, 
   if (rts < 0 || rts > 3) return settingFailed(8);
   if (dtr < 0 || dtr > 2) return settingFailed(9);
   // termios knows no one and a half stop bits: two keep the gap at least as long.
-  MBPortSettings settings{programmed, dataBits, stopBits == 1 ? 1 : 2, parity};
+  MBLineSettings settings{programmed, dataBits, stopBits == 1 ? 1 : 2, parity};
   if (selectConverterBaud) {
-    MBPortSettings selection{9600, dataBits, settings.stopBits, 0};
+    MBLineSettings selection{9600, dataBits, settings.stopBits, 0};
     comHandle->SetLine(MBPortLine::kDTR, false);
     comHandle->SetLine(MBPortLine::kRTS, false);
     if (!comHandle->Configure(selection)) return settingFailed(10);

@@ -127,7 +127,7 @@ TEST_F(Layer1Test, CInitProgramsTheLine) {
   ASSERT_EQ(layer.CInit(2, 2400, 8, -1, 2, 3, 1, 1, 0), 1);
   EXPECT_EQ(layer.openState, kMBL1Open);
   ASSERT_EQ(line->Configurations().size(), 1u);
-  const MBPortSettings s = line->Configurations()[0];
+  const MBLineSettings s = line->Configurations()[0];
   EXPECT_EQ(s.baud, 300);  // an eighth of the nominal rate for a high-speed converter
   EXPECT_EQ(layer.baudRate, 2400);
   EXPECT_EQ(s.stopBits, 2);

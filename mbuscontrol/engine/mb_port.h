@@ -19,7 +19,7 @@ constexpr uint32_t kPortErrorBreak = 0x0010;
 
 // Line settings of a port. `baud` is the rate the UART is programmed with (any positive rate);
 // `stopBits` 1 or 2; `parity` 0 none, 1 even, 2 odd.
-struct MBPortSettings {
+struct MBLineSettings {
   int32_t baud = 2400;
   int dataBits = 8;
   int stopBits = 1;
@@ -39,7 +39,7 @@ class MBPort {
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   // Programs the line; false when the device refuses.
-  virtual bool Configure(const MBPortSettings& settings) = 0;
+  virtual bool Configure(const MBLineSettings& settings) = 0;
   // Writes n bytes, giving up after timeoutMs; returns the bytes written.
   virtual int Write(const unsigned char* bytes, int n, int timeoutMs) = 0;
   // Waits until the output has left the device, at most timeoutMs; false on time-out.

@@ -65,7 +65,7 @@ void TermiosPort::Close() {
   fd_ = -1;
 }
 
-bool TermiosPort::Configure(const MBPortSettings& s) {
+bool TermiosPort::Configure(const MBLineSettings& s) {
   if (fd_ < 0) return false;
   struct termios2 tio;
   if (::ioctl(fd_, TCGETS2, &tio) != 0) return false;

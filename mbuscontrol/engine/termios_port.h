@@ -20,7 +20,7 @@ class TermiosPort : public MBPort {
   int Open(const std::string& device) override;
   void Close() override;
   bool IsOpen() const override { return fd_ >= 0; }
-  bool Configure(const MBPortSettings& settings) override;
+  bool Configure(const MBLineSettings& settings) override;
   int Write(const unsigned char* bytes, int n, int timeoutMs) override;
   bool Drain(int timeoutMs) override;
   int BytesWaiting() override;

@@ -23,7 +23,7 @@ class FakePort : public MBPort {
   }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
-  bool Configure(const MBPortSettings& settings) override {
+  bool Configure(const MBLineSettings& settings) override {
     std::lock_guard<std::mutex> lock(line_->mutex_);
     line_->configurations_.push_back(settings);
     return !line_->configureFails_;
@@ -118,7 +118,7 @@ std::vector<Bytes> FakeLine::Writes() {
   std::lock_guard<std::mutex> lock(mutex_);
   return writes_;
 }
-std::vector<MBPortSettings> FakeLine::Configurations() {
+std::vector<MBLineSettings> FakeLine::Configurations() {
   std::lock_guard<std::mutex> lock(mutex_);
   return configurations_;
 }

@@ -31,7 +31,7 @@ class FakeLine {
   void SetConfigureFails(bool fails);
 
   std::vector<Bytes> Writes();
-  std::vector<MBPortSettings> Configurations();
+  std::vector<MBLineSettings> Configurations();
   bool OutputLine(MBPortLine line);
   bool BreakOn();
   // RTS state seen at each write.
@@ -59,7 +59,7 @@ class FakeLine {
   bool configureFails_ = false;
   std::vector<Bytes> writes_;
   std::vector<bool> rtsAtWrites_;
-  std::vector<MBPortSettings> configurations_;
+  std::vector<MBLineSettings> configurations_;
   std::string device_;
 };
 
