@@ -99,8 +99,10 @@ MBLayer1::MBLayer1()
   std::memset(receiveBuffer, 0, sizeof receiveBuffer);
   slotNumber = ClaimChannelSlot();
   if (slotNumber < kMBusChannelCount) {
-    receiveThread = std::thread([this] { ReceiveLoop(); });
-    transmitThread = std::thread([this] { TransmitLoop(); });
+    receiveThread =
+        std::thread([this] { WorkerLoop(receivePending_, receiveActive, &MBLayer1::Receive); });
+    transmitThread =
+        std::thread([this] { WorkerLoop(transmitPending_, transmitActive, &MBLayer1::Transmit); });
   }
   MInit(330, 50, 1, 11, 2, 1);
 }

@@ -129,8 +129,9 @@ class MBLayer1 {
   int32_t rtsMode;           // RTS mode of the last CInit; 3 raises RTS only while writing
 
  private:
-  void TransmitLoop();
-  void ReceiveLoop();
+  // The loop of a worker thread: waits until its start request is pending, runs `work`, then
+  // clears the request and the active flag under the mutex a start request takes.
+  void WorkerLoop(bool& pending, std::atomic<int32_t>& active, void (MBLayer1::*work)());
   void Transmit();
   void Receive();
   // Sleeps ms milliseconds; returns at once (false) when the layer stops.

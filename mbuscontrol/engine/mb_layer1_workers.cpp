@@ -13,29 +13,16 @@
 
 namespace mbus {
 
-void MBLayer1::TransmitLoop() {
+void MBLayer1::WorkerLoop(bool& pending, std::atomic<int32_t>& active, void (MBLayer1::*work)()) {
   std::unique_lock<std::mutex> lock(workMutex_);
   for (;;) {
-    workCv_.wait(lock, [this] { return transmitPending_ || stopFlag != 0; });
+    workCv_.wait(lock, [&] { return pending || stopFlag != 0; });
     if (stopFlag) return;
     lock.unlock();
-    Transmit();
+    (this->*work)();
     lock.lock();
-    transmitPending_ = false;
-    transmitActive = 0;
-  }
-}
-
-void MBLayer1::ReceiveLoop() {
-  std::unique_lock<std::mutex> lock(workMutex_);
-  for (;;) {
-    workCv_.wait(lock, [this] { return receivePending_ || stopFlag != 0; });
-    if (stopFlag) return;
-    lock.unlock();
-    Receive();
-    lock.lock();
-    receivePending_ = false;
-    receiveActive = 0;
+    pending = false;
+    active = 0;
   }
 }
 
