@@ -1,5 +1,6 @@
-// Hooks through which link-layer receiving reaches parts of the engine that are not built yet.
-// Each does nothing visible for now; the parts that own them fill them in.
+// Hooks through which link-layer receiving reaches other parts of the engine: the debug telegram
+// log here, the YMODEM store and the central unit's slave list (members of MBLayer2) where their
+// parts fill them in.
 #ifndef MBUSCONTROL_ENGINE_LINK_SEAMS_H_
 #define MBUSCONTROL_ENGINE_LINK_SEAMS_H_
 

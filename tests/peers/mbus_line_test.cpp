@@ -98,6 +98,24 @@ TEST_F(MBusLineTest, ResetAndReadOutGiveTheSlavesTelegrams) {
   EXPECT_EQ(static_cast<unsigned char>(line_->FramesHeard()[3][1]), 0x5B);
 }
 
+TEST_F(MBusLineTest, DebugLogHasOneSendAndOneReceiveLinePerExchange) {
+  const std::string log = (dir_ / "telegrams.log").string();
+  mbus::SetMBusDebugFileName(log);
+  EXPECT_EQ(Request(0x40, 1), mbus::kReceiveAcknowledge);
+  EXPECT_EQ(Request(0x5B, 9), mbus::kReceiveNothing);
+  mbus::SetMBusDebugFileName("");
+  std::ifstream in(log, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::string slot = std::to_string(master_->layer1.slotNumber);
+  ASSERT_EQ(lines.size(), 4u);
+  auto tail = [](const std::string& line) { return line.substr(line.find('\t')); };
+  EXPECT_EQ(tail(lines[0]), "\tSND\tChannel: " + slot + "\t10 40 01 41 16 \r");
+  EXPECT_EQ(tail(lines[1]), "\tREC\tChannel: " + slot + "\tE5 \r");
+  EXPECT_EQ(tail(lines[2]), "\tSND\tChannel: " + slot + "\t10 7B 09 84 16 \r");
+  EXPECT_EQ(tail(lines[3]), "\tREC\tChannel: " + slot + "\t\r");
+}
+
 TEST_F(MBusLineTest, SilenceAndCollision) {
   EXPECT_EQ(Request(0x5B, 9), mbus::kReceiveNothing);
   EXPECT_EQ(master_->layer1.errorFlags, mbus::kMBL1ErrorTimeout);
