@@ -1,4 +1,4 @@
-// FCB state of the current channel.
+// FCB state of one channel.
 #include "mbuscontrol/engine/fcb_state.h"
 
 namespace mbus {
@@ -12,11 +12,6 @@ void MBFcbState::Reset() {
   }
   fcbLastKind = 255;
   fcbLastAddress = 0;
-}
-
-MBFcbState& CurrentFcbState() {
-  static MBFcbState state;
-  return state;
 }
 
 }  // namespace mbus

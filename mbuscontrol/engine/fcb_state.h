@@ -1,7 +1,8 @@
 // Frame count bit state of one channel: which FCB each primary address gets next.
 //
-// The state belongs to the channel, not to a link layer: every MBLayer2 used while a channel is
-// current shares it, including one created anew when the port is reopened.
+// The state belongs to the channel that owns the link layer, so that one channel's frames never
+// toggle another's FCBs: a channel points its layers at its own state, and keeps it when it
+// creates a layer anew for a reopened port. A layer outside a channel (a test peer) uses its own.
 #ifndef MBUSCONTROL_ENGINE_FCB_STATE_H_
 #define MBUSCONTROL_ENGINE_FCB_STATE_H_
 
@@ -19,10 +20,6 @@ struct MBFcbState {
   uint8_t fcbLastKind;     // kind of the last call: 0..3, or 255 for none or undone
   uint8_t fcbLastAddress;  // address of the last call of kind 0..3
 };
-
-// The FCB state of the current channel. Until channel objects exist there is one channel, whose
-// state lives here.
-MBFcbState& CurrentFcbState();
 
 }  // namespace mbus
 

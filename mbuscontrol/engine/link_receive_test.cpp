@@ -78,7 +78,7 @@ class LinkReceiveTest : public ::testing::Test {
   void SetUp() override {
     ResetMBusOptions();
     ResetMBusKeys();
-    CurrentFcbState().Reset();
+    (*layer->fcbState).Reset();
   }
 
   // Puts `bytes` into the receive buffer as a finished reception, over `stale` bytes that an
@@ -469,7 +469,7 @@ TEST_F(LinkReceiveTest, DiscardedReceptionCountsAsNothing) {
   EXPECT_EQ(r.receivedSomething, 0);
   EXPECT_EQ(layer->layer1.discardNextReception, 0);
   EXPECT_EQ(layer->layer1.lastReceivedCount, 0);
-  EXPECT_EQ(CurrentFcbState().fcbReqUd[5], 1);  // FCB step undone
+  EXPECT_EQ((*layer->fcbState).fcbReqUd[5], 1);  // FCB step undone
 }
 
 TEST_F(LinkReceiveTest, FaultsUndoTheFcbStepExceptForAnAllEscReception) {
@@ -485,13 +485,13 @@ TEST_F(LinkReceiveTest, FaultsUndoTheFcbStepExceptForAnAllEscReception) {
   };
   for (const FcbCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CurrentFcbState().Reset();
+    (*layer->fcbState).Reset();
     EXPECT_EQ(layer->FCBitHandling(5, 2), 0x30);
     Receive(c.bytes);
-    EXPECT_EQ(CurrentFcbState().fcbReqUd[5], c.entryAfter);
+    EXPECT_EQ((*layer->fcbState).fcbReqUd[5], c.entryAfter);
   }
   // The repeat of an unanswered REQ_UD2 uses the same FCB.
-  CurrentFcbState().Reset();
+  (*layer->fcbState).Reset();
   EXPECT_EQ(layer->FCBitHandling(5, 2), 0x30);
   Receive(Bytes{});
   EXPECT_EQ(layer->FCBitHandling(5, 2), 0x30);

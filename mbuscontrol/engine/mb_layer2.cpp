@@ -2,6 +2,7 @@
 #include "mbuscontrol/engine/mb_layer2.h"
 
 #include "mbuscontrol/engine/fcb_state.h"
+#include "mbuscontrol/engine/frame_build.h"
 #include "mbuscontrol/engine/options.h"
 
 namespace mbus {
@@ -34,12 +35,14 @@ int32_t EntryAfterReset(int32_t mode) { return mode == 2 ? 0 : 1; }
 
 }  // namespace
 
-MBLayer2::MBLayer2() : serviceReplyExpected(0) {}
+MBLayer2::MBLayer2() : lastCField(255), serviceReplyExpected(0), fcbState(&ownFcbState) {
+  SeedFrameRandom();
+}
 
 MBLayer2::~MBLayer2() = default;
 
 unsigned char MBLayer2::FCBitHandling(unsigned char A, unsigned char kind) {
-  MBFcbState& fcb = CurrentFcbState();
+  MBFcbState& fcb = *fcbState;
   const int32_t sndMode = MBusOption.OPTFCBSNDUDOption;
   const int32_t reqMode = MBusOption.OPTFCBREQUDOption;
   unsigned char bits = 0;

@@ -3,13 +3,16 @@
 // Its receiving side classifies what layer 1 received after a request: it removes the echo of
 // the request, unwraps the envelopes a central unit puts around frames, checks acknowledge,
 // short, control, long and extended long frames, decrypts wireless telegrams carried in long
-// frames and returns a receive code (link_receive.h). It also keeps the frame count bit (FCB) of
-// every primary address through FCBitHandling.
+// frames and returns a receive code (link_receive.h). Its sending side builds the acknowledge,
+// short, control, long and extended long frames into layer 1's send buffer and starts the
+// transmission; the frame count bit (FCB) of every primary address is merged into the C field
+// through FCBitHandling.
 #ifndef MBUSCONTROL_ENGINE_MB_LAYER2_H_
 #define MBUSCONTROL_ENGINE_MB_LAYER2_H_
 
 #include <cstdint>
 
+#include "mbuscontrol/engine/fcb_state.h"
 #include "mbuscontrol/engine/mb_layer1.h"
 
 namespace mbus {
@@ -24,10 +27,30 @@ class MBLayer2 {
   MBLayer2& operator=(const MBLayer2&) = delete;
 
   // FCB/FCV bits (0, 10h or 30h) to merge into the C field of a frame to address A, and the
-  // update of the current channel's FCB tables. kind 0 SND_NKE (resets the address, all for 255),
+  // update of the FCB tables in `fcbState`. kind 0 SND_NKE (resets the address, all for 255),
   // 1 SND_UD class, 2 REQ_UD class, 3 selection by secondary address, 255 undo of the last kind 1
   // or 2 call (so that a frame without a valid answer is repeated with the same FCB).
   unsigned char FCBitHandling(unsigned char A, unsigned char kind);
+
+  // The Send members return 1 when layer 1 started the transmission and 0 when it refused
+  // (a transmission still active, no port, no slot). A frame that would not fit the send buffer
+  // (with the pass-through prefix when that is on), or a pass-through frame over 255 bytes, is
+  // refused before anything changes, FCB state and `lastCField` included.
+
+  // Listen only: nothing is sent, the next reception's answer time counts from now. Returns 1.
+  int SendNothing();
+  // Sends n bytes unchanged.
+  int SendHex(const unsigned char* data, int n);
+  // Sends the single character E5h.
+  int SendE5();
+  // Sends 10 C A CS 16.
+  int SendShortFrame(unsigned char C, unsigned char A);
+  // Sends 68 03 03 68 C A CI CS 16; selectFlag (or CI 52h/56h) marks a selection.
+  int SendControlFrame(unsigned char C, unsigned char A, unsigned char CI, int selectFlag);
+  // Sends n data bytes (0..FFF5h) in a long frame, from 253 bytes on in an extended long frame
+  // with a two-byte length.
+  int SendLongFrame(unsigned char C, unsigned char A, unsigned char CI, const unsigned char* data,
+                    int n, int selectFlag);
 
   // Classifies the last reception of layer 1 and returns its receive code (link_receive.h).
   // On return *data points at the (unwrapped, decrypted) frame at the start of
@@ -56,8 +79,17 @@ class MBLayer2 {
   // it does nothing.
   void PrepareHauszentraleSlaveList();
 
+  uint8_t lastCField;            // C field of the last frame built; 255 after a raw send
   MBLayer1 layer1;               // the serial layer
   int32_t serviceReplyExpected;  // an unrecognised ESC reply counts as a service reply (code 2)
+  MBFcbState ownFcbState;        // the FCB state of a layer outside a channel
+  MBFcbState* fcbState;          // the FCB state in use: `ownFcbState` or the owning channel's
+
+ private:
+  // The C field after the FCB step for its class; kSndUd is the kind for SND_UD codes.
+  unsigned char ClassifyC(unsigned char C, unsigned char A, unsigned char kSndUd);
+  // True when a frame of n bytes fits layer 1's send buffer as it will be sent.
+  bool FrameFits(int n) const;
 };
 
 }  // namespace mbus

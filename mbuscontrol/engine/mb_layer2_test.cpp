@@ -14,7 +14,7 @@ class FcbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMBusOptions();
-    CurrentFcbState().Reset();
+    (*layer.fcbState).Reset();
   }
   void TearDown() override { ResetMBusOptions(); }
 
@@ -26,7 +26,7 @@ class FcbTest : public ::testing::Test {
   }
 
   MBLayer2 layer;
-  MBFcbState& fcb = CurrentFcbState();
+  MBFcbState& fcb = (*layer.fcbState);
 };
 
 TEST_F(FcbTest, ModesGiveTheirBits) {
@@ -127,9 +127,19 @@ TEST_F(FcbTest, UndoRestoresTheLastToggleOnce) {
   EXPECT_EQ(fcb.fcbReqUd[5], 0);
 }
 
-TEST_F(FcbTest, StateBelongsToTheChannelNotTheLayer) {
+TEST_F(FcbTest, StateBelongsToItsOwnerNotToAProcessWideChannel) {
+  // Two layers on their own toggle independently.
+  MBLayer2 other;
+  EXPECT_EQ(layer.FCBitHandling(5, 2), 0x30);
+  EXPECT_EQ(other.FCBitHandling(5, 2), 0x30);
+  EXPECT_EQ(layer.FCBitHandling(5, 2), 0x10);
+  EXPECT_EQ(other.FCBitHandling(5, 2), 0x10);
+  // A layer made anew for a reopened port continues with the state its owner keeps.
+  MBFcbState channelState;
+  layer.fcbState = &channelState;
   EXPECT_EQ(layer.FCBitHandling(5, 2), 0x30);
   MBLayer2 reopened;
+  reopened.fcbState = &channelState;
   EXPECT_EQ(reopened.FCBitHandling(5, 2), 0x10);
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "mbuscontrol/engine/mb_slave_values.h"
+#include "tests/peers/peer_device.h"
+
+namespace peers {
+
+// What the line does wrong with its coming answers; each count is used up one answer at a time.
+struct MBusLineFaults {
+  int silentTimes = 0;          // answer nothing
+  int badChecksumTimes = 0;     // the answer's checksum byte is off by one
+  int gapTimes = 0;             // a pause of `gap` in the middle of the answer
+  int quietTimeBytesTimes = 0;  // an E5h `quietTimeDelay` after the answer
+  int moreRecordsTimes = 0;     // RSP_UD answers end with DIF 1Fh: more records follow
+  std::chrono::milliseconds gap{150};
+  std::chrono::milliseconds quietTimeDelay{90};
+};
+
+// An M-Bus line with emulated slaves behind a level converter, for the master's tests over a
+// pseudo-terminal. It frames what the master sends after EN 13757-2 (single character, short
+// and long frames with their checksums; anything else is line noise and dropped) and asks every
+// slave whether the frame addresses it: none → silence; one → its RSP_UD for a REQ_UD, E5h
+// otherwise; several → their answers OR-ed byte by byte, as on a real bus. The converter can
+// echo each request; answers follow after `answerDelay`.
+class MBusLine : public PeerDevice {
+ public:
+  MBusLine() = default;
+
+  void Receive(std::string_view bytes, PeerClock::time_point now, Sink& sink) override;
+  void LineDropped() override;
+
+  // Adds a slave; returns its index.
+  int AddSlave(const mbus::MBSlaveValues& slave);
+  // Changes the state of slave i under the line's lock.
+  template <typename F>
+  void WithSlave(int i, F f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    f(*slaves_.at(static_cast<size_t>(i)));
+  }
+  void SetEcho(bool on);
+  void SetAnswerDelay(std::chrono::milliseconds delay);
+  void SetFaults(const MBusLineFaults& faults);
+  // The frames heard, each as its bytes.
+  std::vector<std::string> FramesHeard();
+
+ private:
+  // Takes complete frames off the front of buffer_; drops bytes that cannot start one.
+  void TakeFrames(Sink& sink);
+  void Answer(const std::string& frame, Sink& sink);
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<mbus::MBSlaveValues>> slaves_;
+  bool echo_ = false;
+  std::chrono::milliseconds answerDelay_{50};
+  MBusLineFaults faults_;
+  std::string buffer_;
+  std::vector<std::string> heard_;
+};
+
+// A slave with the identity and records of a real RSP_UD telegram with CI 72h (its bytes), at
+// primary address `address`. The records become part 1 of the user data.
+mbus::MBSlaveValues SlaveFromTelegram(const std::vector<unsigned char>& telegram,
+                                      unsigned char address);
+
+// Reads a telegram file of hexadecimal byte pairs.
+std::vector<unsigned char> ReadHexTelegram(const std::string& path);
+
+}  // namespace peers
