@@ -1,9 +1,12 @@
 #include "orvomaster/devices/tcp_exchange.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -114,11 +117,17 @@ TEST(TCPSendeUndEmpfange, StaleInputThatKeepsComingStopsTheSend) {
   socket.Connect("127.0.0.1", listener.port());
   const int peer = listener.Accept(5000);
   ASSERT_GE(peer, 0);
-  // The peer chatters a byte a millisecond for two seconds.
-  std::thread chatter([peer] {
-    for (int i = 0; i < 2000; ++i) {
-      if (!platform::net::testing::WriteAll(peer, "#")) break;
-      std::this_thread::sleep_for(1ms);
+  // The peer chatters a byte every fifth of a millisecond until the exchange is over, so that
+  // each of the drain's takes, 5 ms apart, finds new text. On a busy machine an ordinary
+  // thread can wait longer than that for a processor, so the chatter asks for a real-time
+  // priority where the process may have one (as root, as the tests run in CI).
+  std::atomic<bool> stop{false};
+  std::thread chatter([peer, &stop] {
+    sched_param priority{};
+    priority.sched_priority = 1;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    while (!stop && platform::net::testing::WriteAll(peer, "#")) {
+      std::this_thread::sleep_for(200us);
     }
   });
   while (socket.State() != Winsock::sckConnected) socket.WaitForData(5);
@@ -129,9 +138,10 @@ TEST(TCPSendeUndEmpfange, StaleInputThatKeepsComingStopsTheSend) {
   LetzterFehler = "vorher";
   EXPECT_EQ(TCPSendeUndEmpfange(socket, request, "y", "x", timeout, answer, false, true), -1);
   EXPECT_EQ(LetzterFehler, "vorher");
+  stop = true;
+  chatter.join();
   EXPECT_EQ(platform::net::testing::ReadUpTo(peer, 100, 50), "");  // nothing was sent
   socket.Close();
-  chatter.join();
   ::close(peer);
   ResetFoundationState();
 }
