@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "orvomaster/devices/tolv_frame.h"
+#include "orvomaster/devices/tolv_typ.h"
+#include "platform/net/winsock.h"
+#include "platform/serial/serial_port.h"
+#include "platform/vb/variant.h"
+
+// One Tolv exchange over the collector's link: the request frame goes out on the serial line
+// (direct, modem or LOGEM adapter) or over TCP, and the answer frame comes back as text.
+namespace orvo {
+
+// True while no serial Tolv read runs. A read that yields to the event loop lets a handler
+// start a second exchange; that nested read finds it false and gives up at once.
+inline bool TolvLeseFrei = false;
+
+// Sends `befehl` (its Pruefsumme and Text set here) over the link `tolv.VERBINDUNG` names
+// and gives the answer text, also kept in MsgRead; the frame goes to MsgSend. A failed send or
+// TCP exchange gives its number, a connection type naming no link an empty text, a fault -9.
+platform::vb::Variant AllgTolv_SendMsg(platform::serial::SerialPort& port,
+                                       platform::net::Winsock& socket, TolvBefehlTyp& befehl,
+                                       TolvTyp& tolv);
+
+// Gathers a serial answer and cuts it from the last `start_mark` before the last `end_mark`.
+// `timeout` seconds without new text, or the overall read limit, give "Timeout : ", what came,
+// two blanks and the seconds passed. Empty when a read is running already; -1 on a fault.
+platform::vb::Variant AllgTolv_ReadMsg(platform::serial::SerialPort& port,
+                                       std::string_view start_mark, std::string_view end_mark,
+                                       double timeout);
+
+}  // namespace orvo
