@@ -11,6 +11,7 @@
 #include "orvomaster/devices/com_port.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
+#include "orvomaster/devices/testing/open_peer_line.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/devices/tolv_link.h"
 #include "orvomaster/foundation/state.h"
@@ -43,12 +44,6 @@ class TolvCommandsTest : public ::testing::Test {
     server_.Start();
     ASSERT_TRUE(testing::ConnectOnLoopback(socket_, port));
   }
-  void OpenSerial() {
-    int32_t baud = 9600;
-    std::string parity = "N";
-    uint8_t data_bits = 8, stop_bits = 1;
-    ASSERT_EQ(ComPortOeffnen(line_->port(), 1, baud, parity, data_bits, stop_bits), 0);
-  }
   void TearDown() override {
     if (line_) ComPortSchliessen(line_->port());
     socket_.Close();
@@ -73,7 +68,7 @@ class TolvCommandsTest : public ::testing::Test {
 
 TEST_F(TolvCommandsTest, SilenceIsTriedAgainAndARefusedAnswerIsNot) {
   Serve();
-  OpenSerial();
+  ASSERT_TRUE(testing::OpenPeerLine(*line_));
   TolvTyp tolv = Collector("V11");
   tolv.TmOutRead = 0.5;
   logger_->faults().Push(Fault::Of(FaultKind::kSilence));

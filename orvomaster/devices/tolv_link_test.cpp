@@ -10,6 +10,7 @@
 #include "orvomaster/devices/com_port.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
+#include "orvomaster/devices/testing/open_peer_line.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
@@ -58,10 +59,7 @@ class TolvSerialTest : public ::testing::Test {
   void Open(const std::string& firmware) {
     logger_ = std::make_shared<peers::TolvLogger>(peers::TolvLoggerConfig{.firmware = firmware});
     line_ = std::make_unique<testing::PeerSerialLine>(logger_);
-    int32_t baud = 9600;
-    std::string parity = "N";
-    uint8_t data_bits = 8, stop_bits = 1;
-    ASSERT_EQ(ComPortOeffnen(line_->port(), 1, baud, parity, data_bits, stop_bits), 0);
+    ASSERT_TRUE(testing::OpenPeerLine(*line_));
   }
   void TearDown() override {
     if (line_) ComPortSchliessen(line_->port());
