@@ -1,5 +1,6 @@
 #include "orvomaster/devices/tolv_commands.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "orvomaster/counterfiles/tm_conversions.h"
@@ -157,7 +158,9 @@ int32_t Tolv_ZaehlerwerteZerlegen(TolvTyp& tolv, const TolvBefehlTyp& antwort,
   const int32_t width = ValueWidth(tolv, antwort);
   const int32_t count = CLng(static_cast<double>(platform::vb::Len(antwort.Daten) - 15) / width);
   if (count > kMaxEingNr) return -1;
-  if (static_cast<int32_t>(werte.size()) - 1 < count) werte.assign(count + 2, 0);
+  if (werte.empty() || static_cast<int32_t>(werte.size()) - 1 < count) {
+    werte.assign(std::max(count, 0) + 2, 0);
+  }
   werte[0] = Correct2011(RecordTm(tolv, antwort));
   for (int32_t i = 1; i <= count; ++i) {
     werte[i] = CLng(Val(Mid(antwort.Daten, 11 + (i - 1) * width, width)));

@@ -225,6 +225,10 @@ TEST(Tolv_ZaehlerwerteZerlegen, MoreValuesThanInputsFailWithoutChanges) {
       Record(0, 1, "0000001000", std::vector<std::string>(150, "0000000001"));
   EXPECT_EQ(Tolv_ZaehlerwerteZerlegen(tolv, full, werte, true), 0);
   EXPECT_EQ(tolv.Eing[150].ZStandAkt, 1);
+  // A record without data still gives its element 0.
+  std::vector<int32_t> none;
+  EXPECT_EQ(Tolv_ZaehlerwerteZerlegen(tolv, TolvBefehlTyp{}, none, false), 0);
+  EXPECT_EQ(none, std::vector<int32_t>({0, 0}));
 }
 
 TEST(Tolv_ZaehlerwerteZerlegen, Mandant2230MovesRecordsOf2011FiveDays) {
