@@ -6,6 +6,7 @@ void ResetDevicesState() {
   AbbruchWahl.clear();
   TCPCloseStatus.clear();
   V2SendeStatus.clear();
+  TolvLeseFrei = false;
 }
 
 }  // namespace orvo

@@ -15,6 +15,10 @@ inline std::string TCPCloseStatus;
 // "Send" while a serial send runs on a held carrier: a second send started from an event
 // handler during its waits is refused.
 inline std::string V2SendeStatus;
+// True while no serial Tolv read runs. A read that yields to the event loop lets a handler
+// start a second exchange; that nested read finds it false and gives up at once. The send
+// sets it before it reads.
+inline bool TolvLeseFrei = false;
 
 // Puts every global above back to its start value.
 void ResetDevicesState();

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "orvomaster/devices/state.h"
 #include "orvomaster/devices/tolv_frame.h"
 #include "orvomaster/devices/tolv_typ.h"
 #include "platform/net/winsock.h"
@@ -11,10 +12,6 @@
 // One Tolv exchange over the collector's link: the request frame goes out on the serial line
 // (direct, modem or LOGEM adapter) or over TCP, and the answer frame comes back as text.
 namespace orvo {
-
-// True while no serial Tolv read runs. A read that yields to the event loop lets a handler
-// start a second exchange; that nested read finds it false and gives up at once.
-inline bool TolvLeseFrei = false;
 
 // Sends `befehl` (its Pruefsumme and Text set here) over the link `tolv.VERBINDUNG` names
 // and gives the answer text, also kept in MsgRead; the frame goes to MsgSend. A failed send or
