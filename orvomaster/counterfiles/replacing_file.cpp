@@ -9,19 +9,13 @@
 
 #include "orvomaster/counterfiles/file_seam.h"
 #include "platform/fs/file_errors.h"
+#include "platform/text/replacement_file.h"
 
 namespace orvo {
 
 namespace {
 
 std::atomic<unsigned> temp_counter{0};
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -62,7 +56,8 @@ void ReplacingFile::Commit() {
   file_.Close();
   if (CurrentFileSeam().Rename(temp_, target_) != 0) platform::fs::RaiseFileError(errno, target_);
   temp_.clear();
-  const int folder = CurrentFileSeam().Open(FolderOf(target_), O_RDONLY | O_DIRECTORY, 0);
+  const int folder =
+      CurrentFileSeam().Open(platform::text::NativeFolderOf(target_), O_RDONLY | O_DIRECTORY, 0);
   if (folder >= 0) {
     CurrentFileSeam().Sync(folder);
     CurrentFileSeam().Close(folder);

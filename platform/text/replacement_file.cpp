@@ -28,13 +28,6 @@ std::string FollowLink(const std::string& path) {
 }
 
 // The folder that holds `path`.
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // Flushes a folder's entries to disk. A failure is not reported: by now the rename has been
 // made and the new file is in place.
 void SyncFolder(const std::string& folder) {
@@ -52,6 +45,13 @@ void CloseKeepingErrno(int fd) {
 }
 
 }  // namespace
+
+std::string NativeFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 bool MayWriteFile(const std::string& path) {
   struct stat st;
@@ -115,7 +115,7 @@ bool ReplacementFile::Commit() {
   if (::close(fd) != 0) return false;
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
   temp_.clear();
-  SyncFolder(FolderOf(target_));
+  SyncFolder(NativeFolderOf(target_));
   return true;
 }
 

@@ -15,6 +15,10 @@ namespace platform::text {
 // some execute bit. False sets errno.
 bool MayWriteFile(const std::string& path);
 
+// The folder of a file at `path` (a path of this machine): "." for a bare name, "/" for a
+// file in the root.
+std::string NativeFolderOf(const std::string& path);
+
 // A file that is written under a unique temporary name beside its target and takes the
 // target's place only when every byte is on disk, so a failed or interrupted write leaves the
 // old file as it was, and a power cut leaves the old file or the new one.
