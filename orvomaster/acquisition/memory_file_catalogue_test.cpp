@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/memory_file_table.h"
 #include "orvomaster/acquisition/testing/collector_basis.h"
 #include "platform/vb/convert.h"
 
@@ -134,6 +135,32 @@ TEST(MemoryFileCatalogueTest, StoredRowsWinAndAFailedLoadSavesNothing) {
   EXPECT_EQ(other.HS_AnzDateien, 2);
   EXPECT_EQ(other.HS_Datei[1].HS_DName, "Schalthandlungen");
   EXPECT_EQ(StoredRows(), std::vector<std::string>{"9 Eigene r9 g9"});
+}
+
+// A save that fails half-way keeps the rows stored before: the delete and the inserts commit
+// together or not at all.
+TEST(MemoryFileCatalogueTest, AFailedSaveKeepsTheStoredRows) {
+  CollectorBasis basis;
+  basis.Basis(
+      {"INSERT INTO HS_Dateien (LTolvNr, HS_Nr, HS_DName, HS_AnzDaten, HS_SpalteTm, "
+       "HS_SpalteSpPlatzNr, HS_SpalteStartEing, HS_AnzEing, HS_BefRead, HS_BefInfo, "
+       "HS_EingOffset, HS_EingVon, HS_EingBis) "
+       "VALUES (1, 9, 'Eigene', 100, 5, 6, 7, 3, 'r9', 'g9', 0, 1, 3)",
+       // Two entries of one number cannot both be stored.
+       "CREATE UNIQUE INDEX hs_nr_once ON HS_Dateien (LTolvNr, HS_Nr)"});
+  TolvTyp record;
+  record.iernr = 1;
+  record.HS_AnzDateien = 2;
+  record.HS_Datei[0].HS_Nr = 0;
+  record.HS_Datei[0].HS_DName = "Neu";
+  record.HS_Datei[1].HS_Nr = 0;
+  record.HS_Datei[1].HS_DName = "Doppelt";
+  EXPECT_EQ(Quelm_HS_DateienSpeichernInTbl(adobasis, record), -1);
+  EXPECT_EQ(StoredRows(), std::vector<std::string>{"9 Eigene r9 g9"});
+
+  record.HS_Datei[1].HS_Nr = 1;
+  EXPECT_EQ(Quelm_HS_DateienSpeichernInTbl(adobasis, record), 0);
+  EXPECT_EQ(StoredRows(), (std::vector<std::string>{"0 Neu r0 g0", "1 Doppelt r0 g0"}));
 }
 
 }  // namespace

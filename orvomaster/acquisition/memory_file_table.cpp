@@ -81,7 +81,12 @@ int32_t Quelm_HS_DateienLadenAusTbl(db::Connection& connection, TolvTyp& record)
 }
 
 int32_t Quelm_HS_DateienSpeichernInTbl(db::Connection& connection, TolvTyp& record) {
+  // The old rows go and the new ones come in one transaction: a save cut off half-way must
+  // not leave a partial catalogue that later loads would take for the collector's own.
+  bool in_transaction = false;
   try {
+    connection.BeginTrans();
+    in_transaction = true;
     db::Command remove;
     remove.SetActiveConnection(connection);
     remove.SetCommandText("Delete from HS_Dateien where LTolvNr=?");
@@ -119,9 +124,17 @@ int32_t Quelm_HS_DateienSpeichernInTbl(db::Connection& connection, TolvTyp& reco
       }
       insert.Execute();
     }
+    connection.CommitTrans();
     return 0;
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
+    if (in_transaction) {
+      try {
+        connection.RollbackTrans();
+      } catch (const std::exception&) {
+        // Ended already; the first error is the one to report.
+      }
+    }
     LogSchreiben("Fehler in Quelm_HS_DateienSpeichernInTbl : " + LetzterFehler);
     return -1;
   }
