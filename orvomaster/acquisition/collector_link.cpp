@@ -1,8 +1,16 @@
 #include "orvomaster/acquisition/collector_link.h"
 
+#include "orvomaster/acquisition/modem_hang_up.h"
+
 namespace orvo {
 
-LinkStyle CollectorLinkStyle() { return LinkStyle{}; }
+LinkStyle CollectorLinkStyle() {
+  LinkStyle style;
+  style.hang_up = [](platform::serial::SerialPort& port, StatusLabel& label) {
+    return ModemTrennen(port, label, 2);
+  };
+  return style;
+}
 
 platform::vb::Variant ADO_Tolv_Connect(TolvTyp& record, platform::net::Winsock& socket,
                                        platform::serial::SerialPort& port, StatusLabel& label) {

@@ -8,6 +8,7 @@
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
+#include "tests/peers/hayes_modem.h"
 #include "tests/peers/tolv_logger.h"
 
 namespace orvo {
@@ -38,6 +39,24 @@ TEST_F(CollectorLinkTest, OpensAndClosesASerialLine) {
   EXPECT_EQ(ADO_Tolv_Close(record, socket_, line_.port(), label_), -1);
   EXPECT_FALSE(line_.port().PortOpen());
   EXPECT_EQ(record.Status.str(), "Close ");
+  EXPECT_EQ(label_.Caption(), "Close");
+}
+
+TEST_F(CollectorLinkTest, ClosingAModemLinkHangsTheModemUp) {
+  auto modem = testing::QuickModem();
+  testing::PeerSerialLine line(modem);
+  TolvTyp record;
+  record.iername = "Halle 3";
+  record.VERBINDUNG = "MODEM";
+  record.Com = 1;
+  record.DialCommand = "ATDT";
+  record.MODEMNR = "0815";
+  record.DailTmOut = 5;
+  ASSERT_EQ(ADO_Tolv_Connect(record, socket_, line.port(), label_), Variant(0));
+  ASSERT_TRUE(modem->Connected());
+  EXPECT_EQ(ADO_Tolv_Close(record, socket_, line.port(), label_), -1);
+  EXPECT_FALSE(modem->Connected());
+  EXPECT_FALSE(line.port().PortOpen());
   EXPECT_EQ(label_.Caption(), "Close");
 }
 

@@ -172,8 +172,9 @@ int32_t LinkSchliessen(const LinkStyle& style, TolvTyp& record, platform::net::W
   if (kinds.serial) {
     if (kinds.modem) {
       Skipping([&] {
-        const int32_t hang_up = ModemAuflegen(port, label, 2);
-        if (hang_up != 0) result = hang_up;
+        const Variant hang_up =
+            style.hang_up ? style.hang_up(port, label) : Variant(ModemAuflegen(port, label, 2));
+        if (!hang_up.IsEmpty() && hang_up != Variant(0)) result = platform::vb::CLng(hang_up);
       });
     }
     Skipping([&] { port.SetPortOpen(false); });

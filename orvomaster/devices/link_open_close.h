@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "orvomaster/devices/status_label.h"
 #include "orvomaster/devices/tolv_typ.h"
@@ -29,6 +30,9 @@ struct LinkStyle {
   // The TCP connect waits TmOutRead (else TmOutConnect) per try, for this many tries.
   bool connect_waits_read_timeout = false;
   int32_t connect_tries = 2;
+  // Hangs the modem up on close. Unset: ModemAuflegen with two tries. Its result replaces
+  // the close's result when it is neither 0 nor Empty (Empty: the hang-up itself faulted).
+  std::function<platform::vb::Variant(platform::serial::SerialPort&, StatusLabel&)> hang_up;
 };
 
 // Opens the link of `record`. Results: 0 open (also when Status already held "OK"); -1 the
