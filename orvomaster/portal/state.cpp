@@ -1,0 +1,7 @@
+#include "orvomaster/portal/state.h"
+
+namespace orvo {
+
+void ResetPortalState() { rsOnlineLog = platform::db::Recordset(); }
+
+}  // namespace orvo
