@@ -13,7 +13,7 @@ namespace orvo {
 namespace db = platform::db;
 
 bool OpenBoundQuery(db::Connection& connection, db::Recordset& recordset, const std::string& sql,
-                    const std::vector<platform::vb::Variant>& values, int16_t row_limit) {
+                    const std::vector<platform::vb::Variant>& values, int32_t row_limit) {
   std::string text = sql;
   try {
     text = AdaptSqlToEngine(sql, EngineTypeOf(connection), row_limit, false);

@@ -18,6 +18,6 @@ namespace orvo {
 // daily log the line ADO_GetRecordset writes for a failed open.
 bool OpenBoundQuery(platform::db::Connection& connection, platform::db::Recordset& recordset,
                     const std::string& sql, const std::vector<platform::vb::Variant>& values,
-                    int16_t row_limit = 0);
+                    int32_t row_limit = 0);
 
 }  // namespace orvo

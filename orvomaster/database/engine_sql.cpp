@@ -220,7 +220,7 @@ size_t OuterSelect(std::string_view sql, const std::vector<Token>& tokens) {
 }
 
 // Engine types 1, 2 and 3: TOP n on the outer SELECT.
-std::string LimitWithTop(std::string_view original, int16_t limit) {
+std::string LimitWithTop(std::string_view original, int32_t limit) {
   std::string sql = UpperOutsideLiterals(original);
   std::string top = "Top " + std::to_string(limit);
   std::vector<Token> tokens = Scan(sql);
@@ -239,7 +239,7 @@ std::string LimitWithTop(std::string_view original, int16_t limit) {
 }
 
 // Engine type 5: LIMIT n at the end of the outer query.
-std::string LimitWithLimit(std::string_view sql, int16_t limit) {
+std::string LimitWithLimit(std::string_view sql, int32_t limit) {
   std::string clause = " limit " + std::to_string(limit);
   std::vector<Token> tokens = Scan(sql);
   size_t select = OuterSelect(sql, tokens);
@@ -281,7 +281,7 @@ int16_t EngineTypeOfProvider(std::string_view provider) {
   return 1;
 }
 
-std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int16_t row_limit,
+std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int32_t row_limit,
                              bool keep_aliases) {
   std::string text(sql);
   if (!keep_aliases) {

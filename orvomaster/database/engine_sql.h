@@ -28,7 +28,7 @@ int16_t EngineTypeOfProvider(std::string_view provider);
 //    "SELECT * from " + text + " limit n". An outer query that already has TOP or LIMIT
 //    keeps it. Sub-queries are never limited. Engine type 4 gets no limit.
 // String literals ('...' and "...") and bracketed names are never split or searched.
-std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int16_t row_limit,
+std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int32_t row_limit,
                              bool keep_aliases);
 
 }  // namespace orvo

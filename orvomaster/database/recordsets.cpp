@@ -17,7 +17,7 @@ int16_t EngineTypeOf(const db::Connection& connection) {
 }
 
 bool ADO_GetRecordset(db::Connection& connection, db::Recordset& recordset, std::string& sql,
-                      int32_t& cursor_type, int16_t engine_type, int16_t row_limit,
+                      int32_t& cursor_type, int16_t engine_type, int32_t row_limit,
                       bool keep_aliases) {
   try {
     int16_t engine = engine_type;

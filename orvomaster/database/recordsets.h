@@ -28,12 +28,12 @@ int16_t EngineTypeOf(const platform::db::Connection& connection);
 // "ADO_GetRecordset User=<AktBenutzer>  <text> sql = <sql>".
 bool ADO_GetRecordset(platform::db::Connection& connection, platform::db::Recordset& recordset,
                       std::string& sql, int32_t& cursor_type, int16_t engine_type = -1,
-                      int16_t row_limit = 0, bool keep_aliases = false);
+                      int32_t row_limit = 0, bool keep_aliases = false);
 // The same for a cursor type given as a value (the usual call).
 inline bool ADO_GetRecordset(platform::db::Connection& connection,
                              platform::db::Recordset& recordset, std::string& sql,
                              int32_t&& cursor_type = 0, int16_t engine_type = -1,
-                             int16_t row_limit = 0, bool keep_aliases = false) {
+                             int32_t row_limit = 0, bool keep_aliases = false) {
   return ADO_GetRecordset(connection, recordset, sql, cursor_type, engine_type, row_limit,
                           keep_aliases);
 }

@@ -272,8 +272,8 @@ void FlexGridModel::SetColAlignment(int32_t col, int16_t alignment) {
   columns_[col].alignment = alignment;
 }
 
-const FlexCellFormat& FlexGridModel::CellFormat() const { return CurrentCell().format; }
+const FlexCellFormat& FlexGridModel::CellFormat() const { return CurrentCell().format(); }
 
-FlexCellFormat& FlexGridModel::MutableCellFormat() { return CurrentCell().format; }
+FlexCellFormat& FlexGridModel::MutableCellFormat() { return CurrentCell().mutable_format(); }
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,9 +48,33 @@ struct FlexCellFormat {
   std::string font_name;           // empty: the grid's font
 };
 
+// A cell's text and formatting. Most cells keep the grid's formatting, so a cell holds its
+// own only once something is set on it: large grids stay small.
 struct FlexCell {
+  FlexCell() = default;
+  FlexCell(const FlexCell& other)
+      : text(other.text),
+        own_format(other.own_format ? std::make_unique<FlexCellFormat>(*other.own_format)
+                                    : nullptr) {}
+  FlexCell& operator=(const FlexCell& other) {
+    if (this != &other) *this = FlexCell(other);
+    return *this;
+  }
+  FlexCell(FlexCell&&) noexcept = default;
+  FlexCell& operator=(FlexCell&&) noexcept = default;
+
+  // The cell's formatting; the default one while nothing has been set.
+  const FlexCellFormat& format() const {
+    static const FlexCellFormat kDefault;
+    return own_format ? *own_format : kDefault;
+  }
+  FlexCellFormat& mutable_format() {
+    if (!own_format) own_format = std::make_unique<FlexCellFormat>();
+    return *own_format;
+  }
+
   std::string text;
-  FlexCellFormat format;
+  std::unique_ptr<FlexCellFormat> own_format;
 };
 
 // One grid row; a row moves with its cells when rows are sorted, inserted or removed.

@@ -303,7 +303,7 @@ TEST(FlexGridModelTest, SortedRowsTakeTheirCellsAndFormattingAlong) {
   grid.Sort(flexSortStringNoCaseAscending);
   EXPECT_EQ(grid.TextMatrix(2, 0), "1");
   EXPECT_EQ(grid.TextMatrix(2, 1), "b");
-  EXPECT_EQ(grid.CellAt(2, 2).format.back_color, 0x00FF00);
+  EXPECT_EQ(grid.CellAt(2, 2).format().back_color, 0x00FF00);
   EXPECT_EQ(grid.RowHeight(2), 500);
   EXPECT_EQ(grid.RowHeight(1), -1);
 }

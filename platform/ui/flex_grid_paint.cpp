@@ -124,7 +124,7 @@ void FlexGrid::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
     back = palette().color(QPalette::Highlight);
     fore = palette().color(QPalette::HighlightedText);
   } else {
-    back = OleColor(cell.format.back_color, back);
+    back = OleColor(cell.format().back_color, back);
   }
   painter.fillRect(rect, back);
 
@@ -134,7 +134,7 @@ void FlexGrid::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
 
   if (!cell.text.empty()) {
     const QString text = QString::fromStdString(cell.text);
-    painter.setFont(CellFont(font(), cell.format));
+    painter.setFont(CellFont(font(), cell.format()));
     painter.setPen(fore);
     painter.drawText(rect.adjusted(2, 0, -3, -1),
                      AlignmentFlags(model_.ColAlignment(col), text) | Qt::TextSingleLine, text);

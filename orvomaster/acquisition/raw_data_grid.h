@@ -1,0 +1,28 @@
+#pragma once
+
+#include "orvomaster/devices/tolv_typ.h"
+#include "platform/vb/variant.h"
+
+namespace platform::ui {
+class FlexGrid;
+}
+
+// A collector's raw data of a date range laid out as a table for the export files: one row
+// per quarter hour, the date in column 0, then one column per input with a meter: the
+// counter values of memory file 0, then the analog values of memory files 3 and 4.
+namespace orvo {
+
+// Fills `grid` from the collector's raw table in `rohdaten`. `from` and `to` are dates (or
+// date texts) or else day numbers. A raw row goes to the row of its quarter hour (its Tm
+// rounded to 900 s, 450 rounding up); at most n counter rows are read, n being 300000 over
+// the inputs of file 0 cut to whole thousands.
+// Results: 0 the whole table; -1 nothing read (file 0 not read past `to`, LetzterFehler
+// "Zähler-Daten nur bis … vorhanden!", or an empty range); -2 no counter rows; -4 analog
+// data missing (file 3 or 4 not read past `to`: "Analog-Daten nur bis … vorhanden!", or no
+// rows), the columns so far kept; -99 an error (a refused table name, rows beyond n quarter
+// hours), its text in LetzterFehler.
+platform::vb::Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, platform::ui::FlexGrid& grid,
+                                              const platform::vb::Variant& from,
+                                              const platform::vb::Variant& to);
+
+}  // namespace orvo
