@@ -1,56 +1,28 @@
 // The collector list with the basis and the raw data on the private MariaDB server (engine 5).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/acquisition/testing/collector_list_mariadb_tables.h"
+#include "orvomaster/acquisition/testing/collector_list_mariadb_fixture.h"
 #include "orvomaster/acquisition/testing/raw_tables_mariadb_schema.h"
-#include "orvomaster/database/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "orvomaster/masterdata/state.h"
-#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 
 namespace orvo {
 namespace {
 
-namespace db = platform::db;
-
-class CollectorListMariaDbTest : public db::testing::MariaDbTest {
+class CollectorListMariaDbTest : public CollectorMariaDbTest {
  protected:
   void SetUp() override {
-    MariaDbTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
-    ResetAcquisitionState();
-    ResetMasterdataState();
-    auto session = Open();
-    for (const std::string& sql : CollectorTablesMariaDb()) Run(*session, sql);
-    Run(*session, "INSERT INTO MODEM (ModemName, Com, Baud) VALUES ('V11', 'COM3', 9600)");
-    Run(*session,
-        "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, EINGAENGE, IERTyp) VALUES "
-        "(1, 'Z2519', 2519, 'V11', 3, 'Quelm'), (2, 'S2820', 2820, 'V11', 12, 'Kesk'), "
-        "(3, 'T7', 7, 'V11', 4, 'Tolv')");
-    adobasis.Open(ConnectionText());
-    rohdaten.Open(ConnectionText());
-    DBTypBasis = 5;
-    rohdatenTyp = 5;
-  }
-  void TearDown() override {
-    ResetAcquisitionState();
-    ResetMasterdataState();
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
+    SetUpWith({"INSERT INTO MODEM (ModemName, Com, Baud) VALUES ('V11', 'COM3', 9600)",
+               "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, EINGAENGE, IERTyp) VALUES "
+               "(1, 'Z2519', 2519, 'V11', 3, 'Quelm'), (2, 'S2820', 2820, 'V11', 12, 'Kesk'), "
+               "(3, 'T7', 7, 'V11', 4, 'Tolv')"});
   }
 
-  std::unique_ptr<MandantStartFolder> folder_;
   platform::ui::FlexGrid grid_;
 };
 

@@ -1,48 +1,26 @@
 // The raw tables and their slot fields on the private MariaDB server (engine 5).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "orvomaster/acquisition/raw_tables.h"
 #include "orvomaster/acquisition/raw_tables_slots.h"
+#include "orvomaster/acquisition/testing/collector_list_mariadb_fixture.h"
 #include "orvomaster/acquisition/testing/raw_table_columns.h"
 #include "orvomaster/acquisition/testing/raw_tables_mariadb_schema.h"
-#include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "platform/db/testing/mariadb_test_database.h"
 
 namespace orvo {
 namespace {
 
-namespace db = platform::db;
 using Names = std::vector<std::string>;
 
-class RawTablesMariaDbTest : public db::testing::MariaDbTest {
+// An empty raw-data database on the server (engine 5).
+class RawTablesMariaDbTest : public CollectorMariaDbTest {
  protected:
-  void SetUp() override {
-    MariaDbTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
-    rohdaten.Open(ConnectionText());
-    rohdatenTyp = 5;
-  }
-  void TearDown() override {
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
-  }
+  void SetUp() override { SetUpWith({}); }
 
-  static TolvTyp Collector(const std::string& name, const std::string& typ, int16_t inputs) {
-    TolvTyp record;
-    record.iername = name;
-    record.IERTyp = typ;
-    record.AnzEing = inputs;
-    return record;
-  }
   // The server's column lines of E<first> to E<last> of a collector table.
   static Names Values(int first, int last, const std::string& nullability) {
     Names lines;
@@ -51,12 +29,10 @@ class RawTablesMariaDbTest : public db::testing::MariaDbTest {
     }
     return lines;
   }
-
-  std::unique_ptr<MandantStartFolder> folder_;
 };
 
 TEST_F(RawTablesMariaDbTest, CollectorTableByItsNameWithTheMySqlTypes) {
-  TolvTyp station = Collector("Z-2519", "Quelm", 3);
+  TolvTyp station = RawTableCollector("Z-2519", "Quelm", 3);
   ASSERT_EQ(ADO_CreateTolvTabelle(rohdaten, station, 64), 0) << LetzterFehler;
   EXPECT_EQ(DBTypBasis, 5);
 
@@ -92,7 +68,7 @@ TEST_F(RawTablesMariaDbTest, AProbedColumnHoldingDataStays) {
   rohdaten.Execute(
       "CREATE TABLE ST (NR INT AUTO_INCREMENT PRIMARY KEY, Tm INT, E001 DOUBLE, E003 DOUBLE)");
   rohdaten.Execute("INSERT INTO ST (Tm, E001, E003) VALUES (1000, 1, 3)");
-  TolvTyp station = Collector("ST", "Quelm", 2);
+  TolvTyp station = RawTableCollector("ST", "Quelm", 2);
   ASSERT_EQ(ADO_CreateTolvTabelle(rohdaten, station, 64), 0) << LetzterFehler;
   EXPECT_EQ(ColumnValues(rohdaten, "ST", "E003", "NR"), Names{"3"});
 }

@@ -29,13 +29,6 @@ class RawTablesTest : public ::testing::Test {
   }
   void TearDown() override { ResetDatabaseState(); }
 
-  static TolvTyp Collector(const std::string& name, const std::string& typ, int16_t inputs) {
-    TolvTyp record;
-    record.iername = name;
-    record.IERTyp = typ;
-    record.AnzEing = inputs;
-    return record;
-  }
   static int16_t Create(TolvTyp record) { return ADO_CreateTolvTabelle(rohdaten, record, 64); }
   static Names Columns(const std::string& table) { return ColumnsOf(rohdaten, "[" + table + "]"); }
 
@@ -50,14 +43,19 @@ TEST_F(RawTablesTest, NewTablesByFamilyAndInputs) {
     Names columns;  // empty: no table
   };
   const Case cases[] = {
-      {"logger with 12 inputs", Collector("T12", "Tolv", 12), 0, Layout(kHead, 1, 12, kTail)},
-      {"station with 3 inputs", Collector("Z2519", "Quelm", 3), 0, Layout(kHead, 1, 3, kTail)},
-      {"name with a hyphen, beginning with a digit", Collector("2-Kesk", "Kesk", 2), 0,
+      {"logger with 12 inputs", RawTableCollector("T12", "Tolv", 12), 0,
+       Layout(kHead, 1, 12, kTail)},
+      {"station with 3 inputs", RawTableCollector("Z2519", "Quelm", 3), 0,
+       Layout(kHead, 1, 3, kTail)},
+      {"name with a hyphen, beginning with a digit", RawTableCollector("2-Kesk", "Kesk", 2), 0,
        Layout(kHead, 1, 2, kTail)},
       // No E000 to find: the table stands without value columns, but the result says so.
-      {"logger without inputs", Collector("T0", "Tolv", 0), -2, Layout(kHead, 1, 0, kTail)},
-      {"empty name", Collector("", "Tolv", 4), -1, {}},
-      {"name that is no plain table name", Collector("T1; DROP TABLE X", "Tolv", 4), -1, {}},
+      {"logger without inputs", RawTableCollector("T0", "Tolv", 0), -2, Layout(kHead, 1, 0, kTail)},
+      {"empty name", RawTableCollector("", "Tolv", 4), -1, {}},
+      {"name that is no plain table name",
+       RawTableCollector("T1; DROP TABLE X", "Tolv", 4),
+       -1,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,16 +71,16 @@ TEST_F(RawTablesTest, NewTablesByFamilyAndInputs) {
 }
 
 TEST_F(RawTablesTest, AnExistingTableGrowsAndKeepsItsRows) {
-  ASSERT_EQ(Create(Collector("T8", "Tolv", 8)), 0);
+  ASSERT_EQ(Create(RawTableCollector("T8", "Tolv", 8)), 0);
   rohdaten.Execute("INSERT INTO T8 (DateiNr, Tm, SatzNr, E008, MEZ) VALUES (0, 1000, 5, 2.5, 2)");
 
-  EXPECT_EQ(Create(Collector("T8", "Tolv", 16)), 0) << LetzterFehler;
+  EXPECT_EQ(Create(RawTableCollector("T8", "Tolv", 16)), 0) << LetzterFehler;
   EXPECT_EQ(Columns("T8"), Layout(Layout(kHead, 1, 8, kTail), 9, 16, {}));
   EXPECT_EQ(ColumnValues(rohdaten, "T8", "E008", "NR"), Names{"2,5"});
   EXPECT_EQ(ColumnValues(rohdaten, "T8", "E016", "NR"), Names{""});
 
   // Nothing left to add: the second call finds the last value column and ends.
-  EXPECT_EQ(Create(Collector("T8", "Tolv", 16)), 0);
+  EXPECT_EQ(Create(RawTableCollector("T8", "Tolv", 16)), 0);
   EXPECT_EQ(Columns("T8").size(), kHead.size() + 16 + kTail.size());
 }
 
@@ -93,7 +91,7 @@ TEST_F(RawTablesTest, AnOldTableGetsTheLaterColumnsAndItsRowsMezZero) {
   rohdaten.Execute("INSERT INTO ALT (Tm, E001) VALUES (1000, 1)");
   rohdaten.Execute("INSERT INTO ALT (Tm, E001) VALUES (2000, 2)");
 
-  EXPECT_EQ(Create(Collector("ALT", "Tolv", 1)), 0) << LetzterFehler;
+  EXPECT_EQ(Create(RawTableCollector("ALT", "Tolv", 1)), 0) << LetzterFehler;
   EXPECT_EQ(Columns("ALT"), Layout(kHead, 1, 1, kTail));
   EXPECT_EQ(ColumnValues(rohdaten, "ALT", "MEZ", "NR"), (Names{"0", "0"}));
   EXPECT_EQ(ColumnValues(rohdaten, "ALT", "E001", "NR"), (Names{"1", "2"}));
@@ -125,7 +123,7 @@ TEST_F(RawTablesTest, AProbedValueColumnHoldingDataIsKept) {
     rohdaten.Execute(std::string("INSERT INTO ST (Tm, E001, E005) VALUES (1000, 1, ") +
                      (c.e005_holds_data ? "5.5" : "Null") + ")");
 
-    EXPECT_EQ(Create(Collector("ST", "Quelm", 4)), 0) << LetzterFehler;
+    EXPECT_EQ(Create(RawTableCollector("ST", "Quelm", 4)), 0) << LetzterFehler;
     EXPECT_EQ(Columns("ST"), c.columns);
     EXPECT_EQ(ColumnValues(rohdaten, "ST", "E001", "NR"), Names{"1"});
     if (c.e005_holds_data) {

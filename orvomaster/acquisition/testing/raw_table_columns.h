@@ -3,12 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/devices/tolv_typ.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 
 // For tests of the raw tables: what a table holds, read back through the connection.
 namespace orvo {
+
+// A collector record with what the raw-table operations read of it.
+inline TolvTyp RawTableCollector(const std::string& name, const std::string& typ, int16_t inputs) {
+  TolvTyp record;
+  record.iername = name;
+  record.IERTyp = typ;
+  record.AnzEing = inputs;
+  return record;
+}
 
 // The column names of `table` in their order.
 inline std::vector<std::string> ColumnsOf(platform::db::Connection& connection,

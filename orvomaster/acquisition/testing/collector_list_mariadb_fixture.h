@@ -1,11 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/masterdata/state.h"
+#include "platform/db/testing/mariadb_test_database.h"
+
 // For tests on the private MariaDB server: the basis tables that loading a collector record
-// reads (ADO_Tolv_GetInfoAll), with the columns it names, still empty.
+// reads (ADO_Tolv_GetInfoAll), and a fixture with the basis and the raw data in one scratch
+// database.
 namespace orvo {
+
+// The basis tables of the collector load, with the columns it names, still empty.
 
 inline const std::vector<std::string>& CollectorTablesMariaDb() {
   static const std::vector<std::string> statements = {
@@ -37,5 +47,36 @@ inline const std::vector<std::string>& CollectorTablesMariaDb() {
   };
   return statements;
 }
+
+// The start folder of Mandant 005 and a scratch database that holds the collector tables and
+// whatever `statements` add (rows, raw tables), open as adobasis and as rohdaten, both on
+// engine 5. The globals the tests touch are reset before and after.
+class CollectorMariaDbTest : public platform::db::testing::MariaDbTest {
+ protected:
+  void SetUpWith(const std::vector<std::string>& statements) {
+    MariaDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    folder_ = std::make_unique<MandantStartFolder>("005");
+    ResetDatabaseState();
+    ResetAcquisitionState();
+    ResetMasterdataState();
+    auto session = Open();
+    for (const std::string& sql : CollectorTablesMariaDb()) Run(*session, sql);
+    for (const std::string& sql : statements) Run(*session, sql);
+    adobasis.Open(ConnectionText());
+    rohdaten.Open(ConnectionText());
+    DBTypBasis = 5;
+    rohdatenTyp = 5;
+  }
+  void TearDown() override {
+    ResetAcquisitionState();
+    ResetMasterdataState();
+    ResetDatabaseState();
+    folder_.reset();
+    MariaDbTest::TearDown();
+  }
+
+  std::unique_ptr<MandantStartFolder> folder_;
+};
 
 }  // namespace orvo
