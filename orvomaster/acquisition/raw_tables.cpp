@@ -101,16 +101,10 @@ bool IsLoggerFamily(const std::string& ier_typ) {
   return false;
 }
 
-}  // namespace
-
-int16_t ADO_CreateTolvTabelle(db::Connection& connection, TolvTyp& record, int32_t /*count*/) {
-  if (record.iername.empty()) return -1;
-  if (!IsRawTableName(record.iername)) {
-    LetzterFehler = "Ungültiger Tabellenname: " + record.iername;
-    LogSchreiben("Fehler in ADO_CreateTolvTabelle : " + LetzterFehler);
-    return -1;
-  }
-  int16_t result = -2;
+// The steps of ADO_CreateTolvTabelle after the name check; `result` holds the result of the
+// step reached, which an error escaping from here makes the operation's result.
+int16_t CreateOrExtend(db::Connection& connection, const TolvTyp& record, int16_t& result) {
+  result = -2;
   LetzterFehler = "0";
   const int16_t engine = rohdatenTyp;
   DBTypBasis = engine;
@@ -187,6 +181,26 @@ int16_t ADO_CreateTolvTabelle(db::Connection& connection, TolvTyp& record, int32
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int16_t ADO_CreateTolvTabelle(db::Connection& connection, TolvTyp& record, int32_t /*count*/) {
+  if (record.iername.empty()) return -1;
+  if (!IsRawTableName(record.iername)) {
+    LetzterFehler = "Ungültiger Tabellenname: " + record.iername;
+    LogSchreiben("Fehler in ADO_CreateTolvTabelle : " + LetzterFehler);
+    return -1;
+  }
+  int16_t result = -1;
+  try {
+    return CreateOrExtend(connection, record, result);
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    platform::ui::Beep();
+    LogSchreiben("Fehler in ADO_CreateTolvTabelle : " + LetzterFehler);
+    return result;
+  }
 }
 
 int16_t ADO_CreateLumioRohdatenTabelle(db::Connection& connection, const std::string& suffix,
