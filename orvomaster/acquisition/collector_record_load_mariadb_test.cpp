@@ -1,16 +1,13 @@
 // The collector load with the basis and the raw data on the private MariaDB server (engine 5).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/collector_list_mariadb_fixture.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "orvomaster/masterdata/state.h"
 #include "platform/db/recordset.h"
-#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -22,80 +19,34 @@ namespace vb = platform::vb;
 
 // The tables the load reads, with the columns it names, and a station, a logger whose name
 // holds an apostrophe, their meters, a stored memory position and an output.
-class CollectorRecordLoadMariaDbTest : public db::testing::MariaDbTest {
+class CollectorRecordLoadMariaDbTest : public CollectorMariaDbTest {
  protected:
   void SetUp() override {
-    MariaDbTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
-    ResetAcquisitionState();
-    ResetMasterdataState();
-    auto session = Open();
-    for (
-        const char* sql : {
-            "CREATE TABLE MODEM (ModemName VARCHAR(50) PRIMARY KEY, Com VARCHAR(10), Baud INT, "
-            "SetDefault VARCHAR(50), InitString VARCHAR(100), DialCommand VARCHAR(50), Typ INT, "
-            "DailTmOut SMALLINT)",
-            "CREATE TABLE IER (iernr INT PRIMARY KEY, iername VARCHAR(50), KNOTENADR INT, "
-            "VERBINDUNG VARCHAR(50), LVerbNr INT, MODEMNR VARCHAR(50), EINGAENGE SMALLINT, "
-            "Ausgaenge SMALLINT, IERTyp VARCHAR(50), ERFASSUNGAB VARCHAR(30), TmOutRTSOn DOUBLE, "
-            "TmOutSend DOUBLE, TmOutRTSOff DOUBLE, TmOutRead DOUBLE, AnalogEingaenge SMALLINT, "
-            "LastInit INT, BuLaNr INT, DuplineAdr VARCHAR(2), PMaxStrom DOUBLE, "
-            "TempInnenEing TINYINT UNSIGNED, TempAussenEing TINYINT UNSIGNED, IP_POrt INT, "
-            "TmOutConnect DOUBLE, Databox_ID INT, AnzMBusEing TINYINT UNSIGNED)",
-            "CREATE TABLE Zaehler (LZNR INT PRIMARY KEY, ZQUELLE VARCHAR(50), EINGNR SMALLINT, "
-            "STUFE SMALLINT, ZNR VARCHAR(100), ZNAME VARCHAR(100), FAKTOR DOUBLE, IMPULSE DOUBLE, "
-            "`OFFSET` DOUBLE, TARIF VARCHAR(255), TARIFGRP INT, TARIFGRUPPE VARCHAR(50), "
-            "TaGemessen INT, QuelmTyp TINYINT UNSIGNED, ModVarTyp TINYINT UNSIGNED, "
-            "SchnittstellenNr TINYINT UNSIGNED)",
-            "CREATE TABLE TAGRP (TAGRP_NR INT PRIMARY KEY, TAGRP_NAME VARCHAR(50), BasisTarif INT)",
-            "CREATE TABLE HS_Dateien (LTolvNr INT, HS_Nr TINYINT UNSIGNED, HS_DName VARCHAR(50), "
-            "HS_AnzDaten INT, HS_SpalteTm INT, HS_SpalteSpPlatzNr INT, HS_SpalteStartEing INT, "
-            "HS_AnzEing INT, HS_BefRead VARCHAR(2), HS_BefInfo VARCHAR(2), HS_EingOffset INT, "
-            "HS_EingVon INT, HS_EingBis INT)",
-            "CREATE TABLE Ausgaenge (LAusgNr INT AUTO_INCREMENT PRIMARY KEY, Nr INT, LBraskNr INT, "
-            "AusgName VARCHAR(50), MinEin DOUBLE, MinAus DOUBLE, MaxAus DOUBLE, Prio DOUBLE, "
-            "PMax DOUBLE, Verz DOUBLE, FreigEing INT, MessEing INT, AusgTyp INT, "
-            "VerkOeffnungsZeitVorlauf INT, VerkOeffnungsZeitNachlauf INT, SchaltProgNr INT, "
-            "VerkOr INT, VerkAND INT, AnalogVon DOUBLE, AnalogBis DOUBLE, VerkMitAnlEingNr INT)",
-            "CREATE TABLE Z2519 (DateiNr INT, SatzNr INT, Tm INT)",
-            "INSERT INTO MODEM (ModemName, Com, Baud, SetDefault) VALUES "
-            "('TCP', '7', Null, Null), ('V11', 'COM3', 9600, 'ATZ')",
-            "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
-            "Ausgaenge, IERTyp, IP_POrt) VALUES "
-            "(1, 'Z2519', 2519, 'TCP', ' 127.0.0.1 ', 130, 2, 'Quelm', 10003), "
-            "(6, 'O''Neil', 66, 'V11', Null, 4, 0, 'Tolv', Null), "
-            "(7, 'X7', 77, 'Nirgends', Null, 4, 0, 'Tolv', Null)",
-            "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, STUFE, ZNR, FAKTOR, IMPULSE, `OFFSET`, "
-            "TARIF, TARIFGRP, TARIFGRUPPE, TaGemessen, QuelmTyp) VALUES "
-            "(201, 'Z2519', 124, 1, 'a', 0, 1, 0, '2;', 2, Null, 0, 0), "
-            "(202, 'Z2519', 125, 1, 'b', 1, 1, 0, '2;', 2, Null, 0, 0), "
-            "(401, 'O''Neil', 1, 1, 'c', 1, 1, 0, Null, 3, Null, 0, 0), "
-            "(402, 'O''Neil', 2, 1, 'd', 1, 1, 0, Null, 1, Null, 9, 0)",
-            "INSERT INTO TAGRP VALUES (3, 'Wärme', 2)",
-            "INSERT INTO Z2519 VALUES (0, 17, 1000), (0, 18, 2000)",
-            "INSERT INTO Ausgaenge (Nr, LBraskNr, AusgName, SchaltProgNr) VALUES "
-            "(1, 1, 'Pumpe', 3), (40, 1, 'Weit', 1)",
-        }) {
-      Run(*session, sql);
-    }
-    adobasis.Open(ConnectionText());
-    rohdaten.Open(ConnectionText());
-    DBTypBasis = 5;
-  }
-  void TearDown() override {
-    ResetAcquisitionState();
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
+    SetUpWith({
+        "CREATE TABLE Z2519 (DateiNr INT, SatzNr INT, Tm INT)",
+        "INSERT INTO MODEM (ModemName, Com, Baud, SetDefault) VALUES "
+        "('TCP', '7', Null, Null), ('V11', 'COM3', 9600, 'ATZ')",
+        "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
+        "Ausgaenge, IERTyp, IP_POrt) VALUES "
+        "(1, 'Z2519', 2519, 'TCP', ' 127.0.0.1 ', 130, 2, 'Quelm', 10003), "
+        "(6, 'O''Neil', 66, 'V11', Null, 4, 0, 'Tolv', Null), "
+        "(7, 'X7', 77, 'Nirgends', Null, 4, 0, 'Tolv', Null)",
+        "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, STUFE, ZNR, FAKTOR, IMPULSE, `OFFSET`, "
+        "TARIF, TARIFGRP, TARIFGRUPPE, TaGemessen, QuelmTyp) VALUES "
+        "(201, 'Z2519', 124, 1, 'a', 0, 1, 0, '2;', 2, Null, 0, 0), "
+        "(202, 'Z2519', 125, 1, 'b', 1, 1, 0, '2;', 2, Null, 0, 0), "
+        "(401, 'O''Neil', 1, 1, 'c', 1, 1, 0, Null, 3, Null, 0, 0), "
+        "(402, 'O''Neil', 2, 1, 'd', 1, 1, 0, Null, 1, Null, 9, 0)",
+        "INSERT INTO TAGRP VALUES (3, 'Wärme', 2)",
+        "INSERT INTO Z2519 VALUES (0, 17, 1000), (0, 18, 2000)",
+        "INSERT INTO Ausgaenge (Nr, LBraskNr, AusgName, SchaltProgNr) VALUES "
+        "(1, 1, 'Pumpe', 3), (40, 1, 'Weit', 1)",
+    });
   }
 
   static std::string Load(TolvTyp& record, int32_t iernr) {
     return vb::CStr(ADO_Tolv_GetInfoAll(record, iernr));
   }
-
-  std::unique_ptr<MandantStartFolder> folder_;
 };
 
 TEST_F(CollectorRecordLoadMariaDbTest, LoadsTheSameRecordAsOnTheEmbeddedEngine) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -176,7 +177,7 @@ bool DDL_CreateIndexADO(db::Connection& connection, const std::string& table,
 bool ADO_FeldExistiert(const std::string& table, const std::string& field,
                        db::Connection& connection) {
   try {
-    connection.Execute("SELECT [" + field + "] FROM " + table);
+    connection.Execute(DdlColumnProbe(EngineTypeOf(connection), table, field));
     return true;
   } catch (const std::exception&) {
     return false;

@@ -54,8 +54,8 @@ bool DDL_CreateIndexADO(platform::db::Connection& connection, const std::string&
                         const std::string& field, int primary, int unique,
                         const std::string& index_name);
 
-// True when "SELECT [field] FROM table" runs on the connection; every error gives False and
-// is neither kept nor logged.
+// True when the column probe of the connection's engine (DdlColumnProbe: one row of `field`
+// from `table`) runs; every error gives False and is neither kept nor logged.
 bool ADO_FeldExistiert(const std::string& table, const std::string& field,
                        platform::db::Connection& connection);
 

@@ -283,6 +283,12 @@ void ADO_TabelleKopieren(db::Connection& source, db::Connection& target, const s
 
 bool ADO_TabelleExistiert(db::Connection& connection, std::string_view table) {
   db::Recordset schema = connection.OpenSchema(db::adSchemaTables);
+  // A raw table's name may come quoted for its engine ([name] or `name`); the schema lists
+  // it bare.
+  if (table.size() > 2 && ((table.front() == '[' && table.back() == ']') ||
+                           (table.front() == '`' && table.back() == '`'))) {
+    table = table.substr(1, table.size() - 2);
+  }
   std::string wanted = vb::UCase(table);
   bool found = false;
   while (!found && !schema.Eof()) {

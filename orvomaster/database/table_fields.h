@@ -81,7 +81,8 @@ void ADO_TabelleKopieren(platform::db::Connection& source, platform::db::Connect
                          const platform::vb::Variant& spare);
 
 // Whether the connection's tables schema lists a table (type exactly "TABLE", not a view or
-// system table) named `table` without regard to case. Errors reach the caller.
+// system table) named `table` without regard to case; a name in brackets or back quotes is
+// looked for without them. Errors reach the caller.
 bool ADO_TabelleExistiert(platform::db::Connection& connection, std::string_view table);
 // ADO_TabelleExistiert; False on any error.
 bool ADO_TabelleVorhanden(std::string_view table, platform::db::Connection& connection);
