@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/state.h"

@@ -6,7 +6,7 @@
 #include "orvomaster/acquisition/collector_inputs.h"
 #include "orvomaster/acquisition/memory_file_catalogue.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
-#include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/acquisition/station_outputs.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/dao_basis.h"

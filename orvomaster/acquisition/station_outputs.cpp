@@ -1,6 +1,6 @@
 #include "orvomaster/acquisition/station_outputs.h"
 
-#include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"

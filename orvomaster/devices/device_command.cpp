@@ -12,15 +12,6 @@
 namespace orvo {
 namespace {
 
-// The node address as the serial answer starts with it: four digits when numeric ("42  "
-// reads as "0042"), else the four characters as stored.
-std::string AnswerAddress(const TolvTyp& collector) {
-  const std::string stored = collector.KNOTENADR.str();
-  if (platform::vb::IsNumeric(stored))
-    return platform::vb::Format(platform::vb::Val(stored), "0000");
-  return stored;
-}
-
 // Sends over the serial line and reads the answer; the link code (0, or the send's code).
 int32_t ExchangeSerial(platform::serial::SerialPort& comm, std::string_view request,
                        std::string_view start_mark, std::string_view end_mark, TolvTyp& collector,
@@ -31,7 +22,7 @@ int32_t ExchangeSerial(platform::serial::SerialPort& comm, std::string_view requ
   if (sent != 0) return sent;
   WaitForTimerTick();
   if (send_only) return 0;
-  const std::string answer_start = std::string(start_mark) + AnswerAddress(collector);
+  const std::string answer_start = std::string(start_mark) + NodeAddressText(collector);
   answer = platform::vb::CStr(
       AllgV2CommReadMsg(comm, answer_start, end_mark, collector.TmOutRead, read_mode));
   collector.MsgRead = answer;
@@ -53,6 +44,13 @@ int32_t ExchangeTcp(platform::net::Winsock& tcp, std::string_view request,
 }
 
 }  // namespace
+
+std::string NodeAddressText(const TolvTyp& collector) {
+  const std::string stored = collector.KNOTENADR.str();
+  if (platform::vb::IsNumeric(stored))
+    return platform::vb::Format(platform::vb::Val(stored), "0000");
+  return stored;
+}
 
 int32_t Brask_SendBefehlTCP(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
                             int16_t& link_kind, std::string_view request,

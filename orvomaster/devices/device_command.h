@@ -10,6 +10,10 @@
 
 namespace orvo {
 
+// The node address as requests carry it and serial answers start with it: four digits when
+// numeric ("42  " reads as "0042"), else the four characters as stored.
+std::string NodeAddressText(const TolvTyp& collector);
+
 // Carries one complete request of a Kesk or Brask module or a Quelm station (built by the
 // caller, "y" ... "x") over the open link and hands back the device's answer. `link_kind` is
 // 0 serial, 1 TCP or -1: chosen from the collector's `VERBINDUNG` and written back. On the

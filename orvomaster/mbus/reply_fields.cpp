@@ -1,8 +1,8 @@
 #include "orvomaster/mbus/reply_fields.h"
 
-#include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/number_text.h"
-#include "orvomaster/mbus/station_time.h"
+#include "orvomaster/devices/quelm_station_time.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
