@@ -22,7 +22,7 @@ struct V2StationConfig {
   std::chrono::milliseconds answer_delay{0};
   // A Quelm station's clock (seconds since 01.01.1980) and counters, which command A0 reports.
   long long station_time = 0;
-  std::vector<long long> counters;
+  std::vector<long long> counters{};
 };
 
 // A Kesk or Brask module or a Quelm central station on one line: it answers requests for its
