@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
 #include "platform/vb/dates.h"
@@ -26,14 +26,8 @@ class DayFileTest : public ::testing::Test {
     drive_ = fs::temp_directory_path() / ("orvo_dayfile_" + std::to_string(::getpid()));
     fs::create_directories(drive_ / "Daten");
     platform::fs::SetDriveFolder('D', drive_.string());
-    MandantNr = "1450";
-    SetLogTabellenSchreiber([this](std::string_view text) {
-      log_.emplace_back(text);
-      return true;
-    });
   }
   void TearDown() override {
-    SetLogTabellenSchreiber(nullptr);
     platform::fs::ClearDriveFolders();
     ResetFoundationState();
     fs::remove_all(drive_);
@@ -43,7 +37,7 @@ class DayFileTest : public ::testing::Test {
   }
 
   fs::path drive_;
-  std::vector<std::string> log_;
+  testing::CaughtLogLines log_;
 };
 
 TEST_F(DayFileTest, NamesTheFileAndMakesTheCollectorFolder) {
@@ -66,8 +60,9 @@ TEST_F(DayFileTest, ANameThatLeavesItsFolderIsRefusedAndLogged) {
   for (const std::string name : {"../Z1", "Z1/x", "Z1\\x", "..", ""}) {
     log_.clear();
     EXPECT_EQ(Name(name), "") << name;
-    ASSERT_EQ(log_.size(), 1u) << name;
-    EXPECT_EQ(log_[0], "Ungültiger Name für eine Datei : " + name + " in ADO_GetTagesDateiName");
+    ASSERT_EQ(log_.lines().size(), 1u) << name;
+    EXPECT_EQ(log_.lines()[0],
+              "Ungültiger Name für eine Datei : " + name + " in ADO_GetTagesDateiName");
   }
   EXPECT_TRUE(fs::is_empty(drive_ / "Daten"));
   EXPECT_FALSE(fs::exists(drive_ / "Z1"));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
 
@@ -30,7 +30,6 @@ class ProtocolGridTest : public ::testing::Test {
     collector_.MsgRead = "y0012;1;2;099x";
   }
   void TearDown() override {
-    SetLogTabellenSchreiber(nullptr);
     vb::ResetClock();
     ResetFoundationState();
   }
@@ -39,14 +38,9 @@ class ProtocolGridTest : public ::testing::Test {
 };
 
 TEST_F(ProtocolGridTest, TheAnswerStandsAboveItsRequest) {
-  MandantNr = "1450";
-  std::vector<std::string> log;
-  SetLogTabellenSchreiber([&](std::string_view text) {
-    log.emplace_back(text);
-    return true;
-  });
+  testing::CaughtLogLines log;
   Quelm_ProtokollAnzeigen(grid_, collector_, 500, false);
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(log.lines().empty());
   ASSERT_EQ(grid_.Rows(), 3);
   EXPECT_EQ(grid_.TextMatrix(1, 0), "04.12.2024 09:30:05");
   EXPECT_EQ(grid_.TextMatrix(1, 1), "R y0012;1;2;099x");
@@ -54,7 +48,7 @@ TEST_F(ProtocolGridTest, TheAnswerStandsAboveItsRequest) {
   grid_.grab().save(QString::fromStdString(::testing::TempDir() + "protocol_grid.png"));
 
   Quelm_ProtokollAnzeigen(grid_, collector_, 500, true);
-  EXPECT_EQ(log, (std::vector<std::string>{"y0012G1;;x", "y0012;1;2;099x"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"y0012G1;;x", "y0012;1;2;099x"}));
 }
 
 TEST_F(ProtocolGridTest, AGridPastTheLimitFallsBackTo300Rows) {

@@ -22,9 +22,8 @@ int16_t CountOf(const std::string& answer, int16_t n) {
 
 }  // namespace
 
-int32_t Quelm_GrundeinstellungLesen(platform::net::Winsock& tcp,
-                                    platform::serial::SerialPort& comm, TolvTyp& collector,
-                                    StatusLabel&) {
+int32_t Quelm_GrundeinstellungLesen(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
+                                    TolvTyp& collector, StatusLabel&) {
   if (vb::InStr(vb::UCase(collector.Status.str()), "OK") == 0) {
     LetzterFehler = "Quelm_Grundeinstellung Lesen : Keine Verbindung";
     return -1;

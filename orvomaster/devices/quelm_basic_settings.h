@@ -18,8 +18,7 @@ namespace orvo {
 // Lesen : Keine Verbindung"); -2 no answer ("Quelm_GrundeinstellungLesen : Keine Antwort"),
 // or more inputs or outputs than the record holds (150, 32), with a text and nothing written.
 // The label is not used.
-int32_t Quelm_GrundeinstellungLesen(platform::net::Winsock& tcp,
-                                    platform::serial::SerialPort& comm, TolvTyp& collector,
-                                    StatusLabel& label);
+int32_t Quelm_GrundeinstellungLesen(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
+                                    TolvTyp& collector, StatusLabel& label);
 
 }  // namespace orvo

@@ -16,8 +16,8 @@ namespace {
 // A G8 answer after the address (answer field i is element i - 1): firmware in 7 and 8,
 // outputs 10, inputs 11, analog inputs 13, device inputs 15, reference input 18.
 std::vector<std::string> G8Fields(const std::string& outputs, const std::string& inputs) {
-  return {"1", "0", "0", "0", "0", "0", "V3.1", "2024", "0", outputs, inputs, "0", "4",
-          "0", "16.6", "0", "0", "2"};
+  return {"1",     "0",    "0", "0", "0", "0",    "V3.1", "2024", "0",
+          outputs, inputs, "0", "4", "0", "16.6", "0",    "0",    "2"};
 }
 
 class QuelmBasicSettingsTest : public ::testing::Test {

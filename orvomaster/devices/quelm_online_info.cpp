@@ -93,8 +93,8 @@ int32_t Quelm_OnlineAllgemein(platform::net::Winsock& tcp, platform::serial::Ser
   return -2;
 }
 
-int32_t Quelm_OeffnungszeitenLesen(platform::net::Winsock& tcp,
-                                   platform::serial::SerialPort& comm, TolvTyp& collector) {
+int32_t Quelm_OeffnungszeitenLesen(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
+                                   TolvTyp& collector) {
   if (collector.IERTyp != "Quelm") return 0;
   std::string answer;
   if (QuelmEinzelBefehl(tcp, comm, collector, QuelmRequestStart(collector) + "G7;x;", answer) !=

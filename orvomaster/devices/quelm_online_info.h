@@ -24,7 +24,7 @@ int32_t Quelm_OnlineAllgemein(platform::net::Winsock& tcp, platform::serial::Ser
 // "y", node, "G7;x;"): the summer-time flag (field 7, into QuelmSommerOffset) and
 // `OeffnungVonTm`, `OeffnungBisTm` (fields 1 and 2, with that summer hour); a field that does
 // not convert is skipped. 0 read or not such a station (nothing sent); -1 the exchange failed.
-int32_t Quelm_OeffnungszeitenLesen(platform::net::Winsock& tcp,
-                                   platform::serial::SerialPort& comm, TolvTyp& collector);
+int32_t Quelm_OeffnungszeitenLesen(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
+                                   TolvTyp& collector);
 
 }  // namespace orvo

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"
-#include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
 
@@ -41,14 +41,8 @@ class QuelmOnlineInfoTest : public ::testing::Test {
     ASSERT_TRUE(peer_.connected());
     testing::SetRunningClock(
         vb::VbDate{vb::DateSerial(2024, 7, 1).serial + vb::TimeSerial(12, 0, 0).serial});
-    MandantNr = "1450";
-    SetLogTabellenSchreiber([this](std::string_view text) {
-      log_.emplace_back(text);
-      return true;
-    });
   }
   void TearDown() override {
-    SetLogTabellenSchreiber(nullptr);
     vb::ResetClock();
     ResetDevicesState();
     ResetFoundationState();
@@ -56,7 +50,7 @@ class QuelmOnlineInfoTest : public ::testing::Test {
   int32_t ReadG1() { return Quelm_OnlineAllgemein(peer_.tcp(), peer_.comm(), peer_.collector()); }
 
   testing::QuelmStationPeer peer_;
-  std::vector<std::string> log_;
+  testing::CaughtLogLines log_;
 };
 
 TEST_F(QuelmOnlineInfoTest, G1ReadsClockTimesAndTemperatures) {
@@ -99,8 +93,9 @@ TEST_F(QuelmOnlineInfoTest, ThirtyFieldsAreNotEnoughAndTheNumberQueryFollows) {
   EXPECT_EQ(peer_.collector().Uhrzeit, 77);
   EXPECT_EQ(peer_.collector().MsgSend, "y!!!!x        ");
   EXPECT_EQ(peer_.collector().MsgRead, peer_.Answer({"0012"}));
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], "Fehler fehlerQuelm_OnlineAllgemein bei lesen der Gerätenummer rc = 0");
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_EQ(log_.lines()[0],
+            "Fehler fehlerQuelm_OnlineAllgemein bei lesen der Gerätenummer rc = 0");
 }
 
 TEST_F(QuelmOnlineInfoTest, G7ReadsTheOpeningPeriodOfQuelmStationsOnly) {

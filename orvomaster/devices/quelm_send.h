@@ -23,10 +23,9 @@ namespace orvo {
 // Results: 0 answer without a failure word (or sent with `send_only`); -2 the last exchange
 // failed; -3 the last answer held a failure word. Writes no log line.
 int32_t Quelm_SendeBefehl(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
-                          int16_t& link_kind, std::string_view request,
-                          std::string_view start_mark, std::string_view end_mark,
-                          TolvTyp& collector, std::string& answer, bool send_only,
-                          int32_t attempts);
+                          int16_t& link_kind, std::string_view request, std::string_view start_mark,
+                          std::string_view end_mark, TolvTyp& collector, std::string& answer,
+                          bool send_only, int32_t attempts);
 
 // One single exchange of the station commands through Brask_SendBefehlTCP: the link kind
 // chosen from the collector's connection, marks "y" and "x", the check field verified. Its

@@ -83,7 +83,13 @@ TEST_F(QuelmSendTest, RepeatsOnFailuresUpToTheAttempts) {
       {"FEHLER three times", 1, {WithWord("FEHLER")}, 3, -3, 3, 3, fehler},
       {"lower-case timeout", 1, {WithWord("timeout"), {}}, 3, 0, 2, 1, good},
       {"attempts 0 make one", 1, {Fault::Of(FaultKind::kSilence)}, 0, -2, 1, 0, ""},
-      {"bad check on the serial line", 0, {Fault::Of(FaultKind::kBadChecksum)}, 1, -3, 1, 1,
+      {"bad check on the serial line",
+       0,
+       {Fault::Of(FaultKind::kBadChecksum)},
+       1,
+       -3,
+       1,
+       1,
        "FEHLER CRC : " + peer_.Answer({"V1", "2"}).substr(0, 10)},
   };
   for (const Case& c : cases) {

@@ -31,16 +31,15 @@ void GM_InitAusString(uint8_t index, GM_MotorTabelle& motors, const std::string&
   GM_Motor& m = motors[index];
   auto field = [&](int16_t n) { return TextFieldGet(segment, n, ";"); };
   std::string fault;
-  const bool all = ReadByte(field(2), m.Status, &fault) && ReadInteger(field(3), m.PMom, &fault) &&
-                   ReadInteger(field(4), m.PSoll, &fault) &&
-                   ReadInteger(field(5), m.PKorr, &fault) &&
-                   ReadInteger(field(6), m.PKorrNeg, &fault) &&
-                   ReadStationTime(field(7), m.TmStart, &fault) &&
-                   ReadReal(field(8), m.ArbeitMP, &fault) &&
-                   ReadStationTime(field(9), m.TmAusgeschaltet, &fault) &&
-                   ReadStationTime(field(10), GM_TmAktStatus[index], &fault) &&
-                   ReadInteger(field(11), m.AnzEin, &fault) &&
-                   ReadInteger(field(12), m.TmBtrh, &fault) && ReadByte(field(13), m.Grund, &fault);
+  const bool all =
+      ReadByte(field(2), m.Status, &fault) && ReadInteger(field(3), m.PMom, &fault) &&
+      ReadInteger(field(4), m.PSoll, &fault) && ReadInteger(field(5), m.PKorr, &fault) &&
+      ReadInteger(field(6), m.PKorrNeg, &fault) && ReadStationTime(field(7), m.TmStart, &fault) &&
+      ReadReal(field(8), m.ArbeitMP, &fault) &&
+      ReadStationTime(field(9), m.TmAusgeschaltet, &fault) &&
+      ReadStationTime(field(10), GM_TmAktStatus[index], &fault) &&
+      ReadInteger(field(11), m.AnzEin, &fault) && ReadInteger(field(12), m.TmBtrh, &fault) &&
+      ReadByte(field(13), m.Grund, &fault);
   if (m.PMom < 0) m.PMom = 0;
   if (!all) LetzterFehler = fault;
 }
@@ -54,8 +53,7 @@ void GM_MotorStatusLoggen(GM_MotorTabelle& motors, uint8_t index) {
       " TmStart = " + TimeText(m.TmStart) + " ArbeitMP = " + vb::CStr(vb::Variant(m.ArbeitMP)) +
       " TmAusgeschaltet = " + TimeText(m.TmAusgeschaltet) + " GM_TmAktStatus = ?" +
       " AnzEin = " + std::to_string(m.AnzEin) + " TmBtrH = " + std::to_string(m.TmBtrh) +
-      " GM_MotorEinGrund = ? " + " Grund = " + std::to_string(m.Grund) +
-      " GM_MotorMinEin(Nr) = ?";
+      " GM_MotorEinGrund = ? " + " Grund = " + std::to_string(m.Grund) + " GM_MotorMinEin(Nr) = ?";
   LogSchreibenAdmin(line);
 }
 

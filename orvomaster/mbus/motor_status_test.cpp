@@ -99,8 +99,8 @@ TEST_F(MotorStatusTest, ParsesFourMotorsAndWritesTheTrace) {
 
 TEST_F(MotorStatusTest, AMotorWithABadFieldKeepsWhatFollowsIt) {
   GM_Motoren[1].PMom = 44;
-  peer_.station().SetAnswer("GM", Reply("GM;g0", {Motor("1", "12", "100"), Motor("3", "x", "9"),
-                                                  Motor("1", "7", "0")}));
+  peer_.station().SetAnswer(
+      "GM", Reply("GM;g0", {Motor("1", "12", "100"), Motor("3", "x", "9"), Motor("1", "7", "0")}));
   ASSERT_EQ(Read(), 0);
   EXPECT_EQ(GM_Motoren[1].Status, 3);  // read before the bad field
   EXPECT_EQ(GM_Motoren[1].PMom, 44);
@@ -120,11 +120,13 @@ TEST_F(MotorStatusTest, FailuresKeepTheTableAndReportWhyAndTheTraceIsAlwaysWritt
   };
   const std::vector<Case> cases = {
       {"marker with a capital G", Reply("GM;G0", {Motor("1", "12", "100")}), {}, -1},
-      {"station error", Reply("GM;g0", {Motor("1", "12", "100")}), [] {
+      {"station error", Reply("GM;g0", {Motor("1", "12", "100")}),
+       [] {
          Fault f = Fault::Of(FaultKind::kErrorWord);
          f.word = "FEHLER";
          return f;
-       }(), -3},
+       }(),
+       -3},
       {"silence", Reply("GM;g0", {Motor("1", "12", "100")}), Fault::Of(FaultKind::kSilence), -2},
   };
   int lines = 0;

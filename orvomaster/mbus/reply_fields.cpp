@@ -1,8 +1,8 @@
 #include "orvomaster/mbus/reply_fields.h"
 
-#include "orvomaster/foundation/skip_on_fault.h"
-#include "orvomaster/foundation/number_text.h"
 #include "orvomaster/devices/quelm_station_time.h"
+#include "orvomaster/foundation/number_text.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -42,8 +42,9 @@ bool ReadNumberText(std::string_view text, double& target, std::string*) {
 bool ReadStationTime(std::string_view text, int32_t& target, std::string* fault) {
   int32_t seconds = 0;
   return ReadValue(text, seconds, fault) &&
-         SkipOnFault([&] { target = vb::CLng(Quelm_ZeitInText(vb::Variant::Long(seconds), false)); },
-                     fault);
+         SkipOnFault(
+             [&] { target = vb::CLng(Quelm_ZeitInText(vb::Variant::Long(seconds), false)); },
+             fault);
 }
 
 }  // namespace orvo
