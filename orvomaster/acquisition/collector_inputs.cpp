@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"

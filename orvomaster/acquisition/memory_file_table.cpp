@@ -3,9 +3,9 @@
 #include <exception>
 #include <iterator>
 
-#include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"

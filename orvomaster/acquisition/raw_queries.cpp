@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"

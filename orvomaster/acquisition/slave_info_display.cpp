@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/grid_column_widths.h"

@@ -1,9 +1,9 @@
 #include "orvomaster/acquisition/station_outputs.h"
 
-#include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/beep.h"

@@ -12,33 +12,6 @@
 namespace orvo {
 namespace {
 
-// The node address as the serial answer starts with it: four digits when numeric ("42  "
-// reads as "0042"), else the four characters as stored.
-std::string AnswerAddress(const TolvTyp& collector) {
-  const std::string stored = collector.KNOTENADR.str();
-  if (platform::vb::IsNumeric(stored))
-    return platform::vb::Format(platform::vb::Val(stored), "0000");
-  return stored;
-}
-
-// Sends over the serial line and reads the answer; the link code (0, or the send's code).
-int32_t ExchangeSerial(platform::serial::SerialPort& comm, std::string_view request,
-                       std::string_view start_mark, std::string_view end_mark, TolvTyp& collector,
-                       std::string& answer, bool send_only, int32_t read_mode, bool& answered) {
-  std::string text(request);
-  const int32_t sent = AllgV2CommSendMsg(comm, text, collector.TmOutRTSOn, collector.TmOutSend,
-                                         collector.TmOutRTSOff);
-  if (sent != 0) return sent;
-  WaitForTimerTick();
-  if (send_only) return 0;
-  const std::string answer_start = std::string(start_mark) + AnswerAddress(collector);
-  answer = platform::vb::CStr(
-      AllgV2CommReadMsg(comm, answer_start, end_mark, collector.TmOutRead, read_mode));
-  collector.MsgRead = answer;
-  answered = true;
-  return 0;
-}
-
 // Exchanges over TCP; the link code of the exchange (0 for a "KeskV5" answer that failed
 // only its check).
 int32_t ExchangeTcp(platform::net::Winsock& tcp, std::string_view request,
@@ -54,6 +27,35 @@ int32_t ExchangeTcp(platform::net::Winsock& tcp, std::string_view request,
 
 }  // namespace
 
+std::string NodeAddressText(const TolvTyp& collector) {
+  const std::string stored = collector.KNOTENADR.str();
+  if (platform::vb::IsNumeric(stored))
+    return platform::vb::Format(platform::vb::Val(stored), "0000");
+  return stored;
+}
+
+int32_t ExchangeSerialV2(platform::serial::SerialPort& comm, std::string_view request,
+                         std::string_view start_mark, std::string_view end_mark, TolvTyp& collector,
+                         std::string& answer, bool send_only, int32_t read_mode, bool& answered) {
+  std::string text(request);
+  const int32_t sent = AllgV2CommSendMsg(comm, text, collector.TmOutRTSOn, collector.TmOutSend,
+                                         collector.TmOutRTSOff);
+  if (sent != 0) return sent;
+  WaitForTimerTick();
+  if (send_only) return 0;
+  const std::string answer_start = std::string(start_mark) + NodeAddressText(collector);
+  answer = platform::vb::CStr(
+      AllgV2CommReadMsg(comm, answer_start, end_mark, collector.TmOutRead, read_mode));
+  collector.MsgRead = answer;
+  answered = true;
+  return 0;
+}
+
+bool HoldsFailureWord(std::string_view answer) {
+  const std::string upper = platform::vb::UCase(answer);
+  return platform::vb::InStr(upper, "FEHLER") > 0 || platform::vb::InStr(upper, "TIMEOUT") > 0;
+}
+
 int32_t Brask_SendBefehlTCP(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
                             int16_t& link_kind, std::string_view request,
                             std::string_view start_mark, std::string_view end_mark,
@@ -66,8 +68,8 @@ int32_t Brask_SendBefehlTCP(platform::net::Winsock& tcp, platform::serial::Seria
   int32_t code = 0;
   if (link_kind == kLinkSerial) {
     bool answered = false;
-    code = ExchangeSerial(comm, request, start_mark, end_mark, collector, answer, send_only,
-                          read_mode, answered);
+    code = ExchangeSerialV2(comm, request, start_mark, end_mark, collector, answer, send_only,
+                            read_mode, answered);
     if (code == 0 && !answered) return 0;
   } else if (link_kind == kLinkTcp) {
     code = ExchangeTcp(tcp, request, start_mark, end_mark, collector, answer, send_only, check);
@@ -78,8 +80,7 @@ int32_t Brask_SendBefehlTCP(platform::net::Winsock& tcp, platform::serial::Seria
     LetzterFehler =
         "Fehler Brask_SendBefehlTCP  rc=" + std::to_string(code) + " ErrorCode  = " + LetzterFehler;
   }
-  const std::string upper = platform::vb::UCase(answer);
-  if (platform::vb::InStr(upper, "FEHLER") > 0 || platform::vb::InStr(upper, "TIMEOUT") > 0) {
+  if (HoldsFailureWord(answer)) {
     result = -3;
     ++collector.AnzFehler;
   }

@@ -10,6 +10,22 @@
 
 namespace orvo {
 
+// The node address as requests carry it and serial answers start with it: four digits when
+// numeric ("42  " reads as "0042"), else the four characters as stored.
+std::string NodeAddressText(const TolvTyp& collector);
+
+// One exchange on the serial line: sends the request with the collector's RTS timing and,
+// unless `send_only`, reads the answer that starts with `start_mark` and the node address
+// (NodeAddressText) in `read_mode` (0 checked) into `answer` and `MsgRead`, whatever it says
+// ("FEHLER CRC : ...", "FEHLER Timeout : ..."); `answered` tells whether it read. Result: the
+// send's code, 0 once sent.
+int32_t ExchangeSerialV2(platform::serial::SerialPort& comm, std::string_view request,
+                         std::string_view start_mark, std::string_view end_mark, TolvTyp& collector,
+                         std::string& answer, bool send_only, int32_t read_mode, bool& answered);
+
+// True when the upper-cased answer holds "FEHLER" or "TIMEOUT": the device reported a failure.
+bool HoldsFailureWord(std::string_view answer);
+
 // Carries one complete request of a Kesk or Brask module or a Quelm station (built by the
 // caller, "y" ... "x") over the open link and hands back the device's answer. `link_kind` is
 // 0 serial, 1 TCP or -1: chosen from the collector's `VERBINDUNG` and written back. On the

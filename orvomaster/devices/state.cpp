@@ -7,6 +7,7 @@ void ResetDevicesState() {
   TCPCloseStatus.clear();
   V2SendeStatus.clear();
   TolvLeseFrei = false;
+  QuelmSommerOffset = 0;
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The program-wide state of the device links. Tests reset what they touch (ResetDevicesState).
@@ -19,6 +20,9 @@ inline std::string V2SendeStatus;
 // start a second exchange; that nested read finds it false and gives up at once. The send
 // sets it before it reads.
 inline bool TolvLeseFrei = false;
+// 3600 while the Quelm station last read (G1, G7 or the load-management read) reported summer
+// time, else 0; added to the period times those reads take from the station.
+inline int32_t QuelmSommerOffset = 0;
 
 // Puts every global above back to its start value.
 void ResetDevicesState();

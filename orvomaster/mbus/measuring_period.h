@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orvomaster/mbus/quelm_mp.h"
+#include "orvomaster/devices/quelm_mp.h"
 
 // The current measuring period of the load-management station 4651: the parse of its reply to
 // "GM;G5;" into the measuring-period record and the station module's values (state.h).

@@ -8,7 +8,7 @@ namespace orvo {
 namespace {
 
 // One row: a text, whether the conversion succeeds and the target afterwards (the target starts
-// at 77, so a failure shows as 77).
+// at 77, so a failure shows as 77). A failure leaves its error text, a success none.
 struct Case {
   std::string text;
   bool ok;
@@ -18,7 +18,9 @@ struct Case {
 template <typename T, typename Convert>
 void Check(Convert convert, const Case& c) {
   T target = 77;
-  EXPECT_EQ(convert(c.text, target), c.ok) << '"' << c.text << '"';
+  std::string fault;
+  EXPECT_EQ(convert(c.text, target, &fault), c.ok) << '"' << c.text << '"';
+  EXPECT_EQ(fault.empty(), c.ok) << '"' << c.text << '"';
   EXPECT_EQ(static_cast<double>(target), c.expected) << '"' << c.text << '"';
 }
 

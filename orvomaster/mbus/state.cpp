@@ -7,6 +7,9 @@ void ResetMBusState() {
   P_SicherheitMom = 0;
   GM_Status20mA = 0;
   G5StatusFlag = 0;
+  GM_Motoren = {};
+  GM_TmAktStatus = {};
+  GM_PMomTxt.clear();
 }
 
 }  // namespace orvo

@@ -4,7 +4,7 @@
 //   orvo-peer [--tcp PORT | --pty] [--modem] tolv [node=12] [firmware=V2.05] [serial=4711]
 //             [inputs=16] [installation=9] [time-base=0] [delay-ms=0]
 //   orvo-peer [--tcp PORT | --pty] [--modem] kesk|quelm [address=0123] [delay-ms=0]
-//             [answer=<command>:<field>;<field>...]...
+//             [station-time=S] [counters=N,N,...] [answer=<command>:<field>;<field>...]...
 //
 // It prints where it listens, one line: "tcp 127.0.0.1:<port>" or "pty <slave path>".
 #include <poll.h>
@@ -34,7 +34,8 @@ int Usage() {
   std::cerr << "Aufruf: orvo-peer [--tcp PORT | --pty] [--modem] tolv [node=N] [firmware=T]\n"
                "        [serial=T] [inputs=N] [installation=N] [time-base=S] [delay-ms=N]\n"
                "        orvo-peer [--tcp PORT | --pty] [--modem] kesk|quelm [address=NNNN]\n"
-               "        [delay-ms=N] [answer=BEFEHL:FELD;FELD...]...\n";
+               "        [delay-ms=N] [station-time=S] [counters=N,N...]\n"
+               "        [answer=BEFEHL:FELD;FELD...]...\n";
   return 2;
 }
 
@@ -72,6 +73,22 @@ bool Apply(const std::string& name, const std::string& value, peers::V2StationCo
   } else if (name == "delay-ms") {
     try {
       config.answer_delay = std::chrono::milliseconds(std::stol(value));
+    } catch (...) {
+      return false;
+    }
+  } else if (name == "station-time" || name == "counters") {
+    try {
+      if (name == "station-time") {
+        config.station_time = std::stoll(value);
+      } else {
+        config.counters.clear();
+        for (size_t start = 0; start <= value.size();) {
+          size_t comma = value.find(',', start);
+          if (comma == std::string::npos) comma = value.size();
+          config.counters.push_back(std::stoll(value.substr(start, comma - start)));
+          start = comma + 1;
+        }
+      }
     } catch (...) {
       return false;
     }

@@ -1,5 +1,6 @@
 #include "tests/peers/v2_station.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tests/peers/marked_frames.h"
@@ -24,6 +25,12 @@ long long V2Station::ClockSet() {
   return clock_set_;
 }
 
+void V2Station::SetCounters(long long station_time, std::vector<long long> counters) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  config_.station_time = station_time;
+  config_.counters = std::move(counters);
+}
+
 std::vector<std::string> V2Station::RequestsHeard() {
   std::lock_guard<std::mutex> lock(mutex_);
   return heard_;
@@ -31,18 +38,55 @@ std::vector<std::string> V2Station::RequestsHeard() {
 
 std::string V2Station::CommandOf(const std::string& body) const {
   if (config_.family == V2Family::kKesk) return body.substr(0, 2);
+  if (body.rfind("05", 0) == 0) return "05";  // the clock follows without a separator
   return body.substr(0, body.find(';'));
+}
+
+bool V2Station::QuelmOwnAnswer(const std::string& command, const std::string& body,
+                               std::vector<std::string>& fields) {
+  if (command == "05") {
+    try {
+      clock_set_ = std::stoll(body.substr(2));
+    } catch (...) {
+      return false;
+    }
+    fields = {"OK"};
+    return true;
+  }
+  if (command == "B2" || command == "B5") {
+    fields = {"OK"};
+    return true;
+  }
+  if (command == "A0" && !config_.counters.empty()) {
+    // "A0;<first>;<last>;": the station reports the inputs it has of those asked.
+    long long first = 0, last = 0;
+    if (std::sscanf(body.c_str(), "A0;%lld;%lld;", &first, &last) != 2) return false;
+    last = std::min<long long>(last, static_cast<long long>(config_.counters.size()) - 1);
+    fields = {std::to_string(config_.station_time), std::to_string(first), std::to_string(last)};
+    for (long long i = first; i <= last; ++i) fields.push_back(std::to_string(config_.counters[i]));
+    fields.push_back("0");
+    return true;
+  }
+  return false;
 }
 
 void V2Station::Receive(std::string_view bytes, PeerClock::time_point, Sink& sink) {
   std::lock_guard<std::mutex> lock(mutex_);
   buffer_.append(bytes);
   for (const V2Request& request : TakeV2Requests(buffer_)) {
-    if (request.address != config_.address) continue;
+    const bool number_query = config_.family == V2Family::kQuelm && request.address == "!!!!";
+    if (request.address != config_.address && !number_query) continue;
     heard_.push_back(request.frame);
     std::string command = CommandOf(request.body);
     std::vector<std::string> fields;
-    if (config_.family == V2Family::kKesk && command == "05") {
+    if (number_query) {
+      fields = {config_.address};
+    } else if (config_.family == V2Family::kQuelm && command == "B1") {
+      continue;  // a trigger: the station acts and answers nothing
+    } else if (config_.family == V2Family::kQuelm && !answers_.count(command) &&
+               QuelmOwnAnswer(command, request.body, fields)) {
+      // the station's own answer is in `fields`
+    } else if (config_.family == V2Family::kKesk && command == "05") {
       try {
         clock_set_ = std::stoll(request.body.substr(2));
       } catch (...) {

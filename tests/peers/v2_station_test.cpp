@@ -102,6 +102,27 @@ TEST_F(V2StationTest, QuelmStationAnswersByCommandAndNode4651Takes3Seconds) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 2900ms);
 }
 
+TEST_F(V2StationTest, QuelmStationKnowsItsOwnCommands) {
+  V2StationConfig config;
+  config.family = V2Family::kQuelm;
+  config.address = "0012";
+  config.station_time = 1404298800;
+  config.counters = {5, 6, 7};
+  Serve(config);
+  EXPECT_EQ(Exchange("y0012B1x", 300ms), "");
+  EXPECT_EQ(Exchange("y0012B2x"), V2AnswerFrame("0012", {"OK"}));
+  EXPECT_EQ(Exchange("y001205123456;x"), V2AnswerFrame("0012", {"OK"}));
+  EXPECT_EQ(station_->ClockSet(), 123456);
+  // A0 reports the inputs it has of those asked, then a status field "0".
+  EXPECT_EQ(Exchange("y0012A0;0;1;;x"),
+            V2AnswerFrame("0012", {"1404298800", "0", "1", "5", "6", "0"}));
+  EXPECT_EQ(Exchange("y0012A0;0;15;;x"),
+            V2AnswerFrame("0012", {"1404298800", "0", "2", "5", "6", "7", "0"}));
+  EXPECT_EQ(Exchange("y!!!!x        "), V2AnswerFrame("0012", {"0012"}));
+  station_->SetAnswer("B5", {"NEIN"});  // a set answer comes first
+  EXPECT_EQ(Exchange("y0012B5x"), V2AnswerFrame("0012", {"NEIN"}));
+}
+
 TEST(V2StationOnPty, AnswersAPaddedRequestOnTheSerialLine) {
   auto station = std::make_shared<V2Station>(V2StationConfig{});
   station->SetAnswer("02", {"5"});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/vb/variant.h"
@@ -17,5 +18,10 @@ inline constexpr int32_t kStationTimeStart = 315532800;
 // Tm outside the Long range error 6.
 platform::vb::Variant Quelm_ZeitInText(const platform::vb::Variant& value, bool asText,
                                        std::string_view format = "");
+
+// A station time given as an answer field, read as a number under the program's regional
+// settings, as a Tm plus `offset` (the summer hour where the reader adds it). A field that is
+// no number raises error 13, a Tm outside the Long range error 6.
+int32_t StationFieldTm(std::string_view field, int32_t offset);
 
 }  // namespace orvo

@@ -3,8 +3,9 @@
 #include <functional>
 #include <string>
 
-// The loaders' way with faults in single assignments: a failing step loses its effect and the
-// load goes on with the next one, as the program's "resume next" handlers did.
+// The way of the loaders and device readers with faults in single assignments: a failing step
+// loses its effect and the work goes on with the next one, as the program's "resume next"
+// handlers did.
 namespace orvo {
 
 // Runs `step`. A fault (any exception: a Null read into a number, an overflow, an index out

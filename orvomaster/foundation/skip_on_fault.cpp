@@ -1,4 +1,4 @@
-#include "orvomaster/acquisition/skip_on_fault.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "orvomaster/mbus/station_time.h"
+#include "orvomaster/devices/quelm_station_time.h"
 
 #include <gtest/gtest.h>
 

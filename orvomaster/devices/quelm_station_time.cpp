@@ -1,4 +1,4 @@
-#include "orvomaster/mbus/station_time.h"
+#include "orvomaster/devices/quelm_station_time.h"
 
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "platform/vb/convert.h"
@@ -13,6 +13,10 @@ vb::Variant Quelm_ZeitInText(const vb::Variant& value, bool asText, std::string_
   if (asText) return vb::Format(TmToDate(tm), format);
   if (tm == kStationTimeStart) tm = 0;
   return vb::Variant::Long(tm);
+}
+
+int32_t StationFieldTm(std::string_view field, int32_t offset) {
+  return vb::CLng(vb::Variant(vb::CDbl(vb::Variant(field)) + kStationTimeStart + offset));
 }
 
 }  // namespace orvo
