@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iterator>
+#include <string>
 
 #include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/database/bound_query.h"
@@ -65,7 +66,14 @@ int32_t Quelm_HS_DateienLadenAusTbl(db::Connection& connection, TolvTyp& record)
   int32_t k = 0;
   try {
     for (; !rs.Eof(); rs.MoveNext()) {
-      ReadEntry(rs, record.HS_Datei[CheckedIndex(k, kMaxHSDateiNr)]);
+      // The record has room for 12 files; further rows are named in the log and left out.
+      if (k > kMaxHSDateiNr) {
+        LogSchreiben("Quelm_HS_DateienLadenAusTbl : mehr als " + std::to_string(k) +
+                     " Speicherdateien für LTolvNr " + std::to_string(record.iernr) +
+                     ", weitere Zeilen werden ignoriert");
+        break;
+      }
+      ReadEntry(rs, record.HS_Datei[k]);
       ++k;
     }
     rs.Close();

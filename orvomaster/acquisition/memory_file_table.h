@@ -14,7 +14,8 @@ namespace orvo {
 // positions and times stay). When rows were loaded, HS_AnzDateien becomes their number and
 // the entries from there up to 8 are set free (number 0, name and read command empty, info
 // command "g", columns 1, 2, 3, no values, no inputs). Result: the number of rows; -2 when
-// there is none (the record unchanged); -1 when the rows cannot be read.
+// there is none (the record unchanged); -1 when the rows cannot be read. The record holds
+// 12 files: rows beyond the twelfth are logged and ignored.
 int32_t Quelm_HS_DateienLadenAusTbl(platform::db::Connection& connection, TolvTyp& record);
 
 // Replaces the collector's rows with one row per entry 0 to HS_AnzDateien - 1; an empty read
