@@ -13,11 +13,12 @@ namespace {
 // Stores `count` rows for collector 1, numbered 1 to count, named "D<n>".
 void StoreRows(CollectorBasis& basis, int count) {
   for (int n = 1; n <= count; ++n) {
-    basis.Basis({"INSERT INTO HS_Dateien (LTolvNr, HS_Nr, HS_DName, HS_AnzDaten, HS_SpalteTm, "
-                 "HS_SpalteSpPlatzNr, HS_SpalteStartEing, HS_AnzEing, HS_BefRead, HS_BefInfo, "
-                 "HS_EingOffset, HS_EingVon, HS_EingBis) VALUES (1, " +
-                 std::to_string(n) + ", 'D" + std::to_string(n) +
-                 "', 100, 2, 1, 3, 4, 'r1', 'g1', 0, 1, 4)"});
+    basis.Basis(
+        {"INSERT INTO HS_Dateien (LTolvNr, HS_Nr, HS_DName, HS_AnzDaten, HS_SpalteTm, "
+         "HS_SpalteSpPlatzNr, HS_SpalteStartEing, HS_AnzEing, HS_BefRead, HS_BefInfo, "
+         "HS_EingOffset, HS_EingVon, HS_EingBis) VALUES (1, " +
+         std::to_string(n) + ", 'D" + std::to_string(n) +
+         "', 100, 2, 1, 3, 4, 'r1', 'g1', 0, 1, 4)"});
   }
 }
 

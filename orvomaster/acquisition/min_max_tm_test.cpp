@@ -71,8 +71,9 @@ TEST_F(MinMaxTmTest, FailuresGiveTheirCodes) {
 
   // The row can be read but not written.
   rohdaten.Execute("ALTER TABLE MinMaxTm ADD COLUMN Pflicht INTEGER NOT NULL DEFAULT 0");
-  rohdaten.Execute("CREATE TRIGGER gesperrt BEFORE INSERT ON MinMaxTm "
-                   "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+  rohdaten.Execute(
+      "CREATE TRIGGER gesperrt BEFORE INSERT ON MinMaxTm "
+      "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
   EXPECT_EQ(ADO_SetMaxTmUndSpPlatzInTabelleMinMaxTm(0, "Z1", 1, 1), -3);
   EXPECT_NE(basis_.LogText().find("Fehler in ADO_SetMaxTmUndSpPlatzInTabelleMinMaxTm : "),
             std::string::npos);
@@ -101,8 +102,8 @@ TEST_F(MinMaxTmTest, RepairPassesFillEachRowFromItsOwnFile) {
   EXPECT_EQ(vb::CStr(ADO_SetMinTmInTabelleMinMaxTm(rohdaten)), "3");
   EXPECT_EQ(Rows("Tabelle, DateiNr, MinTm, MinDatum, MaxTm, HS_SatzNr, MaxNr"),
             (std::vector<std::string>{"Z1|0|900|01.01.1970 00:15:00|2700|5|5",
-                                      "Z1|1|86400|02.01.1970|90000|41|41",
-                                      "Z2|0|-99|NULL|0|0|0", "Z2|1|1|NULL|5000|7|7"}));
+                                      "Z1|1|86400|02.01.1970|90000|41|41", "Z2|0|-99|NULL|0|0|0",
+                                      "Z2|1|1|NULL|5000|7|7"}));
   // Nothing is picked again at the next start.
   EXPECT_EQ(vb::CStr(ADO_SetMaxSpPlatzInTabelleMinMaxTm(rohdaten)), "0");
   EXPECT_EQ(vb::CStr(ADO_SetMinTmInTabelleMinMaxTm(rohdaten)), "0");

@@ -28,8 +28,9 @@ class RawTablePositionsTest : public ::testing::Test {
                 "INSERT INTO Z1 VALUES (1, 78, 9000, 0)"});
   }
   std::vector<std::string> Booked() {
-    return RawRows(rohdaten,
-                   "SELECT Tabelle, DateiNr, MaxTm, HS_SatzNr, MaxNr FROM MinMaxTm ORDER BY DateiNr");
+    return RawRows(
+        rohdaten,
+        "SELECT Tabelle, DateiNr, MaxTm, HS_SatzNr, MaxNr FROM MinMaxTm ORDER BY DateiNr");
   }
 
   MeterBasis basis_;
@@ -47,8 +48,7 @@ TEST_F(RawTablePositionsTest, FallbackTakesTheNewestRowOfTheFileAndBooksIt) {
   const Case cases[] = {{1, 0, 0, 3000, 12}, {5, 1, 0, 9000, 78}, {4, 0, 0, 3000, 12},
                         {1, 2, -2, -1, -1},  {2, 0, -3, -1, -1},  {3, 0, -3, -1, -1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("engine " + std::to_string(c.engine_type) + " file " +
-                 std::to_string(c.datei_nr));
+    SCOPED_TRACE("engine " + std::to_string(c.engine_type) + " file " + std::to_string(c.datei_nr));
     rohdaten.Execute("DELETE FROM MinMaxTm");
     int32_t tm = -1;
     int32_t satz_nr = -1;
@@ -57,11 +57,11 @@ TEST_F(RawTablePositionsTest, FallbackTakesTheNewestRowOfTheFileAndBooksIt) {
     EXPECT_EQ(tm, c.tm);
     EXPECT_EQ(satz_nr, c.satz_nr);
     const std::vector<std::string> booked =
-        c.result == 0 ? std::vector<std::string>{"Z1|" + std::to_string(c.datei_nr) + "|" +
-                                                 std::to_string(c.tm) + "|" +
-                                                 std::to_string(c.satz_nr) + "|" +
-                                                 std::to_string(c.satz_nr)}
-                      : std::vector<std::string>{};
+        c.result == 0
+            ? std::vector<std::string>{"Z1|" + std::to_string(c.datei_nr) + "|" +
+                                       std::to_string(c.tm) + "|" + std::to_string(c.satz_nr) +
+                                       "|" + std::to_string(c.satz_nr)}
+            : std::vector<std::string>{};
     EXPECT_EQ(Booked(), booked);
   }
 }

@@ -112,7 +112,7 @@ vb::Variant ADO_Lumio_QuelmOutputHistorieEintragen(db::Connection& raw, db::Conn
 
   const vb::Variant written = ADO_DB_SQL_Export_Nach_XML(raw, file, selection, vb::Variant(true));
   // Empty (the raw connection closed) counts as not written, like a negative result.
-  if (!vb::IsNumeric(written) || vb::CDbl(written) < 0) {
+  if (written.IsEmpty() || vb::CDbl(written) < 0) {
     if (written.IsEmpty()) LetzterFehler = "Datenbank nicht geöffnet!";
     return vb::Variant::Integer(-9);
   }

@@ -7,6 +7,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -15,9 +16,10 @@ namespace db = platform::db;
 namespace vb = platform::vb;
 
 double LumioGetCustomer_ID_AusDbNumber(db::Connection& portal, const std::string& customer_number) {
-  const double number = vb::Val(customer_number);
+  // A whole number, so that it also matches a customer number stored as text.
+  const int32_t number = static_cast<int32_t>(vb::Fix(vb::Val(customer_number)));
   return vb::Val(ADO_GetTabellenFeld(portal, "lumio_customers", "customer_db_number",
-                                     vb::Variant(number), "customer_id"));
+                                     vb::Variant(number), "customer_id", "", false));
 }
 
 double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_id,
