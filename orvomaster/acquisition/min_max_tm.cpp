@@ -28,6 +28,17 @@ constexpr char kInsertRow[] =
 
 }  // namespace
 
+int32_t ReadTmAndSatzNr(db::Recordset& rs, const char* tm_column, const char* nr_column,
+                        int32_t& tm, int32_t& satz_nr) {
+  if (rs.Eof()) return -2;
+  const int32_t found_tm = vb::CLng(rs.Fields(tm_column).Value());
+  const int32_t found_nr = vb::CLng(rs.Fields(nr_column).Value());
+  rs.Close();
+  tm = found_tm;
+  satz_nr = found_nr;
+  return 0;
+}
+
 int32_t SetMinMaxTmRow(db::Connection& connection, int32_t datei_nr, const std::string& tabelle,
                        int32_t tm, int32_t satz_nr) {
   db::Recordset rs;
@@ -83,13 +94,7 @@ int32_t ADO_GetMaxTmUndSpPlatzVonTabelleMinMaxTm(int32_t datei_nr, const std::st
     return -1;
   }
   try {
-    if (rs.Eof()) return -2;
-    const int32_t found_tm = vb::CLng(rs.Fields("MAXTM").Value());
-    const int32_t found_nr = vb::CLng(rs.Fields("HS_SATZNR").Value());
-    rs.Close();
-    tm = found_tm;
-    satz_nr = found_nr;
-    return 0;
+    return ReadTmAndSatzNr(rs, "MAXTM", "HS_SATZNR", tm, satz_nr);
   } catch (const std::exception& error) {
     // A row from an older version may lack its position: the raw table answers instead.
     LetzterFehler = error.what();

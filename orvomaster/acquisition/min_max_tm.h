@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
 // Table MinMaxTm of the raw-data database: per raw table (column Tabelle, the collector's
 // name) and memory file (DateiNr) the Tm and memory position of the last stored record
@@ -31,5 +32,12 @@ int32_t SetMinMaxTmRow(platform::db::Connection& connection, int32_t datei_nr,
 // cannot be opened. The outputs change only on 0.
 int32_t ADO_GetMaxTmUndSpPlatzVonTabelleMinMaxTm(int32_t datei_nr, const std::string& tabelle,
                                                  int32_t& tm, int32_t& satz_nr);
+
+// Reads the Tm and record number of a last stored record from the current row of `rs`
+// (columns `tm_column` and `nr_column`) and closes it: 0 with both outputs set; -2 when there
+// is no row. A value that is no number raises, the outputs left as they were. MinMaxTm and the
+// raw tables answer with the same pair.
+int32_t ReadTmAndSatzNr(platform::db::Recordset& rs, const char* tm_column, const char* nr_column,
+                        int32_t& tm, int32_t& satz_nr);
 
 }  // namespace orvo

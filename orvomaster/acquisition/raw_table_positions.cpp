@@ -44,13 +44,7 @@ int32_t NewestRawRow(db::Connection& connection, int16_t engine_type, const std:
     return -1;
   }
   try {
-    if (rs.Eof()) return -2;
-    const int32_t found_tm = vb::CLng(rs.Fields("TM").Value());
-    const int32_t found_nr = vb::CLng(rs.Fields("SatzNr").Value());
-    rs.Close();
-    tm = found_tm;
-    satz_nr = found_nr;
-    return 0;
+    return ReadTmAndSatzNr(rs, "TM", "SatzNr", tm, satz_nr);
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     return -1;
