@@ -6,6 +6,9 @@
 
 #include "orvomaster/acquisition/skip_on_fault.h"
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/dao_ddl.h"
+#include "orvomaster/database/ddl_text.h"
+#include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/command.h"
@@ -146,6 +149,16 @@ int32_t Quelm_HS_DateienSpeichernInTbl(db::Connection& connection, TolvTyp& reco
     LogSchreiben("Fehler in Quelm_HS_DateienSpeichernInTbl : " + LetzterFehler);
     return -1;
   }
+}
+
+void Quelm_CfgTabelleErzeugen() {
+  if (DDL_CreateTableDAO(daoBasis, "QuelmCfgTabelle", "nr", kDaoLong, kDaoAutoIncrField) != 0) {
+    return;
+  }
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "LTolvNr", kDaoLong, 20);
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "CfgName", kDaoText, 30);
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "AnzEintr", kDaoLong, 20);
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "BefNr", kDaoByte, 20);
 }
 
 }  // namespace orvo

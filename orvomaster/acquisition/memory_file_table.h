@@ -23,4 +23,9 @@ int32_t Quelm_HS_DateienLadenAusTbl(platform::db::Connection& connection, TolvTy
 // Result 0 when saved; -1 otherwise, logged as "Fehler in Quelm_HS_DateienSpeichernInTbl : ".
 int32_t Quelm_HS_DateienSpeichernInTbl(platform::db::Connection& connection, TolvTyp& record);
 
+// Creates table QuelmCfgTabelle in the DAO basis database daoBasis (nr a Long counter, then
+// LTolvNr Long, CfgName Text 30, AnzEintr Long, BefNr Byte); a table that exists is left
+// alone. Nothing is reported.
+void Quelm_CfgTabelleErzeugen();
+
 }  // namespace orvo

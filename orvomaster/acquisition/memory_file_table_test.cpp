@@ -6,6 +6,8 @@
 
 #include "orvomaster/acquisition/testing/collector_basis.h"
 #include "orvomaster/database/state.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/convert.h"
 
 namespace orvo {
 namespace {
@@ -70,6 +72,22 @@ TEST(MemoryFileTableTest, RowsBeyondTwelveAreLoggedAndIgnored) {
   EXPECT_NE(basis.LogText().find("Quelm_HS_DateienLadenAusTbl : mehr als 12 Speicherdateien für "
                                  "LTolvNr 1, weitere Zeilen werden ignoriert"),
             std::string::npos);
+}
+
+// The station configuration table is made once; a second start adds nothing.
+TEST(MemoryFileTableTest, ConfigurationTableIsCreatedOnce) {
+  CollectorBasis basis;
+  Quelm_CfgTabelleErzeugen();
+  basis.Basis(
+      {"INSERT INTO QuelmCfgTabelle (LTolvNr, CfgName, AnzEintr, BefNr) "
+       "VALUES (4, 'Lastabwurf', 3, 2)"});
+  basis.Basis({"ALTER TABLE QuelmCfgTabelle DROP COLUMN BefNr"});
+  Quelm_CfgTabelleErzeugen();
+  platform::db::Recordset rs;
+  rs.Open("SELECT * FROM QuelmCfgTabelle", adobasis);
+  EXPECT_EQ(rs.FieldCount(), 4);
+  EXPECT_EQ(rs.Fields("nr").Value().Type(), platform::vb::vbLong);
+  EXPECT_EQ(platform::vb::CStr(rs.Fields("CfgName").Value()), "Lastabwurf");
 }
 
 }  // namespace
