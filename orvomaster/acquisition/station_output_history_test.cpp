@@ -77,6 +77,20 @@ TEST_F(StationOutputHistoryTest, FirstCopyWritesTheFileAndLogsTheRefusedLoad) {
             std::string::npos);
 }
 
+// The file is named by the day of the last copied TmUTC; with nothing newer it holds no row.
+TEST_F(StationOutputHistoryTest, FileNamedByTheLastCopiedDay) {
+  basis_.Raw({"CREATE TABLE lumio_quelm_output_historie_005 (Nr INTEGER PRIMARY KEY, "
+              "databox_id INTEGER, TmUTC INTEGER)",
+              "INSERT INTO lumio_quelm_output_historie_005 (databox_id, TmUTC) "
+              "VALUES (12, 1709600000)",
+              "INSERT INTO lumio_quelm_output_historie_005 (databox_id, TmUTC) VALUES (13, 1)"});
+  EXPECT_EQ(vb::CStr(ADO_Lumio_QuelmOutputHistorieEintragen(rohdaten, adoExport, "Z2519", "005")),
+            "0");
+  const std::string xml = Text(File("20240305"));
+  EXPECT_NE(xml.find("<rs:data"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<z:row"), std::string::npos) << xml;
+}
+
 TEST_F(StationOutputHistoryTest, StationsWithoutTheirOwnDataboxCopyNothing) {
   // "Z25" is part of "Z2519", but only a databox of that very name counts; the databox
   // named "Z25" belongs to another customer.
