@@ -2,8 +2,12 @@
 
 #include <exception>
 #include <iterator>
+#include <string>
 
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/dao_ddl.h"
+#include "orvomaster/database/ddl_text.h"
+#include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
@@ -65,7 +69,14 @@ int32_t Quelm_HS_DateienLadenAusTbl(db::Connection& connection, TolvTyp& record)
   int32_t k = 0;
   try {
     for (; !rs.Eof(); rs.MoveNext()) {
-      ReadEntry(rs, record.HS_Datei[CheckedIndex(k, kMaxHSDateiNr)]);
+      // The record has room for 12 files; further rows are named in the log and left out.
+      if (k > kMaxHSDateiNr) {
+        LogSchreiben("Quelm_HS_DateienLadenAusTbl : mehr als " + std::to_string(k) +
+                     " Speicherdateien für LTolvNr " + std::to_string(record.iernr) +
+                     ", weitere Zeilen werden ignoriert");
+        break;
+      }
+      ReadEntry(rs, record.HS_Datei[k]);
       ++k;
     }
     rs.Close();
@@ -138,6 +149,16 @@ int32_t Quelm_HS_DateienSpeichernInTbl(db::Connection& connection, TolvTyp& reco
     LogSchreiben("Fehler in Quelm_HS_DateienSpeichernInTbl : " + LetzterFehler);
     return -1;
   }
+}
+
+void Quelm_CfgTabelleErzeugen() {
+  if (DDL_CreateTableDAO(daoBasis, "QuelmCfgTabelle", "nr", kDaoLong, kDaoAutoIncrField) != 0) {
+    return;
+  }
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "LTolvNr", kDaoLong, 20);
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "CfgName", kDaoText, 30);
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "AnzEintr", kDaoLong, 20);
+  DDL_AddFieldDAO(daoBasis, "QuelmCfgTabelle", "BefNr", kDaoByte, 20);
 }
 
 }  // namespace orvo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/db/connection.h"
+
+// Loading a file of rows in ADO's XML rowset format into a table of the MySQL server behind a
+// connection, with one LOAD XML statement.
+namespace orvo {
+
+// Turns the backslashes of the stored path `file` into "/" (in the caller's variable) and
+// loads the file's <z:row> elements into `table`, each attribute into the column of its name.
+// True when the statement ran; False after an error (LetzterFehler), or for an empty table
+// name after the message "Tabellen Name in der Zieldatenbank nicht eingegeben.", or for a
+// table name that is not plain (letters, digits, "_").
+bool Lumio_XMLDateiInTabelleLaden(platform::db::Connection& connection, std::string& file,
+                                  const std::string& table);
+
+}  // namespace orvo
