@@ -8,6 +8,7 @@
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/file_system.h"
 #include "platform/text/vb_file.h"
+#include "platform/vb/strings.h"
 
 namespace orvo {
 namespace {
@@ -31,7 +32,9 @@ int32_t ADO_RohdatenDateienListe(platform::ui::FlexGrid& grid, const TolvTyp& re
       if (name == "." || name == ".." || name.find("800") != std::string::npos) continue;
       names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return platform::vb::StrComp(a, b, platform::vb::vbTextCompare) < 0;
+    });
     grid.Clear();
     grid.SetRows(2);
     for (const std::string& name : names) grid.AddItem(name);
