@@ -529,6 +529,7 @@ bool Cursor::IndexColumn(int column) {
   if (find_index_ && find_index_->column() == column) return true;
   if (unindexable_column_ == column) return false;
   auto index = std::make_unique<FindIndex>(column);
+  index->Reserve(VisibleCount());
   int64_t key = 0;
   for (int64_t p = 0; p < VisibleCount(); ++p) {
     switch (WholeNumberKey(CellAt(p, column), key)) {

@@ -63,17 +63,26 @@ IndexKey WholeNumberKey(const vb::Variant& value, int64_t& key) {
   return IndexKey::kKey;
 }
 
+void FindIndex::Add(int64_t key, int64_t position) {
+  auto [entry, added] = first_.emplace(key, position);
+  if (!added) more_[key].push_back(position);
+}
+
 int64_t FindIndex::Find(int64_t key, int64_t start, int direction) const {
-  auto found = positions_.find(key);
-  if (found == positions_.end()) return -1;
-  const std::vector<int64_t>& list = found->second;
+  auto first = first_.find(key);
+  if (first == first_.end()) return -1;
+  auto more = more_.find(key);
   if (direction > 0) {
-    auto next = std::lower_bound(list.begin(), list.end(), start);
-    return next == list.end() ? -1 : *next;
+    if (first->second >= start) return first->second;
+    if (more == more_.end()) return -1;
+    auto next = std::lower_bound(more->second.begin(), more->second.end(), start);
+    return next == more->second.end() ? -1 : *next;
   }
-  auto after = std::upper_bound(list.begin(), list.end(), start);
-  if (after == list.begin()) return -1;
-  return *(after - 1);
+  if (more != more_.end()) {
+    auto after = std::upper_bound(more->second.begin(), more->second.end(), start);
+    if (after != more->second.begin()) return *(after - 1);
+  }
+  return first->second <= start ? first->second : -1;
 }
 
 }  // namespace platform::db

@@ -35,14 +35,19 @@ class FindIndex {
   explicit FindIndex(int column) : column_(column) {}
   int column() const { return column_; }
 
-  void Add(int64_t key, int64_t position) { positions_[key].push_back(position); }
+  // Room for `rows` keys, so that building the index of a large rowset does not rehash.
+  void Reserve(int64_t rows) { first_.reserve(static_cast<size_t>(rows)); }
+  void Add(int64_t key, int64_t position);
   // The first position from `start` on, stepping by `direction` (+1 or -1), holding `key`;
   // -1 when none.
   int64_t Find(int64_t key, int64_t start, int direction) const;
 
  private:
   int column_;
-  std::unordered_map<int64_t, std::vector<int64_t>> positions_;
+  // Most keys are held by one row: the first position of every key, and the positions after
+  // it (ascending) only for keys held by more rows.
+  std::unordered_map<int64_t, int64_t> first_;
+  std::unordered_map<int64_t, std::vector<int64_t>> more_;
 };
 
 }  // namespace platform::db
