@@ -28,18 +28,7 @@ class RawRecordStoreMariaDbTest : public db::testing::MariaDbTest {
     folder_ = std::make_unique<MandantStartFolder>("005");
     ResetDatabaseState();
     rohdaten.Open(ConnectionText());
-    record_.iername = "Z2519";
-    record_.KNOTENADR = "2519";
-    record_.IERTyp = "Quelm";
-    record_.AnzEing = 3;
-    record_.Databox_id = 77;
-    record_.Eing[1].ModVarTyp = 3;
-    for (TolvHSDatei& h : record_.HS_Datei) {
-      h.HS_SpalteSpPlatzNr = 1;
-      h.HS_SpalteTm = 2;
-      h.HS_SpalteStartEing = 3;
-      h.HS_AnzEing = 3;
-    }
+    record_ = testing::StationZ2519();
   }
   void TearDown() override {
     ResetDatabaseState();

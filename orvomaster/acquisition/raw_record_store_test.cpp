@@ -256,6 +256,7 @@ TEST_F(RawRecordStoreTest, DeviceLayoutsAndValueRules) {
        {{1, "5000000000000"}, {2, "151"}}},
       {"Z9001 leaves file 0", "9001", "Z9001", "", 0, 20, {"151"}, {{1, "151"}}},
   };
+  rs_.Close();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     rohdaten.Execute("DELETE FROM S1234");
@@ -291,32 +292,31 @@ TEST_F(RawRecordStoreTest, AStationsSwitchingFileTakesAtLeastEightValues) {
 }
 
 TEST_F(RawRecordStoreTest, ARowThatCannotBeWrittenIsReportedAndLeavesNothing) {
-  // The table holds fewer value columns than the collector has inputs.
-  rohdaten.Execute(
-      "CREATE TABLE S0003 (NR COUNTER PRIMARY KEY, TM LONG, DT DATETIME, "
-      "DateiNr LONG, SatzNr LONG, MEZ LONG, E001 DOUBLE, E002 DOUBLE)");
-  rs_.Close();
-  rs_ = testing::OpenRawTable("S0003");
-  record_.AnzEing = 3;
-  LetzterFehler.clear();
-  EXPECT_EQ(Store(Line(1, 1000, {"1", "2", "3"})), -3);
-  EXPECT_NE(LetzterFehler, "");
-  EXPECT_EQ(rs_.RecordCount(), 0);
-
-  // A column the store does not fill refuses the row on write.
-  rohdaten.Execute(
-      "CREATE TABLE S0004 (NR COUNTER PRIMARY KEY, TM LONG, DT DATETIME, "
-      "DateiNr LONG, SatzNr LONG, MEZ LONG, E001 DOUBLE, HS_Nr LONG NOT NULL)");
-  rs_.Close();
-  rs_ = testing::OpenRawTable("S0004");
-  record_.AnzEing = 1;
-  LetzterFehler.clear();
-  EXPECT_EQ(Store(Line(1, 1000, {"1"})), -3);
-  EXPECT_NE(LetzterFehler, "");
-  EXPECT_EQ(rs_.RecordCount(), 0);
+  struct Case {
+    const char* name;
+    const char* columns;  // after NR, TM, DT, DateiNr, SatzNr, MEZ
+    int16_t inputs;
+  };
+  const Case cases[] = {
+      {"fewer value columns than inputs", "E001 DOUBLE, E002 DOUBLE", 3},
+      {"a column the store does not fill refuses the row", "E001 DOUBLE, HS_Nr LONG NOT NULL", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rohdaten.Execute(
+        "CREATE TABLE S0003 (NR COUNTER PRIMARY KEY, TM LONG, DT DATETIME, DateiNr LONG, "
+        "SatzNr LONG, MEZ LONG, " +
+        std::string(c.columns) + ")");
+    rs_ = testing::OpenRawTable("S0003");
+    record_.AnzEing = c.inputs;
+    LetzterFehler.clear();
+    EXPECT_EQ(Store(Line(1, 1000, {"1", "2", "3"})), -3);
+    EXPECT_NE(LetzterFehler, "");
+    EXPECT_EQ(rs_.RecordCount(), 0);
+    rs_.Close();
+    rohdaten.Execute("DROP TABLE S0003");
+  }
   // The recordset goes on: the next store after the fault is a clean one.
-  rohdaten.Execute("DROP TABLE S0004");
-  rs_.Close();
   rs_ = testing::OpenRawTable("S1234");
   EXPECT_EQ(Store(Line(1, 1000, {"1"})), 0);
 
@@ -327,13 +327,7 @@ TEST_F(RawRecordStoreTest, ARowThatCannotBeWrittenIsReportedAndLeavesNothing) {
 
 TEST_F(RawRecordStoreTest, TheStationsZ2519AndZ2520WriteByABoundInsert) {
   CreateRawTable("Z2519", 3, false);
-  record_.iername = "Z2519";
-  record_.KNOTENADR = "2519";
-  record_.IERTyp = "Quelm";
-  record_.AnzEing = 3;
-  record_.Databox_id = 77;
-  record_.Eing[1].ModVarTyp = 3;
-  record_.TmBasis = 0;
+  record_ = testing::StationZ2519();
   LogSchalter[0] = -1;
   // Fields: 1 record number, 2 station time, 3 onward the inputs.
   ASSERT_EQ(Store("R;17;1000;1101004800;5.5;-3;", 0, 10, false, true, RawLineKind::kStationTime), 0)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "orvomaster/database/state.h"
+#include "orvomaster/devices/tolv_typ.h"
 #include "platform/db/recordset.h"
 
 // For tests of the raw record store: a raw table made with plain DDL on rohdaten, in the
@@ -33,6 +34,26 @@ inline platform::db::Recordset OpenRawTable(const std::string& name) {
   rs.Open("SELECT * FROM " + name + " ORDER BY NR", rohdaten, platform::db::adOpenKeyset,
           platform::db::adLockOptimistic);
   return rs;
+}
+
+// The station Z2519 of the portal (databox 77, three inputs, input 1 an IEEE 754 register)
+// whose memory files hold the record number in field 1, the station time in field 2 and the
+// inputs from field 3.
+inline TolvTyp StationZ2519() {
+  TolvTyp record;
+  record.iername = "Z2519";
+  record.KNOTENADR = "2519";
+  record.IERTyp = "Quelm";
+  record.AnzEing = 3;
+  record.Databox_id = 77;
+  record.Eing[1].ModVarTyp = 3;
+  for (TolvHSDatei& h : record.HS_Datei) {
+    h.HS_SpalteSpPlatzNr = 1;
+    h.HS_SpalteTm = 2;
+    h.HS_SpalteStartEing = 3;
+    h.HS_AnzEing = 3;
+  }
+  return record;
 }
 
 }  // namespace orvo::testing
