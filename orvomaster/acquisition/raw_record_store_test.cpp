@@ -256,7 +256,6 @@ TEST_F(RawRecordStoreTest, DeviceLayoutsAndValueRules) {
        {{1, "5000000000000"}, {2, "151"}}},
       {"Z9001 leaves file 0", "9001", "Z9001", "", 0, 20, {"151"}, {{1, "151"}}},
   };
-  rs_.Close();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     rohdaten.Execute("DELETE FROM S1234");
@@ -301,6 +300,7 @@ TEST_F(RawRecordStoreTest, ARowThatCannotBeWrittenIsReportedAndLeavesNothing) {
       {"fewer value columns than inputs", "E001 DOUBLE, E002 DOUBLE", 3},
       {"a column the store does not fill refuses the row", "E001 DOUBLE, HS_Nr LONG NOT NULL", 1},
   };
+  rs_.Close();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     rohdaten.Execute(
