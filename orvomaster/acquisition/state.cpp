@@ -5,6 +5,7 @@ namespace orvo {
 void ResetAcquisitionState() {
   TolvListe.clear();
   AktTolv = TolvTyp{};
+  AbbruchTage.clear();
 }
 
 }  // namespace orvo

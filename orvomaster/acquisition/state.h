@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "orvomaster/devices/tolv_typ.h"
@@ -13,7 +14,11 @@ inline std::vector<TolvTyp> TolvListe;
 // The selected collector; callers copy a whole element of TolvListe into it.
 inline TolvTyp AktTolv;
 
-// Empties TolvListe and gives AktTolv a new record.
+// The cancel text of the raw-data import: "Abbrechen" asks the running grid import to stop
+// (set by the cancel button of the day-file import).
+inline std::string AbbruchTage;
+
+// Empties TolvListe and AbbruchTage and gives AktTolv a new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo

@@ -65,6 +65,7 @@ void Cursor::Load(Statement& statement) {
     columns_.push_back(std::move(column));
   }
   rows_.Reset(count);
+  DropIndex();
   convert_on_read_ = true;
   fetched_position_ = -1;
   std::vector<vb::Variant> raw(count);
@@ -113,6 +114,7 @@ void Cursor::LoadRows(std::vector<ColumnInfo> columns, std::vector<std::vector<v
   }
   IndexNames();
   rows_.Reset(static_cast<int>(columns_.size()));
+  DropIndex();
   convert_on_read_ = false;  // made here, of the fields' types already
   fetched_position_ = -1;
   for (const auto& row : rows) rows_.AppendValues(row);
@@ -127,6 +129,7 @@ void Cursor::Close() {
   if (closed_) return;
   if (core_) core_->Unregister(this);
   writer_.reset();
+  DropIndex();
   rows_.Clear();
   visible_.reset();
   filter_text_.clear();
@@ -368,6 +371,7 @@ void Cursor::StoreNewRow() {
   }
   fetched_position_ = -1;
   if (visible_) visible_->push_back(store_position);
+  IndexNewRow(VisibleCount() - 1);
   mode_ = adEditNone;
   if (options_.family == CursorFamily::kAdo) {
     // ADO stands on the new row; its values are at hand without reading them back.
@@ -391,6 +395,7 @@ void Cursor::StoreChangedRow() {
          "möglicherweise seit dem letzten Lesen geändert.");
   }
   if (slot.held) rows_.Replace(StorePosition(position_), edit_values_);
+  if (find_index_ && changed_[find_index_->column()]) DropIndex();
   fetched_ = std::move(edit_values_);
   fetched_position_ = position_;
   edit_values_.clear();
@@ -443,6 +448,7 @@ void Cursor::Delete() {
     RaiseDao(e);
   }
   rows_.Erase(store_position);
+  DropIndex();  // the rows after it moved up
   if (visible_) {
     visible_->erase(visible_->begin() + position_);
     for (int64_t& p : *visible_) {
@@ -468,6 +474,7 @@ Criteria Cursor::ParseCriteria(std::string_view text) const {
 void Cursor::SetFilter(std::string_view text) {
   RequireOpen();
   LeaveRow();
+  DropIndex();
   if (text.empty()) {
     visible_.reset();
     filter_text_.clear();
@@ -492,6 +499,73 @@ int64_t Cursor::Search(const Criteria& criteria, int64_t start, int direction) {
     if (criteria.Matches(RowAt(p))) return p;
   }
   return -1;
+}
+
+int64_t Cursor::SearchIndexed(std::string_view text, const Criteria& criteria, int64_t start,
+                              int direction) {
+  RequireOpen();
+  std::string field;
+  int64_t value = 0;
+  if (!ParseWholeNumberEquality(text, field, value)) return Search(criteria, start, direction);
+  int column = ColumnIndex(field);
+  if (column < 0 || !IndexColumn(column)) return Search(criteria, start, direction);
+  int64_t found = find_index_->Find(value, start, direction);
+  if (found >= 0 && !criteria.Matches(RowAt(found))) {
+    // A row read back by its key changed behind the cursor's back: the index no longer
+    // tells, the rows themselves do.
+    DropIndex();
+    return Search(criteria, start, direction);
+  }
+  return found;
+}
+
+vb::Variant Cursor::CellAt(int64_t position, int column) {
+  RowStore::Slot slot = rows_.At(StorePosition(position));
+  if (slot.held) return ConvertCell(rows_.Value(slot.row, column), column);
+  return RowAt(position)[column];
+}
+
+bool Cursor::IndexColumn(int column) {
+  if (find_index_ && find_index_->column() == column) return true;
+  if (unindexable_column_ == column) return false;
+  auto index = std::make_unique<FindIndex>(column);
+  index->Reserve(VisibleCount());
+  int64_t key = 0;
+  for (int64_t p = 0; p < VisibleCount(); ++p) {
+    switch (WholeNumberKey(CellAt(p, column), key)) {
+      case IndexKey::kKey:
+        index->Add(key, p);
+        break;
+      case IndexKey::kNever:
+        break;
+      case IndexKey::kUnindexable:
+        DropIndex();
+        unindexable_column_ = column;
+        return false;
+    }
+  }
+  find_index_ = std::move(index);
+  unindexable_column_ = -1;
+  return true;
+}
+
+void Cursor::IndexNewRow(int64_t position) {
+  if (!find_index_) return;
+  int column = find_index_->column();
+  // A field left unset takes the table's default, which is known only by reading it back.
+  bool known = changed_[column] || column == Writer().autoincrement_column();
+  int64_t key = 0;
+  IndexKey kind = known ? WholeNumberKey(edit_values_[column], key) : IndexKey::kUnindexable;
+  if (kind == IndexKey::kKey) {
+    find_index_->Add(key, position);
+  } else if (kind == IndexKey::kUnindexable) {
+    DropIndex();
+  }
+}
+
+void Cursor::DropIndex() {
+  find_index_.reset();
+  unindexable_column_ = -1;
 }
 
 }  // namespace platform::db

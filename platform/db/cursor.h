@@ -11,6 +11,7 @@
 #include "platform/db/ado_enums.h"
 #include "platform/db/backend.h"
 #include "platform/db/criteria.h"
+#include "platform/db/find_index.h"
 #include "platform/db/row_store.h"
 #include "platform/vb/variant.h"
 
@@ -111,6 +112,11 @@ class Cursor {
   // The first visible position from `start` on, stepping by `direction` (+1 or -1), whose
   // row matches; -1 when none does.
   int64_t Search(const Criteria& criteria, int64_t start, int direction);
+  // Search for the parsed `criteria` of `text`; a text of one field equal to a whole number
+  // ("TM=1700000000") is looked up in an index of that field, built at its first use and
+  // kept while rows are added, so that a run of AddNew and Find costs no scan per Find.
+  int64_t SearchIndexed(std::string_view text, const Criteria& criteria, int64_t start,
+                        int direction);
 
   // The values of a visible row. Valid until the next call or change of the rows.
   const std::vector<vb::Variant>& RowAt(int64_t position);
@@ -135,6 +141,14 @@ class Cursor {
   void IndexNames();
   void StoreNewRow();
   void StoreChangedRow();
+  // The value of a column of a visible row, converted.
+  vb::Variant CellAt(int64_t position, int column);
+  // Builds the index of `column` when it has none; false when the column cannot have one.
+  bool IndexColumn(int column);
+  // Puts the new row at visible `position` into the index, or drops the index when the
+  // row's value cannot be known without reading it back.
+  void IndexNewRow(int64_t position);
+  void DropIndex();
 
   std::shared_ptr<ConnectionCore> core_;
   CursorOptions options_;
@@ -156,6 +170,9 @@ class Cursor {
   std::vector<vb::Variant> edit_values_;
   std::vector<bool> changed_;
   int64_t position_before_add_ = -1;
+
+  std::unique_ptr<FindIndex> find_index_;
+  int unindexable_column_ = -1;  // a column found to hold values the index cannot key
 
   std::unique_ptr<WriteBack> writer_;
   std::string table_;  // the table the cursor writes to; "" when it has none

@@ -98,7 +98,7 @@ void Recordset::Find(std::string_view criteria, int32_t skip_records, int search
   if (start < 0) start = direction > 0 ? 0 : -1;
   if (start >= count) start = direction > 0 ? count : count - 1;
   start += static_cast<int64_t>(skip_records) * direction;
-  int64_t found = cursor.Search(condition, start, direction);
+  int64_t found = cursor.SearchIndexed(criteria, condition, start, direction);
   cursor.MoveTo(found >= 0 ? found : (direction > 0 ? count : -1));
 }
 

@@ -1,0 +1,144 @@
+#include "orvomaster/acquisition/raw_record_grid_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/raw_record_table.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/message_box.h"
+#include "platform/vb/convert.h"
+
+namespace orvo {
+namespace {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace vb = platform::vb;
+
+// Logger K7 whose file 0 holds the record number in column 0, the device time in column 1 and
+// two values from column 2; its raw table already holds records 5 to 9 of the time before
+// the memory wrapped. The import grid is filled per test; the operator answers `answer_`.
+class GridImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDatabaseState();
+    ResetAcquisitionState();
+    std::string file = folder_ / "Rohdaten.mdb";
+    db::OpenSqliteSession(file, /*create=*/true);
+    rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    testing::CreateRawTable("K7", 2, false);
+    for (int satz = 5; satz <= 9; ++satz) {
+      rohdaten.Execute("INSERT INTO K7 (TM, DateiNr, SatzNr, MEZ, E001, Databox_ID) VALUES (" +
+                       std::to_string(kBase + satz * 900) + ", 0, " + std::to_string(satz) +
+                       ", 2, 1, 0)");
+    }
+    record_.iername = "K7";
+    record_.TmBasis = 315532800;
+    TolvHSDatei& h = record_.HS_Datei[0];
+    h.HS_SpalteSpPlatzNr = 0;
+    h.HS_SpalteTm = 1;
+    h.HS_SpalteStartEing = 2;
+    h.HS_AnzEing = 2;
+    grid_.SetCols(4);
+    grid_.SetRows(1);
+    ui::SetMsgBoxAnswerer([this](const std::string& prompt, int, const std::string&) {
+      prompts_.push_back(prompt);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    ui::SetMsgBoxAnswerer(nullptr);
+    ResetAcquisitionState();
+    ResetDatabaseState();
+  }
+
+  // A grid row: record number, device time (seconds since 1980), two value texts.
+  void AddRow(int satz, int32_t device_time, const std::string& a, const std::string& b) {
+    grid_.AddItem(std::to_string(satz) + "\t" + std::to_string(device_time) + "\t" + a + "\t" + b);
+  }
+
+  int32_t Import(double offset = 0) {
+    db::Recordset rs = testing::OpenRawTable("K7");
+    return ADO_GridInKeskTabelleSpeichern(rs, record_, 0, grid_, offset);
+  }
+
+  // Rows as "SatzNr:Tm-base:E001:E002", by NR.
+  std::vector<std::string> Rows() {
+    db::Recordset rs;
+    rs.Open("SELECT * FROM K7 ORDER BY NR", rohdaten);
+    std::vector<std::string> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      auto text = [&](const char* name) {
+        vb::Variant v = rs.Fields(name).Value();
+        return v.IsNull() ? std::string("N") : std::to_string(vb::CDbl(v));
+      };
+      rows.push_back(std::to_string(vb::CLng(rs.Fields("SatzNr").Value())) + ":" +
+                     std::to_string(vb::CLng(rs.Fields("TM").Value()) - kBase) + ":" +
+                     text("E001") + ":" + text("E002"));
+    }
+    return rows;
+  }
+
+  static constexpr int32_t kBase = 330000000;  // a Tm of 1980, past the earliest import Tm
+  MandantStartFolder folder_;
+  TolvTyp record_;
+  ui::FlexGrid grid_;
+  int answer_ = ui::vbYes;
+  std::vector<std::string> prompts_;
+};
+
+TEST_F(GridImportTest, AfterAMemoryWrapNewTimesAreStoredWhateverTheirRecordNumbers) {
+  const int32_t device = kBase - 315532800;
+  AddRow(8, device + 8 * 900, "8", "8");             // stored already
+  AddRow(1, device + 20 * 900, "1.234,5", "2'000");  // after the wrap
+  AddRow(2, device + 21 * 900, "7,25", "");
+  AddRow(2, device + 21 * 900, "9", "9");  // the same time again in the file
+  AddRow(3, 1000, "3", "3");               // below 25.04.1980 17:46:40
+  ASSERT_EQ(Import(), 0);
+  std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[5], "1:18000:1234.500000:2000.000000");
+  EXPECT_EQ(rows[6], "2:18900:7.250000:0.000000");
+  ASSERT_EQ(prompts_.size(), 1u);
+  EXPECT_EQ(prompts_[0],
+            "Hier muss jetzt geprüft werden, ob der ZStand aus der Datei umgerechnet werden "
+            "muss!\r\nEs können keine IEEE754 importiert werden. Nur Longdaten!\r\nWollen Sie "
+            "fortfahren?");
+}
+
+TEST_F(GridImportTest, TheOffsetMovesTheTimes) {
+  AddRow(1, kBase - 315532800 + 20 * 900, "1", "1");
+  ASSERT_EQ(Import(-900), 0);
+  EXPECT_EQ(Rows().back(), "1:17100:1.000000:1.000000");
+}
+
+TEST_F(GridImportTest, DeclinedOrCancelledStoresNothing) {
+  AddRow(1, kBase - 315532800 + 20 * 900, "1", "1");
+  answer_ = ui::vbNo;
+  EXPECT_EQ(Import(), -1);
+  EXPECT_EQ(Rows().size(), 5u);
+  answer_ = ui::vbYes;
+  AbbruchTage = "Abbrechen";
+  EXPECT_EQ(Import(), 0);
+  EXPECT_EQ(Rows().size(), 5u);
+}
+
+TEST_F(GridImportTest, AFaultEndsTheImportWithALogLine) {
+  record_.HS_Datei[0].HS_AnzEing = 3;  // the table has no E003
+  AddRow(1, kBase - 315532800 + 20 * 900, "1", "1");
+  EXPECT_EQ(Import(), -1);
+  EXPECT_EQ(Rows().size(), 5u);
+  EXPECT_NE(platform::text::Cp1252ToUtf8(folder_.Log())
+                .find("\tFehler in ADO_GridInKeskTabelleSpeichern : " + LetzterFehler),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,146 @@
+#include "orvomaster/acquisition/raw_record_store.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+#include "orvomaster/acquisition/raw_record_insert.h"
+#include "orvomaster/acquisition/raw_record_row.h"
+#include "orvomaster/acquisition/raw_record_rules.h"
+#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/field_text.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/value_arithmetic.h"
+#include "orvomaster/devices/quelm_station_time.h"
+#include "platform/db/ado_enums.h"
+#include "platform/ui/event_pump.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/error.h"
+
+namespace orvo {
+namespace {
+
+namespace db = platform::db;
+namespace vb = platform::vb;
+
+// The value of input `i` (from 1) after the register conversion and the device rules; no
+// value when the register lies outside 32 bits.
+std::optional<double> InputValue(const TolvTyp& record, const RawRecordRules& rules, double raw,
+                                 int32_t i, int32_t datei, bool umrechnen) {
+  std::optional<double> value = raw;
+  if (rules.swapped_float_inputs_24_25 && (i == 24 || i == 25)) {
+    value = SingleAusRegister(raw, true);
+  } else if (datei == 0 && umrechnen) {
+    uint8_t typ = record.Eing[CheckedIndex(i, kMaxEingNr)].ModVarTyp;
+    if (typ == 2 || typ == 3) value = SingleAusRegister(raw, false);
+  }
+  if (!value) return value;
+  double v = *value;
+  if (rules.hundreds_input_1_file_5 && i == 1 && datei == 5) {
+    double whole = std::nearbyint(v);
+    if (!(std::fabs(whole) < 9223372036854775808.0)) vb::Raise(vb::kErrOverflow);
+    v = static_cast<double>(static_cast<int64_t>(whole) / 100 * 100);
+  }
+  if (rules.analog_file_3_on_v106 && record.SlaveVersion == "V1.06/V1.01" && datei == 3) {
+    double out = 0;
+    if (AnalogwertUmrechnen(i, v / 10, out) == 0) v = out * 10;
+  }
+  if (rules.wrap_input_9 && i == 9 && v > 1000) v -= 65536;
+  return v;
+}
+
+// Sets the values of the row being added.
+void SetInputValues(db::Recordset& recordset, const TolvTyp& record, const RawRecordRules& rules,
+                    const std::string& zeile, int32_t datei, int32_t anzahl, int32_t shift,
+                    bool umrechnen) {
+  const TolvHSDatei& h = record.HS_Datei[datei];
+  for (int32_t i = 1; i <= anzahl; ++i) {
+    platform::ui::DoEvents();
+    double raw = RawLineNumber(zeile, h.HS_SpalteStartEing - 1 + i + shift);
+    std::optional<double> value = InputValue(record, rules, raw, i, datei, umrechnen);
+    recordset.Fields(RawValueColumn(i)).SetValue(value ? vb::Variant(*value) : vb::Variant::Null());
+    if (shift == 1 && datei == 4 && i == 64) recordset.Fields("E064").SetValue(vb::Variant(0));
+  }
+}
+
+// The number of values a row takes: a station's own count for the file (a "Schalthandlungen"
+// file at least 8, which the record keeps), else the collector's inputs.
+int32_t ValueCount(TolvTyp& record, int32_t datei) {
+  TolvHSDatei& h = record.HS_Datei[datei];
+  if (!IstZentrale(record)) return vb::CByte(vb::Variant(record.AnzEing));
+  int32_t anzahl = vb::CByte(vb::Variant(h.HS_AnzEing));
+  if (h.HS_DName == "Schalthandlungen" && anzahl < 8) {
+    anzahl = 8;
+    h.HS_AnzEing = 8;
+  }
+  return anzahl;
+}
+
+void DropPendingRow(db::Recordset& recordset) {
+  try {
+    if (recordset.State() == db::adStateOpen && recordset.EditMode() == db::adEditAdd) {
+      recordset.CancelUpdate();
+    }
+  } catch (const std::exception&) {
+    // A recordset that cannot say has nothing pending to drop.
+  }
+}
+
+}  // namespace
+
+double RawLineNumber(const std::string& zeile, int32_t feld) {
+  return vb::Val(TextFieldGet(zeile, vb::CInt(vb::Variant(feld)), ";"));
+}
+
+int32_t RawLineTimeBase(const TolvTyp& record, RawLineKind art) {
+  switch (art) {
+    case RawLineKind::kTm:
+      return 0;
+    case RawLineKind::kStationTime:
+      return kStationTimeStart;
+    case RawLineKind::kCollectorTime:
+      return record.TmBasis;
+  }
+  return 0;
+}
+
+int32_t ADO_RohdatensatzSpeichern(db::Recordset& recordset, TolvTyp& record,
+                                  const std::string& zeile, int32_t datei, double offset,
+                                  bool ohne_test, bool umrechnen, RawLineKind art) {
+  try {
+    const TolvHSDatei& h = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)];
+    RawRecordRules rules = RawRecordRulesFor(record);
+    int32_t tm = vb::CLng(
+        vb::Variant(offset + (RawLineNumber(zeile, h.HS_SpalteTm) + RawLineTimeBase(record, art))));
+    int32_t shift = 0;
+    if (datei == 4 && TextFieldGetAnz(zeile, ";") == 69) shift = 1;
+    if (rules.shift_file_4_on_v108 && datei == 4 && record.SlaveVersion == "V1.08/V1.08") {
+      shift = 1;
+    }
+    if (tm > DateVarToTm(vb::Variant(vb::Now())) + 3600) return -1;
+    int32_t satz_nr = vb::CLng(vb::Variant(RawLineNumber(zeile, h.HS_SpalteSpPlatzNr)));
+    if (satz_nr == 0) {
+      LetzterFehler = "Satznummer = 0. [Nicht erlaubt]";
+      LogSchreiben(record.iername + " Fehler Satznr 0 gelesen ");
+      return -1;
+    }
+    if (!ohne_test && RawTableHoldsTm(recordset, tm)) return -2;
+    int32_t anzahl = ValueCount(record, datei);
+    if (rules.insert_by_sql) {
+      return RawRecordInsert(record, datei, zeile, offset, RawLineTimeBase(record, art)) == 0 ? 0
+                                                                                              : -3;
+    }
+    BeginRawRow(recordset, record, tm, datei, satz_nr);
+    SetInputValues(recordset, record, rules, zeile, datei, anzahl, shift, umrechnen);
+    recordset.Update();
+    return 0;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    DropPendingRow(recordset);
+    return -3;
+  }
+}
+
+}  // namespace orvo

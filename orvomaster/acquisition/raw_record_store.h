@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "orvomaster/devices/tolv_typ.h"
+#include "platform/db/recordset.h"
+
+// The raw record store: one record line read from a device memory file becomes one row of the
+// collector's raw table, through the recordset the readout keeps open on that table.
+namespace orvo {
+
+// What the time field of a record line holds, which decides what is added to it for a Tm.
+enum class RawLineKind {
+  kTm,             // already a Tm (the logger readout and the memory re-read build such lines)
+  kStationTime,    // a station's time: seconds since 01.01.1980 (station replies)
+  kCollectorTime,  // the device's own count: the collector's TmBasis is added (text imports)
+};
+
+// Stores record line `zeile` (fields separated by ";", placed as the record's HS_Datei(datei)
+// says) as a row of the raw table under `recordset` (open, updatable). Tm is the line's time
+// plus the base of `art` plus `offset`, rounded.
+//  0  stored; the recordset stands on the new row.
+// -1  refused: record number 0 (LetzterFehler "Satznummer = 0. [Nicht erlaubt]" and a line
+//     in the daily log), or a Tm more than an hour ahead of the PC clock (silent).
+// -2  the recordset holds a row with that Tm already (only unless `ohne_test`).
+// -3  not stored: a field, the write of the row or the INSERT failed, or `datei` lies outside
+//     0 to 11; LetzterFehler holds the reason and nothing of the row is kept.
+// Registers of inputs with ModVarTyp 2 or 3 in file 0 are read as IEEE 754 singles when
+// `umrechnen`. The collectors "Z2519" and "Z2520" get their row by an INSERT on rohdaten
+// (raw_record_insert.h) instead of the recordset. A station's "Schalthandlungen" file that
+// declares fewer than 8 inputs is raised to 8 in the record.
+int32_t ADO_RohdatensatzSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
+                                  const std::string& zeile, int32_t datei, double offset,
+                                  bool ohne_test, bool umrechnen, RawLineKind art);
+
+// The number value of field `feld` (from 0) of a record line: Val of its text.
+double RawLineNumber(const std::string& zeile, int32_t feld);
+
+// What `art` adds to a line's time for a Tm (0, 315532800 or the record's TmBasis).
+int32_t RawLineTimeBase(const TolvTyp& record, RawLineKind art);
+
+}  // namespace orvo
