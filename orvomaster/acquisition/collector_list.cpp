@@ -53,6 +53,7 @@ void Kesk_ListeLadenInFlexgrid(platform::db::Connection& connection, platform::u
   int status = 0;
   try {
     LogSchreiben("Starte : Sub Kesk_ListeLadenInFlexgrid");
+    TolvListeAuswahl = {prefixes, condition};
     std::string sql = CollectorListSql(DBTypBasis, prefixes, condition);
 
     status = -1;

@@ -4,6 +4,7 @@ namespace orvo {
 
 void ResetAcquisitionState() {
   TolvListe.clear();
+  TolvListeAuswahl = CollectorListSelection{};
   AktTolv = TolvTyp{};
   AbbruchTage.clear();
 }

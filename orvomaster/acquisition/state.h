@@ -18,7 +18,15 @@ inline TolvTyp AktTolv;
 // (set by the cancel button of the day-file import).
 inline std::string AbbruchTage;
 
-// Empties TolvListe and AbbruchTage and gives AktTolv a new record.
+// The selection TolvListe was last filled with (name prefixes and extra condition), so that a
+// later rebuild keeps each grid row naming its collector.
+struct CollectorListSelection {
+  std::string prefixes;
+  std::string condition;
+};
+inline CollectorListSelection TolvListeAuswahl;
+
+// Empties TolvListe, its selection and AbbruchTage and gives AktTolv a new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo
