@@ -37,8 +37,8 @@ std::string SlaveListLine(const MBTelegram& answer) {
 }
 
 std::string PrimaryErrorLine(int address) {
-  char head[8];
-  std::snprintf(head, sizeof head, "%03d", (address + 500) % 1000);
+  char head[16];
+  std::snprintf(head, sizeof head, "%03d", address + 500);
   return std::string(head) + "FFFFFFFFUNK00000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF";
 }
 
