@@ -35,7 +35,12 @@ TEST(AddressSearchTest, SecondaryMasksStepDeeperAndToTheNextValue) {
       {9006, "123456780000FFFF", 0, "12345678000000FF"},
       {9006, "12345678000009FF", 1, "1234567800000AFF"},
       // Version 0E becomes 0F, and the carry steps the manufacturer pair too.
-      {9006, "123456780000" "0EFF", 1, "123456780001" "0FFF"},
+      {9006,
+       "123456780000"
+       "0EFF",
+       1,
+       "123456780001"
+       "0FFF"},
       // A pair of two wildcards is passed over.
       {9006, "12345678A5FF0EFF", 1, "12345678A6FF0FFF"},
       // Eighteen characters step the first sixteen; the bus address stays.
@@ -93,7 +98,8 @@ TEST(AddressSearchTest, SlaveListLinesHaveTheirFixedLayout) {
   answer.version = 64;
   answer.medium = 3;
   EXPECT_EQ(SlaveListLine(answer),
-            "00512082058LGB06403FFFFFFFFFFFFFFFFFFFFFFFF" "FFFFFFFF");
+            "00512082058LGB06403FFFFFFFFFFFFFFFFFFFFFFFF"
+            "FFFFFFFF");
   answer.medium = 123;  // a code of 100 or more keeps its first two digits
   EXPECT_EQ(SlaveListLine(answer).substr(14, 5), "06412");
   EXPECT_EQ(PrimaryErrorLine(7), "507FFFFFFFFUNK00000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF");

@@ -36,8 +36,7 @@ Jobs Script(J... jobs) {
 }
 
 // A channel on line `port` of the test lines, its port open.
-std::unique_ptr<MBChannel> OpenChannel(int index, int port, int logEntries = 20,
-                                       int retries = 3) {
+std::unique_ptr<MBChannel> OpenChannel(int index, int port, int logEntries = 20, int retries = 3) {
   auto channel = std::make_unique<MBChannel>(index);
   channel->LOGMaxEntries = logEntries;
   MBPortSettings settings = LineSettings(port);
@@ -193,6 +192,29 @@ TEST_F(ChannelThreadsTest, AccessCodesAreMaskedInBothLogs) {
   const std::string frame = lines.Line(0).FramesHeard().at(0);
   EXPECT_EQ(static_cast<unsigned char>(frame[10]), 0xD2);
   EXPECT_EQ(static_cast<unsigned char>(frame[17]), 0x2E);
+}
+
+TEST_F(ChannelThreadsTest, PassThroughJobPausesThenSendsWithThePrefix) {
+  ChannelLines lines(1);
+  lines.Line(0).AddSlave(TelegramSlave("ACW_Itron-BM-plus-m", 1));
+  auto channel = OpenChannel(0, 1);
+  const std::string debugLog = (lines.Dir() / "telegrams.log").string();
+  SetMBusDebugFileName(debugLog);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunScript(*channel, Script(Job(105, 1), Job(6, 0))));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  SetMBusDebugFileName("");
+  {
+    MBusLockGuard lock(MBusLockLog);
+    ASSERT_EQ(channel->log.size(), 2u);
+    EXPECT_EQ(channel->log[0]->command, "105|1||");
+  }
+  const auto log = ReadLines(debugLog);
+  ASSERT_GE(log.size(), 1u);
+  EXPECT_EQ(log[0], "\tSND\tChannel: 0\t1B 1B 1B 16 05 10 7B 01 7C 16 \r");
+  // The plain job after it sends without the prefix.
+  MBusLockGuard lock(MBusLockLayer);
+  EXPECT_EQ(channel->layer->layer2.layer1.passThrough, 0);
 }
 
 TEST_F(ChannelThreadsTest, UnopenablePortIsTriedEveryHalfSecondAndLoggedWithItsCode) {

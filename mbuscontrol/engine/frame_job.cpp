@@ -159,8 +159,8 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
           layer2.layer1.logMaskStart = sent.logMaskStart;
           layer2.layer1.logMaskCount = sent.logMaskCount;
           ok = layer2.SendLongFrame(0x53, static_cast<unsigned char>(sent.repeatAddress),
-                                    sent.sendBuffer[0], sent.sendBuffer.data() + 1,
-                                    sent.sendLength, selectFlag);
+                                    sent.sendBuffer[0], sent.sendBuffer.data() + 1, sent.sendLength,
+                                    selectFlag);
           break;
         case SendKind::kHex:
           ok = layer2.SendHex(sent.sendBuffer.data(), sent.sendLength);

@@ -74,8 +74,8 @@ int32_t MBChannel::EndScript(bool publish) {
 void MBChannel::LogCommand(const std::string& text, int32_t result) {
   const std::string limited = LimitedCommandText(text);
   MBusLockGuard lock(MBusLockLog);
-  AddLogEntry(limited.c_str(), static_cast<int32_t>(limited.size()), nullptr, 0, result, 0, 0, 0,
-              0, 0);
+  AddLogEntry(limited.c_str(), static_cast<int32_t>(limited.size()), nullptr, 0, result, 0, 0, 0, 0,
+              0);
 }
 
 int32_t MBChannel::ExecuteScriptStep() {

@@ -106,8 +106,8 @@ MBJobFrame CustomerSelectionFrame(const std::string& mask, int ci, const std::st
   for (int i = 5; i >= 0; --i) f.data.push_back(MaskPair(mask, static_cast<size_t>(2 * i)));
   f.data.insert(f.data.end(), {0x06, 0xFD, 0x10});
   for (int i = 5; i >= 0; --i) f.data.push_back(MaskPair(mask, static_cast<size_t>(12 + 2 * i)));
-  f.logText = head + SelectionName(ci, "Customer") + Chars(mask, 1, 12) + "," +
-              Chars(mask, 13, 24) + "|";
+  f.logText =
+      head + SelectionName(ci, "Customer") + Chars(mask, 1, 12) + "," + Chars(mask, 13, 24) + "|";
   return f;
 }
 
@@ -132,7 +132,8 @@ std::vector<unsigned char> AccessCodeData(int code, const std::string& text) {
   const size_t sep = t.find_first_of(",.:;");
   const uint32_t first = LeadingNumber(t.substr(0, sep));
   const uint32_t second = sep == std::string::npos ? 0 : LeadingNumber(t.substr(sep + 1));
-  std::vector<unsigned char> data{0x04, 0xFD, static_cast<unsigned char>(code == 324 ? 0x15 : 0x12)};
+  std::vector<unsigned char> data{0x04, 0xFD,
+                                  static_cast<unsigned char>(code == 324 ? 0x15 : 0x12)};
   PutValue(data, first);
   data.insert(data.end(), {0x04, 0xFD, 0x16});
   PutValue(data, second);

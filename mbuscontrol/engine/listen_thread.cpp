@@ -28,7 +28,9 @@ void SendRepeat(MBLayer2& layer2, const MBListenCommand& command,
     case 4: {
       MBusLockGuard lock(MBusLockSendShortFrame);
       receivedSomething = 0;
-      const unsigned char c = command.listenState == 1 ? 0x5A : command.listenState == 2 ? 0x5B : 0x40;
+      const unsigned char c = command.listenState == 1   ? 0x5A
+                              : command.listenState == 2 ? 0x5B
+                                                         : 0x40;
       layer2.SendShortFrame(c, address);
       break;
     }
@@ -36,8 +38,8 @@ void SendRepeat(MBLayer2& layer2, const MBListenCommand& command,
       MBusLockGuard lock(MBusLockSendLongFrame);
       receivedSomething = 0;
       const unsigned char ci = command.sendBuffer.empty() ? 0 : command.sendBuffer[0];
-      const int n = std::min<int>(command.sendLength,
-                                  static_cast<int>(command.sendBuffer.size()) - 1);
+      const int n =
+          std::min<int>(command.sendLength, static_cast<int>(command.sendBuffer.size()) - 1);
       layer2.layer1.logMaskStart = command.logMaskStart;
       layer2.layer1.logMaskCount = command.logMaskCount;
       layer2.SendLongFrame(0x53, address, ci, command.sendBuffer.data() + 1, std::max(n, 0), 0);
@@ -119,13 +121,13 @@ void MBChannel::ListenLoop() {
           static const unsigned char kSlaveListText[] = "slaveList";
           CompleteLogEntry(nullptr, 0, kSlaveListText, 9, code, C, A, CI, 0, 1);
         } else {
-          CompleteLogEntry(nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), code, C,
-                           A, CI, longFrameType, something);
+          CompleteLogEntry(nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), code, C, A,
+                           CI, longFrameType, something);
         }
       }
     }
-    const bool repeat = state != 0 && code == kReceiveNothing && listenBreakFlag == 0 &&
-                        tryCounter < retries;
+    const bool repeat =
+        state != 0 && code == kReceiveNothing && listenBreakFlag == 0 && tryCounter < retries;
     if (!repeat && ordinary) {
       FinishCommand(code, handled, command.generation);
       continue;

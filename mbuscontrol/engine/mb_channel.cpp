@@ -71,8 +71,8 @@ int32_t MBChannel::OpenPort(std::string* text, const MBPortSettings* settings, i
   RenewLayer();
   if (!layer) return 2;
   MBLayer1& l1 = layer->layer2.layer1;
-  if (l1.CInit(s.COMPort, s.COMBaudrate, s.COMDatabits, s.COMStopbits, s.COMParity,
-               s.COMRTSOption, s.COMDTROption, s.COMHighSpeed, mode)) {
+  if (l1.CInit(s.COMPort, s.COMBaudrate, s.COMDatabits, s.COMStopbits, s.COMParity, s.COMRTSOption,
+               s.COMDTROption, s.COMHighSpeed, mode)) {
     const int32_t dt = s.COMDeadtime > 1000 ? 11 : s.COMDeadtime;
     l1.MInit(s.COMTimeout, s.COMTimeoutOffset, s.COMTimeoutByte, dt, s.COMTimeoutParam,
              s.COMFIFOOn);

@@ -33,8 +33,8 @@ constexpr int kMBCommandTextMax = 1023;
 // One job of a script. The queue owns it with its buffers.
 struct MBChannelJob {
   int32_t code = 0;
-  int32_t parameter = 0;   // address, COM port, count, CI ... by job
-  int32_t parameter2 = 0;  // job 7: 1 = data bytes logged in decimal
+  int32_t parameter = 0;                         // address, COM port, count, CI ... by job
+  int32_t parameter2 = 0;                        // job 7: 1 = data bytes logged in decimal
   std::unique_ptr<MBPortSettings> portSettings;  // jobs 0 and 2
   std::string data;   // bytes or text of the job (its length is the data length)
   std::string data2;  // the end mask of an identification search

@@ -73,8 +73,8 @@ TEST(MBChannelTest, LogKeepsItsNewestEntriesAndRemovesOneAtATime) {
   EXPECT_EQ(channel.CompleteLogEntry(nullptr, 0, nullptr, 0, 0, 0, 0, 0, 0, 1), -1);
   for (int i = 1; i <= 5; ++i) {
     const std::string text = std::to_string(i) + "|";
-    channel.AddLogEntry(text.c_str(), static_cast<int32_t>(text.size()), nullptr, 0, 4, 0x1FF,
-                        0, 0, 0, 0);
+    channel.AddLogEntry(text.c_str(), static_cast<int32_t>(text.size()), nullptr, 0, 4, 0x1FF, 0, 0,
+                        0, 0);
   }
   ASSERT_EQ(channel.log.size(), 3u);
   EXPECT_EQ(channel.log[0]->command, "3|");

@@ -42,10 +42,11 @@ std::string TelegramLogLine(const char* direction, int slotNumber, const unsigne
   return line;
 }
 
-void AppendTelegramLog(const char* direction, int slotNumber, const unsigned char* bytes,
-                       int count, int maskStart, int maskCount) {
+void AppendTelegramLog(const char* direction, int slotNumber, const unsigned char* bytes, int count,
+                       int maskStart, int maskCount) {
   if (MBusDebugFileName[0] == '\0') return;
-  const std::string line = TelegramLogLine(direction, slotNumber, bytes, count, maskStart, maskCount);
+  const std::string line =
+      TelegramLogLine(direction, slotNumber, bytes, count, maskStart, maskCount);
   const int fd = ::open(MBusDebugFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
   const ssize_t written = ::write(fd, line.data(), line.size());

@@ -15,8 +15,8 @@ std::string TelegramLogLine(const char* direction, int slotNumber, const unsigne
 
 // Appends that line to MBusDebugFileName in one write; does nothing while the name is empty or
 // the file cannot be opened.
-void AppendTelegramLog(const char* direction, int slotNumber, const unsigned char* bytes,
-                       int count, int maskStart = 0, int maskCount = 0);
+void AppendTelegramLog(const char* direction, int slotNumber, const unsigned char* bytes, int count,
+                       int maskStart = 0, int maskCount = 0);
 
 }  // namespace mbus
 

@@ -38,8 +38,7 @@ ChannelLines::~ChannelLines() {
 
 mbus::MBSlaveValues TelegramSlave(const std::string& name, unsigned char address) {
   return peers::SlaveFromTelegram(
-      peers::ReadHexTelegram(std::string(MBUS_TESTDATA_DIR) + "/frames/" + name + ".hex"),
-      address);
+      peers::ReadHexTelegram(std::string(MBUS_TESTDATA_DIR) + "/frames/" + name + ".hex"), address);
 }
 
 MBPortSettings LineSettings(int port) {
