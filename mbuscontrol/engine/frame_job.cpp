@@ -81,20 +81,12 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
       break;
     case 8:
     case 9006:
-    case 9008: {
-      const MBJobFrame f = SelectionFrame(job.data, a, "8||");
-      kind = SendKind::kLong;
-      selectFlag = 1;
-      command.listenState = 3;
-      command.repeatAddress = 253;
-      command.sendBuffer.push_back(static_cast<unsigned char>(a));
-      command.sendBuffer.insert(command.sendBuffer.end(), f.data.begin(), f.data.end());
-      text = f.logText;
-      break;
-    }
+    case 9008:
     case 9:
     case 9007: {
-      const MBJobFrame f = CustomerSelectionFrame(job.data, a, "9||");
+      const bool byCustomer = plain == 9 || plain == 9007;
+      const MBJobFrame f = byCustomer ? CustomerSelectionFrame(job.data, a, "9||")
+                                      : SelectionFrame(job.data, a, "8||");
       kind = SendKind::kLong;
       selectFlag = 1;
       command.listenState = 3;

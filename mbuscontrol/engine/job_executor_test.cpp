@@ -38,12 +38,17 @@ TEST(JobExecutorTest, StepsOfJobsThatNeedNoLine) {
   }();
   const Case cases[] = {
       {14, 10, wait10},  // (10 + 1) steps of 95 ms
-      {10, 0, {100, 0}},  {11, 0, {100, 0}}, {12, 0, {100, 0}}, {77, 0, {100, 0}},  // unknown code
-      {30, 0, {100, 0}},                      // modem jobs act as unknown codes until registered
-      {329, 0, {100, 0}}, {15, 0, {100, 0}},  // no multiple of 0 to wait for
-      {1, 5, {1, 0}},     {5, 1, {100, 0}},   // a frame job on a channel without listen thread is
-                                              // skipped
-      {105, 1, {100, 0}},                     // skipped before its pass-through pause
+      {10, 0, {100, 0}},
+      {11, 0, {100, 0}},
+      {12, 0, {100, 0}},
+      {77, 0, {100, 0}},  // unknown code
+      {30, 0, {100, 0}},  // modem jobs act as unknown codes until registered
+      {329, 0, {100, 0}},
+      {15, 0, {100, 0}},  // no multiple of 0 to wait for
+      {1, 5, {1, 0}},
+      {5, 1, {100, 0}},    // a frame job on a channel without listen thread is
+                           // skipped
+      {105, 1, {100, 0}},  // skipped before its pass-through pause
   };
   for (const Case& c : cases) {
     MBChannel channel(kMBusChannelCount);

@@ -11,20 +11,6 @@ namespace mbus {
 
 namespace {
 
-// The byte of mask characters pos and pos + 1 (0-based); a rejected pair, or one past the
-// mask's end, gives `rejected`.
-unsigned char MaskPair(const std::string& mask, size_t pos, unsigned char rejected = 0xFF) {
-  if (pos + 2 > mask.size()) return rejected;
-  unsigned char byte = 0;
-  return MBChannel::HexAscToByte(mask.c_str() + pos, &byte) ? byte : rejected;
-}
-
-// Characters from..to (1-based, inclusive) of the mask, as far as it has them.
-std::string Chars(const std::string& mask, size_t from, size_t to) {
-  if (from > mask.size()) return "";
-  return mask.substr(from - 1, to - from + 1);
-}
-
 std::string SelectionName(int ci, const char* base) {
   switch (ci) {
     case 0x52:
@@ -57,18 +43,29 @@ uint32_t LeadingNumber(const std::string& text) {
 
 }  // namespace
 
+std::string MaskChars(const std::string& mask, size_t from, size_t to) {
+  if (from > mask.size()) return "";
+  return mask.substr(from - 1, to - from + 1);
+}
+
+unsigned char MaskByte(const std::string& mask, size_t pos, unsigned char rejected) {
+  if (pos + 2 > mask.size()) return rejected;
+  unsigned char byte = 0;
+  return MBChannel::HexAscToByte(mask.c_str() + pos, &byte) ? byte : rejected;
+}
+
 MBJobFrame SelectionFrame(const std::string& mask, int ci, const std::string& head) {
   MBJobFrame f;
   const size_t n = mask.size();
   const bool reversed = ci <= 0x52;
   unsigned char id[4];
-  for (int i = 0; i < 4; ++i) id[i] = MaskPair(mask, static_cast<size_t>(2 * i));
+  for (int i = 0; i < 4; ++i) id[i] = MaskByte(mask, static_cast<size_t>(2 * i));
   for (int i = 0; i < 4; ++i) f.data.push_back(reversed ? id[3 - i] : id[i]);
-  const unsigned char m0 = MaskPair(mask, 8), m1 = MaskPair(mask, 10);
+  const unsigned char m0 = MaskByte(mask, 8), m1 = MaskByte(mask, 10);
   f.data.push_back(reversed ? m1 : m0);
   f.data.push_back(reversed ? m0 : m1);
-  f.data.push_back(MaskPair(mask, 12));
-  f.data.push_back(MaskPair(mask, 14));
+  f.data.push_back(MaskByte(mask, 12));
+  f.data.push_back(MaskByte(mask, 14));
   bool anyManufacturer = false;
   if (n <= 16) {
     const unsigned char b5 = f.data[4], b6 = f.data[5];
@@ -80,19 +77,20 @@ MBJobFrame SelectionFrame(const std::string& mask, int ci, const std::string& he
   } else if (n <= 18) {
     f.data.push_back(0x01);
     f.data.push_back(0x7A);
-    f.data.push_back(MaskPair(mask, 16, 253));
+    f.data.push_back(MaskByte(mask, 16, 253));
   } else if (n <= 24) {
     f.data.push_back(0x0C);
     f.data.push_back(0x78);
     unsigned char fab[4];
-    for (int i = 0; i < 4; ++i) fab[i] = MaskPair(mask, static_cast<size_t>(16 + 2 * i));
+    for (int i = 0; i < 4; ++i) fab[i] = MaskByte(mask, static_cast<size_t>(16 + 2 * i));
     for (int i = 0; i < 4; ++i) f.data.push_back(reversed ? fab[3 - i] : fab[i]);
   } else {
-    for (int i = 0; i < 6; ++i) f.data.push_back(MaskPair(mask, static_cast<size_t>(16 + 2 * i)));
+    for (int i = 0; i < 6; ++i) f.data.push_back(MaskByte(mask, static_cast<size_t>(16 + 2 * i)));
   }
-  std::string t = head + SelectionName(ci, "Standard") + Chars(mask, 1, 8) + "," +
-                  Chars(mask, 9, 12) + "," + Chars(mask, 13, 14) + "," + Chars(mask, 15, 16) + ",";
-  if (n > 16) t += Chars(mask, 17, n <= 18 ? 18 : n <= 24 ? 24 : 28) + ",";
+  std::string t = head + SelectionName(ci, "Standard") + MaskChars(mask, 1, 8) + "," +
+                  MaskChars(mask, 9, 12) + "," + MaskChars(mask, 13, 14) + "," +
+                  MaskChars(mask, 15, 16) + ",";
+  if (n > 16) t += MaskChars(mask, 17, n <= 18 ? 18 : n <= 24 ? 24 : 28) + ",";
   t.back() = '|';
   if (anyManufacturer && t.size() > 11) t.replace(t.size() - 11, 11, "FFFF,FF,FF,");
   f.logText = t;
@@ -103,11 +101,11 @@ MBJobFrame CustomerSelectionFrame(const std::string& mask, int ci, const std::st
   MBJobFrame f;
   f.data.assign(8, 0xFF);
   f.data.insert(f.data.end(), {0x06, 0xFD, 0x11});
-  for (int i = 5; i >= 0; --i) f.data.push_back(MaskPair(mask, static_cast<size_t>(2 * i)));
+  for (int i = 5; i >= 0; --i) f.data.push_back(MaskByte(mask, static_cast<size_t>(2 * i)));
   f.data.insert(f.data.end(), {0x06, 0xFD, 0x10});
-  for (int i = 5; i >= 0; --i) f.data.push_back(MaskPair(mask, static_cast<size_t>(12 + 2 * i)));
-  f.logText =
-      head + SelectionName(ci, "Customer") + Chars(mask, 1, 12) + "," + Chars(mask, 13, 24) + "|";
+  for (int i = 5; i >= 0; --i) f.data.push_back(MaskByte(mask, static_cast<size_t>(12 + 2 * i)));
+  f.logText = head + SelectionName(ci, "Customer") + MaskChars(mask, 1, 12) + "," +
+              MaskChars(mask, 13, 24) + "|";
   return f;
 }
 

@@ -42,6 +42,13 @@ std::string MaskedDigits(const std::string& text);
 // else two upper-case hexadecimal digits each (at most 402 bytes).
 std::string DataBytesText(const std::string& data, bool decimal);
 
+// Characters from..to (1-based, inclusive) of a mask, as far as it has them.
+std::string MaskChars(const std::string& mask, size_t from, size_t to);
+
+// The byte of mask characters pos and pos + 1 (0-based) by MBChannel::HexAscToByte; a rejected
+// pair, or one past the mask's end, gives `rejected`.
+unsigned char MaskByte(const std::string& mask, size_t pos, unsigned char rejected = 0xFF);
+
 // The command text cut to the longest the log keeps.
 std::string LimitedCommandText(std::string text);
 

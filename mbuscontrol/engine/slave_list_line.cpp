@@ -3,26 +3,10 @@
 
 #include <cstdio>
 
-#include "mbuscontrol/engine/mb_channel.h"
+#include "mbuscontrol/engine/job_frames.h"
 #include "mbuscontrol/engine/media_manufacturers.h"
 
 namespace mbus {
-
-namespace {
-
-// Characters from..to (1-based, inclusive) of a text, as far as it has them.
-std::string Chars(const std::string& text, size_t from, size_t to) {
-  if (from > text.size()) return "";
-  return text.substr(from - 1, to - from + 1);
-}
-
-unsigned char Pair(const std::string& mask, size_t pos) {
-  unsigned char byte = 0;
-  if (pos + 2 <= mask.size()) MBChannel::HexAscToByte(mask.c_str() + pos, &byte);
-  return byte;
-}
-
-}  // namespace
 
 std::string SlaveListLine(const MBTelegram& answer) {
   char head[32];
@@ -47,20 +31,20 @@ std::string SecondaryErrorLine(int searchCode, const std::string& mask) {
     if (mask.size() != 24) return "500";
     return "500FFFFFFFFUNK00000" + mask + "FFFFFFFF";
   }
-  std::string line = "500" + Chars(mask, 1, 8);
+  std::string line = "500" + MaskChars(mask, 1, 8);
   unsigned char medium = 0;
   unsigned short manufacturer = 0;
   std::string version;
   if (mask.size() < 29) {
-    manufacturer = static_cast<unsigned short>(Pair(mask, 10) << 8 | Pair(mask, 8));
-    version = Chars(mask, 13, 14);
-    medium = Pair(mask, 14);
+    manufacturer = static_cast<unsigned short>(MaskByte(mask, 10, 0) << 8 | MaskByte(mask, 8, 0));
+    version = MaskChars(mask, 13, 14);
+    medium = MaskByte(mask, 14, 0);
   }
   char mediumText[4];
   std::snprintf(mediumText, sizeof mediumText, "%02d", medium % 100);
   line += ExtractManufacturer(manufacturer) + "0" + version + mediumText;
   if (mask.size() == 24) {
-    line += std::string(24, 'F') + Chars(mask, 17, 24);
+    line += std::string(24, 'F') + MaskChars(mask, 17, 24);
   } else {
     line += std::string(32, 'F');
   }
