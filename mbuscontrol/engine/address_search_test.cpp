@@ -113,3 +113,83 @@ TEST(AddressSearchTest, SlaveListLinesHaveTheirFixedLayout) {
 
 }  // namespace
 }  // namespace mbus
+
+namespace mbus {
+namespace {
+
+// A search on a channel without threads: its frames are skipped, so every step reads as
+// silence, and the search control steps on at once.
+struct SilentSearch {
+  explicit SilentSearch(std::vector<std::unique_ptr<MBChannelJob>> jobs)
+      : channel(kMBusChannelCount) {
+    MBusLockGuard lock(MBusLockJobQueue);
+    channel.jobQueue = std::move(jobs);
+    channel.stepNumber = 1;
+  }
+  // One step; the code of the job it left current (0 when the script ended).
+  int32_t Step() {
+    MBusLockGuard lock(MBusLockJobQueue);
+    if (channel.ExecuteScriptStep() == 0) return 0;
+    return channel.currentJob ? channel.currentJob->code : -1;
+  }
+  MBChannelJob& Job1() { return *channel.jobQueue[0]; }
+  MBChannel channel;
+};
+
+std::unique_ptr<MBChannelJob> SearchJob(int32_t code, int32_t parameter,
+                                        const std::string& mask = "",
+                                        const std::string& endMask = "") {
+  auto job = std::make_unique<MBChannelJob>();
+  job->code = code;
+  job->parameter = parameter;
+  job->data = mask;
+  job->data2 = endMask;
+  return job;
+}
+
+std::vector<std::unique_ptr<MBChannelJob>> Queue(std::unique_ptr<MBChannelJob> first) {
+  std::vector<std::unique_ptr<MBChannelJob>> jobs;
+  jobs.push_back(std::move(first));
+  jobs.push_back(SearchJob(9000, 253));
+  jobs.push_back(SearchJob(9001, 0));
+  return jobs;
+}
+
+TEST(SearchControlTest, SilentAddressesGetTheirRetriesAndThePrimarySearchEndsAfter250) {
+  SilentSearch search(Queue(SearchJob(9005, 0)));
+  search.channel.SCRSlaveSearchTimeoutRetries = 2;
+  // The address each step asked, until the script ends.
+  std::vector<int32_t> addresses;
+  for (int i = 0; i < 1000 && search.Step() == 9005; ++i) {
+    addresses.push_back(search.Job1().parameter);
+  }
+  // Two SND_NKE steps for each address from 0 to 250.
+  ASSERT_EQ(addresses.size(), 2u * 251);
+  EXPECT_EQ(std::vector<int32_t>(addresses.begin(), addresses.begin() + 5),
+            (std::vector<int32_t>{0, 0, 1, 1, 2}));
+  EXPECT_EQ(addresses.back(), 250);
+  EXPECT_TRUE(search.channel.jobQueue.empty());
+}
+
+TEST(SearchControlTest, EighteenCharacterMasksRunThroughEveryBusAddressUpTo250) {
+  SilentSearch search(Queue(SearchJob(9006, 0x52, "9FFFFFFFFFFFFFFF00")));
+  ASSERT_EQ(search.Step(), 9006);
+  ASSERT_EQ(search.Step(), 9006);
+  EXPECT_EQ(search.Job1().data, "0FFFFFFFFFFFFFFF01");
+  search.Job1().data = "9FFFFFFFFFFFFFFFFA";
+  EXPECT_EQ(search.Step(), 9001);  // past FAh the search deselects and ends
+  EXPECT_EQ(search.Step(), 0);
+}
+
+TEST(SearchControlTest, IdentificationSearchStopsAtItsEndMask) {
+  SilentSearch search(Queue(SearchJob(9008, 0x52, "12345670FFFFFFFF", "12345672FFFFFFFF")));
+  ASSERT_EQ(search.Step(), 9008);
+  ASSERT_EQ(search.Step(), 9008);
+  EXPECT_EQ(search.Job1().data, "12345671FFFFFFFF");
+  EXPECT_EQ(search.Step(), 9001);
+  EXPECT_EQ(search.Job1().data, "12345672FFFFFFFF");
+  EXPECT_EQ(search.Step(), 0);
+}
+
+}  // namespace
+}  // namespace mbus
