@@ -256,6 +256,9 @@ TEST_F(ChannelThreadsTest, DestroyingAChannelEndsItsThreadsPromptly) {
     const auto took = std::chrono::steady_clock::now() - start;
     // 100 ms on an idle machine; a busy one gets more room.
     EXPECT_LT(took, 500ms) << c.what;
+    RecordProperty(
+        std::string("destroy_us_") + c.what,
+        static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
   }
 }
 
