@@ -1,6 +1,7 @@
 // Clock and deadline rules of the serial layer.
 #include "mbuscontrol/engine/deadline.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace mbus {
@@ -24,5 +25,16 @@ bool TickDeadlineReached(uint32_t tick, uint32_t deadline) {
   if (deadline > kHigh && tick < kLow) return true;
   return tick >= deadline;
 }
+
+namespace {
+std::atomic<uint32_t (*)()> tickSource{nullptr};
+}  // namespace
+
+uint32_t MBTickCount() {
+  if (auto source = tickSource.load()) return source();
+  return static_cast<uint32_t>(MBClockNow() / 1000000u);
+}
+
+void SetMBTickSource(uint32_t (*source)()) { tickSource = source; }
 
 }  // namespace mbus

@@ -24,6 +24,11 @@ bool DeadlineReached(uint64_t deadline);
 // a tick below 10000000h is reached (the tick has wrapped past it).
 bool TickDeadlineReached(uint32_t tick, uint32_t deadline);
 
+// The 32-bit millisecond tick count: the steady clock in ms, wrapping every 49.7 days.
+uint32_t MBTickCount();
+// Replaces the tick source (tests); nullptr restores the clock.
+void SetMBTickSource(uint32_t (*source)());
+
 }  // namespace mbus
 
 #endif  // MBUSCONTROL_ENGINE_DEADLINE_H_

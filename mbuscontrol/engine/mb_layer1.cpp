@@ -94,7 +94,9 @@ MBLayer1::MBLayer1()
       textMode(0),
       echoOption(0),
       osKind(kOsKind),
-      rtsMode(0) {
+      rtsMode(0),
+      logMaskStart(0),
+      logMaskCount(0) {
   std::memset(sendBuffer, 0, sizeof sendBuffer);
   std::memset(receiveBuffer, 0, sizeof receiveBuffer);
   slotNumber = ClaimChannelSlot();
@@ -222,6 +224,10 @@ void MBLayer1::TInit() {
 
 int MBLayer1::SendBufferContent() {
   if (!PortIsOpen() || transmitActive) return 0;
+  sendMaskStart_ = logMaskStart;
+  sendMaskCount_ = logMaskCount;
+  logMaskStart = 0;
+  logMaskCount = 0;
   if (passThrough) {
     if (!PassThroughFits(sendByteNum)) return 0;
     std::memmove(sendBuffer + kMBL1PassThroughPrefix, sendBuffer, static_cast<size_t>(sendByteNum));
@@ -229,6 +235,7 @@ int MBLayer1::SendBufferContent() {
                                                           static_cast<unsigned char>(sendByteNum)};
     std::memcpy(sendBuffer, prefix, sizeof prefix);
     sendByteNum += kMBL1PassThroughPrefix;
+    sendMaskStart_ += kMBL1PassThroughPrefix;
   }
   receivedCount = -1;
   lastReceivedCount = -1;

@@ -127,6 +127,10 @@ class MBLayer1 {
   int32_t echoOption;        // 0 none, 1 whole request echoed, 2 tail of the request echoed
   int32_t osKind;            // timing class of the system (11)
   int32_t rtsMode;           // RTS mode of the last CInit; 3 raises RTS only while writing
+  // Bytes of the next transmission (positions of the frame, before any pass-through prefix)
+  // that its SND line shows as "**": first position and count. Used up by that transmission.
+  int32_t logMaskStart;
+  int32_t logMaskCount;
 
  private:
   // The loop of a worker thread: waits until its start request is pending, runs `work`, then
@@ -144,6 +148,8 @@ class MBLayer1 {
   std::mutex workMutex_;
   std::condition_variable workCv_;
   bool transmitPending_ = false;
+  int32_t sendMaskStart_ = 0;  // the mask of the running transmission
+  int32_t sendMaskCount_ = 0;
   bool receivePending_ = false;
   std::thread transmitThread;
   std::thread receiveThread;

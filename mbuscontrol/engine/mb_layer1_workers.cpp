@@ -28,7 +28,7 @@ void MBLayer1::WorkerLoop(bool& pending, std::atomic<int32_t>& active, void (MBL
 
 void MBLayer1::Transmit() {
   if (!PortIsOpen()) return;
-  AppendTelegramLog("SND", slotNumber, sendBuffer, sendByteNum);
+  AppendTelegramLog("SND", slotNumber, sendBuffer, sendByteNum, sendMaskStart_, sendMaskCount_);
   // termios has no write time-out: write and drain get the time the bytes need on the line.
   const int bound = sendByteNum * writeTimeoutPerByte;
   if (sendByteNum > 0) {

@@ -11,6 +11,7 @@
 #define MBUSCONTROL_ENGINE_MB_LAYER2_H_
 
 #include <cstdint>
+#include <string>
 
 #include "mbuscontrol/engine/fcb_state.h"
 #include "mbuscontrol/engine/mb_layer1.h"
@@ -84,6 +85,10 @@ class MBLayer2 {
   int32_t serviceReplyExpected;  // an unrecognised ESC reply counts as a service reply (code 2)
   MBFcbState ownFcbState;        // the FCB state of a layer outside a channel
   MBFcbState* fcbState;          // the FCB state in use: `ownFcbState` or the owning channel's
+  // The prepared slave-list text of a search or a central unit (empty: none); a channel guards
+  // it with MBusLockResultList.
+  std::string slaveList;
+  int32_t slaveListReady = 0;  // the central unit's slave list was prepared from an answer
 
  private:
   // The C field after the FCB step for its class; kSndUd is the kind for SND_UD codes.

@@ -13,7 +13,7 @@
 namespace mbus {
 
 std::string TelegramLogLine(const char* direction, int slotNumber, const unsigned char* bytes,
-                            int count) {
+                            int count, int maskStart, int maskCount) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto ms =
@@ -30,6 +30,10 @@ std::string TelegramLogLine(const char* direction, int slotNumber, const unsigne
   line += std::to_string(slotNumber);
   line += '\t';
   for (int i = 0; i < count; ++i) {
+    if (i >= maskStart && i < maskStart + maskCount) {
+      line += "** ";
+      continue;
+    }
     line += HTATab[bytes[i] >> 4];
     line += HTATab[bytes[i] & 0x0F];
     line += ' ';
@@ -38,10 +42,11 @@ std::string TelegramLogLine(const char* direction, int slotNumber, const unsigne
   return line;
 }
 
-void AppendTelegramLog(const char* direction, int slotNumber, const unsigned char* bytes,
-                       int count) {
+void AppendTelegramLog(const char* direction, int slotNumber, const unsigned char* bytes, int count,
+                       int maskStart, int maskCount) {
   if (MBusDebugFileName[0] == '\0') return;
-  const std::string line = TelegramLogLine(direction, slotNumber, bytes, count);
+  const std::string line =
+      TelegramLogLine(direction, slotNumber, bytes, count, maskStart, maskCount);
   const int fd = ::open(MBusDebugFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
   const ssize_t written = ::write(fd, line.data(), line.size());

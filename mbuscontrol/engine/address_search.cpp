@@ -1,0 +1,258 @@
+// The search control of the slave searches: after each search step the executor evaluates the
+// answer, writes slave-list lines and steps the primary address or the secondary-address mask
+// with its wildcards until the whole address space is searched.
+#include <cstdio>
+
+#include "mbuscontrol/engine/locks.h"
+#include "mbuscontrol/engine/mb_channel.h"
+#include "mbuscontrol/engine/media_manufacturers.h"
+#include "mbuscontrol/engine/slave_list_line.h"
+
+namespace mbus {
+
+namespace {
+
+bool IsHexPairPosition(bool hexPairs, int pos) { return hexPairs && pos >= 9 && pos <= 16; }
+
+char HexDigitAfter(char c, bool* carry) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  int v = 0;
+  if (c >= '0' && c <= '9') v = c - '0';
+  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  *carry = v == 15;
+  return kDigits[(v + 1) % 16];
+}
+
+}  // namespace
+
+int32_t MBChannel::StepDecimalDigit(char& c) {
+  if (c >= '0' && c <= '8') {
+    ++c;
+    return 1;
+  }
+  if (c == '9') c = 'F';
+  return 0;
+}
+
+int32_t MBChannel::StepHexPair(char& low, char& high) {
+  if (low == 'F' && high == 'F') return 0;
+  bool carry = false;
+  low = HexDigitAfter(low, &carry);
+  if (carry) high = HexDigitAfter(high, &carry);
+  return low == 'F' || high == 'F' ? 0 : 1;
+}
+
+int32_t MBChannel::SearchKind() const { return jobQueue.empty() ? 0 : jobQueue[0]->code; }
+
+void MBChannel::StepSecondaryMask(std::string& mask, int32_t length, int32_t next) {
+  int n = 0;
+  if (length == 16 || length == 24) n = length;
+  if (length == 18) n = 16;
+  if (n == 0 || static_cast<int>(mask.size()) < n) return;
+  const bool hexPairs = SearchKind() == 9006;
+  if (next == 0) {
+    for (int pos = 1; pos <= n;) {
+      if (IsHexPairPosition(hexPairs, pos)) {
+        char& high = mask[static_cast<size_t>(pos - 1)];
+        char& low = mask[static_cast<size_t>(pos)];
+        if (high == 'F' && low == 'F') {
+          high = low = '0';
+          return;
+        }
+        pos += 2;
+        continue;
+      }
+      if (mask[static_cast<size_t>(pos - 1)] == 'F') {
+        mask[static_cast<size_t>(pos - 1)] = '0';
+        return;
+      }
+      ++pos;
+    }
+    // No wildcard left: the mask names one slave that could not be told apart.
+    if (SCRSlaveSearchListWithErrorMessages) {
+      AppendResultLine(SecondaryErrorLine(SearchKind(), mask));
+    }
+    StepSecondaryMask(mask, length, 1);
+    return;
+  }
+  for (int pos = n; pos >= 1;) {
+    if (IsHexPairPosition(hexPairs, pos)) {
+      if (StepHexPair(mask[static_cast<size_t>(pos - 1)], mask[static_cast<size_t>(pos - 2)])) {
+        return;
+      }
+      pos -= 2;
+      continue;
+    }
+    if (StepDecimalDigit(mask[static_cast<size_t>(pos - 1)])) return;
+    --pos;
+  }
+  mask[0] = 'F';
+}
+
+void MBChannel::StepIdentMask(std::string& mask, int32_t length, int32_t next) {
+  if (length != 16 || mask.size() < 16) return;
+  if (next == 0) {
+    for (size_t i = 0; i < 8; ++i) {
+      if (mask[i] == 'F') {
+        mask[i] = '0';
+        return;
+      }
+    }
+  }
+  for (int i = 7; i >= 0; --i) {
+    if (StepDecimalDigit(mask[static_cast<size_t>(i)])) return;
+  }
+  mask[0] = 'F';
+}
+
+void MBChannel::AppendResultLine(const std::string& line) {
+  MBusLockGuard lock(MBusLockResultList);
+  resultList.push_back(line);
+}
+
+int32_t MBChannel::ExecuteAfter(int32_t delayMs) {
+  if (delayMs > 0) {
+    executePending_ = true;
+    return delayMs;
+  }
+  return ExecuteCurrentJob();
+}
+
+int32_t MBChannel::PrimarySearchEnd(MBChannelJob& job1) {
+  if (job1.parameter > 250) return EndScript(true);
+  currentJob = &job1;
+  return ExecuteCurrentJob();
+}
+
+bool MBChannel::MaskContinuation(MBChannelJob& job1) {
+  std::string& mask = job1.data;
+  if (!mask.empty() && mask[0] != 'F') {
+    currentJob = &job1;
+    return true;
+  }
+  if (mask.size() == 18) {
+    unsigned char address = 0;
+    HexAscToByte(mask.c_str() + 16, &address);
+    const int next = address + 1;
+    if (next <= 250) {
+      char pair[3];
+      std::snprintf(pair, sizeof pair, "%02X", next);
+      mask = std::string("0FFFFFFFFFFFFFFF") + pair;
+      currentJob = &job1;
+      return true;
+    }
+  }
+  return ChooseSearchEnd();
+}
+
+bool MBChannel::IdentContinuation(MBChannelJob& job1) {
+  const std::string& mask = job1.data;
+  const bool atEnd = mask.compare(0, mask.size(), job1.data2, 0, mask.size()) == 0;
+  if (mask.empty() || mask[0] == 'F' || atEnd) return ChooseSearchEnd();
+  currentJob = &job1;
+  return true;
+}
+
+bool MBChannel::ChooseSearchEnd() {
+  if (jobQueue.size() < 3) {
+    EndScript(true);
+    return false;
+  }
+  currentJob = jobQueue[2].get();
+  return true;
+}
+
+int32_t MBChannel::SearchAdvance(int32_t c) {
+  if (jobQueue.size() < 2) return EndScript(true);
+  MBChannelJob& job1 = *jobQueue[0];
+  MBChannelJob& job2 = *jobQueue[1];
+  const int32_t retries = SCRSlaveSearchTimeoutRetries;
+  const bool flag = receivedSomething != 0;
+  const auto length = static_cast<int32_t>(job1.data.size());
+  // A search counter reaches the retries at or above them: after an answered selection it
+  // stands at retries + 10.
+  const auto countSilence = [&] {
+    ++searchRepeatCounter;
+    if (searchRepeatCounter < retries) return false;
+    searchRepeatCounter = 0;
+    return true;
+  };
+  const auto step = [&](int32_t next) {
+    if (job1.code == 9008) {
+      StepIdentMask(job1.data, length, next);
+    } else {
+      StepSecondaryMask(job1.data, length, next);
+    }
+  };
+  // Picks the next job after a mask step and executes it, after `delay` ms when given.
+  const auto continuation = [&](int32_t delay) {
+    const bool chosen = job1.code == 9008 ? IdentContinuation(job1) : MaskContinuation(job1);
+    return chosen ? ExecuteAfter(delay) : 0;
+  };
+
+  if (c == 9005) {
+    if (flag) {
+      searchRepeatCounter = 0;
+      job2.parameter = job1.parameter;
+      currentJob = &job2;
+      return ExecuteCurrentJob();
+    }
+    if (countSilence()) ++job1.parameter;
+    return PrimarySearchEnd(job1);
+  }
+  if (c >= 9006 && c <= 9008) {
+    if (jobResult != 4) {
+      searchRepeatCounter = retries + 10;
+      currentJob = &job2;
+      return ExecuteCurrentJob();
+    }
+    if (flag) {
+      searchRepeatCounter = 0;
+      step(0);
+      return continuation(SCRSlaveSearchDelay);
+    }
+    if (countSilence()) step(1);
+    return continuation(0);
+  }
+  // c == 9000: the read-out of a search.
+  bool good = false;
+  {
+    MBusLockGuard lock(MBusLockTelegram);
+    good = jobResult == 3 && telegram;
+    if (good) AppendResultLine(SlaveListLine(*telegram));
+  }
+  currentJob = &job1;
+  switch (job1.code) {
+    case 9005: {
+      int32_t delay = 0;
+      if (!good && flag) {
+        delay = SCRSlaveSearchDelay;
+        if (SCRSlaveSearchListWithErrorMessages) {
+          AppendResultLine(PrimaryErrorLine(job1.parameter));
+        }
+      }
+      if (flag) {
+        searchRepeatCounter = 0;
+        ++job1.parameter;
+      } else if (countSilence()) {
+        ++job1.parameter;
+      }
+      if (job1.parameter > 250) return EndScript(true);
+      return ExecuteAfter(delay);
+    }
+    case 9006:
+    case 9007:
+    case 9008:
+      if (!good) {
+        searchRepeatCounter = 0;
+        step(0);
+        return continuation(SCRSlaveSearchDelay);
+      }
+      if (countSilence()) step(1);
+      return continuation(0);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace mbus

@@ -1,0 +1,16 @@
+// The handler table of the channels.
+#include "mbuscontrol/engine/channel_handlers.h"
+
+namespace mbus {
+
+MBChannelHandlerTable& MBChannelHandlers() {
+  static MBChannelHandlerTable table;
+  return table;
+}
+
+bool IsRegisteredListenState(int32_t state) {
+  return (state >= 100 && state <= 104) || state == 200 || state == 300 ||
+         (state >= 400 && state <= 402);
+}
+
+}  // namespace mbus

@@ -1,0 +1,54 @@
+// Slave-list lines.
+#include "mbuscontrol/engine/slave_list_line.h"
+
+#include <cstdio>
+
+#include "mbuscontrol/engine/job_frames.h"
+#include "mbuscontrol/engine/media_manufacturers.h"
+
+namespace mbus {
+
+std::string SlaveListLine(const MBTelegram& answer) {
+  char head[32];
+  std::snprintf(head, sizeof head, "%03d%08X", answer.aField & 0xFF, answer.ident);
+  std::string medium = std::to_string(answer.medium);
+  if (medium.size() > 2) medium.resize(2);
+  if (medium.size() < 2) medium.insert(0, "0");
+  char version[8];
+  std::snprintf(version, sizeof version, "%03d", answer.version % 1000);
+  return head + answer.manufacturerText + version + medium + answer.customerLocationText +
+         answer.customerText + answer.fabricationNumberText;
+}
+
+std::string PrimaryErrorLine(int address) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%03d", address + 500);
+  return std::string(head) + "FFFFFFFFUNK00000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF";
+}
+
+std::string SecondaryErrorLine(int searchCode, const std::string& mask) {
+  if (searchCode == 9007) {
+    if (mask.size() != 24) return "500";
+    return "500FFFFFFFFUNK00000" + mask + "FFFFFFFF";
+  }
+  std::string line = "500" + MaskChars(mask, 1, 8);
+  unsigned char medium = 0;
+  unsigned short manufacturer = 0;
+  std::string version;
+  if (mask.size() < 29) {
+    manufacturer = static_cast<unsigned short>(MaskByte(mask, 10, 0) << 8 | MaskByte(mask, 8, 0));
+    version = MaskChars(mask, 13, 14);
+    medium = MaskByte(mask, 14, 0);
+  }
+  char mediumText[4];
+  std::snprintf(mediumText, sizeof mediumText, "%02d", medium % 100);
+  line += ExtractManufacturer(manufacturer) + "0" + version + mediumText;
+  if (mask.size() == 24) {
+    line += std::string(24, 'F') + MaskChars(mask, 17, 24);
+  } else {
+    line += std::string(32, 'F');
+  }
+  return line;
+}
+
+}  // namespace mbus
