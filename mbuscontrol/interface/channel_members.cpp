@@ -1,0 +1,72 @@
+// The channel members that need no port: the choice of the current channel, the debug
+// telegram log's file name and the echo option of the channel's layer object.
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "mbuscontrol/engine/options.h"
+#include "mbuscontrol/interface/control_state.h"
+#include "mbuscontrol/interface/member_call.h"
+
+namespace mbus {
+namespace {
+
+void APPChannelGet(const MemberArgs&, MemberResult* result) { result->number = MBusCurrentChannel; }
+
+// Makes channel n current, creating it first when its entry is empty; a number outside the
+// channels of this build, or a failed creation, leaves the current channel.
+void APPChannelPut(const MemberArgs& args, MemberResult*) {
+  const int32_t n = args[0].number;
+  if (n < 0 || n >= kMBusChannelCount) return;
+  if (MBusChannelObjects[n] == nullptr) {
+    try {
+      MBusChannelObjects[n] = std::make_unique<ControlChannel>();
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+  MBusCurrentChannel = n;
+}
+
+void APPDebugFileNameGet(const MemberArgs&, MemberResult* result) {
+  result->text = MBusDebugFileName;
+}
+
+// A name longer than the store holds is refused; the old name stays.
+void APPDebugFileNamePut(const MemberArgs& args, MemberResult*) {
+  if (args[0].text.size() > static_cast<std::size_t>(kMBusDebugFileNameMax)) return;
+  SetMBusDebugFileName(args[0].text);
+}
+
+void COMEchoOptionGet(const MemberArgs&, MemberResult* result) {
+  result->number = 0;
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
+  if (channel->layer) result->number = channel->layer->layer2.layer1.echoOption;
+}
+
+void COMEchoOptionPut(const MemberArgs& args, MemberResult*) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
+  const int32_t n = args[0].number;
+  if (channel->layer) channel->layer->layer2.layer1.echoOption = n >= 0 && n <= 2 ? n : 0;
+}
+
+}  // namespace
+
+const std::vector<MemberBinding>& ChannelMembers() {
+  static const std::vector<MemberBinding> bindings = {
+      {"APPChannel", MemberKind::kGet, APPChannelGet},
+      {"APPChannel", MemberKind::kPut, APPChannelPut},
+      {"APPDebugFileName", MemberKind::kGet, APPDebugFileNameGet},
+      {"APPDebugFileName", MemberKind::kPut, APPDebugFileNamePut},
+      {"COMEchoOption", MemberKind::kGet, COMEchoOptionGet},
+      {"COMEchoOption", MemberKind::kPut, COMEchoOptionPut},
+  };
+  return bindings;
+}
+
+}  // namespace mbus
