@@ -1,6 +1,6 @@
 // The answer members that need no listen thread: the interpret members, which feed a telegram
 // given as text through the receive classification and decoding of an answer from the bus,
-// APPReceiveTest, which hands back the result, and APPExit.
+// APPReceiveTest and the raw-data and error members, which hand back the result, and APPExit.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -88,6 +88,41 @@ void APPReceiveTest(const MemberArgs&, MemberResult* result) {
   }
 }
 
+// The last answer as raw values: receive code, long-frame type, received-something flag, C, A
+// and CI, then the received bytes; empty while a command runs.
+void RetrieveRawData(MemberResult* result, bool decimal) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr || channel->lastReceiveCode == kReceiveBusy) return;
+  std::string text;
+  auto add = [&](int32_t value) {
+    const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
+    text += decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
+  };
+  for (int32_t value : {channel->lastReceiveCode, channel->longFrameType,
+                        channel->receivedSomething, channel->answerC, channel->answerA,
+                        channel->answerCI}) {
+    add(value);
+  }
+  for (unsigned char byte : channel->receiveBuffer) add(byte);
+  result->text = std::move(text);
+}
+
+void APPRetrieveRawDataDec(const MemberArgs&, MemberResult* result) {
+  RetrieveRawData(result, true);
+}
+
+void APPRetrieveRawDataHex(const MemberArgs&, MemberResult* result) {
+  RetrieveRawData(result, false);
+}
+
+// The layer-1 error flags of the channel's layer object; 256 without one.
+void APPReceiveError(const MemberArgs&, MemberResult* result) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
+  result->number = channel->layer ? channel->layer->layer2.layer1.errorFlags : 256;
+}
+
 void APPExit(const MemberArgs&, MemberResult*) { ScheduleExit(); }
 
 }  // namespace
@@ -97,6 +132,10 @@ const std::vector<MemberBinding>& AnswerMembers() {
       {"APPInterpretTelegramHex", MemberKind::kMethod, APPInterpretTelegramHex},
       {"APPInterpretTelegramDec", MemberKind::kMethod, APPInterpretTelegramDec},
       {"APPReceiveTest", MemberKind::kGet, APPReceiveTest},
+      {"APPRetrieveRawDataDec", MemberKind::kGet, APPRetrieveRawDataDec},
+      {"APPRetrieveRawDataHex", MemberKind::kGet, APPRetrieveRawDataHex},
+      {"APPReceiveError", MemberKind::kGet, APPReceiveError},
+      {"ML1ReceiveError", MemberKind::kGet, APPReceiveError},
       {"APPExit", MemberKind::kMethod, APPExit},
   };
   return bindings;

@@ -1,5 +1,5 @@
 // The channel members that need no port: the choice of the current channel, the debug
-// telegram log's file name and the echo option of the channel's layer object.
+// telegram log's file name, and the open state and echo option of the channel's layer object.
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -55,6 +55,14 @@ void COMEchoOptionPut(const MemberArgs& args, MemberResult*) {
   if (channel->layer) channel->layer->layer2.layer1.echoOption = n >= 0 && n <= 2 ? n : 0;
 }
 
+// The layer-1 open state: 0 open, 1 never opened, 2 to 10 a failed open; 1 without layer.
+void COMIsOpen(const MemberArgs&, MemberResult* result) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
+  result->number = channel->layer ? channel->layer->layer2.layer1.openState : 1;
+}
+
 }  // namespace
 
 const std::vector<MemberBinding>& ChannelMembers() {
@@ -63,6 +71,8 @@ const std::vector<MemberBinding>& ChannelMembers() {
       {"APPChannel", MemberKind::kPut, APPChannelPut},
       {"APPDebugFileName", MemberKind::kGet, APPDebugFileNameGet},
       {"APPDebugFileName", MemberKind::kPut, APPDebugFileNamePut},
+      {"COMIsOpen", MemberKind::kGet, COMIsOpen},
+      {"APPIsComOpen", MemberKind::kGet, COMIsOpen},
       {"COMEchoOption", MemberKind::kGet, COMEchoOptionGet},
       {"COMEchoOption", MemberKind::kPut, COMEchoOptionPut},
   };

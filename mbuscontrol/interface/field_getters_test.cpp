@@ -97,6 +97,16 @@ TEST_F(FieldGettersTest, OutOfRangeAndMissingAnswersGiveNoValue) {
   EXPECT_EQ(Number("APPDeviceID"), -1);
 }
 
+TEST_F(FieldGettersTest, RawDataOfTheLastAnswer) {
+  Interpret({0x10, 0x5B, 0x07, 0x62, 0x16});
+  // code 1, long-frame type 255, received something, C 5Bh, A 07h, CI 0, then the bytes
+  EXPECT_EQ(Text("APPRetrieveRawDataHex"), "01FF015B0700105B076216");
+  EXPECT_EQ(Text("APPRetrieveRawDataDec").substr(0, 18), "001255001091007000");
+  EXPECT_EQ(Number("APPReceiveError"), Number("ML1ReceiveError"));
+  EXPECT_EQ(Number("COMIsOpen"), 1);  // a new channel's port was never opened
+  EXPECT_EQ(Number("APPIsComOpen"), 1);
+}
+
 TEST_F(FieldGettersTest, MediumAndManufacturerConversions) {
   EXPECT_EQ(Text("ML7ExtractManufacturerAsc", {"1938"}), "FIX");
   EXPECT_EQ(Text("ML7ExtractManufacturerAsc", {""}), "@@@");
