@@ -98,9 +98,9 @@ void RetrieveRawData(MemberResult* result, bool decimal) {
     const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
     text += decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
   };
-  for (int32_t value : {channel->lastReceiveCode, channel->longFrameType,
-                        channel->receivedSomething, channel->answerC, channel->answerA,
-                        channel->answerCI}) {
+  for (int32_t value :
+       {channel->lastReceiveCode, channel->longFrameType, channel->receivedSomething,
+        channel->answerC, channel->answerA, channel->answerCI}) {
     add(value);
   }
   for (unsigned char byte : channel->receiveBuffer) add(byte);

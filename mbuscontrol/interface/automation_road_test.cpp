@@ -2,10 +2,9 @@
 // registry file of their own with mbus-regsvr, created by ProgID through the automation layer
 // and called by member name. This test links the platform only.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -21,11 +21,11 @@ struct ControlChannel {
   ControlChannel();
   ~ControlChannel();
 
-  std::unique_ptr<MBLayer7> layer;          // created with the channel (under MBusLockLayer)
-  int32_t lastReceiveCode = 4;              // receive code of the last answer
-  int32_t longFrameType = 255;              // status of the last answer the listen side decoded
-  int32_t jobResult = 4;                    // what APPReceiveTest returns
-  int32_t answerC = 0;                      // C, A and CI field of the last answer
+  std::unique_ptr<MBLayer7> layer;  // created with the channel (under MBusLockLayer)
+  int32_t lastReceiveCode = 4;      // receive code of the last answer
+  int32_t longFrameType = 255;      // status of the last answer the listen side decoded
+  int32_t jobResult = 4;            // what APPReceiveTest returns
+  int32_t answerC = 0;              // C, A and CI field of the last answer
   int32_t answerA = 0;
   int32_t answerCI = 0;
   std::vector<unsigned char> receiveBuffer;  // bytes of the last answer

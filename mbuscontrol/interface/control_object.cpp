@@ -53,8 +53,7 @@ void FreeValue(OrvoValue* value) {
   *value = OrvoValue{ORVO_VT_EMPTY, 0, nullptr};
 }
 
-const OrvoObjectFunctions kObjectFunctions = {Release, GetIdsOfNames, Describe, Invoke,
-                                              FreeValue};
+const OrvoObjectFunctions kObjectFunctions = {Release, GetIdsOfNames, Describe, Invoke, FreeValue};
 
 int32_t CreateInstance(OrvoObjectHandle* handle) {
   *handle = OrvoObjectHandle{nullptr, nullptr};
@@ -74,4 +73,3 @@ const OrvoClassObject* ControlClassObject() { return &kClassObject; }
 int LiveControlObjects() { return live_objects; }
 
 }  // namespace mbus
-

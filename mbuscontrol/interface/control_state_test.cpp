@@ -94,7 +94,8 @@ TEST_F(ControlStateTest, AfterAPPExitMembersDoNothingUntilTheNextCreation) {
 
 TEST_F(ControlStateTest, CreationWaitsForMembersRunningOnOtherThreads) {
   Object control = testing::NewControl();
-  const std::vector<unsigned char> frame = mbus::testing::VariableDataFrame({0x04, 0x05, 1, 0, 0, 0});
+  const std::vector<unsigned char> frame =
+      mbus::testing::VariableDataFrame({0x04, 0x05, 1, 0, 0, 0});
   const std::string hex = BytesToHexAsc(frame.data(), frame.size());
   std::atomic<bool> stop{false};
   std::atomic<int> bad{0};

@@ -110,7 +110,8 @@ void APPLongToHexAsc(const MemberArgs& args, MemberResult* result) {
 }
 
 void APPFloatToHexAsc(const MemberArgs& args, MemberResult* result) {
-  const float value = static_cast<float>(ReadDecimalNumber(args[0].present ? LowBytes(args[0].text, 50) : ""));
+  const float value =
+      static_cast<float>(ReadDecimalNumber(args[0].present ? LowBytes(args[0].text, 50) : ""));
   unsigned char bytes[4];
   uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);

@@ -21,8 +21,9 @@ TEST_F(ConversionMembersTest, HexTextsAndNumbers) {
   struct Case {
     const char* text;
     int32_t value;
-  } to_long[] = {{"1A", 26},          {"ffffffff", -1}, {"123456789", 591751049},
-                 {"1234567890", 591751049}, {"0x10", 16}, {"", 0}};
+  } to_long[] = {
+      {"1A", 26},   {"ffffffff", -1}, {"123456789", 591751049}, {"1234567890", 591751049},
+      {"0x10", 16}, {"", 0}};
   for (const Case& c : to_long) {
     EXPECT_EQ(control_.Get("APPHexAscToLong", {c.text}).LongValue(), c.value) << c.text;
   }
@@ -46,10 +47,18 @@ TEST_F(ConversionMembersTest, DateFormsTypeGAndTypeF) {
     const char* text;
     const char* hex;
   } cases[] = {
-      {"01.02.2005 10:30", "1E0AA102"}, {"01.02.2005", "A102"}, {"S31.12.99 23:59", "3B977FCC"},
-      {"32.01.05", ""},                 {"1.2.5", "A102"},      {" S01.02.05 10:30", ""},
-      {"01.02.1900", ""},               {"01.02.0", "0102"},    {"01,02;2005", "A102"},
-      {"01.02.2005 24:00", ""},         {"01.13.2005", ""},     {"s01.02.05 10:30", "1E8AA102"},
+      {"01.02.2005 10:30", "1E0AA102"},
+      {"01.02.2005", "A102"},
+      {"S31.12.99 23:59", "3B977FCC"},
+      {"32.01.05", ""},
+      {"1.2.5", "A102"},
+      {" S01.02.05 10:30", ""},
+      {"01.02.1900", ""},
+      {"01.02.0", "0102"},
+      {"01,02;2005", "A102"},
+      {"01.02.2005 24:00", ""},
+      {"01.13.2005", ""},
+      {"s01.02.05 10:30", "1E8AA102"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text("APPDateToHexAsc", c.text), c.hex) << c.text;
 }

@@ -29,7 +29,7 @@ ValueType TypeOf(std::string_view code, const std::string& line) {
 
 struct Index {
   std::vector<DispatchEntry> entries;
-  std::map<std::string, int32_t> by_name;                            // upper-case name
+  std::map<std::string, int32_t> by_name;                             // upper-case name
   std::map<std::pair<int32_t, int>, const DispatchEntry*> by_dispid;  // (dispid, kind)
 };
 

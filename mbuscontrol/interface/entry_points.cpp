@@ -4,8 +4,8 @@
 #include <strings.h>
 
 #include <climits>
-#include <string>
 #include <cstdlib>
+#include <string>
 
 #include "mbuscontrol/interface/control_object.h"
 #include "mbuscontrol/interface/control_state.h"
@@ -49,7 +49,9 @@ ORVO_EXPORT int32_t DllGetClassObject(const char* clsid, const OrvoClassObject**
   return ORVO_S_OK;
 }
 
-ORVO_EXPORT int32_t DllCanUnloadNow(void) { return mbus::LiveControlObjects() > 0 ? ORVO_S_FALSE : ORVO_S_OK; }
+ORVO_EXPORT int32_t DllCanUnloadNow(void) {
+  return mbus::LiveControlObjects() > 0 ? ORVO_S_FALSE : ORVO_S_OK;
+}
 
 ORVO_EXPORT int32_t DllRegisterServer(void) {
   const std::string path = mbus::ModulePath();

@@ -110,7 +110,10 @@ bool DateWord(const MBDataRecord& record, uint32_t* word) {
     case 5:
       std::memcpy(word, &record.realValue, sizeof *word);
       return true;
-    case 0: case 8: case 13: case 15:
+    case 0:
+    case 8:
+    case 13:
+    case 15:
       return false;
     default:
       *word = static_cast<uint32_t>(record.intValue);
@@ -146,33 +149,34 @@ void APPLongFrameType(const MemberArgs&, MemberResult* result) {
   if (ControlChannel* channel = CurrentChannel()) result->number = channel->longFrameType;
 }
 
-#define ORVO_HEADER_NUMBER(member, expr)                                                \
-  void member(const MemberArgs&, MemberResult* result) {                               \
+#define ORVO_HEADER_NUMBER(member, expr)                                                        \
+  void member(const MemberArgs&, MemberResult* result) {                                        \
     WithAnswer([&](const MBTelegram& answer) { result->number = static_cast<int32_t>(expr); }); \
   }
-#define ORVO_HEADER_TEXT(member, expr)                                                  \
-  void member(const MemberArgs&, MemberResult* result) {                               \
-    WithAnswer([&](const MBTelegram& answer) { result->text = expr; });                \
+#define ORVO_HEADER_TEXT(member, expr)                                  \
+  void member(const MemberArgs&, MemberResult* result) {                \
+    WithAnswer([&](const MBTelegram& answer) { result->text = expr; }); \
   }
-#define ORVO_RECORD_NUMBER(member, expr)                                                \
-  void member(const MemberArgs& args, MemberResult* result) {                          \
+#define ORVO_RECORD_NUMBER(member, expr)                                                   \
+  void member(const MemberArgs& args, MemberResult* result) {                              \
     WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) { \
-      (void)answer;                                                                    \
-      result->number = static_cast<int32_t>(expr);                                     \
-    });                                                                                \
+      (void)answer;                                                                        \
+      result->number = static_cast<int32_t>(expr);                                         \
+    });                                                                                    \
   }
-#define ORVO_RECORD_TEXT(member, expr)                                                  \
-  void member(const MemberArgs& args, MemberResult* result) {                          \
+#define ORVO_RECORD_TEXT(member, expr)                                                     \
+  void member(const MemberArgs& args, MemberResult* result) {                              \
     WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) { \
-      (void)answer;                                                                    \
-      result->text = expr;                                                             \
-    });                                                                                \
+      (void)answer;                                                                        \
+      result->text = expr;                                                                 \
+    });                                                                                    \
   }
 
 int32_t IdentDecimal(uint32_t ident) {
   int32_t value = 0;
   int32_t weight = 1;
-  for (int k = 0; k < 8; ++k, weight *= 10) value += static_cast<int32_t>((ident >> (4 * k)) & 0x0F) * weight;
+  for (int k = 0; k < 8; ++k, weight *= 10)
+    value += static_cast<int32_t>((ident >> (4 * k)) & 0x0F) * weight;
   return value;
 }
 
@@ -242,9 +246,9 @@ void APPValueDT(const MemberArgs& args, MemberResult* result) {
   WithRecord(args[0].number, [&](const MBTelegram&, const MBDataRecord& record) {
     uint32_t w = 0;
     if (!DateWord(record, &w)) return;
-    result->text = DateText((w >> 16) & 0x1F, (w >> 24) & 0x0F,
-                            ((w >> 25) & 0x78) + ((w >> 21) & 7)) +
-                   " " + TwoDigits((w >> 8) & 0x1F) + ":" + TwoDigits(w & 0x3F);
+    result->text =
+        DateText((w >> 16) & 0x1F, (w >> 24) & 0x0F, ((w >> 25) & 0x78) + ((w >> 21) & 7)) + " " +
+        TwoDigits((w >> 8) & 0x1F) + ":" + TwoDigits(w & 0x3F);
   });
 }
 
@@ -254,7 +258,8 @@ std::string MediumName(const MemberArg& arg) {
   std::size_t pos = 0;
   for (int n = 0; n < 99 && pos < arg.text.size(); ++n) {
     ++pos;
-    while (pos < arg.text.size() && (static_cast<unsigned char>(arg.text[pos]) & 0xC0) == 0x80) ++pos;
+    while (pos < arg.text.size() && (static_cast<unsigned char>(arg.text[pos]) & 0xC0) == 0x80)
+      ++pos;
   }
   return arg.text.substr(0, pos);
 }

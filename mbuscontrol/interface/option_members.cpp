@@ -105,7 +105,8 @@ void OPTDESEncryptionCBC(const MemberArgs& args, MemberResult* result) {
   const MBusKey key = KeyBytes(key_text);
   const std::size_t n = value_text.size() / 2;
   std::vector<unsigned char> data(n);
-  for (std::size_t i = 0; i < n; ++i) HexAscToByte(value_text[2 * i], value_text[2 * i + 1], &data[i]);
+  for (std::size_t i = 0; i < n; ++i)
+    HexAscToByte(value_text[2 * i], value_text[2 * i + 1], &data[i]);
   if (n >= 16 && args[0].number != 0) {
     for (std::size_t offset = 8; offset + 7 < n; offset += 8) {
       for (int k = 0; k < 8; ++k) data[offset + k] ^= data[offset - 8 + k];
@@ -142,13 +143,13 @@ void OPTPRPasswordOptionPut(const MemberArgs& args, MemberResult*) {
   MBusPRPasswordOption = args[0].number;
 }
 
-#define ORVO_OPTION(name)                                            \
+#define ORVO_OPTION(name)                                          \
   {#name, MemberKind::kGet, OptionGet<&MBusOptionStruct::name>}, { \
-    #name, MemberKind::kPut, OptionPut<&MBusOptionStruct::name>      \
+#name, MemberKind::kPut, OptionPut < &MBusOptionStruct::name>  \
   }
-#define ORVO_TEST_OPTION(name)                                               \
+#define ORVO_TEST_OPTION(name)                                             \
   {#name, MemberKind::kGet, TestOptionGet<&MBusTestOptionStruct::name>}, { \
-    #name, MemberKind::kPut, TestOptionPut<&MBusTestOptionStruct::name>      \
+#name, MemberKind::kPut, TestOptionPut < &MBusTestOptionStruct::name>  \
   }
 
 }  // namespace

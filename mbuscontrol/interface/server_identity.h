@@ -7,11 +7,11 @@
 namespace mbus {
 
 struct ServerIdentity {
-  const char* prog_id;                   // versioned ProgID
-  const char* version_independent_id;    // follows CurVer to prog_id
-  const char* description;               // the class's description
-  const char* clsid;                     // "{...}"
-  const char* type_library;              // "{...}"
+  const char* prog_id;                 // versioned ProgID
+  const char* version_independent_id;  // follows CurVer to prog_id
+  const char* description;             // the class's description
+  const char* clsid;                   // "{...}"
+  const char* type_library;            // "{...}"
 };
 
 // The identity of the build this code is compiled into.

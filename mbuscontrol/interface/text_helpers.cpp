@@ -11,12 +11,23 @@ constexpr char kHTATab[] = "0123456789ABCDEF";
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   switch (c) {
-    case 'A': case 'a': return 10;
-    case 'B': case 'b': return 11;
-    case 'C': case 'c': return 12;
-    case 'D': case 'd': return 13;
-    case 'E': case 'e': return 14;
-    default: return 15;
+    case 'A':
+    case 'a':
+      return 10;
+    case 'B':
+    case 'b':
+      return 11;
+    case 'C':
+    case 'c':
+      return 12;
+    case 'D':
+    case 'd':
+      return 13;
+    case 'E':
+    case 'e':
+      return 14;
+    default:
+      return 15;
   }
 }
 
@@ -26,9 +37,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string ByteToHexAsc(unsigned char byte) {
-  return {kHTATab[byte >> 4], kHTATab[byte & 0x0F]};
-}
+std::string ByteToHexAsc(unsigned char byte) { return {kHTATab[byte >> 4], kHTATab[byte & 0x0F]}; }
 
 std::string ByteToDecAsc(unsigned char byte) {
   return {static_cast<char>('0' + byte / 100), static_cast<char>('0' + byte / 10 % 10),

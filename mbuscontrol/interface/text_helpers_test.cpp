@@ -32,7 +32,7 @@ TEST(TextFormsTest, DigitsAndPadding) {
 }
 
 TEST(LowBytesTest, TakesTheLowByteOfEachUtf16CodeUnit) {
-  EXPECT_EQ(LowBytes("A\xC3\xA4"), std::string("A\xE4"));   // ä U+00E4
+  EXPECT_EQ(LowBytes("A\xC3\xA4"), std::string("A\xE4"));    // ä U+00E4
   EXPECT_EQ(LowBytes("\xE2\x82\xAC"), std::string("\xAC"));  // € U+20AC
   EXPECT_EQ(LowBytes("\xF0\x9F\x98\x80").size(), 2u);        // outside the BMP: two units
   EXPECT_EQ(LowBytes("123456789012", 9), "123456789");

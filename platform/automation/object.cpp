@@ -42,9 +42,9 @@ Argument Coerce(const vb::Variant& arg, int32_t type) {
 }
 
 [[noreturn]] void RaiseWrongArgumentCount(std::string_view name) {
-  vb::Raise(kErrWrongArgumentCount,
-            "Falsche Anzahl an Argumenten oder ungültige Eigenschaftszuweisung: " +
-                std::string(name));
+  vb::Raise(
+      kErrWrongArgumentCount,
+      "Falsche Anzahl an Argumenten oder ungültige Eigenschaftszuweisung: " + std::string(name));
 }
 
 }  // namespace

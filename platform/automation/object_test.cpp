@@ -2,10 +2,10 @@
 #include "platform/automation/object.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <string>
 
 #include "platform/automation/create_object.h"
@@ -50,8 +50,8 @@ int32_t Describe(OrvoObject*, int32_t dispid, int32_t kind, int32_t* count, int3
   return ORVO_S_OK;
 }
 
-int32_t Invoke(OrvoObject* object, int32_t dispid, int32_t kind, const OrvoValue* args,
-               int32_t, OrvoValue* result) {
+int32_t Invoke(OrvoObject* object, int32_t dispid, int32_t kind, const OrvoValue* args, int32_t,
+               OrvoValue* result) {
   if (dispid == 1 && kind == ORVO_INVOKE_PUT) {
     object->last_text = args[0].type == ORVO_VT_STRING ? args[0].text : "<absent>";
   } else if (dispid == 1) {

@@ -1,7 +1,6 @@
 #include "platform/automation/registry_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -43,10 +42,9 @@ TEST(RegistryFileTest, ValuesAreWrittenAndReadWithoutRegardToCase) {
 
 TEST(RegistryFileTest, DeletingATreeTakesOnlyThatKeyAndTheKeysBelowIt) {
   ScopedRegistry registry;
-  ASSERT_TRUE(WriteRegistryValues({}, {{"P.Q", "@", "x"},
-                                       {"P.Q\\CurVer", "@", "P.Q.1"},
-                                       {"P.Q.1", "@", "x"},
-                                       {"P.QR", "@", "y"}}));
+  ASSERT_TRUE(WriteRegistryValues(
+      {},
+      {{"P.Q", "@", "x"}, {"P.Q\\CurVer", "@", "P.Q.1"}, {"P.Q.1", "@", "x"}, {"P.QR", "@", "y"}}));
   ASSERT_TRUE(WriteRegistryValues({"p.q"}, {{"Other", "@", "z"}}));
   EXPECT_EQ(RegistryKeys(), std::vector<std::string>({"P.Q.1", "P.QR", "Other"}));
   ASSERT_TRUE(DeleteRegistryKeys({"P.QR"}));
