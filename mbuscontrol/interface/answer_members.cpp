@@ -8,7 +8,7 @@
 #include <string>
 
 #include "mbuscontrol/engine/link_receive.h"
-#include "mbuscontrol/interface/control_state.h"
+#include "mbuscontrol/interface/channel_access.h"
 #include "mbuscontrol/interface/member_call.h"
 #include "mbuscontrol/interface/text_helpers.h"
 
@@ -83,8 +83,7 @@ void APPReceiveTest(const MemberArgs&, MemberResult* result) {
   if (channel == nullptr) return;
   result->number = channel->jobResult;
   if (result->number != kReceiveBusy) {
-    std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
-    channel->layer->layer2.layer1.passThrough = 0;
+    WithLayer([](MBLayer7& layer) { layer.layer2.layer1.passThrough = 0; });
   }
 }
 
@@ -117,10 +116,8 @@ void APPRetrieveRawDataHex(const MemberArgs&, MemberResult* result) {
 
 // The layer-1 error flags of the channel's layer object; 256 without one.
 void APPReceiveError(const MemberArgs&, MemberResult* result) {
-  ControlChannel* channel = CurrentChannel();
-  if (channel == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
-  result->number = channel->layer ? channel->layer->layer2.layer1.errorFlags : 256;
+  result->number = 256;
+  WithLayer([&](MBLayer7& layer) { result->number = layer.layer2.layer1.errorFlags; });
 }
 
 void APPExit(const MemberArgs&, MemberResult*) { ScheduleExit(); }

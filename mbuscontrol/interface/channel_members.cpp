@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "mbuscontrol/engine/options.h"
-#include "mbuscontrol/interface/control_state.h"
+#include "mbuscontrol/interface/channel_access.h"
 #include "mbuscontrol/interface/member_call.h"
 
 namespace mbus {
@@ -41,26 +41,18 @@ void APPDebugFileNamePut(const MemberArgs& args, MemberResult*) {
 
 void COMEchoOptionGet(const MemberArgs&, MemberResult* result) {
   result->number = 0;
-  ControlChannel* channel = CurrentChannel();
-  if (channel == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
-  if (channel->layer) result->number = channel->layer->layer2.layer1.echoOption;
+  WithLayer([&](MBLayer7& layer) { result->number = layer.layer2.layer1.echoOption; });
 }
 
 void COMEchoOptionPut(const MemberArgs& args, MemberResult*) {
-  ControlChannel* channel = CurrentChannel();
-  if (channel == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
   const int32_t n = args[0].number;
-  if (channel->layer) channel->layer->layer2.layer1.echoOption = n >= 0 && n <= 2 ? n : 0;
+  WithLayer([&](MBLayer7& layer) { layer.layer2.layer1.echoOption = n >= 0 && n <= 2 ? n : 0; });
 }
 
 // The layer-1 open state: 0 open, 1 never opened, 2 to 10 a failed open; 1 without layer.
 void COMIsOpen(const MemberArgs&, MemberResult* result) {
-  ControlChannel* channel = CurrentChannel();
-  if (channel == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
-  result->number = channel->layer ? channel->layer->layer2.layer1.openState : 1;
+  result->number = 1;
+  WithLayer([&](MBLayer7& layer) { result->number = layer.layer2.layer1.openState; });
 }
 
 }  // namespace

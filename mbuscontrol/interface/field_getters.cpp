@@ -10,25 +10,12 @@
 
 #include "mbuscontrol/engine/record_values.h"
 #include "mbuscontrol/engine/value_information.h"
-#include "mbuscontrol/interface/control_state.h"
+#include "mbuscontrol/interface/channel_access.h"
 #include "mbuscontrol/interface/member_call.h"
 #include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
 namespace {
-
-constexpr int32_t kLongFrameWithData = 3;
-
-// Runs `read` on the decoded answer of the current channel when it holds one and its last
-// receive code is 3.
-template <typename Read>
-void WithAnswer(Read read) {
-  ControlChannel* channel = CurrentChannel();
-  if (channel == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
-  if (channel->decodedAnswer == nullptr || channel->lastReceiveCode != kLongFrameWithData) return;
-  read(*channel->decodedAnswer);
-}
 
 // Runs `read` on record DRNumber (from 1) of the decoded answer when it exists.
 template <typename Read>
@@ -40,15 +27,6 @@ void WithRecord(int32_t number, Read read) {
     }
     read(answer, answer.records[number - 1]);
   });
-}
-
-// Runs `read` on the current channel's layer object, under MBusLockLayer.
-template <typename Read>
-void WithLayer(Read read) {
-  ControlChannel* channel = CurrentChannel();
-  if (channel == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
-  if (channel->layer != nullptr) read(*channel->layer);
 }
 
 bool IsSpecial(const MBDataRecord& record) { return (record.dataField & 0x0F) == 0x0F; }
