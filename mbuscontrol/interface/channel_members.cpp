@@ -19,11 +19,15 @@ void APPChannelGet(const MemberArgs&, MemberResult* result) { result->number = M
 void APPChannelPut(const MemberArgs& args, MemberResult*) {
   const int32_t n = args[0].number;
   if (n < 0 || n >= kMBusChannelCount) return;
-  if (MBusChannelObjects[n] == nullptr) {
-    try {
-      MBusChannelObjects[n] = std::make_unique<ControlChannel>();
-    } catch (const std::exception&) {
-      return;
+  {
+    // Two threads that choose the same new channel create it once.
+    std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
+    if (MBusChannelObjects[n] == nullptr) {
+      try {
+        MBusChannelObjects[n] = std::make_unique<ControlChannel>();
+      } catch (const std::exception&) {
+        return;
+      }
     }
   }
   MBusCurrentChannel = n;
@@ -55,6 +59,9 @@ void COMIsOpen(const MemberArgs&, MemberResult* result) {
   WithLayer([&](MBLayer7& layer) { result->number = layer.layer2.layer1.openState; });
 }
 
+// The infrared switch has no effect on this line.
+void COMSetIRDA(const MemberArgs&, MemberResult*) {}
+
 }  // namespace
 
 const std::vector<MemberBinding>& ChannelMembers() {
@@ -65,6 +72,8 @@ const std::vector<MemberBinding>& ChannelMembers() {
       {"APPDebugFileName", MemberKind::kPut, APPDebugFileNamePut},
       {"COMIsOpen", MemberKind::kGet, COMIsOpen},
       {"APPIsComOpen", MemberKind::kGet, COMIsOpen},
+      {"COMSetIRDAOn", MemberKind::kMethod, COMSetIRDA},
+      {"COMSetIRDAOff", MemberKind::kMethod, COMSetIRDA},
       {"COMEchoOption", MemberKind::kGet, COMEchoOptionGet},
       {"COMEchoOption", MemberKind::kPut, COMEchoOptionPut},
   };

@@ -49,7 +49,10 @@ TEST(DispatchTableTest, MalformedLinesAreRefused) {
 
 TEST(DispatchTableTest, NamePairsShareOneImplementation) {
   const char* pairs[][2] = {{"APPAField", "ML2AField"},
+                            {"APPCField", "ML2CField"},
                             {"APPCIField", "ML2CIField"},
+                            {"COMIsOpen", "APPIsComOpen"},
+                            {"APPReceiveError", "ML1ReceiveError"},
                             {"OPTLanguage", "LNGLanguage"},
                             {"OPTNumberOfLanguages", "LNGNumberOfLanguages"}};
   for (const auto& pair : pairs) {
@@ -57,6 +60,8 @@ TEST(DispatchTableTest, NamePairsShareOneImplementation) {
               FindHandler(FindDispId(pair[1]), MemberKind::kGet))
         << pair[0];
   }
+  EXPECT_EQ(FindHandler(FindDispId("COMSetIRDAOn"), MemberKind::kMethod),
+            FindHandler(FindDispId("COMSetIRDAOff"), MemberKind::kMethod));
 }
 
 TEST(DispatchTableTest, MembersOfLaterWorkStandInDoingNothing) {

@@ -116,6 +116,13 @@ void APPAField(const MemberArgs&, MemberResult* result) {
   }
 }
 
+void APPCField(const MemberArgs&, MemberResult* result) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel && channel->lastReceiveCode >= 1 && channel->lastReceiveCode <= 3) {
+    result->number = channel->answerC & 0xFF;
+  }
+}
+
 void APPCIField(const MemberArgs&, MemberResult* result) {
   ControlChannel* channel = CurrentChannel();
   if (channel && channel->lastReceiveCode >= 2 && channel->lastReceiveCode <= 3) {
@@ -325,6 +332,8 @@ const std::vector<MemberBinding>& FieldGetterMembers() {
   static const std::vector<MemberBinding> bindings = {
       {"APPAField", MemberKind::kGet, APPAField},
       {"ML2AField", MemberKind::kGet, APPAField},
+      {"APPCField", MemberKind::kGet, APPCField},
+      {"ML2CField", MemberKind::kGet, APPCField},
       {"APPCIField", MemberKind::kGet, APPCIField},
       {"ML2CIField", MemberKind::kGet, APPCIField},
       {"APPLongFrameType", MemberKind::kGet, APPLongFrameType},

@@ -88,6 +88,7 @@ TEST_F(FieldGettersTest, OutOfRangeAndMissingAnswersGiveNoValue) {
   Interpret({0x10, 0x5B, 0x07, 0x62, 0x16});  // a short frame from address 7
   EXPECT_EQ(Number("APPReceiveTest"), 1);
   EXPECT_EQ(Number("APPAField"), 7);
+  EXPECT_EQ(Number("ML2CField"), 0x5B);
   EXPECT_EQ(Number("APPCIField"), -1);
   EXPECT_EQ(Number("APPDataRecordNumber"), -1);
 
