@@ -92,6 +92,26 @@ TEST_F(ControlStateTest, AfterAPPExitMembersDoNothingUntilTheNextCreation) {
   EXPECT_EQ(again.Get("APPVersion").LongValue(), 130);
 }
 
+// A member that calls others on its own thread goes on while a creation waits for it.
+TEST_F(ControlStateTest, AMemberReentersWhileACreationWaits) {
+  Object control = testing::NewControl();
+  std::atomic<bool> created{false};
+  std::thread creator;
+  {
+    MemberScope outer;
+    creator = std::thread([&] {
+      ResetForClassObject();
+      created = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the creation wait
+    EXPECT_FALSE(created);
+    MemberScope inner;  // must not wait behind the creation
+    EXPECT_TRUE(inner.active());
+  }
+  creator.join();
+  EXPECT_TRUE(created);
+}
+
 TEST_F(ControlStateTest, CreationWaitsForMembersRunningOnOtherThreads) {
   Object control = testing::NewControl();
   const std::vector<unsigned char> frame =
