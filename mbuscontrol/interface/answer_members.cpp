@@ -120,6 +120,16 @@ void APPReceiveError(const MemberArgs&, MemberResult* result) {
   WithLayer([&](MBLayer7& layer) { result->number = layer.layer2.layer1.errorFlags; });
 }
 
+void APPRetry(const MemberArgs&, MemberResult* result) {
+  if (ControlChannel* channel = CurrentChannel()) result->number = channel->tryCounter;
+}
+
+// Asks the listen side to give up the running command; nothing while none runs.
+void APPBreak(const MemberArgs&, MemberResult*) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel != nullptr && channel->jobResult == kReceiveBusy) channel->listenBreak = 1;
+}
+
 void APPExit(const MemberArgs&, MemberResult*) { ScheduleExit(); }
 
 }  // namespace
@@ -133,6 +143,8 @@ const std::vector<MemberBinding>& AnswerMembers() {
       {"APPRetrieveRawDataHex", MemberKind::kGet, APPRetrieveRawDataHex},
       {"APPReceiveError", MemberKind::kGet, APPReceiveError},
       {"ML1ReceiveError", MemberKind::kGet, APPReceiveError},
+      {"APPRetry", MemberKind::kGet, APPRetry},
+      {"APPBreak", MemberKind::kMethod, APPBreak},
       {"APPExit", MemberKind::kMethod, APPExit},
   };
   return bindings;

@@ -11,6 +11,7 @@
 
 #include "mbuscontrol/engine/mb_layer7.h"
 #include "mbuscontrol/engine/mb_telegram.h"
+#include "mbuscontrol/engine/port_settings.h"
 
 namespace mbus {
 
@@ -31,6 +32,11 @@ struct ControlChannel {
   std::vector<unsigned char> receiveBuffer;  // bytes of the last answer
   int32_t receivedSomething = 0;
   std::unique_ptr<MBTelegram> decodedAnswer;  // replaced and read under MBusLockTelegram
+  int32_t tryCounter = 1;                     // try of the current request, 1 = first
+  int32_t listenBreak = 0;                    // asks the listen side to give up the request
+  // The settings the port is opened with: COM2, 2400 baud, 8 data bits, 1 stop bit, even
+  // parity, RTS and DTR reset, TA 330, TO 50, TB 4, part wait, DT 11, 3 tries, FIFO on.
+  MBPortSettings portSettings{2, 2400, 8, 1, 1, 0, 0, 330, 50, 4, 2, 11, 3, 1, 0};
 };
 
 }  // namespace mbus

@@ -64,6 +64,26 @@ TEST_F(ControlStateTest, DebugFileNameLongerThanTheStoreIsRefused) {
   EXPECT_EQ(control.Get("APPDebugFileName").StringValue(), "ä.log");
 }
 
+TEST_F(ControlStateTest, PortSettingsAreKeptPerChannel) {
+  Object control = testing::NewControl();
+  EXPECT_EQ(control.Get("COMBaudrate").LongValue(), 2400);
+  EXPECT_EQ(control.Get("COMPort").LongValue(), 2);
+  EXPECT_EQ(control.Get("COMTimeoutParam").LongValue(), 2);
+  control.Put("COMBaudrate", 9600);
+  control.Put("COMRetries", -5);  // stored without a check
+  control.Put("COMTimeoutParam", 0);
+  control.Put("COMTimeoutParam", 3);
+  EXPECT_EQ(control.Get("COMRetries").LongValue(), -5);
+  EXPECT_EQ(control.Get("COMTimeoutParam").LongValue(), 0);
+  control.Put("APPChannel", 1);
+  EXPECT_EQ(control.Get("COMBaudrate").LongValue(), 2400);
+  control.Put("APPChannel", 0);
+  EXPECT_EQ(control.Get("COMBaudrate").LongValue(), 9600);
+  EXPECT_EQ(control.Get("APPRetry").LongValue(), 1);
+  control.Call("APPBreak");  // no command runs: nothing to give up
+  EXPECT_EQ(MBusChannelObjects[0]->listenBreak, 0);
+}
+
 TEST_F(ControlStateTest, EchoOptionTakesZeroToTwo) {
   Object control = testing::NewControl();
   control.Put("COMEchoOption", 2);

@@ -41,6 +41,7 @@ const std::vector<MemberBinding>& OptionMembers();
 const std::vector<MemberBinding>& FieldGetterMembers();
 const std::vector<MemberBinding>& AnswerMembers();
 const std::vector<MemberBinding>& ChannelMembers();
+const std::vector<MemberBinding>& PortSettingMembers();
 
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).

@@ -28,6 +28,7 @@ const HandlerMap& Handlers() {
     Add(built, FieldGetterMembers());
     Add(built, AnswerMembers());
     Add(built, ChannelMembers());
+    Add(built, PortSettingMembers());
     return built;
   }();
   return map;
