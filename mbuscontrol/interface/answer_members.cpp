@@ -1,0 +1,153 @@
+// The answer members that need no listen thread: the interpret members, which feed a telegram
+// given as text through the receive classification and decoding of an answer from the bus,
+// APPReceiveTest and the raw-data and error members, which hand back the result, and APPExit.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "mbuscontrol/engine/link_receive.h"
+#include "mbuscontrol/interface/channel_access.h"
+#include "mbuscontrol/interface/member_call.h"
+#include "mbuscontrol/interface/text_helpers.h"
+
+namespace mbus {
+namespace {
+
+constexpr int32_t kReceiveBusy = 255;
+constexpr std::size_t kInterpretTextMax = 65536;
+
+// A telegram longer than layer 1 holds is refused: receive code 4 and no decoded answer, so
+// no getter reads the previous telegram as if it were this one.
+void RefuseTelegram(ControlChannel* channel) {
+  channel->lastReceiveCode = kReceiveNothing;
+  channel->jobResult = kReceiveNothing;
+  channel->receivedSomething = 0;
+  channel->receiveBuffer.clear();
+  std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
+  channel->decodedAnswer.reset();
+}
+
+void InterpretTelegram(const MemberArgs& args, bool hex) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr || !args[0].present) return;
+  const std::string text = LowBytes(args[0].text, kInterpretTextMax);
+  if (text.size() < 2) return;
+  const std::vector<unsigned char> bytes = hex ? ReadHexBytes(text) : ReadDecBytes(text);
+  if (bytes.size() > static_cast<std::size_t>(kMBL1BufferSize)) {
+    RefuseTelegram(channel);
+    return;
+  }
+  unsigned char c = 0;
+  unsigned char a = 0;
+  unsigned char ci = 0;
+  int length = 0;
+  int code = kReceiveNothing;
+  {
+    std::lock_guard<std::recursive_mutex> layer_lock(MBusLockLayer);
+    std::lock_guard<std::recursive_mutex> receive_lock(MBusLockReceive);
+    MBLayer1& layer1 = channel->layer->layer2.layer1;
+    layer1.transmitActive = 0;
+    layer1.receiveActive = 0;
+    if (!bytes.empty()) std::memcpy(layer1.receiveBuffer, bytes.data(), bytes.size());
+    layer1.receivedCount = static_cast<int32_t>(bytes.size());
+    unsigned char* data = nullptr;
+    int received_something = channel->receivedSomething;
+    code = channel->layer->layer2.ReceiveTelegram(&c, &a, &ci, &data, &length, &received_something);
+    channel->receivedSomething = received_something;
+    length = std::clamp(length, 0, kChannelReceiveBufferMax);
+    channel->receiveBuffer.assign(data, data + (data != nullptr ? length : 0));
+  }
+  channel->lastReceiveCode = code;
+  channel->answerC = c;
+  channel->answerA = a;
+  channel->answerCI = ci;
+  channel->jobResult = code;
+  std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
+  channel->decodedAnswer = std::make_unique<MBTelegram>();
+  channel->decodedAnswer->InterpretAnswer(code, c, a, ci, channel->receiveBuffer.data(),
+                                          static_cast<int>(channel->receiveBuffer.size()));
+}
+
+void APPInterpretTelegramHex(const MemberArgs& args, MemberResult*) {
+  InterpretTelegram(args, true);
+}
+
+void APPInterpretTelegramDec(const MemberArgs& args, MemberResult*) {
+  InterpretTelegram(args, false);
+}
+
+void APPReceiveTest(const MemberArgs&, MemberResult* result) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  result->number = channel->jobResult;
+  if (result->number != kReceiveBusy) {
+    WithLayer([](MBLayer7& layer) { layer.layer2.layer1.passThrough = 0; });
+  }
+}
+
+// The last answer as raw values: receive code, long-frame type, received-something flag, C, A
+// and CI, then the received bytes; empty while a command runs.
+void RetrieveRawData(MemberResult* result, bool decimal) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr || channel->lastReceiveCode == kReceiveBusy) return;
+  std::string text;
+  auto add = [&](int32_t value) {
+    const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
+    text += decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
+  };
+  for (int32_t value :
+       {channel->lastReceiveCode, channel->longFrameType, channel->receivedSomething,
+        channel->answerC, channel->answerA, channel->answerCI}) {
+    add(value);
+  }
+  for (unsigned char byte : channel->receiveBuffer) add(byte);
+  result->text = std::move(text);
+}
+
+void APPRetrieveRawDataDec(const MemberArgs&, MemberResult* result) {
+  RetrieveRawData(result, true);
+}
+
+void APPRetrieveRawDataHex(const MemberArgs&, MemberResult* result) {
+  RetrieveRawData(result, false);
+}
+
+// The layer-1 error flags of the channel's layer object; 256 without one.
+void APPReceiveError(const MemberArgs&, MemberResult* result) {
+  result->number = 256;
+  WithLayer([&](MBLayer7& layer) { result->number = layer.layer2.layer1.errorFlags; });
+}
+
+void APPRetry(const MemberArgs&, MemberResult* result) {
+  if (ControlChannel* channel = CurrentChannel()) result->number = channel->tryCounter;
+}
+
+// Asks the listen side to give up the running command; nothing while none runs.
+void APPBreak(const MemberArgs&, MemberResult*) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel != nullptr && channel->jobResult == kReceiveBusy) channel->listenBreak = 1;
+}
+
+void APPExit(const MemberArgs&, MemberResult*) { ScheduleExit(); }
+
+}  // namespace
+
+const std::vector<MemberBinding>& AnswerMembers() {
+  static const std::vector<MemberBinding> bindings = {
+      {"APPInterpretTelegramHex", MemberKind::kMethod, APPInterpretTelegramHex},
+      {"APPInterpretTelegramDec", MemberKind::kMethod, APPInterpretTelegramDec},
+      {"APPReceiveTest", MemberKind::kGet, APPReceiveTest},
+      {"APPRetrieveRawDataDec", MemberKind::kGet, APPRetrieveRawDataDec},
+      {"APPRetrieveRawDataHex", MemberKind::kGet, APPRetrieveRawDataHex},
+      {"APPReceiveError", MemberKind::kGet, APPReceiveError},
+      {"ML1ReceiveError", MemberKind::kGet, APPReceiveError},
+      {"APPRetry", MemberKind::kGet, APPRetry},
+      {"APPBreak", MemberKind::kMethod, APPBreak},
+      {"APPExit", MemberKind::kMethod, APPExit},
+  };
+  return bindings;
+}
+
+}  // namespace mbus

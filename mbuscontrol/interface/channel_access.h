@@ -1,0 +1,35 @@
+// How the members reach the current channel's shared parts: its layer object under
+// MBusLockLayer and its decoded answer under MBusLockTelegram, so that no member uses either
+// while another thread replaces it.
+#ifndef MBUSCONTROL_INTERFACE_CHANNEL_ACCESS_H_
+#define MBUSCONTROL_INTERFACE_CHANNEL_ACCESS_H_
+
+#include <mutex>
+
+#include "mbuscontrol/interface/control_state.h"
+
+namespace mbus {
+
+// Runs `use` on the current channel's layer object when it has one.
+template <typename Use>
+void WithLayer(Use use) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
+  if (channel->layer != nullptr) use(*channel->layer);
+}
+
+// Runs `read` on the decoded answer of the current channel when it holds one and its last
+// receive code is 3 (a long frame with data).
+template <typename Read>
+void WithAnswer(Read read) {
+  ControlChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
+  if (channel->decodedAnswer == nullptr || channel->lastReceiveCode != 3) return;
+  read(*channel->decodedAnswer);
+}
+
+}  // namespace mbus
+
+#endif  // MBUSCONTROL_INTERFACE_CHANNEL_ACCESS_H_

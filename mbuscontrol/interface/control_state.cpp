@@ -1,0 +1,151 @@
+#include "mbuscontrol/interface/control_state.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <new>
+#include <shared_mutex>
+#include <thread>
+
+#include "mbuscontrol/engine/language_texts.h"
+#include "mbuscontrol/engine/options.h"
+
+namespace mbus {
+
+std::unique_ptr<ControlChannel>* const MBusChannelObjects =
+    new std::unique_ptr<ControlChannel>[kMBusChannelTableSize];
+std::atomic<int32_t> MBusCurrentChannel{0};
+std::atomic<int32_t> MBusFreshLoad{1};
+std::atomic<int32_t> MBusLocksReady{0};
+
+namespace {
+
+// Members hold it shared; the reset and the server's end hold it alone.
+std::shared_mutex& ServerGate() {
+  static std::shared_mutex* gate = new std::shared_mutex;  // lives to the end of the process
+  return *gate;
+}
+
+thread_local int member_depth = 0;
+
+// True from the end of APPExit's thread until the next creation.
+std::atomic<bool> server_ended{false};
+
+// The pending APPExit: its thread waits out the delay unless told to hurry.
+struct PendingExit {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool hurry = false;
+  std::thread thread;
+};
+
+PendingExit& Exit() {
+  static PendingExit* pending = new PendingExit;  // lives to the end of the process
+  return *pending;
+}
+
+// Makes a pending APPExit run its end now and joins its thread.
+void FinishPendingExit() {
+  PendingExit& exit = Exit();
+  std::thread thread;
+  {
+    std::lock_guard<std::mutex> lock(exit.mutex);
+    if (!exit.thread.joinable()) return;
+    exit.hurry = true;
+    thread = std::move(exit.thread);
+  }
+  exit.wake.notify_all();
+  thread.join();
+}
+
+// Destroys every channel object; the caller holds the gate alone.
+void DestroyChannels() {
+  for (int i = 0; i < kMBusChannelTableSize; ++i) MBusChannelObjects[i].reset();
+}
+
+// Runs `work` holding the gate alone, unless this thread is inside a member (it cannot wait
+// for itself).
+template <typename Work>
+void Exclusively(Work work) {
+  if (member_depth > 0) {
+    work();
+    return;
+  }
+  std::unique_lock<std::shared_mutex> hold(ServerGate());
+  work();
+}
+
+}  // namespace
+
+MemberScope::MemberScope() : outermost_(member_depth == 0) {
+  if (outermost_) ServerGate().lock_shared();
+  ++member_depth;
+}
+
+MemberScope::~MemberScope() {
+  --member_depth;
+  if (outermost_) ServerGate().unlock_shared();
+}
+
+bool MemberScope::active() const { return !server_ended && MBusLocksReady != 0; }
+
+ControlChannel* CurrentChannel() {
+  const int32_t index = MBusCurrentChannel;
+  if (index < 0 || index >= kMBusChannelTableSize) return nullptr;
+  return MBusChannelObjects[index].get();
+}
+
+bool ResetForClassObject() {
+  FinishPendingExit();
+  bool created = false;
+  Exclusively([&] {
+    MBusLocksReady = 1;
+    ResetMBusOptions();
+    DestroyChannels();
+    for (int32_t& slot : MBusChannel) slot = 0;
+    MBusFreshLoad = 0;
+    MBusLanguage = 0;
+    MBusCurrentChannel = 0;
+    try {
+      MBusChannelObjects[0] = std::make_unique<ControlChannel>();
+    } catch (const std::exception&) {
+      MBusChannelObjects[0].reset();
+    }
+    created = MBusChannelObjects[0] != nullptr;
+    server_ended = !created;
+  });
+  return created;
+}
+
+void InitInstance() {
+  MBusFreshLoad = 1;
+  ResetMBusKeys();
+}
+
+void ExitInstance() {
+  Exclusively([] {
+    DestroyChannels();
+    MBusLocksReady = 0;
+    server_ended = true;
+  });
+}
+
+void ScheduleExit() {
+  PendingExit& exit = Exit();
+  std::lock_guard<std::mutex> lock(exit.mutex);
+  if (exit.thread.joinable()) return;  // an end is already on its way
+  exit.hurry = false;
+  exit.thread = std::thread([&exit] {
+    {
+      std::unique_lock<std::mutex> wait(exit.mutex);
+      exit.wake.wait_for(wait, std::chrono::milliseconds(1000), [&exit] { return exit.hurry; });
+    }
+    ExitInstance();
+  });
+}
+
+void UnloadServer() {
+  FinishPendingExit();
+  ExitInstance();
+}
+
+}  // namespace mbus

@@ -1,0 +1,52 @@
+// How a member of the control interface is called: its arguments already of the entry's
+// parameter types, and its result preset to "no data" (-1 or an empty text), which a member
+// overwrites when it has a value. Members never fail; they leave the preset value.
+#ifndef MBUSCONTROL_INTERFACE_MEMBER_CALL_H_
+#define MBUSCONTROL_INTERFACE_MEMBER_CALL_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mbuscontrol/interface/dispatch_table.h"
+
+namespace mbus {
+
+// One argument. A text argument that the caller left Empty is absent (`present` false).
+struct MemberArg {
+  bool present = false;
+  int32_t number = 0;
+  std::string text;  // UTF-8
+};
+
+// The value of a get: `number` for a long result, `text` for a text result.
+struct MemberResult {
+  int32_t number = -1;
+  std::string text;
+};
+
+using MemberArgs = std::vector<MemberArg>;
+using MemberHandler = void (*)(const MemberArgs& args, MemberResult* result);
+
+// The handler of one entry, by member name as in the dispatch table.
+struct MemberBinding {
+  const char* name;
+  MemberKind kind;
+  MemberHandler handler;
+};
+
+// The bindings of each group of members, from the file that implements them.
+const std::vector<MemberBinding>& ConversionMembers();
+const std::vector<MemberBinding>& OptionMembers();
+const std::vector<MemberBinding>& FieldGetterMembers();
+const std::vector<MemberBinding>& AnswerMembers();
+const std::vector<MemberBinding>& ChannelMembers();
+const std::vector<MemberBinding>& PortSettingMembers();
+
+// The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
+// the preset result and do nothing).
+MemberHandler FindHandler(int32_t dispid, MemberKind kind);
+
+}  // namespace mbus
+
+#endif  // MBUSCONTROL_INTERFACE_MEMBER_CALL_H_

@@ -1,0 +1,62 @@
+#include "mbuscontrol/interface/member_dispatch.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "mbuscontrol/interface/control_state.h"
+#include "mbuscontrol/interface/member_call.h"
+
+namespace mbus {
+namespace {
+
+// The argument as the member takes it; false when its subtype does not fit the parameter.
+bool ToMemberArg(const OrvoValue& value, ValueType type, MemberArg* arg) {
+  if (value.type == ORVO_VT_EMPTY) return true;
+  if (type == ValueType::kLong && value.type == ORVO_VT_LONG) {
+    arg->present = true;
+    arg->number = value.long_value;
+    return true;
+  }
+  if (type == ValueType::kText && value.type == ORVO_VT_STRING) {
+    arg->present = true;
+    arg->text = value.text != nullptr ? value.text : "";
+    return true;
+  }
+  return false;
+}
+
+char* CopyText(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int32_t count,
+                    OrvoValue* result) {
+  *result = OrvoValue{ORVO_VT_EMPTY, 0, nullptr};
+  const DispatchEntry* entry = FindEntry(dispid, kind);
+  if (entry == nullptr) return ORVO_DISP_E_MEMBERNOTFOUND;
+  if (count != static_cast<int32_t>(entry->params.size())) return ORVO_DISP_E_BADPARAMCOUNT;
+  MemberArgs member_args(entry->params.size());
+  for (int32_t i = 0; i < count; ++i) {
+    if (!ToMemberArg(args[i], entry->params[i], &member_args[i])) return ORVO_DISP_E_TYPEMISMATCH;
+  }
+  MemberResult member_result;
+  {
+    MemberScope scope;
+    MemberHandler handler = FindHandler(dispid, kind);
+    if (scope.active() && handler != nullptr) handler(member_args, &member_result);
+  }
+  if (entry->result == ValueType::kLong) {
+    result->type = ORVO_VT_LONG;
+    result->long_value = member_result.number;
+  } else if (entry->result == ValueType::kText) {
+    result->text = CopyText(member_result.text);
+    if (result->text != nullptr) result->type = ORVO_VT_STRING;
+  }
+  return ORVO_S_OK;
+}
+
+}  // namespace mbus

@@ -1,0 +1,147 @@
+#include "mbuscontrol/interface/text_helpers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace mbus {
+namespace {
+
+constexpr char kHTATab[] = "0123456789ABCDEF";
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  switch (c) {
+    case 'A':
+    case 'a':
+      return 10;
+    case 'B':
+    case 'b':
+      return 11;
+    case 'C':
+    case 'c':
+      return 12;
+    case 'D':
+    case 'd':
+      return 13;
+    case 'E':
+    case 'e':
+      return 14;
+    default:
+      return 15;
+  }
+}
+
+bool InHexRange(char c) { return c >= '0' && c <= 'f'; }
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string ByteToHexAsc(unsigned char byte) { return {kHTATab[byte >> 4], kHTATab[byte & 0x0F]}; }
+
+std::string ByteToDecAsc(unsigned char byte) {
+  return {static_cast<char>('0' + byte / 100), static_cast<char>('0' + byte / 10 % 10),
+          static_cast<char>('0' + byte % 10)};
+}
+
+std::string PadTextLeft(std::string_view text, std::size_t width, char fill) {
+  if (text.size() >= width) return std::string(text.substr(0, width));
+  return std::string(width - text.size(), fill) + std::string(text);
+}
+
+int HexAscToByte(char high, char low, unsigned char* byte) {
+  if (!InHexRange(high) || !InHexRange(low)) {
+    *byte = 0;
+    return 0;
+  }
+  *byte = static_cast<unsigned char>(16 * HexDigitValue(high) + HexDigitValue(low));
+  return 1;
+}
+
+std::string LowBytes(std::string_view utf8, std::size_t max_units) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size() && out.size() < max_units) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (pos + extra >= utf8.size()) extra = 0;
+    for (int i = 1; i <= extra; ++i) {
+      if ((static_cast<unsigned char>(utf8[pos + i]) & 0xC0) != 0x80) extra = 0;
+    }
+    // A byte that starts no valid sequence counts as the Latin-1 character of that number.
+    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) code = (code << 6) | (utf8[pos + i] & 0x3F);
+    pos += 1 + extra;
+    if (code > 0xFFFF) {  // a surrogate pair: two code units
+      const char32_t v = code - 0x10000;
+      out.push_back(static_cast<char>((0xD800 + (v >> 10)) & 0xFF));
+      if (out.size() < max_units) out.push_back(static_cast<char>((0xDC00 + (v & 0x3FF)) & 0xFF));
+    } else {
+      out.push_back(static_cast<char>(code & 0xFF));
+    }
+  }
+  return out;
+}
+
+std::vector<unsigned char> ReadHexBytes(std::string_view text) {
+  std::vector<unsigned char> bytes;
+  for (std::size_t i = 0; i < text.size() && text[i] != '\0'; i += 2) {
+    const char high = text[i];
+    const char low = i + 1 < text.size() ? text[i + 1] : '\0';
+    unsigned char byte = 0;
+    if (HexAscToByte(high, low, &byte)) bytes.push_back(byte);
+    if (low == '\0') break;
+  }
+  return bytes;
+}
+
+std::vector<unsigned char> ReadDecBytes(std::string_view text) {
+  std::vector<unsigned char> bytes;
+  for (std::size_t i = 0; i + 2 < text.size(); i += 3) {
+    const int value = 100 * (text[i] - '0') + 10 * (text[i + 1] - '0') + (text[i + 2] - '0');
+    bytes.push_back(static_cast<unsigned char>(value & 0xFF));
+  }
+  return bytes;
+}
+
+double ReadDecimalNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      end = j;
+    }
+  }
+  double value = 0.0;
+  const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
+  (void)ptr;
+  if (error == std::errc::result_out_of_range) {
+    const std::size_t e = text.find_first_of("eE", start);
+    const bool tiny = e < end && text.substr(e + 1, 1) == "-";
+    value = tiny ? 0.0 : HUGE_VAL;
+  }
+  return negative ? -value : value;
+}
+
+std::string BytesToHexAsc(const unsigned char* bytes, std::size_t count) {
+  std::string text;
+  text.reserve(2 * count);
+  for (std::size_t i = 0; i < count; ++i) text += ByteToHexAsc(bytes[i]);
+  return text;
+}
+
+}  // namespace mbus

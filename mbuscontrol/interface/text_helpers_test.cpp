@@ -1,0 +1,58 @@
+#include "mbuscontrol/interface/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace mbus {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+TEST(HexAscToByteTest, ReadsPairsInTheRangeZeroToSmallF) {
+  struct Case {
+    char high, low;
+    int ok;
+    unsigned char byte;
+  } cases[] = {
+      {'4', '1', 1, 0x41}, {'4', 'G', 1, 0x4F}, {'4', ':', 1, 0x4F}, {'a', 'E', 1, 0xAE},
+      {'f', 'F', 1, 0xFF}, {'4', 'g', 0, 0x00}, {' ', '0', 0, 0x00},
+  };
+  for (const Case& c : cases) {
+    unsigned char byte = 0x55;
+    EXPECT_EQ(HexAscToByte(c.high, c.low, &byte), c.ok) << c.high << c.low;
+    EXPECT_EQ(byte, c.byte) << c.high << c.low;
+  }
+}
+
+TEST(TextFormsTest, DigitsAndPadding) {
+  EXPECT_EQ(ByteToHexAsc(0x0A), "0A");
+  EXPECT_EQ(ByteToDecAsc(7), "007");
+  EXPECT_EQ(ByteToDecAsc(255), "255");
+  EXPECT_EQ(PadTextLeft("12", 5, '0'), "00012");
+  EXPECT_EQ(PadTextLeft("123456", 5, '0'), "12345");
+}
+
+TEST(LowBytesTest, TakesTheLowByteOfEachUtf16CodeUnit) {
+  EXPECT_EQ(LowBytes("A\xC3\xA4"), std::string("A\xE4"));    // ä U+00E4
+  EXPECT_EQ(LowBytes("\xE2\x82\xAC"), std::string("\xAC"));  // € U+20AC
+  EXPECT_EQ(LowBytes("\xF0\x9F\x98\x80").size(), 2u);        // outside the BMP: two units
+  EXPECT_EQ(LowBytes("123456789012", 9), "123456789");
+}
+
+TEST(ByteTextReadersTest, HexPairsSkipBadPairsAndDecimalGroupsAreUnchecked) {
+  EXPECT_EQ(ReadHexBytes("68 0"), Bytes({0x68}));
+  EXPECT_EQ(ReadHexBytes("6g"), Bytes());
+  EXPECT_EQ(ReadHexBytes("0102f"), Bytes({0x01, 0x02}));
+  EXPECT_EQ(ReadDecBytes("01000"), Bytes({0x0A}));
+  EXPECT_EQ(ReadDecBytes("256"), Bytes({0x00}));
+  EXPECT_EQ(ReadDecBytes("300"), Bytes({44}));
+}
+
+TEST(ReadDecimalNumberTest, ReadsAsStrtodWithAPointWhateverTheLocale) {
+  EXPECT_DOUBLE_EQ(ReadDecimalNumber(" -2.5e1x"), -25.0);
+  EXPECT_DOUBLE_EQ(ReadDecimalNumber("1,5"), 1.0);
+  EXPECT_DOUBLE_EQ(ReadDecimalNumber("1e"), 1.0);
+  EXPECT_DOUBLE_EQ(ReadDecimalNumber("abc"), 0.0);
+}
+
+}  // namespace
+}  // namespace mbus
