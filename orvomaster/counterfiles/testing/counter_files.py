@@ -96,6 +96,20 @@ def p15_samples_written():
     return data
 
 
+def p15_quarter_hours():
+    """A meter's 10-day series with 999 at T and 250, 300, 450, 100 at T + 900 .. T + 3600: the
+    sample at T lies before the period that starts there."""
+    data = p15_new(T0 - 900, 10, 0)
+    for slot, value in enumerate([999, 250, 300, 450, 100]):
+        struct.pack_into('<3i', data, 64 + slot * 12, T0 + slot * 900, 900, value)
+    header = p15_header(data)
+    header[1:3] = [4, 517]
+    header[3:9] = date_fields(T0 + 3600)
+    header[12] = T0 + 3600
+    HEADER15P.pack_into(data, 0, *header)
+    return data
+
+
 FIXTURES = {
     'rb6_neu_1block.orvo': lambda: rb6_new(1),
     'rb6_zuwachs.orvo': rb6_increments,
@@ -103,6 +117,7 @@ FIXTURES = {
     'p15_60min_2tage.dat': lambda: p15_new(T0, 2, 60),
     'p15_7min_1tag.dat': lambda: p15_new(T0, 1, 7),
     '00004711.15p': p15_samples_written,
+    '00004712.15p': p15_quarter_hours,
 }
 
 
