@@ -8,10 +8,8 @@
 #include "platform/db/dao_database.h"
 #include "platform/vb/variant.h"
 
-class QComboBox;
-
 // Where a meter's values come from and how they are scaled, read from its row of table
-// zaehler, and the collector combo of the connection form.
+// zaehler.
 namespace orvo {
 
 // The source of one meter: the collector number (-1 for "virtuell", "Ausgebaut" and
@@ -27,14 +25,5 @@ int32_t ZaehlerQuelleLesen(platform::db::dao::Database& db, const platform::vb::
                            ZaehlerQuelle& quelle);
 int32_t ADO_ZaehlerQuelleLesen(platform::db::Connection& conn, const platform::vb::Variant& lznr,
                                ZaehlerQuelle& quelle);
-
-// Fills `combo` with "IERName  Ort" of every collector of table IER (by the default query
-// " SELECT  *  FROM IER " + bedingung + " ORDER BY IER.IERNAME", or `sql` when not empty),
-// each item's data its `eingaenge`; with a node filter only collectors whose KnotenAdr as
-// four digits occurs in it. Selects the first item when there is one. A failure (a row
-// without name, place or input count among them) ends the filling with the items so far and
-// the log line "Fehler in AlleIERInCombo : " and the error text.
-void AlleIERInCombo(QComboBox& combo, const std::string& bedingung, const std::string& knotenFilter,
-                    const std::string& sql);
 
 }  // namespace orvo
