@@ -87,7 +87,8 @@ int32_t RB_ZaehlerDatenLaden(const ZaehlerTyp& zaehler, platform::ui::FlexGridMo
     grid.SetRows(ersteZeile);
     int32_t zeilen = ersteZeile + (tmBis - tmVon) / intervall;
     if ((tmBis - tmVon) % 86400 > 0) ++zeilen;
-    grid.SetRows(zeilen);
+    // A period that ends before it starts gives no data rows: the rows above stay.
+    if (zeilen > ersteZeile) grid.SetRows(zeilen);
   });
   const bool strom = vb::UCase(zaehler.tarifgruppe).find("STROM") != std::string::npos;
   int32_t tarifArg = 0;
