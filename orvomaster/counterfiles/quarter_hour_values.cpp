@@ -38,8 +38,8 @@ std::string DatumText(int32_t tm) { return vb::CStr(TmToDate(tm)); }
 
 // The ring scan once the header is read; raises on a failed read or a division by zero.
 int32_t Scan(const std::string& pfad, const Header15p& header, int32_t neuester, int32_t aeltester,
-             double divisor, const ZaehlerQuelle& quelle, int32_t& startTm,
-             int32_t& endTm, std::vector<double>& werte) {
+             double divisor, const ZaehlerQuelle& quelle, int32_t& startTm, int32_t& endTm,
+             std::vector<double>& werte) {
   const int32_t start0 = startTm;
   const int32_t intervall = header.IntervallMin == 0 ? 15 : header.IntervallMin;
   const int64_t zurueck =
@@ -59,8 +59,7 @@ int32_t Scan(const std::string& pfad, const Header15p& header, int32_t neuester,
   if (!sperre.Gesperrt()) return -2;
   RecordFile datei;
   datei.Open(nativ, false);
-  int64_t slot =
-      RB_15pSuchePosTm(datei, p0, header.AnzWerte, header.PosNeu, startTm, -1000) - 1;
+  int64_t slot = RB_15pSuchePosTm(datei, p0, header.AnzWerte, header.PosNeu, startTm, -1000) - 1;
   const int64_t marke = slot;
   const int64_t grenze = (endTm - startTm) / 900 < 10 ? 100 : header.AnzWerte;
 
@@ -81,8 +80,8 @@ int32_t Scan(const std::string& pfad, const Header15p& header, int32_t neuester,
       int32_t von = start0;
       index = MessperiodeAbStart(vb::Variant(probe.Tm), von, 900, 900);
       if (index < 0 || index >= static_cast<int32_t>(werte.size())) break;
-      werte[index] += Geteilt(Geteilt(probe.Wert * quelle.faktor, quelle.impulse), divisor) +
-                      quelle.offset;
+      werte[index] +=
+          Geteilt(Geteilt(probe.Wert * quelle.faktor, quelle.impulse), divisor) + quelle.offset;
     }
     if (lesungen > grenze) {
       if (index > 0) break;
@@ -105,8 +104,7 @@ int32_t RB_15MinWerteAusSerie(const std::string& pfad, const ZaehlerQuelle& quel
     const double divisor =
         (quelle.iernr == -1 || vb::UCase(pfad).find(".15P") != std::string::npos) ? 100 : 1;
     code = -2;
-    return Scan(pfad, header, neuester, aeltester, divisor, quelle, startTm,
-                endTm, werte);
+    return Scan(pfad, header, neuester, aeltester, divisor, quelle, startTm, endTm, werte);
   } catch (const std::exception& e) {
     LetzterFehler = e.what();
     platform::ui::Beep();
@@ -130,8 +128,8 @@ int32_t RB6_ViertelstundenAusZaehler(const ZaehlerTyp& zaehler, double divisor, 
       LogSchreiben("Fehler RB6_ReadPeakDatenTGVirtuell Benötigt TmFrom " + DatumText(vonTm) +
                        "  TmTo" + DatumText(bisTm),
                    "", true, "yymmdd");
-      LogSchreiben("Zähler Daten vorhanden RBTmVon " + DatumText(zaehler.DatenTmVon) +
-                       "  RBTmBis" + DatumText(zaehler.DatenTmBis),
+      LogSchreiben("Zähler Daten vorhanden RBTmVon " + DatumText(zaehler.DatenTmVon) + "  RBTmBis" +
+                       DatumText(zaehler.DatenTmBis),
                    "", true, "yymmdd");
       LetzterFehler = "Für den benötigten Zeitraum sind keine Daten vorhanden";
       return -99;
@@ -143,8 +141,8 @@ int32_t RB6_ViertelstundenAusZaehler(const ZaehlerTyp& zaehler, double divisor, 
     const int32_t rc =
         RB6_WerteLesen(zaehler.lznr, vonKopie, bisKopie, feld, 900, zaehler.TaGemessen, "");
     if (rc != 0) {
-      LetzterFehler += " RB6_WerteLesen : Lznr=" + std::to_string(zaehler.lznr) + " [rc=" +
-                       std::to_string(rc) + "] ";
+      LetzterFehler += " RB6_WerteLesen : Lznr=" + std::to_string(zaehler.lznr) +
+                       " [rc=" + std::to_string(rc) + "] ";
       LogSchreiben(LetzterFehler + " " + TmToText(vonKopie) + " " + TmToText(bisKopie), "", true,
                    "yymmdd");
       return -3;
@@ -160,10 +158,10 @@ int32_t RB6_ViertelstundenAusZaehler(const ZaehlerTyp& zaehler, double divisor, 
         const int32_t slot =
             MessperiodeAbStart(vb::Variant(static_cast<double>(raster(0, i))), vonTm, 900, 900);
         if (slot < 0 || slot > letzteStelle) vb::Raise(9);
-        const double x = Geteilt(Geteilt((raster(1, i) - raster(1, i - 1)) * zaehler.faktor,
-                                         zaehler.Impulse),
-                                 divisor) +
-                         zaehler.Offset;
+        const double x =
+            Geteilt(Geteilt((raster(1, i) - raster(1, i - 1)) * zaehler.faktor, zaehler.Impulse),
+                    divisor) +
+            zaehler.Offset;
         if (x < 0) {
           werte[slot] = 0;
         } else {

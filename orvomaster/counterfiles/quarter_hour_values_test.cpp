@@ -64,9 +64,9 @@ TEST_F(QuarterHourValuesTest, ScalingAndDivisorFollowTheSource) {
   };
   dir_.WriteFile("z03a015p.dat", testing::FixtureBytes("00004712.15p"));
   const Fall faelle[] = {
-      {"00004712.15p", 12, 2, 4, 1.25},   // ".15p": hundredths
-      {"z03a015p.dat", 12, 2, 4, 125},    // a station file: whole units
-      {"z03a015p.dat", -1, 1, 1, 2.5},    // a virtual meter: hundredths
+      {"00004712.15p", 12, 2, 4, 1.25},  // ".15p": hundredths
+      {"z03a015p.dat", 12, 2, 4, 125},   // a station file: whole units
+      {"z03a015p.dat", -1, 1, 1, 2.5},   // a virtual meter: hundredths
   };
   for (const Fall& f : faelle) {
     ZaehlerQuelle quelle{f.iernr, 3, f.impulse, f.faktor, 0};
@@ -99,7 +99,7 @@ TEST_F(QuarterHourValuesTest, PeriodsOutsideTheSeriesOrWithoutSamples) {
   };
   const Fall faelle[] = {
       {T0 + 3600 + 451, T0 + 7200, -2},  // after the newest sample (by more than half)
-      {T0 - 451, T0 + 900, -2},    // shifted start still before the oldest sample
+      {T0 - 451, T0 + 900, -2},          // shifted start still before the oldest sample
       {T0 - 450, T0 + 900, 0},
   };
   for (const Fall& f : faelle) {

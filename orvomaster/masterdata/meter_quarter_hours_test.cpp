@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,6 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
-#include <fstream>
-
 #include "platform/fs/path_map.h"
 
 namespace orvo {

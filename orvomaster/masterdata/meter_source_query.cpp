@@ -99,8 +99,8 @@ int32_t ZaehlerQuelleLesen(dao::Database& db, const vb::Variant& lznr, ZaehlerQu
   dao::Recordset row;
   int32_t result = -1;
   try {
-    row = db.OpenRecordset(std::string(kSourceColumns) + " Where ((zaehler.lznr = " +
-                           std::to_string(vb::CLng(lznr)) + "));");
+    row = db.OpenRecordset(std::string(kSourceColumns) +
+                           " Where ((zaehler.lznr = " + std::to_string(vb::CLng(lznr)) + "));");
     if (!row.Eof()) result = ReadSource(row, lznr, quelle);
   } catch (const std::exception& e) {
     LetzterFehler = e.what();

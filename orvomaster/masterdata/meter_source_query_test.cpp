@@ -18,9 +18,10 @@ class MeterSourceQueryTest : public ::testing::Test {
  protected:
   // A meter row: lznr, ZQUELLE, EINGNR, FAKTOR, IMPULSE, OFFSET.
   void AddMeter(const std::string& values) {
-    basis_.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, FAKTOR, IMPULSE, OFFSET, STUFE) "
-                  "VALUES (" +
-                  values + ", 1)"});
+    basis_.Basis(
+        {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, FAKTOR, IMPULSE, OFFSET, STUFE) "
+         "VALUES (" +
+         values + ", 1)"});
   }
 
   // Reads through the ADO road or, with adobasis closed, the DAO road.
@@ -52,9 +53,9 @@ TEST_F(MeterSourceQueryTest, SourceKindsOnBothRoads) {
     double faktor, impulse, offset;
   };
   const Fall faelle[] = {
-      {1, 0, 123, 7, 2, 4, 0.5}, {2, 0, -2, 2, 1, 1, 0},  {3, 0, 77, 7, 1, 1, 0},
-      {4, 0, -1, 4, 1, 1, 0},    {5, 0, -1, 5, 1, 1, 0},  {6, 0, -2, 6, 1, 1, 0},
-      {7, 0, -1, 7, 1, 1, 0},    {8, 0, -2, 8, 1, 1, 0},  {9, -1, 77, 0, 1, 1, 0},
+      {1, 0, 123, 7, 2, 4, 0.5}, {2, 0, -2, 2, 1, 1, 0},   {3, 0, 77, 7, 1, 1, 0},
+      {4, 0, -1, 4, 1, 1, 0},    {5, 0, -1, 5, 1, 1, 0},   {6, 0, -2, 6, 1, 1, 0},
+      {7, 0, -1, 7, 1, 1, 0},    {8, 0, -2, 8, 1, 1, 0},   {9, -1, 77, 0, 1, 1, 0},
       {10, -1, 77, 0, 1, 1, 0},  {99, -1, 77, 0, 1, 1, 0},
   };
   for (bool through_ado : {true, false}) {

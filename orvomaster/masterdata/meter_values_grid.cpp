@@ -151,7 +151,8 @@ int32_t RB_ZaehlerDatenLaden(const ZaehlerTyp& zaehler, platform::ui::FlexGridMo
               int32_t t = Gerundet(slots(0, i));
               if (!IstInUmschaltStunde(t)) {
                 grid.SetTextMatrix(
-                    zeile, spalte, Zahl(ZahlAusText(vb::Variant(grid.TextMatrix(zeile, spalte))) * 4));
+                    zeile, spalte,
+                    Zahl(ZahlAusText(vb::Variant(grid.TextMatrix(zeile, spalte))) * 4));
               } else {
                 grid.SetTextMatrix(
                     zeile, spalte,
@@ -192,7 +193,8 @@ int32_t RB_ZaehlerDatenLaden(const ZaehlerTyp& zaehler, platform::ui::FlexGridMo
               int32_t t = Gerundet(slots(0, i));
               if (!IstNaheUmschaltZeit(t)) {
                 grid.SetTextMatrix(
-                    zeile, spalte, Zahl(ZahlAusText(vb::Variant(grid.TextMatrix(zeile, spalte))) * 4));
+                    zeile, spalte,
+                    Zahl(ZahlAusText(vb::Variant(grid.TextMatrix(zeile, spalte))) * 4));
               } else {
                 grid.SetTextMatrix(zeile, spalte, "0");
               }

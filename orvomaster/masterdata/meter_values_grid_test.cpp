@@ -116,7 +116,7 @@ TEST_F(MeterValuesGridTest, RowCountsFollowThePeriodAndInterval) {
     std::string erste;
   };
   const Fall faelle[] = {
-      {T0, T0 + 7200, 900, 9, "01.01.24 01:15"},  // 8 rows and one more
+      {T0, T0 + 7200, 900, 9, "01.01.24 01:15"},         // 8 rows and one more
       {T0, T0 + 3 * 86400, 86400, 3, "01.01.24 01:00"},  // day starts, with TgAnfang
       {T0, T0 + 36 * 3600, 86400, 2, "01.01.24 01:00"},
       {T0, T0, 900, 0, ""},

@@ -7,9 +7,9 @@
 #include <QtWidgets/QPushButton>
 #include <string>
 
+#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "platform/ui/message_box.h"
 
 namespace orvo {

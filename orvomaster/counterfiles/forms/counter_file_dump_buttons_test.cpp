@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "orvomaster/counterfiles/p15_file.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
-#include "orvomaster/acquisition/state.h"
 #include "platform/ui/message_box.h"
 
 namespace orvo {
@@ -36,8 +36,8 @@ TEST_F(CounterFileDumpButtonsTest, DumpWritesTheCsvBesideTheRb6File) {
   w_.s.MSFlexGrid8->SetRow(1);
   w_.antwort = platform::ui::vbNo;
   tasten_.cmdRBDump->click();
-  EXPECT_EQ(w_.meldungen, std::vector<std::string>{"Einen Zähler nach " + DBPath +
-                                                   "Z005\\*.csv Exportieren?"});
+  EXPECT_EQ(w_.meldungen,
+            std::vector<std::string>{"Einen Zähler nach " + DBPath + "Z005\\*.csv Exportieren?"});
   EXPECT_FALSE(w_.Gibt(csv));
   w_.antwort = platform::ui::vbYes;
   tasten_.cmdRBDump->click();

@@ -104,11 +104,11 @@ void ZaehlerDateienRuecksetzTasten::cmdRB6Ruecksetzen_Click() {
 
 void ZaehlerDateienRuecksetzTasten::cmdRB6DateienLoeschen_Click() {
   const Zeilenbereich b = BereichDerZeilen(s_, 1);
-  const std::string frage =
-      s_.Check2->isChecked()
-          ? "Alle RB Dateien vom " + DatensammlerText(s_) + " werden gelöscht! Wollen Sie fortfahren?"
-          : "RB Datei für Eing " + std::to_string(b.von) + "  am " + DatensammlerText(s_) +
-                " werden gelöscht! Wollen Sie fortfahren?";
+  const std::string frage = s_.Check2->isChecked() ? "Alle RB Dateien vom " + DatensammlerText(s_) +
+                                                         " werden gelöscht! Wollen Sie fortfahren?"
+                                                   : "RB Datei für Eing " + std::to_string(b.von) +
+                                                         "  am " + DatensammlerText(s_) +
+                                                         " werden gelöscht! Wollen Sie fortfahren?";
   if (!Bestaetigt(frage)) return;
   Sanduhr sanduhr;
   const int32_t spMo = FirmenSpMo;
@@ -128,8 +128,8 @@ void ZaehlerDateienRuecksetzTasten::cmdRB6DateienLoeschen_Click() {
       // The tariff digits and extension of the name become wildcards: every tariff's file.
       const std::string muster = "???.orvo";
       std::string pfad = name;
-      const std::string ende = name.size() >= muster.size() ? name.substr(name.size() - muster.size())
-                                                            : name;
+      const std::string ende =
+          name.size() >= muster.size() ? name.substr(name.size() - muster.size()) : name;
       ReplaceText(pfad, ende, muster, 1000);
       platform::fs::Kill(pfad);
     });
@@ -144,8 +144,8 @@ void ZaehlerDateienRuecksetzTasten::cmdRBDateienGroesseAendern_Click() {
   const Zeilenbereich b = BereichDerZeilen(s_, 1);
   const std::string frage =
       s_.Check2->isChecked()
-          ? "Alle RB Dateien vom " + DatensammlerText(s_) + " werden auf " +
-                std::to_string(tage) + " Tage geändert! Wollen Sie fortfahren?"
+          ? "Alle RB Dateien vom " + DatensammlerText(s_) + " werden auf " + std::to_string(tage) +
+                " Tage geändert! Wollen Sie fortfahren?"
           : "RB Datei für Eing " + std::to_string(b.von) + "  am " + DatensammlerText(s_) +
                 " werden auf " + std::to_string(tage) + " Tage geändert! Wollen Sie fortfahren?";
   if (!Bestaetigt(frage)) return;

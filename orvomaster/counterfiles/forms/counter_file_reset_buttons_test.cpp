@@ -8,10 +8,10 @@
 #include <QtWidgets/QPushButton>
 #include <string>
 
+#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "orvomaster/counterfiles/p15_file.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "orvomaster/masterdata/state.h"
 #include "platform/ui/message_box.h"
 
@@ -45,7 +45,8 @@ class CounterFileResetButtonsTest : public ::testing::Test {
   // Which of the four files changed.
   std::vector<bool> Geaendert() const {
     std::vector<bool> g;
-    for (size_t i = 0; i < Dateien().size(); ++i) g.push_back(w_.Inhalt(Dateien()[i]) != vorher_[i]);
+    for (size_t i = 0; i < Dateien().size(); ++i)
+      g.push_back(w_.Inhalt(Dateien()[i]) != vorher_[i]);
     return g;
   }
 

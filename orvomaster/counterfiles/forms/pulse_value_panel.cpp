@@ -52,8 +52,8 @@ Frame17::Frame17(QWidget* parent, ZaehlerlisteSteuerung& steuerung)
     Label3[index]->setGeometry(Px(1500), Px(top), Px(4800), Px(255));
     top += 300;
   }
-  const char* eingaben[] = {"Imp Alt  : ",           "Imp Neu  : ", "Datum Uhrzeit  : ",
-                            "- Pos : ",              "+ Pos : ",    "Kopie ZStand von Pos :",
+  const char* eingaben[] = {"Imp Alt  : ", "Imp Neu  : ", "Datum Uhrzeit  : ",
+                            "- Pos : ",    "+ Pos : ",    "Kopie ZStand von Pos :",
                             " bis Pos :"};
   for (int i = 0; i < 7; ++i) {
     const int zeile = 1560 + (i < 5 ? i : i - 5) * 360;
@@ -78,7 +78,8 @@ Frame17::Frame17(QWidget* parent, ZaehlerlisteSteuerung& steuerung)
     t->setGeometry(Px(left), Px(top), Px(1455), Px(375));
     return t;
   };
-  cmdNeueImpulswertigkeitZeitraumLaden = taste("cmdNeueImpulswertigkeitZeitraumLaden", "Laden", 120, 3540);
+  cmdNeueImpulswertigkeitZeitraumLaden =
+      taste("cmdNeueImpulswertigkeitZeitraumLaden", "Laden", 120, 3540);
   cmdNeueImpulswertigkeitStartBerechnen =
       taste("cmdNeueImpulswertigkeitStartBerechnen", "Start Berechnen", 1680, 3540);
   cmdNeueImpulswertigkeitStartKopieren =

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 
 namespace orvo {
 namespace {
@@ -61,8 +61,7 @@ TEST_F(Rb6StepCorrectionPanelTest, AJumpAtTheDateLiftsEveryOlderRecord) {
   EXPECT_EQ(Werte(w_.Inhalt(erste)), (std::vector<double>{1007.25, 1012.25, 1012.25, 1013.25}));
   EXPECT_EQ(w_.Inhalt(erste.substr(0, erste.size() - 5) + ".sav"), Datei(1012.25));
   EXPECT_EQ(w_.Inhalt(RB6_DateiName(DBPath, 3, 1)), Datei(5));
-  EXPECT_EQ(w_.meldungen,
-            std::vector<std::string>{"Eing 3   01.01.2024 00:30 Korr nicht nötig"});
+  EXPECT_EQ(w_.meldungen, std::vector<std::string>{"Eing 3   01.01.2024 00:30 Korr nicht nötig"});
   EXPECT_TRUE(tasten.cmdRB6DateienKorregieren->isVisibleTo(&w_.fenster));
 }
 

@@ -52,8 +52,9 @@ class MeterListWindow : public MeterBasis {
     TolvListe.resize(2);
     TolvListe[1].iernr = 12;
     TolvListe[1].iername = "S0012";
-    Basis({"INSERT INTO IER (iernr, iername, KNOTENADR, EINGAENGE, Ort) VALUES "
-           "(12, 'S0012', 12, 4, 'Halle')"});
+    Basis(
+        {"INSERT INTO IER (iernr, iername, KNOTENADR, EINGAENGE, Ort) VALUES "
+         "(12, 'S0012', 12, 4, 'Halle')"});
     platform::ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
       meldungen.push_back(text);
       return antwort;
@@ -66,11 +67,12 @@ class MeterListWindow : public MeterBasis {
 
   // A meter row of Zaehler and an input of the selected collector (and a row of MSFlexGrid8).
   void Meter(int32_t eingang, int32_t lznr, const std::string& quelle, int32_t mbIndex = 1) {
-    Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, FAKTOR, IMPULSE, OFFSET, STUFE, "
-           "TaGemessen, MBIndex, ZNAME) VALUES (" +
-           std::to_string(lznr) + ", '" + quelle + "', " + std::to_string(eingang) + ", 1, 1, 0, 1, " +
-           std::to_string(mbIndex) + ", " + std::to_string(mbIndex) + ", 'Z" +
-           std::to_string(lznr) + "')"});
+    Basis(
+        {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, FAKTOR, IMPULSE, OFFSET, STUFE, "
+         "TaGemessen, MBIndex, ZNAME) VALUES (" +
+         std::to_string(lznr) + ", '" + quelle + "', " + std::to_string(eingang) +
+         ", 1, 1, 0, 1, " + std::to_string(mbIndex) + ", " + std::to_string(mbIndex) + ", 'Z" +
+         std::to_string(lznr) + "')"});
     Eingang(eingang, lznr);
   }
   void Eingang(int32_t eingang, int32_t lznr) {
