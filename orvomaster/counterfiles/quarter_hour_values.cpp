@@ -10,6 +10,7 @@
 #include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/counterfiles/record_file.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/counterfiles/vb_division.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
@@ -26,12 +27,6 @@ namespace orvo {
 namespace vb = platform::vb;
 
 namespace {
-
-// a / b as the VB run time divides Doubles: a divisor of 0 raises error 11 (6 for 0 / 0).
-double Geteilt(double a, double b) {
-  if (b == 0) vb::Raise(a == 0 ? 6 : 11);
-  return a / b;
-}
 
 // The text of a date value as CStr writes it.
 std::string DatumText(int32_t tm) { return vb::CStr(TmToDate(tm)); }
@@ -81,7 +76,7 @@ int32_t Scan(const std::string& pfad, const Header15p& header, int32_t neuester,
       index = MessperiodeAbStart(vb::Variant(probe.Tm), von, 900, 900);
       if (index < 0 || index >= static_cast<int32_t>(werte.size())) break;
       werte[index] +=
-          Geteilt(Geteilt(probe.Wert * quelle.faktor, quelle.impulse), divisor) + quelle.offset;
+          VbGeteilt(VbGeteilt(probe.Wert * quelle.faktor, quelle.impulse), divisor) + quelle.offset;
     }
     if (lesungen > grenze) {
       if (index > 0) break;
@@ -158,10 +153,10 @@ int32_t RB6_ViertelstundenAusZaehler(const ZaehlerTyp& zaehler, double divisor, 
         const int32_t slot =
             MessperiodeAbStart(vb::Variant(static_cast<double>(raster(0, i))), vonTm, 900, 900);
         if (slot < 0 || slot > letzteStelle) vb::Raise(9);
-        const double x =
-            Geteilt(Geteilt((raster(1, i) - raster(1, i - 1)) * zaehler.faktor, zaehler.Impulse),
-                    divisor) +
-            zaehler.Offset;
+        const double x = VbGeteilt(VbGeteilt((raster(1, i) - raster(1, i - 1)) * zaehler.faktor,
+                                             zaehler.Impulse),
+                                   divisor) +
+                         zaehler.Offset;
         if (x < 0) {
           werte[slot] = 0;
         } else {

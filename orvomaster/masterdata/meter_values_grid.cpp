@@ -9,6 +9,7 @@
 #include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/counterfiles/value_array.h"
+#include "orvomaster/counterfiles/vb_division.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
@@ -28,12 +29,6 @@ namespace vb = platform::vb;
 
 namespace {
 
-// a / b as the VB run time divides Doubles: a divisor of 0 raises error 11 (6 for 0 / 0).
-double Geteilt(double a, double b) {
-  if (b == 0) vb::Raise(a == 0 ? 6 : 11);
-  return a / b;
-}
-
 std::string Zahl(double x) { return vb::CStr(vb::Variant(x)); }
 
 // A period bound: a date unchanged, any other value a Tm rounded to a whole number.
@@ -46,6 +41,12 @@ vb::Variant AlsDatum(const vb::Variant& wert) {
 int32_t Gerundet(double x) { return static_cast<int32_t>(vb::Round(x)); }
 
 void Log(const std::string& text) { LogSchreiben(text, "", true, "yymmdd"); }
+
+// A quarter hour's energy in the cell becomes its power: the cell's number x 4.
+void AlsLeistung(platform::ui::FlexGridModel& grid, int32_t zeile, int32_t spalte) {
+  grid.SetTextMatrix(zeile, spalte,
+                     Zahl(ZahlAusText(vb::Variant(grid.TextMatrix(zeile, spalte))) * 4));
+}
 
 // The first and last date of the data file, as far as a step could read them; an unread date
 // counts as Tm 0.
@@ -143,21 +144,20 @@ int32_t RB_ZaehlerDatenLaden(const ZaehlerTyp& zaehler, platform::ui::FlexGridMo
               grid.SetTextMatrix(zeile, spalte, "0");
               return;
             }
-            grid.SetTextMatrix(zeile, spalte,
-                               Zahl(Geteilt(d * zaehler.faktor, zaehler.Impulse) + zaehler.Offset));
+            grid.SetTextMatrix(
+                zeile, spalte,
+                Zahl(VbGeteilt(d * zaehler.faktor, zaehler.Impulse) + zaehler.Offset));
           });
           if (zaehler.Tarifgrp == 1 && tarifArg == 3 && intervall == 900) {
             schritte.Run([&] {
               int32_t t = Gerundet(slots(0, i));
               if (!IstInUmschaltStunde(t)) {
-                grid.SetTextMatrix(
-                    zeile, spalte,
-                    Zahl(ZahlAusText(vb::Variant(grid.TextMatrix(zeile, spalte))) * 4));
+                AlsLeistung(grid, zeile, spalte);
               } else {
-                grid.SetTextMatrix(
-                    zeile, spalte,
-                    Zahl((Geteilt(slots(4, i) * zaehler.faktor, zaehler.Impulse) + zaehler.Offset) *
-                         4));
+                grid.SetTextMatrix(zeile, spalte,
+                                   Zahl((VbGeteilt(slots(4, i) * zaehler.faktor, zaehler.Impulse) +
+                                         zaehler.Offset) *
+                                        4));
               }
             });
           }
@@ -192,9 +192,7 @@ int32_t RB_ZaehlerDatenLaden(const ZaehlerTyp& zaehler, platform::ui::FlexGridMo
             schritte.Run([&] {
               int32_t t = Gerundet(slots(0, i));
               if (!IstNaheUmschaltZeit(t)) {
-                grid.SetTextMatrix(
-                    zeile, spalte,
-                    Zahl(ZahlAusText(vb::Variant(grid.TextMatrix(zeile, spalte))) * 4));
+                AlsLeistung(grid, zeile, spalte);
               } else {
                 grid.SetTextMatrix(zeile, spalte, "0");
               }

@@ -32,13 +32,6 @@ namespace vb = platform::vb;
 
 namespace {
 
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int top) {
-  auto* taste = new QPushButton(QString::fromUtf8(text), parent);
-  taste->setObjectName(QString::fromUtf8(name));
-  taste->setGeometry(0, Px(top), Px(2655), Px(375));
-  return taste;
-}
-
 bool Gefragt(const std::string& frage) { return ui::MsgBox(frage, ui::vbYesNo) == ui::vbYes; }
 
 // The station number of a collector name such as "S0012" (characters 2 to 5), or the number
@@ -66,11 +59,11 @@ int32_t LetzteRb6Zeit(int32_t lznr, int32_t tarif) {
 ZaehlerDateienUmwandelnTasten::ZaehlerDateienUmwandelnTasten(QWidget* parent,
                                                              ZaehlerlisteSteuerung& steuerung)
     : QWidget(parent), s_(steuerung) {
-  cmdRBDump = Taste(this, "cmdRBDump", "RB Dump", 0);
+  cmdRBDump = SpaltenTaste(this, "cmdRBDump", "RB Dump", 0);
   cmdErzeugeRB6ausRBDateien =
-      Taste(this, "cmdErzeugeRB6ausRBDateien", "Erzeuge RB6 aus RB Dateien", 420);
-  cmdRB_Auffuellen = Taste(this, "cmdRB_Auffuellen", "RB Auffüllen", 840);
-  cmRB_Datei_Erzeugen = Taste(this, "cmRB_Datei_Erzeugen", "RB Dateien erzeugen", 1260);
+      SpaltenTaste(this, "cmdErzeugeRB6ausRBDateien", "Erzeuge RB6 aus RB Dateien", 420);
+  cmdRB_Auffuellen = SpaltenTaste(this, "cmdRB_Auffuellen", "RB Auffüllen", 840);
+  cmRB_Datei_Erzeugen = SpaltenTaste(this, "cmRB_Datei_Erzeugen", "RB Dateien erzeugen", 1260);
   resize(Px(2655), Px(1635));
   connect(cmdRBDump, &QPushButton::clicked, this, [this] { cmdRBDump_Click(); });
   connect(cmdErzeugeRB6ausRBDateien, &QPushButton::clicked, this,
@@ -89,12 +82,7 @@ void ZaehlerDateienUmwandelnTasten::cmdRBDump_Click() {
   }
   Sanduhr sanduhr;
   s_.lbstatus->show();
-  for (int32_t r = b.von; r <= b.bis; ++r) {
-    ui::DoEvents();
-    const int32_t lznr = ZaehlerNrDerZeile(s_, r);
-    if (lznr <= 0) continue;
-    ZaehlerTyp zaehler;
-    ZaehlerLaden(lznr, zaehler);
+  JeZaehler(s_, b, [](int32_t, ZaehlerTyp& zaehler) {
     std::string name = zaehler.DatenDatei;
     try {
       // The tests keep their letter case: "15P" alone is neither kind.
@@ -111,7 +99,7 @@ void ZaehlerDateienUmwandelnTasten::cmdRBDump_Click() {
     } catch (const std::exception& e) {
       LetzterFehler = e.what();
     }
-  }
+  });
 }
 
 void ZaehlerDateienUmwandelnTasten::cmdErzeugeRB6ausRBDateien_Click() {
@@ -123,12 +111,8 @@ void ZaehlerDateienUmwandelnTasten::cmdErzeugeRB6ausRBDateien_Click() {
   {
     Sanduhr sanduhr;
     s_.lbstatus->show();
-    for (int32_t r = b.von; r <= b.bis; ++r) {
-      ui::DoEvents();
+    JeZaehler(s_, b, [&](int32_t r, ZaehlerTyp& zaehler) {
       const int32_t lznr = ZaehlerNrDerZeile(s_, r);
-      if (lznr <= 0) continue;
-      ZaehlerTyp zaehler;
-      ZaehlerLaden(lznr, zaehler);
       // Each meter continues its own RB6 file: a meter without one starts from its series'
       // oldest sample.
       int32_t start = LetzteRb6Zeit(lznr, zaehler.TaGemessen);
@@ -142,7 +126,7 @@ void ZaehlerDateienUmwandelnTasten::cmdErzeugeRB6ausRBDateien_Click() {
       } catch (const std::exception& e) {
         LetzterFehler = e.what();
       }
-    }
+    });
     DatensammlerNeuLaden(s_, true);
   }
   Status(s_, "Fertig");

@@ -39,22 +39,15 @@ void Ueberspringend(F&& f) {
   }
 }
 
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int top) {
-  auto* taste = new QPushButton(QString::fromUtf8(text), parent);
-  taste->setObjectName(QString::fromUtf8(name));
-  taste->setGeometry(0, Px(top), Px(2655), Px(375));
-  return taste;
-}
-
 }  // namespace
 
 ZaehlerDateienRuecksetzTasten::ZaehlerDateienRuecksetzTasten(QWidget* parent,
                                                              ZaehlerlisteSteuerung& steuerung)
     : QWidget(parent), s_(steuerung) {
-  cmdRB6Ruecksetzen = Taste(this, "cmdRB6Ruecksetzen", "RB6 Rücksetzen", 0);
-  cmdRB6DateienLoeschen = Taste(this, "cmdRB6DateienLöschen", "RB6Dateien löschen", 420);
+  cmdRB6Ruecksetzen = SpaltenTaste(this, "cmdRB6Ruecksetzen", "RB6 Rücksetzen", 0);
+  cmdRB6DateienLoeschen = SpaltenTaste(this, "cmdRB6DateienLöschen", "RB6Dateien löschen", 420);
   cmdRBDateienGroesseAendern =
-      Taste(this, "cmdRBDateienGroesseAendern", "RB Dateien Größe ändern", 840);
+      SpaltenTaste(this, "cmdRBDateienGroesseAendern", "RB Dateien Größe ändern", 840);
   resize(Px(2655), Px(1215));
   connect(cmdRB6Ruecksetzen, &QPushButton::clicked, this, [this] { cmdRB6Ruecksetzen_Click(); });
   connect(cmdRB6DateienLoeschen, &QPushButton::clicked, this,

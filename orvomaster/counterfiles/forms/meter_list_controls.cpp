@@ -3,10 +3,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "platform/ui/event_pump.h"
@@ -66,6 +68,25 @@ void Status(const ZaehlerlisteSteuerung& s, const std::string& text) {
 
 bool Bestaetigt(const std::string& frage) {
   return ui::MsgBox(frage, ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2) == ui::vbYes;
+}
+
+QPushButton* SpaltenTaste(QWidget* parent, const char* name, const char* text, int top) {
+  auto* taste = new QPushButton(QString::fromUtf8(text), parent);
+  taste->setObjectName(QString::fromUtf8(name));
+  taste->setGeometry(0, Px(top), Px(2655), Px(375));
+  return taste;
+}
+
+void JeZaehler(const ZaehlerlisteSteuerung& s, Zeilenbereich b,
+               const std::function<void(int32_t zeile, ZaehlerTyp& zaehler)>& schritt) {
+  for (int32_t r = b.von; r <= b.bis; ++r) {
+    ui::DoEvents();
+    const int32_t lznr = ZaehlerNrDerZeile(s, r);
+    if (lznr <= 0) continue;
+    ZaehlerTyp zaehler;
+    ZaehlerLaden(lznr, zaehler);
+    schritt(r, zaehler);
+  }
 }
 
 void ModellInGrid(const ui::FlexGridModel& modell, ui::FlexGrid& grid) {

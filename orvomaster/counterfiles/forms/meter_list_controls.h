@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace platform::ui {
@@ -69,6 +70,14 @@ void Status(const ZaehlerlisteSteuerung& s, const std::string& text);
 
 // A confirmation: Yes/No with the stop icon, No the default. True for Yes.
 bool Bestaetigt(const std::string& frage);
+
+// A button of a column of buttons: `top` twips down, the column's width.
+QPushButton* SpaltenTaste(QWidget* parent, const char* name, const char* text, int top);
+
+// Runs `schritt` for each row of `b` whose meter number is above 0, with the row and the
+// meter loaded, letting window events run before each row.
+void JeZaehler(const ZaehlerlisteSteuerung& s, Zeilenbereich b,
+               const std::function<void(int32_t zeile, ZaehlerTyp& zaehler)>& schritt);
 
 // Copies the rows, columns and texts of a work grid into a grid on the window.
 void ModellInGrid(const platform::ui::FlexGridModel& modell, platform::ui::FlexGrid& grid);

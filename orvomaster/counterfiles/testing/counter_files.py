@@ -83,10 +83,11 @@ def p15_header(data):
     return list(HEADER15P.unpack_from(data, 0))
 
 
-def p15_samples_written():
-    """A meter's 10-day series after the samples T + 900 .. T + 3600 (250, 300, 450, 100)."""
-    data = p15_new(T0, 10, 0)
-    for slot, value in enumerate([250, 300, 450, 100], start=1):
+def p15_quarter_hour_series(created, first_slot, values):
+    """A meter's 10-day series created at `created` with the samples `values` in the slots from
+    `first_slot` on, stamped T + slot x 900; the newest sample is slot 4 at T + 3600."""
+    data = p15_new(created, 10, 0)
+    for slot, value in enumerate(values, start=first_slot):
         struct.pack_into('<3i', data, 64 + slot * 12, T0 + slot * 900, 900, value)
     header = p15_header(data)
     header[1:3] = [4, 517]
@@ -94,20 +95,17 @@ def p15_samples_written():
     header[12] = T0 + 3600
     HEADER15P.pack_into(data, 0, *header)
     return data
+
+
+def p15_samples_written():
+    """A meter's 10-day series after the samples T + 900 .. T + 3600 (250, 300, 450, 100)."""
+    return p15_quarter_hour_series(T0, 1, [250, 300, 450, 100])
 
 
 def p15_quarter_hours():
     """A meter's 10-day series with 999 at T and 250, 300, 450, 100 at T + 900 .. T + 3600: the
     sample at T lies before the period that starts there."""
-    data = p15_new(T0 - 900, 10, 0)
-    for slot, value in enumerate([999, 250, 300, 450, 100]):
-        struct.pack_into('<3i', data, 64 + slot * 12, T0 + slot * 900, 900, value)
-    header = p15_header(data)
-    header[1:3] = [4, 517]
-    header[3:9] = date_fields(T0 + 3600)
-    header[12] = T0 + 3600
-    HEADER15P.pack_into(data, 0, *header)
-    return data
+    return p15_quarter_hour_series(T0 - 900, 0, [999, 250, 300, 450, 100])
 
 
 FIXTURES = {
