@@ -83,10 +83,11 @@ def p15_header(data):
     return list(HEADER15P.unpack_from(data, 0))
 
 
-def p15_samples_written():
-    """A meter's 10-day series after the samples T + 900 .. T + 3600 (250, 300, 450, 100)."""
-    data = p15_new(T0, 10, 0)
-    for slot, value in enumerate([250, 300, 450, 100], start=1):
+def p15_quarter_hour_series(created, first_slot, values):
+    """A meter's 10-day series created at `created` with the samples `values` in the slots from
+    `first_slot` on, stamped T + slot x 900; the newest sample is slot 4 at T + 3600."""
+    data = p15_new(created, 10, 0)
+    for slot, value in enumerate(values, start=first_slot):
         struct.pack_into('<3i', data, 64 + slot * 12, T0 + slot * 900, 900, value)
     header = p15_header(data)
     header[1:3] = [4, 517]
@@ -96,6 +97,17 @@ def p15_samples_written():
     return data
 
 
+def p15_samples_written():
+    """A meter's 10-day series after the samples T + 900 .. T + 3600 (250, 300, 450, 100)."""
+    return p15_quarter_hour_series(T0, 1, [250, 300, 450, 100])
+
+
+def p15_quarter_hours():
+    """A meter's 10-day series with 999 at T and 250, 300, 450, 100 at T + 900 .. T + 3600: the
+    sample at T lies before the period that starts there."""
+    return p15_quarter_hour_series(T0 - 900, 0, [999, 250, 300, 450, 100])
+
+
 FIXTURES = {
     'rb6_neu_1block.orvo': lambda: rb6_new(1),
     'rb6_zuwachs.orvo': rb6_increments,
@@ -103,6 +115,7 @@ FIXTURES = {
     'p15_60min_2tage.dat': lambda: p15_new(T0, 2, 60),
     'p15_7min_1tag.dat': lambda: p15_new(T0, 1, 7),
     '00004711.15p': p15_samples_written,
+    '00004712.15p': p15_quarter_hours,
 }
 
 
