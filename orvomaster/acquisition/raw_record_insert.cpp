@@ -53,12 +53,22 @@ bool Lumio_Rohdaten_InsertSQL_Erzeugen(const TolvTyp& record, int32_t datei,
 }
 
 int32_t RawRecordInsert(const TolvTyp& record, int32_t datei, const std::string& zeile,
-                        double offset, int32_t basis) {
+                        double offset, int32_t basis, bool skip_stored) {
   try {
     RawInsertStatement insert;
     if (!Lumio_Rohdaten_InsertSQL_Erzeugen(record, datei, zeile, offset, basis,
                                            EngineTypeOf(rohdaten), insert)) {
       return -3;
+    }
+    if (skip_stored) {
+      platform::db::Command count;
+      count.SetActiveConnection(rohdaten);
+      count.SetCommandText("SELECT COUNT(*) FROM " +
+                           QuotedRawTableName(record.iername, EngineTypeOf(rohdaten)) +
+                           " WHERE DATEINR = ? AND TM = ?");
+      count.AppendParameter(vb::Variant(datei));
+      count.AppendParameter(vb::Variant(insert.tm));
+      if (vb::CLng(count.Execute().Fields(0).Value()) > 0) return -2;
     }
     if (LogSchalter[0] != 0) {
       std::string werte;

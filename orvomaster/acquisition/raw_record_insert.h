@@ -30,9 +30,11 @@ bool Lumio_Rohdaten_InsertSQL_Erzeugen(const TolvTyp& record, int32_t datei,
                                        int16_t engine_type, RawInsertStatement& out);
 
 // Builds the INSERT and runs it on rohdaten; with AdminLog on, the statement and its values
-// go to the day's "sql_speichern.txt" in the log folder. 0 when the row was written; -3 with
-// the reason in LetzterFehler otherwise.
+// go to the day's "sql_speichern.txt" in the log folder. With `skip_stored` a row whose file
+// and Tm the table already holds is not written again (these rows never pass through the
+// caller's recordset, so its duplicate test cannot see them). 0 when the row was written; -2
+// when it was there; -3 with the reason in LetzterFehler otherwise.
 int32_t RawRecordInsert(const TolvTyp& record, int32_t datei, const std::string& zeile,
-                        double offset, int32_t basis);
+                        double offset, int32_t basis, bool skip_stored);
 
 }  // namespace orvo

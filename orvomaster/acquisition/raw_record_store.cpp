@@ -129,8 +129,9 @@ int32_t ADO_RohdatensatzSpeichern(db::Recordset& recordset, TolvTyp& record,
     if (!ohne_test && RawTableHoldsTm(recordset, tm)) return -2;
     int32_t anzahl = ValueCount(record, datei);
     if (rules.insert_by_sql) {
-      return RawRecordInsert(record, datei, zeile, offset, RawLineTimeBase(record, art)) == 0 ? 0
-                                                                                              : -3;
+      const int32_t inserted =
+          RawRecordInsert(record, datei, zeile, offset, RawLineTimeBase(record, art), !ohne_test);
+      return inserted == -2 ? -2 : (inserted == 0 ? 0 : -3);
     }
     BeginRawRow(recordset, record, tm, datei, satz_nr);
     SetInputValues(recordset, record, rules, zeile, datei, anzahl, shift, umrechnen);

@@ -349,6 +349,11 @@ TEST_F(RawRecordStoreTest, TheStationsZ2519AndZ2520WriteByABoundInsert) {
                        "E001, E002, E003) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             std::string::npos);
 
+  // A record read again in the same readout is found in the table, not stored twice.
+  EXPECT_EQ(Store("R;17;1000;1101004800;5.5;-3;", 0, 10, false, true, RawLineKind::kStationTime),
+            -2);
+  EXPECT_EQ(Rows(3, "Z2519").size(), 2u);
+
   // A failed INSERT is reported.
   record_.AnzEing = 4;
   EXPECT_EQ(Store("R;19;1000;1;2;3;4;", 0, 0, false, true, RawLineKind::kStationTime), -3);
