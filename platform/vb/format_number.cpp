@@ -136,10 +136,24 @@ std::string ExponentText(const NumberPattern& pat, int exponent) {
   return out;
 }
 
+// The parsed form of `pattern`. A list or grid formats thousands of values with one pattern,
+// so the last pattern parsed on this thread is kept.
+const NumberPattern& ParsedPattern(std::string_view pattern) {
+  thread_local std::string last_text;
+  thread_local NumberPattern last_pattern;
+  thread_local bool parsed = false;
+  if (!parsed || pattern != last_text) {
+    last_pattern = ParsePattern(pattern);
+    last_text = std::string(pattern);
+    parsed = true;
+  }
+  return last_pattern;
+}
+
 // Writes one section of a number pattern.
 std::string FormatSection(double value, int significant_digits, std::string_view pattern,
                           const Culture& culture) {
-  const NumberPattern pat = ParsePattern(pattern);
+  const NumberPattern& pat = ParsedPattern(pattern);
   const int integer_slots = CountPlaceholders(pat.integer_part);
   const int decimals = CountPlaceholders(pat.fraction_part);
   if (pat.percent) value *= 100;
