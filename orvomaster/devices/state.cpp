@@ -7,6 +7,7 @@ void ResetDevicesState() {
   TCPCloseStatus.clear();
   V2SendeStatus.clear();
   TolvLeseFrei = false;
+  UhrzeitMESZ = -1;
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The program-wide state of the device links. Tests reset what they touch (ResetDevicesState).
@@ -19,6 +20,9 @@ inline std::string V2SendeStatus;
 // start a second exchange; that nested read finds it false and gives up at once. The send
 // sets it before it reads.
 inline bool TolvLeseFrei = false;
+// The time the device clocks are set to: -1 standard time all year (after start, and while the
+// operator's "MESZ" box is not ticked), 0 the PC's local time with summer time (box ticked).
+inline int16_t UhrzeitMESZ = -1;
 
 // Puts every global above back to its start value.
 void ResetDevicesState();
