@@ -62,12 +62,15 @@ int32_t Tolv_SucheSpeicherplatzFuerDatum(platform::serial::SerialPort& comm,
       found_tm = probe_tm;
       return slot;
     }
-    const int32_t next = RingSlot(slot - d / c, slots);
+    const int64_t u = d / c;
+    const int32_t next = RingSlot(slot - u, slots);
     if (next != slot) {
       if (probe_counter > 50) return -2;
       slot = next;
       continue;
     }
+    // A move of a whole number of rings leads back to this slot: no probe can come nearer.
+    if (u != 0) return -2;
     // Less than one interval from the date, on the wrong side: its neighbour.
     found_tm = probe_tm;
     if (richtung == "<=") return RingSlot(int64_t{slot} - 1, slots);

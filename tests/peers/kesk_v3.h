@@ -27,8 +27,8 @@ struct KeskV3Config {
   // Record times of the peak ring (a record every 900 s) and the minute ring, one per slot
   // from slot 1; 0 marks a slot not yet written. The newest slot is the one with the largest
   // time.
-  std::vector<int64_t> peak_ring;
-  std::vector<int64_t> minute_ring;
+  std::vector<int64_t> peak_ring{};
+  std::vector<int64_t> minute_ring{};
   int64_t clock = 1'700'000'000;       // the module's clock as request 18 reports it
   int64_t start_time = 1'600'000'000;  // the time the module started recording
   // The block time of the first "A6" or "B6" answer; each further block is 60 s later.
@@ -36,8 +36,8 @@ struct KeskV3Config {
   // The address the analog requests 19 and 59 carry (the reading program's Mandant), and the
   // values they answer with.
   std::string analog_address = "1450";
-  std::vector<std::string> analog19;
-  std::vector<std::string> analog59;
+  std::vector<std::string> analog19{};
+  std::vector<std::string> analog59{};
   // Answer the first request 18 with an empty frame "yx", so that the "??" form is asked.
   bool empty_frame_first = false;
   std::chrono::milliseconds answer_delay{0};

@@ -112,10 +112,9 @@ int TolvLogger::AnsweredRequests() {
   return answered_;
 }
 
-std::string TolvLogger::LastData(int function) {
+std::vector<std::string> TolvLogger::DataHeard(int function) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  auto found = last_data_.find(function);
-  return found == last_data_.end() ? std::string() : found->second;
+  return data_heard_[function];
 }
 
 bool TolvLogger::AnswerData(int function, int file, const std::string& data, std::string& answer) {
@@ -170,7 +169,7 @@ void TolvLogger::Receive(std::string_view bytes, PeerClock::time_point, Sink& si
   buffer_.append(bytes);
   for (const TolvRequest& request : TakeTolvRequests(buffer_)) {
     if (request.node != config_.node || !request.checksum_ok) continue;
-    last_data_[request.function] = request.data;
+    data_heard_[request.function].push_back(request.data);
     Fault fault = faults_.Take();
     std::string data;
     int file = request.file;

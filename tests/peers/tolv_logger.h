@@ -32,7 +32,7 @@ struct TolvLoggerConfig {
   // When not empty, the peak ring as it stands: the record Tm of each slot from slot 1 (0 for a
   // slot not yet written), in place of records every 900 s; its size is the ring size and the
   // current slot holds the largest Tm. Rings with gaps and clock jumps are written this way.
-  std::vector<int64_t> peak_ring;
+  std::vector<int64_t> peak_ring{};
 };
 
 // A Tolv data logger: answers framed requests for its node with functions 1 (short slave
@@ -67,11 +67,11 @@ class TolvLogger : public PeerDevice {
   // The data of a function-9 answer for `slot` of `file`.
   std::string RecordData(int file, int slot);
 
-  // What function 17 last set; how many requests were answered; the data of the last request
-  // of `function` ("" before any).
+  // What function 17 last set; how many requests were answered; the data of each request of
+  // `function` heard, in order.
   std::string OperatingHoursSettings();
   int AnsweredRequests();
-  std::string LastData(int function);
+  std::vector<std::string> DataHeard(int function);
 
  private:
   int64_t Period(int file) const { return file == 0 ? 900 : 60; }
@@ -91,7 +91,7 @@ class TolvLogger : public PeerDevice {
   std::string buffer_;
   std::string operating_hours_;
   int answered_ = 0;
-  std::map<int, std::string> last_data_;
+  std::map<int, std::vector<std::string>> data_heard_;
 };
 
 // The local standard time (no summer time) as seconds since 01.01.1970.

@@ -126,7 +126,7 @@ TEST_F(TolvLoggerTest, AGivenPeakRingServesItsTimesAndItsNewestSlot) {
   EXPECT_EQ(Exchange(Request(9, 0, "5")).substr(25, 15), "FALSCHE ADRESSE");
   // Function 1: ring size 4, current peak slot 1.
   EXPECT_EQ(Exchange(Request(1, 1, "0")).substr(49, 16), "0000000400000001");
-  EXPECT_EQ(logger_->LastData(9), "5");
+  EXPECT_EQ(logger_->DataHeard(9), (std::vector<std::string>{"1", "2", "5"}));
 }
 
 TEST_F(TolvLoggerTest, OldFirmwareWritesNarrowValuesAndEmptySlotsReadTimeZero) {
