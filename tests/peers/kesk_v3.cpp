@@ -126,7 +126,7 @@ bool KeskV3Module::AnswerFields(const std::string& command, const std::string& p
     return true;
   }
   if (command == "01" || command == "14") {
-    fields = {"0"};
+    fields.clear();
     for (int i = 1; i <= config_.inputs; ++i) fields.push_back(std::to_string(i * 1000));
     return true;
   }

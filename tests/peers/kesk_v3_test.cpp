@@ -64,7 +64,7 @@ TEST_F(KeskV3Test, AnswersSlaveInformationInBothFormsAndRecordsOfItsRings) {
   EXPECT_EQ(Exchange(" y0123062x "), Framed("0123;2;1900;1002;2002;"));
   EXPECT_EQ(Exchange(" y0123191x "), Framed("0123;1;60;1001;2001;"));
   EXPECT_EQ(Exchange(" y0123064x "), Framed("0123;FEHLER Platz;"));
-  EXPECT_EQ(Exchange(" y012301x "), Framed("0123;0;1000;2000;"));
+  EXPECT_EQ(Exchange(" y012301x "), Framed("0123;1000;2000;"));
 }
 
 TEST_F(KeskV3Test, BlocksMoveOnAndTheAnalogRequestsAnswerTheMandantAddress) {
