@@ -1,6 +1,7 @@
 #include "tests/peers/kesk_v3.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/peers/marked_frames.h"
 #include "tests/peers/v2_frame.h"
@@ -30,6 +31,11 @@ int NewestSlot(const std::vector<int64_t>& ring) {
 }
 
 KeskV3Module::KeskV3Module(KeskV3Config config) : config_(std::move(config)) {}
+
+bool KeskV3Module::BlockFirmware() const {
+  const double version = std::atof(config_.firmware.c_str());
+  return version >= 2.9 && version != 3 && version < 6;
+}
 
 void KeskV3Module::SetAnswer(const std::string& command, std::vector<std::string> fields) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -103,6 +109,7 @@ std::vector<std::string> KeskV3Module::Block(int slot) {
 
 bool KeskV3Module::AnswerFields(const std::string& command, const std::string& parameter,
                                 std::vector<std::string>& fields, bool& form_a) {
+  if (command == "18" || command == "??") form_a = config_.form == KeskV3Form::kA;
   auto set = answers_.find(command);
   if (set != answers_.end()) {
     fields = set->second;
@@ -110,7 +117,6 @@ bool KeskV3Module::AnswerFields(const std::string& command, const std::string& p
   }
   if (command == "18" || command == "??") {
     fields = SlaveInfo();
-    form_a = config_.form == KeskV3Form::kA;
     return true;
   }
   if (command == "06") {
@@ -119,6 +125,10 @@ bool KeskV3Module::AnswerFields(const std::string& command, const std::string& p
   }
   if (command == "19") {
     fields = Record(config_.minute_ring, SlotOf(parameter));
+    // The block firmware puts the number of inputs less one after the slot.
+    if (BlockFirmware() && fields.size() > 1) {
+      fields.insert(fields.begin() + 1, std::to_string(config_.inputs - 1));
+    }
     return true;
   }
   if (command == "A6" || command == "B6") {

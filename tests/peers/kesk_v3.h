@@ -47,7 +47,8 @@ struct KeskV3Config {
 // for its address with a V2 answer frame: 18 and "??" (slave information in form A or B), 06
 // and 19 with a slot (the record there: slot, time, one counter value per input), 01 and 14
 // (current values), "A6" and "B6" (a block: slot, k, record time, k + 1 counter values, the
-// block time, k + 1 raw values with a fraction; each block 60 s after the last), 05 (set the
+// block time, k + 1 raw values with a fraction; each block 60 s after the last; the block
+// firmware's 19 has k after the slot too), 05 (set the
 // clock: "OK") and 15 (take it: "OK"); and the analog requests 19 and 59 for its analog
 // address. A slot outside the ring is answered "FEHLER Platz". Counter value of input i in
 // slot s is i * 1000 + s; raw block value of input i is i + 0.5.
@@ -72,6 +73,8 @@ class KeskV3Module : public PeerDevice {
   bool AnswerFields(const std::string& command, const std::string& parameter,
                     std::vector<std::string>& fields, bool& form_a);
   std::vector<std::string> SlaveInfo() const;
+  // Firmware 2.9 to below 6, other than 3: its minute records carry the block layout.
+  bool BlockFirmware() const;
   std::vector<std::string> Record(const std::vector<int64_t>& ring, int slot) const;
   std::vector<std::string> Block(int slot);
 

@@ -62,7 +62,8 @@ TEST_F(KeskV3Test, AnswersSlaveInformationInBothFormsAndRecordsOfItsRings) {
   EXPECT_EQ(Exchange("      y012318x       "), "y0123yx");
   EXPECT_EQ(Exchange("y0123??x"), Framed("0123;3.10;1;0123;3;1700000000;0;1900;0;3;1600000000;0;"));
   EXPECT_EQ(Exchange(" y0123062x "), Framed("0123;2;1900;1002;2002;"));
-  EXPECT_EQ(Exchange(" y0123191x "), Framed("0123;1;60;1001;2001;"));
+  // Firmware 3.10 writes the minute record in the block layout, k after the slot.
+  EXPECT_EQ(Exchange(" y0123191x "), Framed("0123;1;1;60;1001;2001;"));
   EXPECT_EQ(Exchange(" y0123064x "), Framed("0123;FEHLER Platz;"));
   EXPECT_EQ(Exchange(" y012301x "), Framed("0123;1000;2000;"));
 }
