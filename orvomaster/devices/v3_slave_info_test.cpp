@@ -206,7 +206,9 @@ TEST_F(V3SlaveInfoTest, ASilentDeviceLeavesThreeRows) {
   EXPECT_EQ(grid_.TextMatrix(3, 0).substr(0, 10), "15.07.2026");
 
   // The grid as the operator sees it.
-  grid_.resize(700, 120);
+  grid_.SetColWidth(0, 2600);
+  grid_.SetColWidth(1, 9000);
+  grid_.resize(800, 100);
   const std::filesystem::path png =
       std::filesystem::temp_directory_path() / "orvo_v3_slave_info_rows.png";
   EXPECT_TRUE(grid_.grab().save(QString::fromStdString(png.string())));
