@@ -33,13 +33,18 @@ struct Wall {
 
 // The Tm of a wall-clock time, computed without the program: seconds since 1970 of the same
 // fields taken as UTC.
-int64_t WallTm(const Wall& w) {
+std::tm Fields(const Wall& w) {
   std::tm t{};
   t.tm_year = w.year - 1900;
   t.tm_mon = w.month - 1;
   t.tm_mday = w.day;
   t.tm_hour = w.hour;
   t.tm_min = w.minute;
+  return t;
+}
+
+int64_t WallTm(const Wall& w) {
+  std::tm t = Fields(w);
   return timegm(&t);
 }
 
@@ -50,12 +55,7 @@ bool BerlinSummer(const Wall& w) {
   const std::string saved = old ? old : "";
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
-  std::tm t{};
-  t.tm_year = w.year - 1900;
-  t.tm_mon = w.month - 1;
-  t.tm_mday = w.day;
-  t.tm_hour = w.hour;
-  t.tm_min = w.minute;
+  std::tm t = Fields(w);
   t.tm_isdst = -1;
   mktime(&t);
   const bool summer = t.tm_isdst > 0;

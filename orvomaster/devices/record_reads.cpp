@@ -45,14 +45,6 @@ int32_t ReadStationValues(TolvTyp& tolv) {
   return -1;
 }
 
-// The ";" fields of a device answer, counted from 0.
-std::vector<std::string> Fields(const std::string& answer) {
-  std::vector<std::string> fields;
-  const int16_t count = TextFieldGetAnz(answer, ";");
-  for (int16_t i = 0; i < count; ++i) fields.push_back(TextFieldGet(answer, i, ";"));
-  return fields;
-}
-
 // A field as a Long: its leading number, rounded half to even. False when it lies past the
 // Long range.
 bool LongOf(const std::string& field, int32_t& value) {
@@ -137,6 +129,13 @@ void HandBack(std::string& antwort, const std::string& answer) {
 
 }  // namespace
 
+std::vector<std::string> AnswerFieldList(const std::string& answer) {
+  std::vector<std::string> fields;
+  const int16_t count = TextFieldGetAnz(answer, ";");
+  for (int16_t i = 0; i < count; ++i) fields.push_back(TextFieldGet(answer, i, ";"));
+  return fields;
+}
+
 int32_t Tolv_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsock& tcp,
                       TolvTyp& tolv, int16_t datei, int32_t slot, std::vector<int32_t>& werte,
                       int32_t tries, bool aktualisieren) {
@@ -168,7 +167,7 @@ int32_t Brask_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsoc
 
   std::string answer;
   if (SendRead(comm, tcp, tolv, RequestFrame(tolv, command, parameter), answer) != 0) return -1;
-  const std::vector<std::string> fields = Fields(answer);
+  const std::vector<std::string> fields = AnswerFieldList(answer);
   const size_t n = fields.size();
   if (n < 6) return -1;
 
@@ -205,7 +204,7 @@ int32_t Brask_LeseSatzAB6(platform::serial::SerialPort& comm, platform::net::Win
 
   std::string answer;
   if (SendRead(comm, tcp, tolv, RequestFrame(tolv, command, parameter), answer) != 0) return -1;
-  const std::vector<std::string> fields = Fields(answer);
+  const std::vector<std::string> fields = AnswerFieldList(answer);
   const auto field = [&fields](size_t i) { return i < fields.size() ? fields[i] : std::string(); };
 
   const double k_read = std::nearbyint(Val(field(2)));

@@ -15,6 +15,9 @@
 // serial-port control and the TCP control of the collector's open link first.
 namespace orvo {
 
+// The ";" fields of a device answer, counted from 0 (a closing ";" opens no further field).
+std::vector<std::string> AnswerFieldList(const std::string& answer);
+
 // Family dispatch with retries. A station ("QUELM", "MOD" or "MB" in the upper-cased type)
 // reads its current values; a Tolv logger its record; a Kesk or Brask device its record in up
 // to `tries` + 1 attempts, each failure counted in AnzFehler, with a pause of event-loop

@@ -39,10 +39,7 @@ std::string NowText() { return platform::vb::CStr(platform::vb::Now()); }
 // access past its end did.
 class AnswerFields {
  public:
-  explicit AnswerFields(const std::string& answer) {
-    const int16_t count = TextFieldGetAnz(answer, ";");
-    for (int16_t i = 0; i < count; ++i) fields_.push_back(TextFieldGet(answer, i, ";"));
-  }
+  explicit AnswerFields(const std::string& answer) : fields_(AnswerFieldList(answer)) {}
   const std::string& operator[](size_t i) const {
     if (i >= fields_.size()) platform::vb::Raise(9);
     return fields_[i];
