@@ -45,6 +45,7 @@ class RecordReadsTest : public ::testing::Test {
       for (int slot = 1; slot <= 60; ++slot) config.minute_ring.push_back(kT0 + slot * 60);
     }
     config.inputs = 4;
+    config.firmware = "2.5";  // minute records in the older layout; blocks answer regardless
     if (config.address == "0123") config.address = "0012";
     module_ = std::make_shared<peers::KeskV3Module>(config);
     server_ = std::make_unique<peers::PeerServer>();
