@@ -26,14 +26,14 @@ int32_t TargetTm(const platform::vb::Variant& datum) {
 }  // namespace
 
 int32_t Tolv_LeseTmAufPlatz(platform::serial::SerialPort& comm, platform::net::Winsock& tcp,
-                            TolvTyp& tolv, int32_t slot) {
+                            TolvTyp& tolv, int16_t datei, int32_t slot) {
   const std::string& type = tolv.IERTyp;
   if (platform::vb::InStr(type, "Brask") == 0 && platform::vb::InStr(type, "Tolv") == 0 &&
       platform::vb::InStr(type, "Kesk") == 0) {
     return -1;
   }
   std::vector<int32_t> werte(97, 0);
-  if (Tolv_LesePosAllgemein(comm, tcp, tolv, 0, slot, werte, 2, false) != 0) return -2;
+  if (Tolv_LesePosAllgemein(comm, tcp, tolv, datei, slot, werte, 2, false) != 0) return -2;
   return werte[0];
 }
 
@@ -53,7 +53,7 @@ int32_t Tolv_SucheSpeicherplatzFuerDatum(platform::serial::SerialPort& comm,
   for (;;) {
     platform::ui::DoEvents();
     ++probe_counter;
-    const int32_t probe_tm = Tolv_LeseTmAufPlatz(comm, tcp, tolv, slot);
+    const int32_t probe_tm = Tolv_LeseTmAufPlatz(comm, tcp, tolv, datei, slot);
     if (probe_tm < 0) return -3;
     const int64_t d = probe_tm - target;
     const bool at_or_before = richtung == "<=" && -c < d && d <= 0;
@@ -76,7 +76,7 @@ int32_t Tolv_SucheSpeicherplatzFuerDatum(platform::serial::SerialPort& comm,
     if (richtung == "<=") return RingSlot(int64_t{slot} - 1, slots);
     if (richtung == ">=") {
       const int32_t after = RingSlot(int64_t{slot} + 1, slots);
-      const int32_t after_tm = Tolv_LeseTmAufPlatz(comm, tcp, tolv, after);
+      const int32_t after_tm = Tolv_LeseTmAufPlatz(comm, tcp, tolv, datei, after);
       if (after_tm >= 0) found_tm = after_tm;
       return after;
     }

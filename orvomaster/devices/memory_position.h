@@ -13,14 +13,15 @@
 // arithmetic wraps around the ring (the slot before 1 is AnzPeak).
 namespace orvo {
 
-// The record time in `slot` of the peak file (the probe always reads file 0): a Tm, 0 or
-// more; -2 the read failed; -1 when the type text holds none of "Brask", "Tolv", "Kesk" in
-// exactly that case (nothing is sent).
+// The record time in `slot` of memory file `datei`: a Tm, 0 or more; -2 the read failed; -1
+// when the type text holds none of "Brask", "Tolv", "Kesk" in exactly that case (nothing is
+// sent).
 int32_t Tolv_LeseTmAufPlatz(platform::serial::SerialPort& comm, platform::net::Winsock& tcp,
-                            TolvTyp& tolv, int32_t slot);
+                            TolvTyp& tolv, int16_t datei, int32_t slot);
 
 // Searches the slot of `datum` (a date value, or a Tm as a number) in memory file `datei`
-// (records every 900 s in file 0, every 60 s in file 1), starting from an estimate off the
+// (records every 900 s in file 0, every 60 s in file 1; the probes read that file), starting
+// from an estimate off the
 // collector's current slot and its time. `richtung` "<=" wants the record at or less than one
 // interval before the date, ">=" the one at or at most one interval after it; an empty text
 // becomes "<=". A record less than one interval off on the wrong side gives its neighbour.

@@ -282,6 +282,7 @@ TEST(MemoryPositionKeskTest, ProbesAKeskRingWithItsRecordCommand) {
   peers::KeskV3Config config;
   config.firmware = "2.5";
   config.peak_ring = RegularRing(200, 3, kT0);
+  config.minute_ring = RegularRing(200, 3, kT0 + 3 * 60, 60);
   auto module = std::make_shared<peers::KeskV3Module>(config);
   peers::PeerServer server;
   const int port = server.ServeOnTcp(module);
@@ -305,6 +306,14 @@ TEST(MemoryPositionKeskTest, ProbesAKeskRingWithItsRecordCommand) {
             198);
   EXPECT_EQ(found, kT0 - 4500);
   EXPECT_EQ(module->RequestsHeard(), (std::vector<std::string>{"y012306197x", "y012306198x"}));
+
+  // A search of the minute file probes the minute records ("19") every 60 s.
+  tolv.PeakAktSpeicherPlatzTm = static_cast<Tm>(kT0 + 3 * 60);
+  EXPECT_EQ(Tolv_SucheSpeicherplatzFuerDatum(unused, tcp, tolv, 1, Variant(int32_t{kT0 - 120}),
+                                             found, counter, direction),
+            198);
+  EXPECT_EQ(found, kT0 - 120);
+  EXPECT_EQ(module->RequestsHeard().back(), "y012319198x");
   tcp.Close();
   server.Stop();
   ResetDevicesState();
