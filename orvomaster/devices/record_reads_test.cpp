@@ -8,6 +8,7 @@
 
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
+#include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/serial/posix_serial_port.h"
 #include "platform/vb/dates.h"
@@ -59,6 +60,7 @@ class RecordReadsTest : public ::testing::Test {
     tolv_.TmOutRead = 1;
   }
   void TearDown() override {
+    SetLogTabellenSchreiber(nullptr);
     tcp_.Close();
     if (server_) server_->Stop();
     platform::vb::ResetClock();
@@ -244,6 +246,12 @@ TEST_F(RecordReadsTest, ADeadDeviceIsTriedAgainAndCounted) {
 
 TEST_F(RecordReadsTest, TheTypeTextChoosesTheFamily) {
   Serve();
+  std::vector<std::string> log;  // Mandant 1450 logs through its table writer
+  MandantNr = "1450";
+  SetLogTabellenSchreiber([&log](std::string_view text) {
+    log.emplace_back(text);
+    return true;
+  });
   struct Case {
     std::string type;
     int32_t slot;
@@ -264,6 +272,11 @@ TEST_F(RecordReadsTest, TheTypeTextChoosesTheFamily) {
     heard += c.requests;
     EXPECT_EQ(Heard().size(), heard) << c.type;
   }
+  SetLogTabellenSchreiber(nullptr);
+  // Each station read that was refused left a line: Quelm twice, Kesk08 MB three times,
+  // ModBox once.
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_NE(log[0].find("Stationswerte nicht lesbar"), std::string::npos);
 }
 
 // A Tolv logger's record through the same dispatch.
