@@ -8,6 +8,7 @@ void ResetDevicesState() {
   V2SendeStatus.clear();
   TolvLeseFrei = false;
   QuelmSommerOffset = 0;
+  UhrzeitMESZ = -1;
 }
 
 }  // namespace orvo

@@ -24,6 +24,10 @@ inline bool TolvLeseFrei = false;
 // time, else 0; added to the period times those reads take from the station.
 inline int32_t QuelmSommerOffset = 0;
 
+// The time the device clocks are set to: -1 standard time all year (after start, and while the
+// operator's "MESZ" box is not ticked), 0 the PC's local time with summer time (box ticked).
+inline int16_t UhrzeitMESZ = -1;
+
 // Puts every global above back to its start value.
 void ResetDevicesState();
 

@@ -46,12 +46,29 @@ int64_t TolvLogger::NewestIndex(int file) {
   return since < 0 ? -1 : since / Period(file);
 }
 
+int TolvLogger::Slots(int file) const {
+  if (GivenRing(file)) return static_cast<int>(config_.peak_ring.size());
+  return file == 0 ? config_.peak_slots : config_.minute_slots;
+}
+
 int TolvLogger::CurrentSlot(int file) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (GivenRing(file)) {
+    int newest = 1;
+    for (int slot = 1; slot <= Slots(file); ++slot) {
+      if (config_.peak_ring[slot - 1] > config_.peak_ring[newest - 1]) newest = slot;
+    }
+    return newest;
+  }
   int64_t newest = NewestIndex(file);
   return newest < 0 ? 1 : static_cast<int>(newest % Slots(file)) + 1;
 }
 
 int64_t TolvLogger::IndexAt(int file, int slot) {
+  if (GivenRing(file)) {
+    if (slot < 1 || slot > Slots(file) || config_.peak_ring[slot - 1] == 0) return -1;
+    return slot - 1;
+  }
   int64_t newest = NewestIndex(file);
   int slots = Slots(file);
   if (newest < 0 || slot < 1 || slot > slots) return -1;
@@ -60,6 +77,8 @@ int64_t TolvLogger::IndexAt(int file, int slot) {
 }
 
 int64_t TolvLogger::RecordTm(int file, int slot) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (GivenRing(file)) return IndexAt(file, slot) < 0 ? 0 : config_.peak_ring[slot - 1];
   int64_t k = IndexAt(file, slot);
   return k < 0 ? 0 : config_.first_record_tm + k * Period(file);
 }
@@ -93,11 +112,16 @@ int TolvLogger::AnsweredRequests() {
   return answered_;
 }
 
+std::vector<std::string> TolvLogger::DataHeard(int function) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return data_heard_[function];
+}
+
 bool TolvLogger::AnswerData(int function, int file, const std::string& data, std::string& answer) {
   switch (function) {
     case 1:
       answer = ZeroPadded(CurrentSlot(1), 8) + ZeroPadded(config_.inputs / 8 - 1, 8) +
-               ZeroPadded(config_.minute_slots, 8) + ZeroPadded(config_.peak_slots, 8) +
+               ZeroPadded(config_.minute_slots, 8) + ZeroPadded(Slots(0), 8) +
                ZeroPadded(CurrentSlot(0), 8);
       return true;
     case 8:
@@ -145,6 +169,7 @@ void TolvLogger::Receive(std::string_view bytes, PeerClock::time_point, Sink& si
   buffer_.append(bytes);
   for (const TolvRequest& request : TakeTolvRequests(buffer_)) {
     if (request.node != config_.node || !request.checksum_ok) continue;
+    data_heard_[request.function].push_back(request.data);
     Fault fault = faults_.Take();
     std::string data;
     int file = request.file;

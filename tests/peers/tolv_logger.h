@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct TolvLoggerConfig {
   int64_t time_base = 0;
   // Pause before each answer.
   std::chrono::milliseconds answer_delay{0};
+  // When not empty, the peak ring as it stands: the record Tm of each slot from slot 1 (0 for a
+  // slot not yet written), in place of records every 900 s; its size is the ring size and the
+  // current slot holds the largest Tm. Rings with gaps and clock jumps are written this way.
+  std::vector<int64_t> peak_ring{};
 };
 
 // A Tolv data logger: answers framed requests for its node with functions 1 (short slave
@@ -62,13 +67,16 @@ class TolvLogger : public PeerDevice {
   // The data of a function-9 answer for `slot` of `file`.
   std::string RecordData(int file, int slot);
 
-  // What function 17 last set; how many requests were answered.
+  // What function 17 last set; how many requests were answered; the data of each request of
+  // `function` heard, in order.
   std::string OperatingHoursSettings();
   int AnsweredRequests();
+  std::vector<std::string> DataHeard(int function);
 
  private:
   int64_t Period(int file) const { return file == 0 ? 900 : 60; }
-  int Slots(int file) const { return file == 0 ? config_.peak_slots : config_.minute_slots; }
+  int Slots(int file) const;
+  bool GivenRing(int file) const { return file == 0 && !config_.peak_ring.empty(); }
   // Index of the newest record of `file` (-1 before the first).
   int64_t NewestIndex(int file);
   int64_t IndexAt(int file, int slot);
@@ -83,6 +91,7 @@ class TolvLogger : public PeerDevice {
   std::string buffer_;
   std::string operating_hours_;
   int answered_ = 0;
+  std::map<int, std::vector<std::string>> data_heard_;
 };
 
 // The local standard time (no summer time) as seconds since 01.01.1970.

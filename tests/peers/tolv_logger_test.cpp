@@ -116,6 +116,19 @@ TEST_F(TolvLoggerTest, RecordsComeFromTheRingsAtTheirSlots) {
   EXPECT_NE(Exchange(Request(9, 0, "5")).find("FALSCHE"), std::string::npos);
 }
 
+TEST_F(TolvLoggerTest, AGivenPeakRingServesItsTimesAndItsNewestSlot) {
+  TolvLoggerConfig config;
+  config.inputs = 8;
+  config.peak_ring = {kFirst + 2700, 0, kFirst, kFirst + 900};  // newest in slot 1, slot 2 empty
+  Serve(config);
+  EXPECT_EQ(Exchange(Request(9, 0, "1")).substr(25, 10), std::to_string(kFirst + 2700));
+  EXPECT_EQ(Exchange(Request(9, 0, "2")).substr(25, 10), "0000000000");
+  EXPECT_EQ(Exchange(Request(9, 0, "5")).substr(25, 15), "FALSCHE ADRESSE");
+  // Function 1: ring size 4, current peak slot 1.
+  EXPECT_EQ(Exchange(Request(1, 1, "0")).substr(49, 16), "0000000400000001");
+  EXPECT_EQ(logger_->DataHeard(9), (std::vector<std::string>{"1", "2", "5"}));
+}
+
 TEST_F(TolvLoggerTest, OldFirmwareWritesNarrowValuesAndEmptySlotsReadTimeZero) {
   TolvLoggerConfig config;
   config.firmware = "V1.13";
