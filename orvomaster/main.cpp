@@ -14,6 +14,7 @@
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/basis_start.h"
+#include "orvomaster/virtualmeters/zaehler_werte.h"
 #include "platform/ui/application.h"
 #include "platform/ui/unattended.h"
 #include "platform/vb/dates.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   const bool unattended = platform::vb::InStr(" " + orvo::Kommandozeile + " ", " AUTO ") > 0;
   platform::ui::SetUnattended(unattended);
 
+  // The online pass hands its trends to the virtual-meter computation's working table.
+  orvo::ZaehlerWerteAnbinden();
   ReadRunSettings();
   orvo::LogSchreiben("Start OrvoMaster " + orvo::Kommandozeile);
   const std::string databases = OpenDatabases();
