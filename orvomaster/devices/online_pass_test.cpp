@@ -12,12 +12,14 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/devices/testing/link_peers.h"
+#include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
 #include "platform/serial/posix_serial_port.h"
 #include "platform/ui/flex_grid.h"
 #include "tests/peers/kesk_v3.h"
 #include "tests/peers/peer_server.h"
+#include "tests/peers/tolv_logger.h"
 
 namespace orvo {
 namespace {
@@ -110,6 +112,29 @@ TEST_F(OnlinePassTest, ADueCollectorIsReadAndItsLinkClosed) {
   list_[0].OnlineTm -= 11;
   Pass();
   EXPECT_EQ(list_[0].OnlineTmVorher, read - 11);
+}
+
+TEST_F(OnlinePassTest, ATolvLoggerOnASerialLine) {
+  testing::PeerSerialLine line(std::make_shared<peers::TolvLogger>(peers::TolvLoggerConfig{}));
+  TolvTyp c;
+  c.iername = "T7";
+  c.KNOTENADR = "12";
+  c.IERTyp = "Tolv";
+  c.VERBINDUNG = "V11";
+  c.Com = 1;
+  c.TmOutRead = 1;
+  c.AnzEing = 16;
+  c.OnlineLesen = 1;
+  list_ = {c};
+  HolenAktV3(line.port(), tcp_, list_, label_, grid_);
+  EXPECT_GT(list_[0].OnlineTm, 0) << LetzterFehler;
+  EXPECT_EQ(list_[0].Eing[3].ZStandAkt % 1000, list_[0].Eing[1].ZStandAkt % 1000);
+  EXPECT_FALSE(line.port().PortOpen());
+  bool header = false;
+  for (const auto& file : fs::directory_iterator(drive_ / "Daten" / "T7")) {
+    header |= file.path().filename().string().rfind("PMom0012_", 0) == 0;
+  }
+  EXPECT_TRUE(header);
 }
 
 TEST_F(OnlinePassTest, CollectorsThatAreNotReadOnline) {

@@ -102,6 +102,17 @@ std::string TolvLogger::RecordData(int file, int slot) {
   return data + DecimalSum(data, 5) + " ";
 }
 
+std::string TolvLogger::CurrentData(int file) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const int64_t k = NewestIndex(file) + 1;
+  const int width = ValueWidth(file);
+  std::string data = ZeroPadded(DeviceSeconds(), 10);
+  for (int i = 1; i <= config_.inputs; ++i) {
+    data += ZeroPadded((i * 1000 + k) % PowerOfTen(width), width);
+  }
+  return data + DecimalSum(data, 5) + " ";
+}
+
 std::string TolvLogger::OperatingHoursSettings() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return operating_hours_;
@@ -134,6 +145,10 @@ bool TolvLogger::AnswerData(int function, int file, const std::string& data, std
         slot = std::stoi(data);
       } catch (...) {
         return false;
+      }
+      if (slot == 0) {
+        answer = CurrentData(file);
+        return true;
       }
       if (slot < 1 || slot > Slots(file)) {
         answer = "FALSCHE ADRESSE";

@@ -37,9 +37,9 @@ struct TolvLoggerConfig {
 
 // A Tolv data logger: answers framed requests for its node with functions 1 (short slave
 // information), 8 (firmware, serial number, clock), 9 (the record at a slot of the peak or
-// minute ring), 6 (set the clock) and 17 (operating-hours settings). Requests may come
-// wrapped in "WWWW" or doubled between blanks; each complete request is answered. Requests for
-// another node, with a wrong checksum or an unknown function get no answer.
+// minute ring; slot 0: the current values), 6 (set the clock) and 17 (operating-hours settings).
+// Requests may come wrapped in "WWWW" or doubled between blanks; each complete request is answered.
+// Requests for another node, with a wrong checksum or an unknown function get no answer.
 //
 // Counter value of input i in the record of index k (k = 0 for the first record) is
 // i * 1000 + k, cut to the field width.
@@ -66,6 +66,9 @@ class TolvLogger : public PeerDevice {
   int ValueWidth(int file) const;
   // The data of a function-9 answer for `slot` of `file`.
   std::string RecordData(int file, int slot);
+  // The data of a function-9 answer for slot 0: the clock now and the running counters (those
+  // of the next record to be stored).
+  std::string CurrentData(int file);
 
   // What function 17 last set; how many requests were answered; the data of each request of
   // `function` heard, in order.
