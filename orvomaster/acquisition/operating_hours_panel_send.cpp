@@ -39,7 +39,8 @@ void SendToTolv(TolvTyp& record, const BtrhEinstellung& einstellung,
   MsgBox(platform::vb::InStr(antwort.Daten, "OK") >= 2 ? "Senden ok" : "Fehler beim senden.");
 }
 
-// One group's byte: "y", the address, `befehl`, the field's text and "x".
+// Sends the byte of group `port` (1: "A2", inputs 1 to 8; 2: "B2", inputs 9 to 16) as "y", the
+// address, the command, the field's text and "x", and reports how it went.
 void SendPort(TolvTyp& record, int port, const std::string& text, int16_t& verbindung,
               platform::net::Winsock& winsock, platform::serial::SerialPort& comm) {
   const std::string adresse = NodeAddressText(record);
