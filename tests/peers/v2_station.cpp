@@ -70,6 +70,12 @@ bool V2Station::QuelmOwnAnswer(const std::string& command, const std::string& bo
   return false;
 }
 
+bool V2Station::KeskOwnAnswer(const std::string& command, std::vector<std::string>& fields) const {
+  if (command != "A2" && command != "B2") return false;
+  fields = {"OK"};
+  return true;
+}
+
 void V2Station::Receive(std::string_view bytes, PeerClock::time_point, Sink& sink) {
   std::lock_guard<std::mutex> lock(mutex_);
   buffer_.append(bytes);
@@ -95,6 +101,9 @@ void V2Station::Receive(std::string_view bytes, PeerClock::time_point, Sink& sin
       fields = {"OK"};
     } else if (config_.family == V2Family::kKesk && command == "15") {
       continue;  // takes the clock set by 05; sends nothing
+    } else if (config_.family == V2Family::kKesk && !answers_.count(command) &&
+               KeskOwnAnswer(command, fields)) {
+      // the module's own answer is in `fields`
     } else {
       auto found = answers_.find(command);
       if (found == answers_.end()) continue;

@@ -29,7 +29,9 @@ struct V2StationConfig {
 // address with a V2 answer frame ("y", address, ";" fields, mod-256 check, "x"). What it
 // answers to a command is set by the tests of that command (SetAnswer); a command without an
 // answer gets none. The Kesk modules know command 05 (set the clock to the seconds given:
-// answer "OK") and command 15 (take the clock set, no answer). A Quelm station knows 05 (the
+// answer "OK"), command 15 (take the clock set, no answer) and commands A2 and B2 (the
+// operating-hours inputs of inputs 1 to 8 and 9 to 16, the byte following the letters: answer
+// "OK" unless set otherwise). A Quelm station knows 05 (the
 // seconds follow without ";": answer "OK"), B1 (no answer), B2 and B5 (answer "OK" unless set
 // otherwise), A0 (its clock, the range of inputs it has of those asked, their counters and a
 // status field "0") and the station-number query "y!!!!x" (its address as the one field); the
@@ -56,6 +58,8 @@ class V2Station : public PeerDevice {
   // The fields a Quelm station answers `command` with by itself; false for no answer.
   bool QuelmOwnAnswer(const std::string& command, const std::string& body,
                       std::vector<std::string>& fields);
+  // The fields a Kesk module answers `command` with by itself; false for no answer.
+  bool KeskOwnAnswer(const std::string& command, std::vector<std::string>& fields) const;
 
   std::mutex mutex_;
   V2StationConfig config_;

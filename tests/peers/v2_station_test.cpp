@@ -76,6 +76,16 @@ TEST_F(V2StationTest, KeskAnswersItsAddressSetsItsClockAndStaysSilentOn15) {
   EXPECT_EQ(station_->RequestsHeard().size(), 4u);
 }
 
+TEST_F(V2StationTest, KeskTakesTheOperatingHoursBytesOfBothGroups) {
+  Serve({});
+  EXPECT_EQ(Exchange("y0123A2200x"), V2AnswerFrame("0123", {"OK"}));
+  EXPECT_EQ(Exchange("y0123B25x"), V2AnswerFrame("0123", {"OK"}));
+  station_->SetAnswer("B2", {"FEHLER"});
+  EXPECT_EQ(Exchange("y0123B25x"), V2AnswerFrame("0123", {"FEHLER"}));
+  EXPECT_EQ(station_->RequestsHeard(),
+            (std::vector<std::string>{"y0123A2200x", "y0123B25x", "y0123B25x"}));
+}
+
 TEST_F(V2StationTest, KeskFaultsChangeTheAnswerAsAsked) {
   Serve({});
   station_->SetAnswer("02", {"1"});
