@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvomaster/devices/com_port.h"
@@ -91,6 +92,17 @@ class DeviceClockTest : public ::testing::Test {
     ResetDevicesState();
     ResetFoundationState();
   }
+  // The requests the module has heard, once it has heard at least `count` (the last request
+  // may still be on its way to the module when the program's call returns); at most 5 s.
+  std::vector<std::string> Heard(size_t count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<std::string> frames = module_->RequestsHeard();
+    while (frames.size() < count && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      frames = module_->RequestsHeard();
+    }
+    return frames;
+  }
   // A Kesk module at `address` on a pseudo-terminal and on loopback TCP.
   void ServeKesk(const std::string& address) {
     peers::KeskV3Config config;
@@ -153,7 +165,7 @@ TEST_F(DeviceClockTest, KeskClocksGetStandardTimeOrLocalTime) {
     int64_t expected = WallTm(c.now);
     if (c.mode == -1 && BerlinSummer(c.now)) expected -= 3600;
     expected += (c.mode == 0 ? 1 : 0) + (tcp ? 1 : 0);
-    const std::vector<std::string> frames = module_->RequestsHeard();
+    const std::vector<std::string> frames = Heard(heard + 2);
     ASSERT_EQ(frames.size(), heard + 2) << what;
     EXPECT_EQ(frames[heard], "y012305" + std::to_string(expected) + "x") << what;
     EXPECT_EQ(frames[heard + 1], "y012315x") << what;
@@ -186,8 +198,8 @@ TEST_F(DeviceClockTest, KeskSerialAddressAndSilence) {
   SetNow({2026, 7, 15, 12, 0});
   tolv_.VERBINDUNG = "V11";
   EXPECT_EQ(Kesk_UhrzeitSetzen(tcp_, line_->port(), tolv_), 0);
-  ASSERT_EQ(module_->RequestsHeard().size(), 2u);
-  EXPECT_EQ(module_->RequestsHeard()[1], "y153115x");
+  ASSERT_EQ(Heard(2).size(), 2u);
+  EXPECT_EQ(Heard(2)[1], "y153115x");
 
   SetNow({2026, 7, 15, 12, 0}, 1);
   module_->faults().SetAlways(Fault::Of(FaultKind::kSilence));
@@ -195,7 +207,7 @@ TEST_F(DeviceClockTest, KeskSerialAddressAndSilence) {
   EXPECT_EQ(Kesk_UhrzeitSetzen(tcp_, line_->port(), tolv_), -2);
   EXPECT_EQ(tolv_.MsgRead, "1535 False");
   EXPECT_EQ(tolv_.AnzFehler, errors + 1);
-  EXPECT_EQ(module_->RequestsHeard().size(), 3u);  // no 15 after a failed 05
+  EXPECT_EQ(Heard(3).size(), 3u);  // no 15 after a failed 05
 }
 
 // The data text of Tolv function 6: "yyyymmddhhnnss" and the Tm right-aligned in 10.
