@@ -1,6 +1,5 @@
 #include "orvomaster/acquisition/raw_data_grid.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -40,12 +39,6 @@ int32_t GridRow(int64_t tm, Tm from) {
   return platform::vb::CLng(Variant(static_cast<double>(QuarterHour(tm) - from) / 900.0 + 1));
 }
 
-std::string ValueColumn(int32_t input) {
-  char name[16];
-  std::snprintf(name, sizeof name, "E%03d", input);
-  return name;
-}
-
 // The index of the field `name` (any case); error 3265 when the row has none.
 int32_t FieldIndex(const Recordset& recordset, const std::string& name) {
   for (int32_t i = 0; i < recordset.FieldCount(); ++i) {
@@ -76,7 +69,7 @@ int32_t FillColumns(const TolvTyp& tolv, Recordset& recordset, FlexGrid& grid, T
                     int32_t inputs, int32_t offset, int32_t first_column, bool dated) {
   std::vector<int32_t> fields(static_cast<size_t>(inputs) + 1, -1);
   for (int32_t i = 1; i <= inputs; ++i) {
-    fields[static_cast<size_t>(i)] = FieldIndex(recordset, ValueColumn(i));
+    fields[static_cast<size_t>(i)] = FieldIndex(recordset, RawValueColumn(i));
   }
   const int32_t tm_field = FieldIndex(recordset, "TM");
   int32_t column = first_column;

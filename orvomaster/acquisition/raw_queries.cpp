@@ -29,13 +29,6 @@ std::string Table(const platform::db::Connection& connection, const std::string&
   return QuotedRawTableName(table, EngineTypeOf(connection));
 }
 
-// "E" and the input number with three digits.
-std::string Three(int32_t input) {
-  std::string digits = std::to_string(input);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return digits;
-}
-
 // Whole-number division of two SQL expressions in the engine's own dialect.
 std::string IntegerDivision(int16_t engine_type, const std::string& a, const std::string& b) {
   switch (engine_type) {
@@ -66,7 +59,7 @@ Variant ADO_RohdatenEingangWerteLaden(const std::string& table, int32_t from, in
   Recordset recordset;
   try {
     const std::string t = Table(rohdaten, table);
-    std::string sql = "SELECT TM, E" + Three(input) + " AS wert FROM " + t +
+    std::string sql = "SELECT TM, " + RawValueColumn(input) + " AS wert FROM " + t +
                       " WHERE DATEINR = " + std::to_string(datei) + " AND TM >= " +
                       std::to_string(from) + " AND TM <= " + std::to_string(to) + " ORDER BY TM";
     if (!ADO_GetRecordset(rohdaten, recordset, sql, 3)) platform::vb::Raise(3704);
@@ -140,9 +133,11 @@ int32_t ADO_SummeImpulseRohdaten(platform::ui::FlexGrid& grid, const std::string
   if (column > grid.Cols() - 1) grid.SetCols(column + 1);
   Recordset recordset;
   try {
-    std::string sql = "SELECT sum(E" + Three(first) + ") AS S" + Three(first);
+    // Sum k is named "S" and the input's three digits, so the input comes back from its name.
+    std::string sql = "SELECT sum(" + RawValueColumn(first) + ") AS S" +
+                      RawValueColumn(first).substr(1);
     for (int32_t k = first + 1; k <= last; ++k) {
-      sql += ", sum(E" + Three(k) + ") AS S" + Three(k);
+      sql += ", sum(" + RawValueColumn(k) + ") AS S" + RawValueColumn(k).substr(1);
     }
     sql += " FROM " + Table(rohdaten, table) + " WHERE DATEINR = 0 AND TM >= " +
            std::to_string(from) + " AND TM <= " + std::to_string(to);

@@ -31,8 +31,4 @@ void BeginRawRow(platform::db::Recordset& recordset, const TolvTyp& record, int3
   }
 }
 
-std::string RawValueColumn(int32_t eingang) {
-  return "E" + vb::Format(static_cast<double>(eingang), "000");
-}
-
 }  // namespace orvo

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/devices/tolv_typ.h"
 #include "platform/db/recordset.h"
 
@@ -19,8 +20,5 @@ bool RawTableHoldsTm(platform::db::Recordset& recordset, int32_t tm);
 // servers). The caller sets the values and writes the row.
 void BeginRawRow(platform::db::Recordset& recordset, const TolvTyp& record, int32_t tm,
                  int32_t datei_nr, int32_t satz_nr);
-
-// The value column of input `eingang`: "E" and three digits ("E001").
-std::string RawValueColumn(int32_t eingang);
 
 }  // namespace orvo

@@ -26,9 +26,6 @@ namespace vb = platform::vb;
 constexpr const char* kTableExists = "Tabelle Existiert bereits";
 constexpr const char* kFieldExists = "Feld existiert bereits";
 
-// "E" and the input number in three digits: E001, E064, E160.
-std::string ValueColumn(int input) { return "E" + vb::Format(input, "000"); }
-
 // Adds one column of the raw-table layout (size 0, no index).
 int16_t AddColumn(int16_t engine, db::Connection& connection, const std::string& table,
                   const std::string& field, int16_t type_code, bool nullable,
@@ -41,7 +38,7 @@ int16_t AddColumn(int16_t engine, db::Connection& connection, const std::string&
 void AddValueColumns(int16_t engine, db::Connection& connection, const std::string& table, int from,
                      int to) {
   for (int k = from; k <= to; ++k) {
-    AddColumn(engine, connection, table, ValueColumn(k), kDaoDouble, true);
+    AddColumn(engine, connection, table, RawValueColumn(k), kDaoDouble, true);
     platform::ui::DoEvents();
   }
 }
@@ -146,13 +143,13 @@ int16_t CreateOrExtend(db::Connection& connection, const TolvTyp& record, int16_
   AddColumn(engine, connection, table, "Databox_ID", kDaoLong, false);
 
   const int m = record.AnzEing < 160 ? record.AnzEing + 1 : 160;
-  if (ADO_FeldExistiert(t, ValueColumn(m - 1), connection)) return 0;
+  if (ADO_FeldExistiert(t, RawValueColumn(m - 1), connection)) return 0;
   AddValueColumns(engine, connection, table, 1, m - 1);
   if (IsLoggerFamily(record.IERTyp)) return result;
 
   // Other families: the column after the last input is probed by adding it, and dropped
   // again while it holds no value.
-  const std::string probe = ValueColumn(m);
+  const std::string probe = RawValueColumn(m);
   const int16_t probe_rc = AddColumn(engine, connection, table, probe, kDaoDouble, true);
   if (probe_rc == -1) {
     result = -1;
@@ -168,7 +165,7 @@ int16_t CreateOrExtend(db::Connection& connection, const TolvTyp& record, int16_
   if (MandantSuffix == "9000" || MandantSuffix == "9003") {
     if (AddColumn(engine, connection, table, probe, kDaoDouble, true) != 0) {
       for (int k = m; k <= 160; ++k) {
-        const std::string column = ValueColumn(k);
+        const std::string column = RawValueColumn(k);
         if (ColumnHoldsData(connection, t, column)) continue;
         try {
           connection.Execute(DropColumnStatement(t, column));

@@ -17,4 +17,10 @@ std::string QuotedRawTableName(std::string_view name, int16_t engine_type) {
   return "[" + std::string(name) + "]";
 }
 
+std::string RawValueColumn(int32_t input) {
+  std::string digits = std::to_string(input);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return "E" + digits;
+}
+
 }  // namespace orvo

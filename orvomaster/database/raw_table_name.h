@@ -16,4 +16,7 @@ bool IsRawTableName(std::string_view name);
 // SQLite provider and SQL Server read). The caller checks the name with IsRawTableName first.
 std::string QuotedRawTableName(std::string_view name, int16_t engine_type);
 
+// The value column of input `input` in a raw table: "E" and three digits ("E001").
+std::string RawValueColumn(int32_t input);
+
 }  // namespace orvo
