@@ -1,7 +1,6 @@
 #include "orvomaster/acquisition/station_quarter_hour_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
+#include "platform/fs/testing/temp_drive.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 
@@ -31,9 +31,6 @@ int32_t DaysAgo(int days) { return (NowTm() - days * 86400) / 900 * 900; }
 class StationFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drive_ = fs::temp_directory_path() / ("orvo_getfrom_" + std::to_string(::getpid()));
-    fs::create_directories(drive_ / "Daten");
-    platform::fs::SetDriveFolder('D', drive_.string());
     DatenPath = kBase;
     DBPath = kBase;
     tolv_.AnzEing = 2;
@@ -41,9 +38,7 @@ class StationFilesTest : public ::testing::Test {
     tolv_.ERFASSUNGAB = platform::vb::CStr(TmToDate(ten_days));
   }
   void TearDown() override {
-    platform::fs::ClearDriveFolders();
     ResetFoundationState();
-    fs::remove_all(drive_);
   }
   int32_t Prepare(const Variant& station, int32_t& from, int32_t intervall = 0,
                   int32_t anzahl = 0) {
@@ -59,7 +54,7 @@ class StationFilesTest : public ::testing::Test {
     return newest;
   }
 
-  fs::path drive_;
+  platform::fs::TempDrive drive_;
   TolvTyp tolv_;
   std::vector<int32_t> per_input_;
   int32_t tage_ = 0;
@@ -74,7 +69,7 @@ TEST_F(StationFilesTest, NoStationOrNoInputsTouchNothing) {
   tolv_.AnzEing = 0;
   EXPECT_EQ(Prepare(Variant(2519), from), -1);
   EXPECT_EQ(from, DaysAgo(1));
-  EXPECT_TRUE(fs::is_empty(drive_ / "Daten"));
+  EXPECT_TRUE(fs::is_empty(drive_.path() / "Daten"));
 }
 
 TEST_F(StationFilesTest, NewFilesStartAtTheRecordingStartOrTheFromDate) {

@@ -1,7 +1,6 @@
 #include "orvomaster/devices/momentary_values.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
+#include "platform/fs/testing/temp_drive.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -32,9 +32,6 @@ Tm Reading() {
 class MomentaryValuesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drive_ = fs::temp_directory_path() / ("orvo_pmom_" + std::to_string(::getpid()));
-    fs::create_directories(drive_ / "Daten");
-    platform::fs::SetDriveFolder('D', drive_.string());
     DatenPath = "D:\\Daten\\";
     tolv_.iername = "H3";
     tolv_.KNOTENADR = "12";
@@ -49,18 +46,16 @@ class MomentaryValuesTest : public ::testing::Test {
   }
   void TearDown() override {
     ZaehlerWerteZugang() = MeterWorkingTable{};
-    platform::fs::ClearDriveFolders();
     ResetFoundationState();
-    fs::remove_all(drive_);
   }
   std::string Read(const std::string& name) {
-    std::ifstream in(drive_ / "Daten" / "H3" / name, std::ios::binary);
+    std::ifstream in(drive_.path() / "Daten" / "H3" / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
 
-  fs::path drive_;
+  platform::fs::TempDrive drive_;
   TolvTyp tolv_;
 };
 
@@ -84,17 +79,17 @@ TEST_F(MomentaryValuesTest, ThreeDayFilesGetAHeaderAndOneLinePerReading) {
   EXPECT_NE(Read("PMom0012_20241205.csv").find("Datum Uhrzeit;"), std::string::npos);
   tolv_.OnlineLesen = 0;
   Tolv_BerechnePMomEingängeV3(tolv_, {tm + 2 * 86400});
-  EXPECT_FALSE(fs::exists(drive_ / "Daten" / "H3" / "PMom0012_20241206.csv"));
+  EXPECT_FALSE(fs::exists(drive_.path() / "Daten" / "H3" / "PMom0012_20241206.csv"));
 }
 
 TEST_F(MomentaryValuesTest, TheFolderIsMadeAndAnUnwritableFileLoggedOnce) {
   testing::CaughtLogLines log;
   Tm tm = Reading();
   Tolv_BerechnePMomEingängeV3(tolv_, {tm});
-  EXPECT_TRUE(fs::is_directory(drive_ / "Daten" / "H3"));
+  EXPECT_TRUE(fs::is_directory(drive_.path() / "Daten" / "H3"));
 
   // A folder standing where the file should be: the line is lost, the fault logged once.
-  fs::create_directories(drive_ / "Daten" / "H3" / "PMom0012_20241207.csv");
+  fs::create_directories(drive_.path() / "Daten" / "H3" / "PMom0012_20241207.csv");
   CSVZeileAnhaengen("D:\\Daten\\H3\\PMom0012_20241207.csv", "x;1;");
   CSVZeileAnhaengen("D:\\Daten\\H3\\PMom0012_20241207.csv", "x;2;");
   ASSERT_EQ(log.lines().size(), 1u);
@@ -104,7 +99,7 @@ TEST_F(MomentaryValuesTest, TheFolderIsMadeAndAnUnwritableFileLoggedOnce) {
   // A collector name that would leave the data folder writes nothing.
   tolv_.iername = "..\\H4";
   Tolv_BerechnePMomEingängeV3(tolv_, {tm});
-  EXPECT_FALSE(fs::exists(drive_ / "H4"));
+  EXPECT_FALSE(fs::exists(drive_.path() / "H4"));
 }
 
 TEST_F(MomentaryValuesTest, TrendsByMeasuringPeriod) {

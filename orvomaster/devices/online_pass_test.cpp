@@ -1,7 +1,6 @@
 #include "orvomaster/devices/online_pass.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
+#include "platform/fs/testing/temp_drive.h"
 #include "platform/serial/posix_serial_port.h"
 #include "platform/ui/flex_grid.h"
 #include "tests/peers/kesk_v3.h"
@@ -31,9 +31,6 @@ namespace fs = std::filesystem;
 class OnlinePassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drive_ = fs::temp_directory_path() / ("orvo_online_" + std::to_string(::getpid()));
-    fs::create_directories(drive_ / "Daten");
-    platform::fs::SetDriveFolder('D', drive_.string());
     DatenPath = "D:\\Daten\\";
     peers::KeskV3Config config;
     config.address = "0012";
@@ -49,10 +46,8 @@ class OnlinePassTest : public ::testing::Test {
     tcp_.Close();
     server_.Stop();
     ZaehlerWerteZugang() = MeterWorkingTable{};
-    platform::fs::ClearDriveFolders();
     ResetDevicesState();
     ResetFoundationState();
-    fs::remove_all(drive_);
   }
   // A collector marked online, read over TCP from the module.
   TolvTyp Online(const std::string& name) {
@@ -77,7 +72,7 @@ class OnlinePassTest : public ::testing::Test {
   }
   void Pass() { HolenAktV3(comm_, tcp_, list_, label_, grid_); }
 
-  fs::path drive_;
+  platform::fs::TempDrive drive_;
   std::shared_ptr<peers::KeskV3Module> module_;
   peers::PeerServer server_;
   int port_ = 0;
@@ -101,7 +96,7 @@ TEST_F(OnlinePassTest, ADueCollectorIsReadAndItsLinkClosed) {
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front(), "Momentanwerte : Bearbeite K1 Verbindung geschlossen");
   EXPECT_EQ(messages.back(), "HolenAktV3 K1");
-  EXPECT_FALSE(fs::is_empty(drive_ / "Daten" / "K1"));  // the day files, in a folder made
+  EXPECT_FALSE(fs::is_empty(drive_.path() / "Daten" / "K1"));  // the day files, in a folder made
 
   // Read again only after its interval.
   const Tm read = c.OnlineTm;
@@ -131,7 +126,7 @@ TEST_F(OnlinePassTest, ATolvLoggerOnASerialLine) {
   EXPECT_EQ(list_[0].Eing[3].ZStandAkt % 1000, list_[0].Eing[1].ZStandAkt % 1000);
   EXPECT_FALSE(line.port().PortOpen());
   bool header = false;
-  for (const auto& file : fs::directory_iterator(drive_ / "Daten" / "T7")) {
+  for (const auto& file : fs::directory_iterator(drive_.path() / "Daten" / "T7")) {
     header |= file.path().filename().string().rfind("PMom0012_", 0) == 0;
   }
   EXPECT_TRUE(header);

@@ -1,7 +1,6 @@
 #include "orvomaster/devices/protocol_grid_day_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
+#include "platform/fs/testing/temp_drive.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -22,30 +22,23 @@ namespace vb = platform::vb;
 // Drive D: of the stored paths is a temporary folder holding "Daten".
 class DayFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    drive_ = fs::temp_directory_path() / ("orvo_dayfile_" + std::to_string(::getpid()));
-    fs::create_directories(drive_ / "Daten");
-    platform::fs::SetDriveFolder('D', drive_.string());
-  }
   void TearDown() override {
-    platform::fs::ClearDriveFolders();
     ResetFoundationState();
-    fs::remove_all(drive_);
   }
   std::string Name(const std::string& name) {
     return ADO_GetTagesDateiName(vb::Variant(vb::DateSerial(2024, 12, 4)), name, "D:\\Daten\\", 0);
   }
 
-  fs::path drive_;
+  platform::fs::TempDrive drive_;
   testing::CaughtLogLines log_;
 };
 
 TEST_F(DayFileTest, NamesTheFileAndMakesTheCollectorFolder) {
   EXPECT_EQ(Name("Z1001"), "D:\\Daten\\Z1001\\Z1001_0_241204.txt");
-  EXPECT_TRUE(fs::is_directory(drive_ / "Daten" / "Z1001"));
+  EXPECT_TRUE(fs::is_directory(drive_.path() / "Daten" / "Z1001"));
 
   // An empty file is deleted on the way; a file with data is simply named.
-  const fs::path file = drive_ / "Daten" / "Z1001" / "Z1001_0_241204.txt";
+  const fs::path file = drive_.path() / "Daten" / "Z1001" / "Z1001_0_241204.txt";
   std::ofstream(file).close();
   EXPECT_EQ(Name("Z1001"), "D:\\Daten\\Z1001\\Z1001_0_241204.txt");
   EXPECT_FALSE(fs::exists(file));
@@ -64,8 +57,8 @@ TEST_F(DayFileTest, ANameThatLeavesItsFolderIsRefusedAndLogged) {
     EXPECT_EQ(log_.lines()[0],
               "Ungültiger Name für eine Datei : " + name + " in ADO_GetTagesDateiName");
   }
-  EXPECT_TRUE(fs::is_empty(drive_ / "Daten"));
-  EXPECT_FALSE(fs::exists(drive_ / "Z1"));
+  EXPECT_TRUE(fs::is_empty(drive_.path() / "Daten"));
+  EXPECT_FALSE(fs::exists(drive_.path() / "Z1"));
 }
 
 }  // namespace
