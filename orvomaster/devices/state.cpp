@@ -8,6 +8,8 @@ void ResetDevicesState() {
   V2SendeStatus.clear();
   TolvLeseFrei = false;
   QuelmSommerOffset = 0;
+  QuelmOnlineLogDatei.clear();
+  QuelmOnlineLogVerbindung = platform::db::Connection();
 }
 
 }  // namespace orvo
