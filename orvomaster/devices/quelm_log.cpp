@@ -26,7 +26,7 @@ std::string LogFolder() { return DBPath + "LOG" + MandantNr; }
 // Makes the day file from the template under a name of its own and renames it into place, so
 // that an interrupted copy never leaves a damaged day file; an existing one is never replaced.
 void DayFileFromTemplate(const std::string& day_file) {
-  if (IfExistFile(day_file)) return;
+  if (IfExistPath(day_file)) return;
   const std::string pending = day_file + ".neu";
   platform::fs::FileCopy(QuelmOnlineLogVorlage(), pending);
   try {

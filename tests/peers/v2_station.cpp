@@ -10,11 +10,11 @@ namespace peers {
 
 namespace {
 
-// A number written the German way: decimal comma, "'" between thousands, up to two decimals
+// A number written the German way: decimal comma, "'" between thousands, up to three decimals
 // (none when whole).
 std::string GermanNumber(double value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value < 0 ? -value : value);
+  std::snprintf(buffer, sizeof buffer, "%.3f", value < 0 ? -value : value);
   const std::string fixed(buffer);
   const size_t point = fixed.find('.');
   std::string text = value < 0 ? "-" : "";
