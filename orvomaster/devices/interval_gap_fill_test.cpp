@@ -19,12 +19,12 @@ namespace orvo {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::KopfAus;
+using ::testing::Not;
 
-constexpr int32_t T0 = 1704067200;      // 01.01.2024 00:00
-constexpr int32_t kTen = T0 + 36000;    // 01.01.2024 10:00:00
-constexpr int32_t kReal = 5;            // the value of every real sample
+constexpr int32_t T0 = 1704067200;    // 01.01.2024 00:00
+constexpr int32_t kTen = T0 + 36000;  // 01.01.2024 10:00:00
+constexpr int32_t kReal = 5;          // the value of every real sample
 
 // The standard output of a command.
 std::string Output(const std::string& command) {
@@ -90,7 +90,8 @@ TEST_F(IntervalGapFillTest, ZerosFollowTheNewestRealSampleWhichStays) {
   EXPECT_EQ(header.Sekunde, 30);
   EXPECT_EQ(Sample(bytes, 600), kReal);
   for (int32_t slot : {601, 602, 603}) EXPECT_EQ(Sample(bytes, slot), 0) << slot;
-  EXPECT_THAT(platform::text::Cp1252ToUtf8(folder_.Log()), HasSubstr("Füllen von " + path + " auf Mo  01.01.2024  10:02:30"));
+  EXPECT_THAT(platform::text::Cp1252ToUtf8(folder_.Log()),
+              HasSubstr("Füllen von " + path + " auf Mo  01.01.2024  10:02:30"));
 
   // The counter files' own Python reader sees the same: slot 600 is the last one holding a value.
   const std::string dump =
@@ -140,9 +141,9 @@ TEST_F(IntervalGapFillTest, NothingWrittenBeforeTheNewestTimeOrWithoutAnInterval
   EXPECT_EQ(Tolv_LueckenAuffuellen(path, platform::vb::Variant::Long(kTen + 3600)), -1);
   EXPECT_EQ(Bytes(), series);
 
-  EXPECT_EQ(Tolv_LueckenAuffuellen(DatenPath + "S2519\\fehlt.dat",
-                                   platform::vb::Variant::Long(kTen)),
-            -1);
+  EXPECT_EQ(
+      Tolv_LueckenAuffuellen(DatenPath + "S2519\\fehlt.dat", platform::vb::Variant::Long(kTen)),
+      -1);
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ void Quelm_OnlineLogDateiName(std::string& name, int32_t& tm, const std::string&
     name.clear();
     return;
   }
-  name = LogFolder() + "\\QuelmOnline" + node + "_" + vb::Format(TmToDate(tm), "yyyymmdd") +
-         ".mdb";
+  name = LogFolder() + "\\QuelmOnline" + node + "_" + vb::Format(TmToDate(tm), "yyyymmdd") + ".mdb";
 }
 
 void Quelm_OnlineLogSchreiben(const std::string& file_name, const std::string& answer,

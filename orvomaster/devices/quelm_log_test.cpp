@@ -74,7 +74,8 @@ TEST_F(QuelmLogTest, DayFileNamedByNodeAndTheStationsDate) {
     Quelm_OnlineLogDateiName(name, tm, node);
     EXPECT_EQ(name, "") << node;
   }
-  EXPECT_THAT(platform::text::Cp1252ToUtf8(folder_.Log()), HasSubstr("Ungültiger Name für eine Datei : ../x"));
+  EXPECT_THAT(platform::text::Cp1252ToUtf8(folder_.Log()),
+              HasSubstr("Ungültiger Name für eine Datei : ../x"));
 }
 
 TEST_F(QuelmLogTest, FirstRowMakesTheDayFileAndAnswersAreStoredAsReceived) {

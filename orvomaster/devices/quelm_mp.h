@@ -26,7 +26,7 @@ struct QuelmMPTyp {
   double MPZusatz18 = 0;
   double MPZusatz17 = 0;
   uint8_t EingStatusByte = 0;  // the input states as one byte
-  int32_t P_Max = 0;  // power limit
+  int32_t P_Max = 0;           // power limit
   int32_t P_Mom = 0;
   int32_t P_Trend = 0;
   int32_t P_TrendLZ = 0;

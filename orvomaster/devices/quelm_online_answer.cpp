@@ -105,8 +105,8 @@ bool SetLastPeriodPower(const std::string& answer, TolvTyp& collector, QuelmMPTy
       second.impulse = 10;
       second.Faktor = 1;
     }
-    mp.P_LastMP = vb::CLng(vb::Variant(vb::Fix(VbGeteilt(mp.P_LastMP * second.Faktor,
-                                                         second.impulse))));
+    mp.P_LastMP =
+        vb::CLng(vb::Variant(vb::Fix(VbGeteilt(mp.P_LastMP * second.Faktor, second.impulse))));
   };
   if (scaled) {
     SkipOnFault(old_station);

@@ -30,8 +30,8 @@ void Quelm_MPWerteUmrechnen(QuelmMPTyp& mp);
 // record BezugsEingNr + 1 has an impulse above 0 it is scaled by that record's Faktor / impulse;
 // from there on faults are ignored. A station "V4.02/V1.01" at node 8853 gets impulse 10 and
 // Faktor 1 on input record 2, and with that version the value is multiplied by input record
-// 2's Faktor and divided by its impulse, the fraction dropped. Returns true when the scaling ran (the caller
-// then ignores later faults too). Faults before the scaling raise VbError.
+// 2's Faktor and divided by its impulse, the fraction dropped. Returns true when the scaling ran
+// (the caller then ignores later faults too). Faults before the scaling raise VbError.
 bool SetLastPeriodPower(const std::string& answer, TolvTyp& collector, QuelmMPTyp& mp);
 
 // St_b and St_r from answer fields 33 and 34 (German number texts), each kept to two decimals.

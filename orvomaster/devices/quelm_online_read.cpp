@@ -44,9 +44,9 @@ int32_t Quelm_MPLesen(platform::net::Winsock& tcp, platform::serial::SerialPort&
   collector.TmOutRead = 1.0;
   int16_t link_kind = -1;
   std::string answer;
-  const int32_t result = Quelm_SendeBefehl(tcp, comm, link_kind,
-                                           QuelmRequestStart(collector) + "G9;;x", "y", "x",
-                                           collector, answer, false, 3);
+  const int32_t result =
+      Quelm_SendeBefehl(tcp, comm, link_kind, QuelmRequestStart(collector) + "G9;;x", "y", "x",
+                        collector, answer, false, 3);
   if (result != 0) return result;
   if (TextFieldGetAnz(answer, ";") < kLeastFields) return -2;
 

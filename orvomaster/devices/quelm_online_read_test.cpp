@@ -170,7 +170,8 @@ TEST_F(QuelmOnlineReadTest, ACollectorNameThatIsNoPlainFileNameWritesNoTraceFile
   ASSERT_EQ(Read(peer), 0);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DB005/261210Z0012Opt.txt"));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DB005/LOG005/261210Z0012Opt.txt"));
-  EXPECT_THAT(platform::text::Cp1252ToUtf8(folder_.Log()), HasSubstr("Ungültiger Name für eine Datei : ../Z0012"));
+  EXPECT_THAT(platform::text::Cp1252ToUtf8(folder_.Log()),
+              HasSubstr("Ungültiger Name für eine Datei : ../Z0012"));
   EXPECT_EQ(RowCount(DayFile("0012")), 1);
 }
 

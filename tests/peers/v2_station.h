@@ -56,9 +56,9 @@ struct V2StationConfig {
 // answer "OK") and command 15 (take the clock set, no answer). A Quelm station knows 05 (the
 // seconds follow without ";": answer "OK"), B1 (no answer), B2 and B5 (answer "OK" unless set
 // otherwise), A0 (its clock, the range of inputs it has of those asked, their counters and a
-// status field "0"), G9 once its period is set (SetPeriodState) and the station-number query "y!!!!x" (its address as the one field); the
-// answers of its other commands (G1, G7, G8, GM, ...) are set by the tests. Station 4651
-// answers after 3 s unless its delay is set otherwise.
+// status field "0"), G9 once its period is set (SetPeriodState) and the station-number query
+// "y!!!!x" (its address as the one field); the answers of its other commands (G1, G7, G8, GM, ...)
+// are set by the tests. Station 4651 answers after 3 s unless its delay is set otherwise.
 class V2Station : public PeerDevice {
  public:
   explicit V2Station(V2StationConfig config);
