@@ -18,6 +18,7 @@
 #include "platform/db/recordset.h"
 #include "platform/text/codepage.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/error_testing.h"
 
 namespace orvo {
 namespace {
@@ -173,6 +174,17 @@ TEST_F(QuelmOnlineReadTest, ACollectorNameThatIsNoPlainFileNameWritesNoTraceFile
   EXPECT_THAT(platform::text::Cp1252ToUtf8(folder_.Log()),
               HasSubstr("Ungültiger Name für eine Datei : ../Z0012"));
   EXPECT_EQ(RowCount(DayFile("0012")), 1);
+}
+
+TEST_F(QuelmOnlineReadTest, AFieldThatDoesNotFitReachesTheCallerWithTheAnswerKept) {
+  testing::QuelmStationPeer peer("0012");
+  ASSERT_TRUE(peer.connected());
+  std::vector<std::string> fields(34, "0");
+  fields[12] = "3e10";  // field 13, the switched-off power, past the Long range
+  peer.station().SetAnswer("G9", fields);
+  EXPECT_EQ(platform::vb::ErrorOf([&] { Read(peer); }), 6);
+  EXPECT_EQ(peer.collector().MsgRead, peer.Answer(fields));
+  EXPECT_FALSE(std::filesystem::exists(DayFile("0012")));
 }
 
 }  // namespace
