@@ -6,12 +6,27 @@
 // The measuring-period record of a Quelm central station: the state of its current quarter
 // hour as the station's momentary-value read (command G9) and the measuring-period parse
 // (command G5) leave it, with the columns of the portal's online table. Plain data; Tm is
-// seconds since 01.01.1970 of the program's wall clock.
+// seconds since 01.01.1970 of the program's wall clock. The values as the G9 answer gives them
+// (MPNummer to EingStatusByte) feed the whole-number columns and the read's trace line.
 namespace orvo {
 
 struct QuelmMPTyp {
   int32_t Tm = 0;
-  int32_t P_Max = 0;  // power limit
+  int16_t MPNummer = 0;  // measuring period of the day
+  double PTrendWert = 0;
+  double PMomWert = 0;
+  double TRestWert = 0;  // seconds left
+  double PMaxWert = 0;
+  double WMomWert = 0;
+  double PAbgeschaltetWert = 0;  // power switched off
+  double PRestWert = 0;
+  double MPZusatz16 = 0;
+  double MPZusatz19 = 0;
+  double MPZusatz20 = 0;
+  double MPZusatz18 = 0;
+  double MPZusatz17 = 0;
+  uint8_t EingStatusByte = 0;  // the input states as one byte
+  int32_t P_Max = 0;           // power limit
   int32_t P_Mom = 0;
   int32_t P_Trend = 0;
   int32_t P_TrendLZ = 0;

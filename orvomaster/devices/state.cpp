@@ -9,6 +9,8 @@ void ResetDevicesState() {
   TolvLeseFrei = false;
   QuelmSommerOffset = 0;
   UhrzeitMESZ = -1;
+  QuelmOnlineLogDatei.clear();
+  QuelmOnlineLogVerbindung = platform::db::Connection();
 }
 
 }  // namespace orvo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/db/connection.h"
+
 // The program-wide state of the device links. Tests reset what they touch (ResetDevicesState).
 namespace orvo {
 
@@ -23,12 +25,16 @@ inline bool TolvLeseFrei = false;
 // 3600 while the Quelm station last read (G1, G7 or the load-management read) reported summer
 // time, else 0; added to the period times those reads take from the station.
 inline int32_t QuelmSommerOffset = 0;
+// The station online log: the day file its connection was last switched to (empty at start)
+// and that connection, which stays open between rows.
+inline std::string QuelmOnlineLogDatei;
+inline platform::db::Connection QuelmOnlineLogVerbindung;
 
 // The time the device clocks are set to: -1 standard time all year (after start, and while the
 // operator's "MESZ" box is not ticked), 0 the PC's local time with summer time (box ticked).
 inline int16_t UhrzeitMESZ = -1;
 
-// Puts every global above back to its start value.
+// Puts every global above back to its start value (the log connection closed).
 void ResetDevicesState();
 
 }  // namespace orvo

@@ -8,6 +8,50 @@
 
 namespace peers {
 
+namespace {
+
+// A number written the German way: decimal comma, "'" between thousands, up to three decimals
+// (none when whole).
+std::string GermanNumber(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.3f", value < 0 ? -value : value);
+  const std::string fixed(buffer);
+  const size_t point = fixed.find('.');
+  std::string text = value < 0 ? "-" : "";
+  for (size_t i = 0; i < point; ++i) {
+    if (i > 0 && (point - i) % 3 == 0) text.push_back('\'');
+    text.push_back(fixed[i]);
+  }
+  std::string decimals = fixed.substr(point + 1);
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  if (!decimals.empty()) text += "," + decimals;
+  return text;
+}
+
+// The G9 fields after the node: answer field k is element k - 1.
+std::vector<std::string> PeriodFields(const QuelmPeriodState& p) {
+  std::vector<std::string> fields(34, "0");
+  auto set = [&](int field, std::string text) { fields[field - 1] = std::move(text); };
+  set(2, std::to_string(p.station_time));
+  set(3, std::to_string(static_cast<long long>(p.max_power)));
+  set(4, GermanNumber(p.rest_power));
+  set(5, GermanNumber(p.trend_power));
+  set(6, GermanNumber(p.momentary_power));
+  set(7, GermanNumber(p.energy));
+  set(8, std::to_string(p.seconds_left));
+  set(13, std::to_string(p.switched_off));
+  set(21, std::to_string(p.outputs));
+  set(22, std::to_string(p.inputs));
+  set(29, std::to_string(p.period_number));
+  set(32, GermanNumber(p.last_period));
+  set(33, GermanNumber(p.st_b));
+  set(34, GermanNumber(p.st_r));
+  fields.resize(std::max(0, p.field_count - 2), "0");
+  return fields;
+}
+
+}  // namespace
+
 V2Station::V2Station(V2StationConfig config) : config_(std::move(config)) {
   if (config_.family == V2Family::kQuelm && config_.address == "4651" &&
       config_.answer_delay.count() == 0) {
@@ -29,6 +73,11 @@ void V2Station::SetCounters(long long station_time, std::vector<long long> count
   std::lock_guard<std::mutex> lock(mutex_);
   config_.station_time = station_time;
   config_.counters = std::move(counters);
+}
+
+void V2Station::SetPeriodState(const QuelmPeriodState& state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  period_ = state;
 }
 
 std::vector<std::string> V2Station::RequestsHeard() {
@@ -55,6 +104,10 @@ bool V2Station::QuelmOwnAnswer(const std::string& command, const std::string& bo
   }
   if (command == "B2" || command == "B5") {
     fields = {"OK"};
+    return true;
+  }
+  if (command == "G9" && period_) {
+    fields = PeriodFields(*period_);
     return true;
   }
   if (command == "A0" && !config_.counters.empty()) {

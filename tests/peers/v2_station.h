@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,29 @@ namespace peers {
 enum class V2Family {
   kKesk,   // Kesk and Brask modules: "y", address, two-digit command, parameters, "x"
   kQuelm,  // Quelm central stations: "y", node, command up to the first ";", parameters, "x"
+};
+
+// What a Quelm station reports to G9 about its running measuring period. Powers, energy and
+// the two load values go out as German number texts (decimal comma, "'" between thousands),
+// the other fields as whole numbers.
+struct QuelmPeriodState {
+  long long station_time = 0;  // seconds since 01.01.1980
+  double max_power = 0;
+  double rest_power = 0;
+  double trend_power = 0;
+  double momentary_power = 0;
+  double energy = 0;
+  long long seconds_left = 0;
+  long long switched_off = 0;
+  long long outputs = 0;
+  long long inputs = 0;
+  long long period_number = 0;
+  double last_period = 0;
+  double st_b = 0;
+  double st_r = 0;
+  // The answer's field count as the program counts it, node and check field included: 36
+  // carries every field the program reads; fewer cut the answer short.
+  int field_count = 36;
 };
 
 struct V2StationConfig {
@@ -34,9 +58,9 @@ struct V2StationConfig {
 // "OK" unless set otherwise). A Quelm station knows 05 (the
 // seconds follow without ";": answer "OK"), B1 (no answer), B2 and B5 (answer "OK" unless set
 // otherwise), A0 (its clock, the range of inputs it has of those asked, their counters and a
-// status field "0") and the station-number query "y!!!!x" (its address as the one field); the
-// answers of its other commands (G1, G7, G8, GM, ...) are set by the tests. Station 4651
-// answers after 3 s unless its delay is set otherwise.
+// status field "0"), G9 once its period is set (SetPeriodState) and the station-number query
+// "y!!!!x" (its address as the one field); the answers of its other commands (G1, G7, G8, GM, ...)
+// are set by the tests. Station 4651 answers after 3 s unless its delay is set otherwise.
 class V2Station : public PeerDevice {
  public:
   explicit V2Station(V2StationConfig config);
@@ -52,6 +76,8 @@ class V2Station : public PeerDevice {
   // The clock and counters a Quelm station reports to A0 from now on.
   void SetCounters(long long station_time, std::vector<long long> counters);
   std::vector<std::string> RequestsHeard();
+  // The period a Quelm station reports to G9 from now on.
+  void SetPeriodState(const QuelmPeriodState& state);
 
  private:
   std::string CommandOf(const std::string& body) const;
@@ -66,6 +92,7 @@ class V2Station : public PeerDevice {
   FaultPlan faults_;
   std::map<std::string, std::vector<std::string>> answers_;
   std::string buffer_;
+  std::optional<QuelmPeriodState> period_;
   long long clock_set_ = -1;
   std::vector<std::string> heard_;
 };

@@ -156,5 +156,26 @@ TEST(V2StationOnPty, AnswersAPaddedRequestOnTheSerialLine) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(V2StationTest, QuelmStationReportsItsPeriodToG9InGermanNumbers) {
+  V2StationConfig config;
+  config.family = V2Family::kQuelm;
+  config.address = "0012";
+  Serve(config);
+  EXPECT_EQ(Exchange("y0012G9;;x", 300ms), "");  // no period set: no answer
+  QuelmPeriodState period;
+  period.station_time = 1421409600;
+  period.rest_power = -1234567.5;
+  period.trend_power = 0.125;
+  period.energy = 999;
+  period.field_count = 19;
+  station_->SetPeriodState(period);
+  std::vector<std::string> fields(17, "0");
+  fields[1] = "1421409600";
+  fields[3] = "-1'234'567,5";
+  fields[4] = "0,125";
+  fields[6] = "999";
+  EXPECT_EQ(Exchange("y0012G9;;x"), V2AnswerFrame("0012", fields));
+}
+
 }  // namespace
 }  // namespace peers

@@ -95,6 +95,14 @@ void WriteBasisTables(const std::string& native_path) {
   database.Close();
 }
 
+// Makes the table of the Quelm online log in an empty SQLite file.
+void WriteQuelmLogTable(const std::string& native_path) {
+  std::unique_ptr<platform::db::Session> session =
+      platform::db::OpenSqliteSession(native_path, /*create=*/true);
+  session->Prepare("CREATE TABLE Online (Tm INTEGER, msg TEXT)", platform::db::SqlDialect::kNative)
+      ->Execute();
+}
+
 // Writes the header of an empty SQLite database into an empty file.
 void WriteEmptyDatabase(const std::string& native_path) {
   platform::db::OpenSqliteSession(native_path, /*create=*/true);
@@ -125,6 +133,8 @@ void RefuseExisting(const std::string& native_folder, const std::string& name) {
 void NeueMandantDatenbanken(const std::string& folder) {
   const std::string native = DatabaseFolder(folder);
   for (const char* name : {kNeueBasisDatei, kNeueRohdatenDatei}) RefuseExisting(native, name);
+  const std::string mandant = MandantDesDatenbankordners(native);
+  if (!mandant.empty()) NeueQuelmLogVorlage(native, mandant);
 
   PendingFile basis(native, kNeueBasisDatei);
   WriteBasisTables(basis.path());
@@ -141,6 +151,36 @@ void NeueMandantDatenbanken(const std::string& folder) {
     unlink(basis_target.c_str());
     throw;
   }
+}
+
+void NeueQuelmLogVorlage(const std::string& folder, const std::string& mandant) {
+  const std::string log_folder = DatabaseFolder(folder) + "/LOG" + mandant;
+  if (!IsFolder(platform::fs::ResolvePath(log_folder)) && mkdir(log_folder.c_str(), 0777) != 0 &&
+      errno != EEXIST) {
+    platform::fs::RaiseFileError(errno, log_folder);
+  }
+  const std::string native = platform::fs::ResolvePath(log_folder);
+  if (Exists(platform::fs::ResolvePath(native + "/" + kQuelmLogVorlage))) return;
+  PendingFile file(native, kQuelmLogVorlage);
+  WriteQuelmLogTable(file.path());
+  try {
+    file.PutInPlace(native + "/" + kQuelmLogVorlage);
+  } catch (const platform::vb::VbError& e) {
+    // Put there meanwhile by another installer: that template stays.
+    if (e.Number() != platform::vb::kErrFileAlreadyExists) throw;
+  }
+}
+
+std::string MandantDesDatenbankordners(const std::string& folder) {
+  std::string name = platform::fs::ResolvePath(folder);
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  name = name.substr(name.find_last_of('/') + 1);
+  if (name.size() < 3 || (name.compare(0, 2, "DB") != 0 && name.compare(0, 2, "db") != 0)) {
+    return "";
+  }
+  const std::string digits = name.substr(2);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return "";
+  return digits;
 }
 
 void NeueLeereDatenbank(const std::string& folder, const std::string& name) {

@@ -8,6 +8,8 @@ namespace orvo {
 // The files a Mandant's database folder receives.
 inline constexpr char kNeueBasisDatei[] = "basis.mdb";
 inline constexpr char kNeueRohdatenDatei[] = "Rohdaten.mdb";
+// The template of the Quelm stations' online-log day files, in the Mandant's log folder.
+inline constexpr char kQuelmLogVorlage[] = "QuelmLog.mdb";
 
 // Writes the databases of a new Mandant into its database folder `folder` (a stored path,
 // "\" allowed): basis.mdb with the shipped tables of basis_template.h, and an empty
@@ -21,7 +23,20 @@ inline constexpr char kNeueRohdatenDatei[] = "Rohdaten.mdb";
 // place only when complete, so a failure leaves neither a half-built file nor a temporary one.
 // The basis tables are made in one transaction of DAO's default workspace: call it while no
 // transaction is pending there (else 3003).
+//
+// A folder named "DB" and the Mandant's digits (as the program names it) also gets the
+// Mandant's log folder "LOG" + digits with the template QuelmLog.mdb (NeueQuelmLogVorlage),
+// before the databases are written.
 void NeueMandantDatenbanken(const std::string& folder);
+
+// Writes QuelmLog.mdb, the template of the Quelm online-log day files (table Online: Tm
+// INTEGER, msg TEXT), into the log folder "LOG" + `mandant` of the database folder `folder`,
+// making that folder when missing. An existing template is kept. 76 when `folder` is missing.
+void NeueQuelmLogVorlage(const std::string& folder, const std::string& mandant);
+
+// The Mandant of a database folder named "DB" and digits ("...\DB001" gives "001"); "" for
+// any other name.
+std::string MandantDesDatenbankordners(const std::string& folder);
 
 // Writes an empty database `name` (a file name without a folder) into the database folder
 // `folder`: an SQLite file without tables, for a DB number whose settings name a file of the

@@ -11,6 +11,7 @@
 #include "orvomaster/database/schema/testing/run_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/dao_engine.h"
+#include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 #include "platform/fs/testing/temp_folder.h"
 #include "platform/vb/error.h"
@@ -81,7 +82,39 @@ TEST_F(MandantInstallTest, TakesAStoredRelativePath) {
   platform::fs::TempFolder start(/*enter=*/true);
   start.WriteFile("DB001/.keep", "");
   NeueMandantDatenbanken("DB001\\");
-  EXPECT_THAT(Names(start / "DB001"), ElementsAre(".keep", "Rohdaten.mdb", "basis.mdb"));
+  EXPECT_THAT(Names(start / "DB001"), ElementsAre(".keep", "LOG001", "Rohdaten.mdb", "basis.mdb"));
+}
+
+TEST_F(MandantInstallTest, AMandantFolderGetsTheOnlineLogTemplate) {
+  folder_.WriteFile("DB007/.keep", "");
+  EXPECT_EQ(RunProgram(ORVO_NEW_MANDANT_PROGRAM, {folder_ / "DB007"}), 0);
+  EXPECT_THAT(Names(folder_ / "DB007/LOG007"), ElementsAre("QuelmLog.mdb"));
+  Connection connection;
+  connection.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                  folder_ / "DB007/LOG007/QuelmLog.mdb");
+  connection.Execute("INSERT INTO Online (Tm, msg) VALUES (1741169700, 'y0001;G9;000x')");
+  Recordset rows = connection.Execute("SELECT Tm, msg FROM Online");
+  EXPECT_EQ(rows.Fields("Tm").Value(), platform::vb::Variant::Long(1741169700));
+  EXPECT_EQ(rows.Fields("msg").Value(), platform::vb::Variant(std::string("y0001;G9;000x")));
+  rows.Close();
+  connection.Close();
+
+  // A template that is there already stays as it is.
+  folder_.WriteFile("DB008/LOG008/QuelmLog.mdb", "eigene Vorlage");
+  NeueMandantDatenbanken(folder_ / "DB008");
+  EXPECT_EQ(folder_.ReadFile("DB008/LOG008/QuelmLog.mdb"), "eigene Vorlage");
+}
+
+TEST_F(MandantInstallTest, TheMandantOfADatabaseFolder) {
+  struct Case {
+    const char* folder;
+    const char* mandant;
+  };
+  for (const Case& c : {Case{"/srv/orvo/DB001", "001"}, Case{".\\DB5000\\", "5000"},
+                        Case{"/srv/orvo/db012/", "012"}, Case{"/srv/orvo/DB", ""},
+                        Case{"/srv/orvo/DB01a", ""}, Case{"/srv/orvo/Daten", ""}}) {
+    EXPECT_EQ(MandantDesDatenbankordners(c.folder), c.mandant) << c.folder;
+  }
 }
 
 TEST_F(MandantInstallTest, RefusesToOverwriteAndWritesNothing) {

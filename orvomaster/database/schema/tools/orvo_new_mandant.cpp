@@ -1,8 +1,9 @@
 // orvo-new-mandant <Datenbankordner> [<leere Datenbank> ...]: writes basis.mdb and Rohdaten.mdb
-// of a new Mandant into its database folder, then one empty database for each further name,
-// for DB numbers whose settings name a file there (mandant_install.h). Existing files are left
-// alone; the files are written in the order given and the first failure stops the rest. Exit
-// status 0 when every file was written, 1 when one was not, 2 for a wrong call.
+// of a new Mandant into its database folder (a folder named "DB" and the Mandant also gets the
+// template of the Quelm online log in "LOG" and the Mandant), then one empty database for each
+// further name, for DB numbers whose settings name a file there (mandant_install.h). Existing
+// files are left alone; the files are written in the order given and the first failure stops
+// the rest. Exit status 0 when every file was written, 1 when one was not, 2 for a wrong call.
 #include <exception>
 #include <iostream>
 
