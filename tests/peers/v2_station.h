@@ -7,6 +7,7 @@
 
 #include "tests/peers/faults.h"
 #include "tests/peers/peer_device.h"
+#include "tests/peers/v2_station_memory.h"
 
 namespace peers {
 
@@ -50,6 +51,8 @@ class V2Station : public PeerDevice {
   // The clock and counters a Quelm station reports to A0 from now on.
   void SetCounters(long long station_time, std::vector<long long> counters);
   std::vector<std::string> RequestsHeard();
+  // A Quelm station's memory files, which answer "g0" and "r0".
+  StationMemory& memory() { return memory_; }
 
  private:
   std::string CommandOf(const std::string& body) const;
@@ -64,6 +67,7 @@ class V2Station : public PeerDevice {
   std::string buffer_;
   long long clock_set_ = -1;
   std::vector<std::string> heard_;
+  StationMemory memory_;
 };
 
 }  // namespace peers
