@@ -36,7 +36,8 @@ struct CollectorListSelection {
 };
 inline CollectorListSelection TolvListeAuswahl;
 
-// Empties TolvListe, its selection, AbbruchTage, AbbruchAlle and AktDataboxId and gives AktTolv a new record.
+// Empties TolvListe, its selection, AbbruchTage, AbbruchAlle and AktDataboxId and gives AktTolv a
+// new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo

@@ -47,7 +47,7 @@ class StationMemory {
 
  private:
   struct File {
-    std::vector<StationRecord> slots;  // position p at slots[p - 1]
+    std::vector<StationRecord> records;  // position p at records[p - 1]
     int newest = 0;
     int count = 0;
   };
