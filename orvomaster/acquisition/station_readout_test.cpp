@@ -129,13 +129,33 @@ TEST_F(StationReadoutTest, ARawTableThatDoesNotOpenIsNotOfferedTheMemory) {
   ASSERT_EQ(b_.ReadInfo(), 2);
   b_.station().HS_Datei[0].HS_PosLastRead = 3;  // a known position: no raw-table lookup
   b_.station().HS_Datei[0].HS_PosLastReadTm = static_cast<int32_t>(kFirst + 2 * 900 + kEpoch);
-  b_.station().HS_Datei[2].HS_PosLastRead = 5;  // nothing needed
   rohdaten.Execute("DROP TABLE Z0007");
   b_.NewRecordRequests();
+  // File 0 fails after its check read; file 2, whose last position is looked up in the raw
+  // table, is skipped before any request.
   EXPECT_EQ(b_.Readout(), -1);
-  EXPECT_EQ(b_.NewRecordRequests(), Rows{"y0007r0;4;3;;x"});  // the check read only
-  EXPECT_EQ(b_.lines.lines.back().substr(b_.lines.lines.back().find('\t') + 1),
-            "Fehler öffnen Tabelle Z0007");
+  EXPECT_EQ(b_.NewRecordRequests(), Rows{"y0007r0;4;3;;x"});
+  EXPECT_EQ(std::count_if(b_.lines.lines.begin(), b_.lines.lines.end(),
+                          [](const std::string& line) {
+                            return line.ends_with("\tFehler öffnen Tabelle Z0007");
+                          }),
+            2);
+  EXPECT_EQ(b_.station().HS_Datei[2].HS_PosLastRead, 0);
+}
+
+// A station whose name does not begin with "Z" books every named file under its place too.
+TEST_F(StationReadoutTest, AStationNotNamedZBooksEachFileUnderItsPlace) {
+  b_.station().iername = "Q0007";
+  testing::CreateRawTable("Q0007", 8, false);
+  ASSERT_EQ(InfoAndReadout(), 0);
+  EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));
+  EXPECT_EQ(RawRows(rohdaten, "SELECT DateiNr, COUNT(*) FROM Q0007 GROUP BY DateiNr"),
+            (Rows{"0|10", "2|5"}));
+  EXPECT_EQ(RawRows(rohdaten,
+                    "SELECT Tabelle, DateiNr, HS_SatzNr FROM MinMaxTm "
+                    "ORDER BY DateiNr"),
+            (Rows{"Q0007|0|10", "Q0007|2|5"}));
+  EXPECT_EQ(b_.station().PeakAktSpeicherPlatz, 10);  // from the file information only
 }
 
 // Where reading resumes when the record at the last stored position cannot be read: counted
