@@ -9,6 +9,7 @@
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/station_readout_basis.h"
 #include "orvomaster/devices/state.h"
+#include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/ini/ini_file.h"
 #include "tests/peers/faults.h"
 
@@ -48,6 +49,7 @@ class StationReadoutTest : public ::testing::Test {
     return b_.Readout(read_limit);
   }
 
+  MeterBasis basis_;
   testing::StationReadoutBasis b_;
 };
 
@@ -274,6 +276,7 @@ TEST_F(StationReadoutTest, TypeQuelmRestartsEveryFileFromTheRawTable) {
 // A station of Mandant 5000 whose counters and minute data answer: the minute data are read
 // and booked under place 3, the free places between are skipped.
 TEST(StationReadoutMinuteData, MinuteDataAreReadAndBookedUnderTheirPlace) {
+  MeterBasis basis;
   testing::StationReadoutBasis b;
   ASSERT_TRUE(b.peer.connected());
   MandantNr = "5000";

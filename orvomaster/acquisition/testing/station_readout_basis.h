@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,25 +13,27 @@
 #include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"
-#include "orvomaster/masterdata/testing/meter_basis.h"
+#include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
 
-// For tests of the station readout: the raw data of Mandant 005 on SQLite with MinMaxTm and the
-// raw table of a simulated station on loopback, whose memory files hold quarter-hour records
-// with two values each (record k: station time kFirst + 900 k, values k and 10 k).
+// For tests of the station readout: a simulated station on loopback, whose memory files hold
+// quarter-hour records with two values each (record k: station time kFirst + 900 k, values k
+// and 10 k), its raw table and MinMaxTm on rohdaten and its data folder "Daten\". The caller
+// has made the start folder current and opened rohdaten.
 namespace orvo::testing {
 
 // The station time of the first record of every file: Tm 1719831600, 01.07.2024 11:00:00.
 inline constexpr long long kFirst = 1404298800;
 inline constexpr int32_t kEpoch = 315532800;
 
-class StationReadoutBasis : public MeterBasis {
+class StationReadoutBasis {
  public:
-  explicit StationReadoutBasis(const std::string& node = "0007") : peer(node) {
+  // `mysql`: the raw table in the server's DDL (engine 5).
+  explicit StationReadoutBasis(bool mysql = false, const std::string& node = "0007") : peer(node) {
     SetRunningClock(platform::vb::DateSerial(2026, 12, 10));
     ADO_RohdatenbankUpdate(rohdaten, true);
     DatenPath = ".\\Daten\\";
-    WriteFile("Daten/.keep", "");
+    std::filesystem::create_directories("Daten");
     TolvTyp& s = peer.collector();
     s.IERTyp = "QuelmV2";
     s.AnzEing = 2;
@@ -39,7 +44,15 @@ class StationReadoutBasis : public MeterBasis {
       h.HS_SpalteStartEing = 3;
       h.HS_AnzEing = 2;
     }
-    CreateRawTable(s.iername, 8, false);
+    CreateRawTable(s.iername, 8, mysql);
+  }
+
+  // A file below the start folder as bytes ("" when missing).
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
   }
 
   TolvTyp& station() { return peer.collector(); }
