@@ -167,6 +167,7 @@ struct GuessCase {
   int records;      // records written into the ring
   int last_stored;  // position of the last stored record
   int guess;
+  bool guess_empty;  // the guessed position holds no record: read from the oldest, no limit
 };
 
 class StationReadoutGuessTest : public StationReadoutTest,
@@ -182,6 +183,7 @@ TEST_P(StationReadoutGuessTest, EstimatesTheLastStoredPositionFromTheNewest) {
   file.HS_PosLastRead = c.last_stored;
   file.HS_PosLastReadTm = file.HS_PosBisTm - 10 * 900;
   b_.station().HS_Datei[2].HS_PosLastRead = 5;
+  if (c.guess_empty) b_.memory().Put(4, c.guess, peers::StationRecord{});
   b_.memory().AnswerOtherPosition(3);  // the check read fails after its three tries
   b_.NewRecordRequests();
   EXPECT_EQ(b_.Readout(7), 0);
@@ -189,14 +191,22 @@ TEST_P(StationReadoutGuessTest, EstimatesTheLastStoredPositionFromTheNewest) {
   ASSERT_GE(reads.size(), 6u);
   EXPECT_EQ(reads[3], "y0007r0;4;" + std::to_string(newest) + ";;x");
   EXPECT_EQ(reads[4], "y0007r0;4;" + std::to_string(c.guess) + ";;x");
-  EXPECT_EQ(reads[5], reads[4]);  // the reading starts there
-  EXPECT_EQ(b_.limit, 7);         // the guess held: the read limit stays
-  EXPECT_TRUE(HasLine(b_.lines.lines, "MaxSätze gelesen."));
+  if (!c.guess_empty) {
+    EXPECT_EQ(reads[5], reads[4]);  // the reading starts there
+    EXPECT_EQ(b_.limit, 7);         // and the read limit stays
+    EXPECT_TRUE(HasLine(b_.lines.lines, "MaxSätze gelesen."));
+  } else {
+    EXPECT_EQ(reads[5], "y0007r0;4;1;;x");
+    EXPECT_EQ(b_.limit, 0);
+    EXPECT_EQ(reads.size(), 5u + 100u);
+    EXPECT_EQ(b_.Rows(0).size(), 10u);  // the ten after the last stored one
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, StationReadoutGuessTest,
-                         ::testing::Values(GuessCase{200, 100, 90, 70},
-                                           GuessCase{100, 110, 100, 80}));
+                         ::testing::Values(GuessCase{200, 100, 90, 70, false},
+                                           GuessCase{100, 110, 100, 80, false},
+                                           GuessCase{200, 100, 90, 70, true}));
 
 TEST_F(StationReadoutTest, ARingOverwrittenSinceTheLastRunIsReadAgainFromItsOldest) {
   ASSERT_EQ(InfoAndReadout(), 0);
@@ -260,6 +270,16 @@ TEST_F(StationReadoutTest, EarlyEndsAndSelections) {
   EXPECT_EQ(b_.NewRecordRequests(), (Rows{"y0007r0;3;4;;x", "y0007r0;3;5;;x"}));
   EXPECT_EQ(b_.Rows(2).size(), 2u);
   EXPECT_EQ(b_.Rows(0).size(), 0u);
+
+  // Node 8195 reads places up to 3 only: a selection of 5 reads nothing, yet the progress
+  // keys are written. Node 4651 is given 5 s to answer.
+  b_.station().KNOTENADR = "8195";
+  EXPECT_EQ(b_.Readout(0, 5), 0);
+  EXPECT_EQ(Progress("PeakLastReadPosASCII_HS03"), "5");
+  b_.station().KNOTENADR = "4651";
+  EXPECT_EQ(b_.Readout(0, 5), 0);
+  EXPECT_EQ(b_.station().TmOutRead, 5.0);
+  EXPECT_EQ(b_.NewRecordRequests(), Rows{});
 }
 
 TEST_F(StationReadoutTest, TypeQuelmRestartsEveryFileFromTheRawTable) {
