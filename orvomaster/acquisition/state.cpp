@@ -7,6 +7,8 @@ void ResetAcquisitionState() {
   TolvListeAuswahl = CollectorListSelection{};
   AktTolv = TolvTyp{};
   AbbruchTage.clear();
+  AbbruchAlle.clear();
+  AktDataboxId = 0;
 }
 
 }  // namespace orvo

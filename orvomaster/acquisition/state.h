@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ inline TolvTyp AktTolv;
 // (set by the cancel button of the day-file import).
 inline std::string AbbruchTage;
 
+// The cancel text of the readouts: "Abbrechen" from the cancel button of a single readout,
+// "AbbrechenAlle" from that of a collection run; emptied when a run starts.
+inline std::string AbbruchAlle;
+
+// The portal databox of the station being read: the station readout takes its databox
+// argument into it while it is 0, and the slave-information read gives it to a collector
+// record whose Databox_id is 0.
+inline int32_t AktDataboxId = 0;
+
 // The selection TolvListe was last filled with (name prefixes and extra condition), so that a
 // later rebuild keeps each grid row naming its collector.
 struct CollectorListSelection {
@@ -26,7 +36,8 @@ struct CollectorListSelection {
 };
 inline CollectorListSelection TolvListeAuswahl;
 
-// Empties TolvListe, its selection and AbbruchTage and gives AktTolv a new record.
+// Empties TolvListe, its selection, AbbruchTage, AbbruchAlle and AktDataboxId and gives AktTolv a
+// new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo

@@ -62,6 +62,8 @@ struct TolvHSDatei {
   int32_t HS_EingOffset = 0;
   uint8_t HS_EingVon = 0;
   uint8_t HS_EingBis = 0;
+  // The list place the station's single file-information read found for this entry's index.
+  int32_t HS_TabDateiNr = 0;
 };
 
 // One switching output of a central station; the fields are the columns of table Ausgaenge.

@@ -93,6 +93,7 @@ std::string V2Station::CommandOf(const std::string& body) const {
 
 bool V2Station::QuelmOwnAnswer(const std::string& command, const std::string& body,
                                std::vector<std::string>& fields) {
+  if (memory_.Answer(command, body, fields)) return true;
   if (command == "05") {
     try {
       clock_set_ = std::stoll(body.substr(2));

@@ -8,6 +8,7 @@
 
 #include "tests/peers/faults.h"
 #include "tests/peers/peer_device.h"
+#include "tests/peers/v2_station_memory.h"
 
 namespace peers {
 
@@ -78,6 +79,8 @@ class V2Station : public PeerDevice {
   std::vector<std::string> RequestsHeard();
   // The period a Quelm station reports to G9 from now on.
   void SetPeriodState(const QuelmPeriodState& state);
+  // A Quelm station's memory files, which answer "g0" and "r0".
+  StationMemory& memory() { return memory_; }
 
  private:
   std::string CommandOf(const std::string& body) const;
@@ -95,6 +98,7 @@ class V2Station : public PeerDevice {
   std::optional<QuelmPeriodState> period_;
   long long clock_set_ = -1;
   std::vector<std::string> heard_;
+  StationMemory memory_;
 };
 
 }  // namespace peers
