@@ -7,6 +7,7 @@ void ResetAcquisitionState() {
   TolvListeAuswahl = CollectorListSelection{};
   AktTolv = TolvTyp{};
   AbbruchTage.clear();
+  AktDataboxId = 0;
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,12 @@ struct CollectorListSelection {
 };
 inline CollectorListSelection TolvListeAuswahl;
 
-// Empties TolvListe, its selection and AbbruchTage and gives AktTolv a new record.
+// The databox of the collector being read; a collector record whose Databox_id is 0 takes it
+// when its slave information is read.
+inline int32_t AktDataboxId = 0;
+
+// Empties TolvListe, its selection and AbbruchTage, sets AktDataboxId to 0 and gives AktTolv
+// a new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo
