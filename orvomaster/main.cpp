@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "orvomaster/acquisition/collector_check.h"
 #include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/schema/basis_update.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
             << "  Tagesprotokoll " << orvo::DBPath << "LOG" << orvo::MandantSuffix << "\\"
             << platform::vb::Format(platform::vb::Now(), "yymmdd") << "ed.log\n"
             << std::flush;
+  if (unattended) orvo::CheckTolvCollectors(std::cout);
   orvo::ProgrammBeenden();
   return 0;
 }
