@@ -139,7 +139,9 @@ int32_t MBChannel::StartCommand(const std::string& text, MBListenCommand command
   int ok = 0;
   {
     MBusLockGuard lock(MBusLockLayer);
-    if (layer) {
+    // While layer 1 still transmits the last frame it would refuse this one anyway; building
+    // the new frame would overwrite the bytes its transmit thread is writing.
+    if (layer && !layer->layer2.layer1.transmitActive) {
       MBLayer2& layer2 = layer->layer2;
       if (passThrough >= 0) layer2.layer1.passThrough = passThrough;
       switch (kind) {

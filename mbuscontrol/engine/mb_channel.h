@@ -142,7 +142,8 @@ class MBChannel {
   // MBusLockLayer: a short frame with C to the repeat address, a long frame with C 53h whose CI
   // leads the send buffer, the send buffer raw, or nothing. `passThrough` 0 or 1 sets the
   // layer-1 pass-through flag first, -1 leaves it. When the frame started the listen thread is
-  // resumed and 1 returned; else 0 (the previous job result stays).
+  // resumed and 1 returned; else 0 (the previous job result stays), also while layer 1 still
+  // transmits the last frame.
   int32_t StartCommand(const std::string& text, MBListenCommand command, MBSendKind kind,
                        unsigned char C, int32_t selectFlag, int32_t passThrough);
   // A new layer object with the channel's modem settings and FCB state (caller holds
