@@ -8,13 +8,6 @@
 
 namespace mbus {
 
-namespace {
-
-// How the first frame of a job is sent.
-enum class SendKind { kShort, kLong, kHex, kNothing };
-
-}  // namespace
-
 int32_t MBChannel::FrameJob(const MBChannelJob& job) {
   if (!HasListenThread()) return 100;
   const int32_t code = job.code;
@@ -31,7 +24,7 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
   const int32_t a = job.parameter;
   const std::string head = std::to_string(code) + "|";
 
-  SendKind kind = SendKind::kShort;
+  MBSendKind kind = MBSendKind::kShort;
   unsigned char C = 0x40;
   MBListenCommand command;
   command.repeatAddress = a;
@@ -61,20 +54,20 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
       text = "20|||";
       break;
     case 6:
-      kind = SendKind::kNothing;
+      kind = MBSendKind::kNothing;
       command.listenState = 6;
       command.repeatAddress = 0;
       text = "6|||";
       break;
     case 7:
       if (job.data.empty()) return 100;
-      kind = SendKind::kLong;
+      kind = MBSendKind::kLong;
       command.listenState = 3;
       command.sendBuffer.assign(job.data.begin(), job.data.end());
       text = "7|" + std::to_string(a) + "||" + DataBytesText(job.data, job.parameter2 != 0);
       break;
     case 13:
-      kind = SendKind::kHex;
+      kind = MBSendKind::kHex;
       command.listenState = 5;
       command.sendBuffer.assign(job.data.begin(), job.data.end());
       text = "13|||" + DataBytesText(job.data, job.parameter2 != 0);
@@ -87,7 +80,7 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
       const bool byCustomer = plain == 9 || plain == 9007;
       const MBJobFrame f = byCustomer ? CustomerSelectionFrame(job.data, a, "9||")
                                       : SelectionFrame(job.data, a, "8||");
-      kind = SendKind::kLong;
+      kind = MBSendKind::kLong;
       selectFlag = 1;
       command.listenState = 3;
       command.repeatAddress = 253;
@@ -101,7 +94,7 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
       std::tm local{};
       localtime_r(&now, &local);
       const std::vector<unsigned char> data = ClockData(local);
-      kind = SendKind::kLong;
+      kind = MBSendKind::kLong;
       command.listenState = 3;
       command.sendBuffer.push_back(0x51);
       command.sendBuffer.insert(command.sendBuffer.end(), data.begin(), data.end());
@@ -111,7 +104,7 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
     case 323:
     case 324: {
       const std::vector<unsigned char> data = AccessCodeData(plain, job.data);
-      kind = SendKind::kLong;
+      kind = MBSendKind::kLong;
       command.listenState = 3;
       command.sendBuffer.push_back(0x51);
       command.sendBuffer.insert(command.sendBuffer.end(), data.begin(), data.end());
@@ -123,15 +116,21 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
     default:
       return 100;
   }
-  if (kind == SendKind::kLong) {
+  if (kind == MBSendKind::kLong) {
     // The CI leads the send buffer; the frame's data follow it.
     command.sendLength = static_cast<int32_t>(command.sendBuffer.size()) - 1;
-  } else if (kind == SendKind::kHex) {
+  } else if (kind == MBSendKind::kHex) {
     command.sendLength = static_cast<int32_t>(command.sendBuffer.size());
   }
   // Pass-through forms log their own code in place of the plain one.
   if (passThroughForm) text = std::to_string(code) + text.substr(text.find('|'));
 
+  StartCommand(text, std::move(command), kind, C, selectFlag, passThroughForm ? 1 : 0);
+  return 100;
+}
+
+int32_t MBChannel::StartCommand(const std::string& text, MBListenCommand command, MBSendKind kind,
+                                unsigned char C, int32_t selectFlag, int32_t passThrough) {
   LogCommand(text, 4);
   const MBListenCommand sent = command;
   SetListenCommand(std::move(command));
@@ -140,31 +139,37 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
   int ok = 0;
   {
     MBusLockGuard lock(MBusLockLayer);
-    if (layer) {
+    // While layer 1 still transmits the last frame it would refuse this one anyway; building
+    // the new frame would overwrite the bytes its transmit thread is writing.
+    if (layer && !layer->layer2.layer1.transmitActive) {
       MBLayer2& layer2 = layer->layer2;
-      layer2.layer1.passThrough = passThroughForm ? 1 : 0;
+      if (passThrough >= 0) layer2.layer1.passThrough = passThrough;
       switch (kind) {
-        case SendKind::kShort:
+        case MBSendKind::kShort:
           ok = layer2.SendShortFrame(C, static_cast<unsigned char>(sent.repeatAddress));
           break;
-        case SendKind::kLong:
+        case MBSendKind::kLong: {
+          // A send buffer without CI gives the send length -1, which layer 2 refuses.
+          const bool hasData = sent.sendBuffer.size() > 1;
           layer2.layer1.logMaskStart = sent.logMaskStart;
           layer2.layer1.logMaskCount = sent.logMaskCount;
           ok = layer2.SendLongFrame(0x53, static_cast<unsigned char>(sent.repeatAddress),
-                                    sent.sendBuffer[0], sent.sendBuffer.data() + 1, sent.sendLength,
+                                    sent.sendBuffer.empty() ? 0 : sent.sendBuffer[0],
+                                    hasData ? sent.sendBuffer.data() + 1 : nullptr, sent.sendLength,
                                     selectFlag);
           break;
-        case SendKind::kHex:
+        }
+        case MBSendKind::kHex:
           ok = layer2.SendHex(sent.sendBuffer.data(), sent.sendLength);
           break;
-        case SendKind::kNothing:
+        case MBSendKind::kNothing:
           ok = layer2.SendNothing();
           break;
       }
     }
   }
   if (ok) ResumeListenThread();
-  return 100;
+  return ok ? 1 : 0;
 }
 
 }  // namespace mbus

@@ -64,6 +64,10 @@ struct MBListenCommand {
   uint64_t generation = 0;  // set by SetListenCommand: which command this is
 };
 
+// How the first frame of a command goes out: a short frame, a long frame with C 53h, the send
+// buffer's bytes as they are, or nothing (listen only).
+enum class MBSendKind { kShort, kLong, kHex, kNothing };
+
 class MBChannel;
 
 // The thread bodies of a channel (listen_thread.cpp, script_thread.cpp); both return 0.
@@ -133,6 +137,21 @@ class MBChannel {
   // True while the channel has a listen thread.
   bool HasListenThread() const { return listenThread.joinable(); }
 
+  // Starts a command: logs `text` (result 4), hands `command` to the listen thread, marks the
+  // answer pending (last receive code 4, nothing received) and sends the first frame under
+  // MBusLockLayer: a short frame with C to the repeat address, a long frame with C 53h whose CI
+  // leads the send buffer, the send buffer raw, or nothing. `passThrough` 0 or 1 sets the
+  // layer-1 pass-through flag first, -1 leaves it. When the frame started the listen thread is
+  // resumed and 1 returned; else 0 (the previous job result stays), also while layer 1 still
+  // transmits the last frame.
+  int32_t StartCommand(const std::string& text, MBListenCommand command, MBSendKind kind,
+                       unsigned char C, int32_t selectFlag, int32_t passThrough);
+  // A new layer object with the channel's modem settings and FCB state (caller holds
+  // MBusLockLayer); the old one is deleted first, so that its port and slot are free.
+  void RenewLayer();
+  // Writes a telegram-log entry of a command with result `result` (caller holds nothing).
+  void LogCommand(const std::string& text, int32_t result);
+
   friend int MBChannelListenThread(MBChannel* channel);
   friend int MBChannelScriptThread(MBChannel* channel);
 
@@ -190,9 +209,6 @@ class MBChannel {
   int32_t searchRepeatCounter = 0;
 
  private:
-  // A new layer object with the channel's modem settings and FCB state (caller holds
-  // MBusLockLayer); the old one is deleted first, so that its port and slot are free.
-  void RenewLayer();
   // The executor's parts (job_executor.cpp, job_frames.cpp, address_search.cpp).
   int32_t ExecuteCurrentJob();
   int32_t Busy();
@@ -211,8 +227,6 @@ class MBChannel {
   int32_t ExecuteAfter(int32_t delayMs);
   // The code of job 1 of the queue (the search job), 0 without one.
   int32_t SearchKind() const;
-  // Writes a telegram-log entry of a command with result 4 (caller holds nothing).
-  void LogCommand(const std::string& text, int32_t result);
   // The listen thread's parts (listen_thread.cpp).
   void ListenLoop();
   // Stores the result of the command, clears its fields and waits for the next command.

@@ -26,8 +26,11 @@ class MBLayer7 {
   void ExtractManufacturer(unsigned short code, std::string* text);
   void CalculateManufacturer(const std::string& text, unsigned short* code);
 
+  // What a new layer object waits beyond a telegram's own time, in ms.
+  static constexpr int32_t kDefaultAdditionalTelegramTimeout = 6000;
+
   MBLayer2 layer2;
-  int32_t additionalTelegramTimeout = 6000;
+  int32_t additionalTelegramTimeout = kDefaultAdditionalTelegramTimeout;
   int32_t additionalTimeoutByte = 5000;
   int32_t connectTimeout = 60;
   int32_t toneOrPulseDial = 1;

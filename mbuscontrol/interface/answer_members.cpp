@@ -2,6 +2,7 @@
 // given as text through the receive classification and decoding of an answer from the bus,
 // APPReceiveTest and the raw-data and error members, which hand back the result, and APPExit.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,18 +21,20 @@ constexpr std::size_t kInterpretTextMax = 65536;
 
 // A telegram longer than layer 1 holds is refused: receive code 4 and no decoded answer, so
 // no getter reads the previous telegram as if it were this one.
-void RefuseTelegram(ControlChannel* channel) {
+void RefuseTelegram(MBChannel* channel) {
   channel->lastReceiveCode = kReceiveNothing;
   channel->jobResult = kReceiveNothing;
   channel->receivedSomething = 0;
-  channel->receiveBuffer.clear();
   std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
-  channel->decodedAnswer.reset();
+  channel->receiveLength = 0;
+  channel->telegram.reset();
 }
 
+// Classifies the bytes of a whole frame given as text as if layer 1 had received them, and
+// decodes the answer at once; the listen thread is not involved.
 void InterpretTelegram(const MemberArgs& args, bool hex) {
-  ControlChannel* channel = CurrentChannel();
-  if (channel == nullptr || !args[0].present) return;
+  MBChannel* channel = CurrentChannel();
+  if (channel == nullptr || !args[0].present || !channel->HasListenThread()) return;
   const std::string text = LowBytes(args[0].text, kInterpretTextMax);
   if (text.size() < 2) return;
   const std::vector<unsigned char> bytes = hex ? ReadHexBytes(text) : ReadDecBytes(text);
@@ -42,10 +45,11 @@ void InterpretTelegram(const MemberArgs& args, bool hex) {
   unsigned char c = 0;
   unsigned char a = 0;
   unsigned char ci = 0;
-  int length = 0;
   int code = kReceiveNothing;
+  std::vector<unsigned char> answer;
   {
     std::lock_guard<std::recursive_mutex> layer_lock(MBusLockLayer);
+    if (channel->layer == nullptr) return;
     std::lock_guard<std::recursive_mutex> receive_lock(MBusLockReceive);
     MBLayer1& layer1 = channel->layer->layer2.layer1;
     layer1.transmitActive = 0;
@@ -53,11 +57,12 @@ void InterpretTelegram(const MemberArgs& args, bool hex) {
     if (!bytes.empty()) std::memcpy(layer1.receiveBuffer, bytes.data(), bytes.size());
     layer1.receivedCount = static_cast<int32_t>(bytes.size());
     unsigned char* data = nullptr;
+    int length = 0;
     int received_something = channel->receivedSomething;
     code = channel->layer->layer2.ReceiveTelegram(&c, &a, &ci, &data, &length, &received_something);
     channel->receivedSomething = received_something;
-    length = std::clamp(length, 0, kChannelReceiveBufferMax);
-    channel->receiveBuffer.assign(data, data + (data != nullptr ? length : 0));
+    length = std::clamp(length, 0, kMBChannelReceiveMax);
+    if (data != nullptr) answer.assign(data, data + length);
   }
   channel->lastReceiveCode = code;
   channel->answerC = c;
@@ -65,9 +70,11 @@ void InterpretTelegram(const MemberArgs& args, bool hex) {
   channel->answerCI = ci;
   channel->jobResult = code;
   std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
-  channel->decodedAnswer = std::make_unique<MBTelegram>();
-  channel->decodedAnswer->InterpretAnswer(code, c, a, ci, channel->receiveBuffer.data(),
-                                          static_cast<int>(channel->receiveBuffer.size()));
+  channel->receiveLength = static_cast<int32_t>(answer.size());
+  std::copy(answer.begin(), answer.end(), channel->receiveBuffer.begin());
+  channel->telegram = std::make_unique<MBTelegram>();
+  channel->telegram->InterpretAnswer(code, c, a, ci, channel->receiveBuffer.data(),
+                                     channel->receiveLength);
 }
 
 void APPInterpretTelegramHex(const MemberArgs& args, MemberResult*) {
@@ -79,7 +86,7 @@ void APPInterpretTelegramDec(const MemberArgs& args, MemberResult*) {
 }
 
 void APPReceiveTest(const MemberArgs&, MemberResult* result) {
-  ControlChannel* channel = CurrentChannel();
+  MBChannel* channel = CurrentChannel();
   if (channel == nullptr) return;
   result->number = channel->jobResult;
   if (result->number != kReceiveBusy) {
@@ -90,19 +97,20 @@ void APPReceiveTest(const MemberArgs&, MemberResult* result) {
 // The last answer as raw values: receive code, long-frame type, received-something flag, C, A
 // and CI, then the received bytes; empty while a command runs.
 void RetrieveRawData(MemberResult* result, bool decimal) {
-  ControlChannel* channel = CurrentChannel();
+  MBChannel* channel = CurrentChannel();
   if (channel == nullptr || channel->lastReceiveCode == kReceiveBusy) return;
   std::string text;
   auto add = [&](int32_t value) {
     const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
     text += decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
   };
-  for (int32_t value :
-       {channel->lastReceiveCode, channel->longFrameType, channel->receivedSomething,
-        channel->answerC, channel->answerA, channel->answerCI}) {
-    add(value);
+  for (const std::atomic<int32_t>* value :
+       {&channel->lastReceiveCode, &channel->longFrameType, &channel->receivedSomething,
+        &channel->answerC, &channel->answerA, &channel->answerCI}) {
+    add(value->load());
   }
-  for (unsigned char byte : channel->receiveBuffer) add(byte);
+  std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
+  for (int32_t i = 0; i < channel->receiveLength; ++i) add(channel->receiveBuffer[i]);
   result->text = std::move(text);
 }
 
@@ -121,13 +129,13 @@ void APPReceiveError(const MemberArgs&, MemberResult* result) {
 }
 
 void APPRetry(const MemberArgs&, MemberResult* result) {
-  if (ControlChannel* channel = CurrentChannel()) result->number = channel->tryCounter;
+  if (MBChannel* channel = CurrentChannel()) result->number = channel->tryCounter;
 }
 
 // Asks the listen side to give up the running command; nothing while none runs.
 void APPBreak(const MemberArgs&, MemberResult*) {
-  ControlChannel* channel = CurrentChannel();
-  if (channel != nullptr && channel->jobResult == kReceiveBusy) channel->listenBreak = 1;
+  MBChannel* channel = CurrentChannel();
+  if (channel != nullptr && channel->jobResult == kReceiveBusy) channel->listenBreakFlag = 1;
 }
 
 void APPExit(const MemberArgs&, MemberResult*) { ScheduleExit(); }

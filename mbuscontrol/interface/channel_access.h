@@ -13,7 +13,7 @@ namespace mbus {
 // Runs `use` on the current channel's layer object when it has one.
 template <typename Use>
 void WithLayer(Use use) {
-  ControlChannel* channel = CurrentChannel();
+  MBChannel* channel = CurrentChannel();
   if (channel == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
   if (channel->layer != nullptr) use(*channel->layer);
@@ -23,11 +23,11 @@ void WithLayer(Use use) {
 // receive code is 3 (a long frame with data).
 template <typename Read>
 void WithAnswer(Read read) {
-  ControlChannel* channel = CurrentChannel();
+  MBChannel* channel = CurrentChannel();
   if (channel == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
-  if (channel->decodedAnswer == nullptr || channel->lastReceiveCode != 3) return;
-  read(*channel->decodedAnswer);
+  if (channel->telegram == nullptr || channel->lastReceiveCode != 3) return;
+  read(*channel->telegram);
 }
 
 }  // namespace mbus

@@ -21,10 +21,11 @@ void APPChannelPut(const MemberArgs& args, MemberResult*) {
   if (n < 0 || n >= kMBusChannelCount) return;
   {
     // Two threads that choose the same new channel create it once.
-    std::lock_guard<std::recursive_mutex> lock(MBusLockLayer);
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
     if (MBusChannelObjects[n] == nullptr) {
       try {
-        MBusChannelObjects[n] = std::make_unique<ControlChannel>();
+        MBusChannelObjects[n] = std::make_unique<MBChannel>(n);
       } catch (const std::exception&) {
         return;
       }

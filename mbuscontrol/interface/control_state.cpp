@@ -11,8 +11,8 @@
 
 namespace mbus {
 
-std::unique_ptr<ControlChannel>* const MBusChannelObjects =
-    new std::unique_ptr<ControlChannel>[kMBusChannelTableSize];
+std::unique_ptr<MBChannel>* const MBusChannelObjects =
+    new std::unique_ptr<MBChannel>[kMBusChannelTableSize];
 std::atomic<int32_t> MBusCurrentChannel{0};
 std::atomic<int32_t> MBusFreshLoad{1};
 std::atomic<int32_t> MBusLocksReady{0};
@@ -88,7 +88,7 @@ MemberScope::~MemberScope() {
 
 bool MemberScope::active() const { return !server_ended && MBusLocksReady != 0; }
 
-ControlChannel* CurrentChannel() {
+MBChannel* CurrentChannel() {
   const int32_t index = MBusCurrentChannel;
   if (index < 0 || index >= kMBusChannelTableSize) return nullptr;
   return MBusChannelObjects[index].get();
@@ -99,14 +99,15 @@ bool ResetForClassObject() {
   bool created = false;
   Exclusively([&] {
     MBusLocksReady = 1;
-    ResetMBusOptions();
+    // The old channels' threads are joined before the options change under them.
     DestroyChannels();
+    ResetMBusOptions();
     for (int32_t& slot : MBusChannel) slot = 0;
     MBusFreshLoad = 0;
     MBusLanguage = 0;
     MBusCurrentChannel = 0;
     try {
-      MBusChannelObjects[0] = std::make_unique<ControlChannel>();
+      MBusChannelObjects[0] = std::make_unique<MBChannel>(0);
     } catch (const std::exception&) {
       MBusChannelObjects[0].reset();
     }

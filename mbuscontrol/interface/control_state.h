@@ -15,7 +15,7 @@
 
 #include "mbuscontrol/engine/channel_slots.h"
 #include "mbuscontrol/engine/locks.h"
-#include "mbuscontrol/interface/control_channel.h"
+#include "mbuscontrol/engine/mb_channel.h"
 
 namespace mbus {
 
@@ -24,7 +24,7 @@ namespace mbus {
 constexpr int kMBusChannelTableSize = 131;
 
 // The channel table; it lives to the end of the process (the unload hook empties it).
-extern std::unique_ptr<ControlChannel>* const MBusChannelObjects;
+extern std::unique_ptr<MBChannel>* const MBusChannelObjects;
 extern std::atomic<int32_t> MBusCurrentChannel;
 extern std::atomic<int32_t> MBusFreshLoad;
 extern std::atomic<int32_t> MBusLocksReady;
@@ -49,7 +49,7 @@ class MemberScope {
 
 // The channel at MBusCurrentChannel, or nullptr (only before the first creation and after
 // APPExit). Call inside a MemberScope.
-ControlChannel* CurrentChannel();
+MBChannel* CurrentChannel();
 
 // The class-object request: waits for members in progress, ends a pending APPExit, resets
 // options and language, destroys every channel (joining its threads), creates channel 0 and

@@ -81,7 +81,7 @@ TEST_F(ControlStateTest, PortSettingsAreKeptPerChannel) {
   EXPECT_EQ(control.Get("COMBaudrate").LongValue(), 9600);
   EXPECT_EQ(control.Get("APPRetry").LongValue(), 1);
   control.Call("APPBreak");  // no command runs: nothing to give up
-  EXPECT_EQ(MBusChannelObjects[0]->listenBreak, 0);
+  EXPECT_EQ(MBusChannelObjects[0]->listenBreakFlag, 0);
 }
 
 TEST_F(ControlStateTest, EchoOptionTakesZeroToTwo) {

@@ -110,28 +110,28 @@ std::string DateText(uint32_t day, uint32_t month, uint32_t year) {
 }
 
 void APPAField(const MemberArgs&, MemberResult* result) {
-  ControlChannel* channel = CurrentChannel();
+  MBChannel* channel = CurrentChannel();
   if (channel && channel->lastReceiveCode >= 1 && channel->lastReceiveCode <= 3) {
     result->number = channel->answerA & 0xFF;
   }
 }
 
 void APPCField(const MemberArgs&, MemberResult* result) {
-  ControlChannel* channel = CurrentChannel();
+  MBChannel* channel = CurrentChannel();
   if (channel && channel->lastReceiveCode >= 1 && channel->lastReceiveCode <= 3) {
     result->number = channel->answerC & 0xFF;
   }
 }
 
 void APPCIField(const MemberArgs&, MemberResult* result) {
-  ControlChannel* channel = CurrentChannel();
+  MBChannel* channel = CurrentChannel();
   if (channel && channel->lastReceiveCode >= 2 && channel->lastReceiveCode <= 3) {
     result->number = channel->answerCI & 0xFF;
   }
 }
 
 void APPLongFrameType(const MemberArgs&, MemberResult* result) {
-  if (ControlChannel* channel = CurrentChannel()) result->number = channel->longFrameType;
+  if (MBChannel* channel = CurrentChannel()) result->number = channel->longFrameType;
 }
 
 #define ORVO_HEADER_NUMBER(member, expr)                                                        \

@@ -42,6 +42,9 @@ const std::vector<MemberBinding>& FieldGetterMembers();
 const std::vector<MemberBinding>& AnswerMembers();
 const std::vector<MemberBinding>& ChannelMembers();
 const std::vector<MemberBinding>& PortSettingMembers();
+const std::vector<MemberBinding>& PortMembers();
+const std::vector<MemberBinding>& CommandMembers();
+const std::vector<MemberBinding>& SelectMembers();
 
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).

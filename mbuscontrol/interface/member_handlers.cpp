@@ -29,6 +29,9 @@ const HandlerMap& Handlers() {
     Add(built, AnswerMembers());
     Add(built, ChannelMembers());
     Add(built, PortSettingMembers());
+    Add(built, PortMembers());
+    Add(built, CommandMembers());
+    Add(built, SelectMembers());
     return built;
   }();
   return map;

@@ -8,14 +8,21 @@
 namespace mbus {
 namespace {
 
+// The settings are shared with the channel's threads under MBusLockLayer.
 template <int32_t MBPortSettings::*Field>
 void SettingGet(const MemberArgs&, MemberResult* result) {
-  if (ControlChannel* channel = CurrentChannel()) result->number = channel->portSettings.*Field;
+  MBChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  MBusLockGuard lock(MBusLockLayer);
+  result->number = channel->currentSettings.*Field;
 }
 
 template <int32_t MBPortSettings::*Field>
 void SettingPut(const MemberArgs& args, MemberResult*) {
-  if (ControlChannel* channel = CurrentChannel()) channel->portSettings.*Field = args[0].number;
+  MBChannel* channel = CurrentChannel();
+  if (channel == nullptr) return;
+  MBusLockGuard lock(MBusLockLayer);
+  channel->currentSettings.*Field = args[0].number;
 }
 
 void COMTimeoutParamPut(const MemberArgs& args, MemberResult* result) {

@@ -83,23 +83,27 @@ std::string LowBytes(std::string_view utf8, std::size_t max_units) {
   return out;
 }
 
-std::vector<unsigned char> ReadHexBytes(std::string_view text) {
+std::vector<unsigned char> ReadHexBytes(std::string_view text, std::vector<std::string>* accepted) {
   std::vector<unsigned char> bytes;
   for (std::size_t i = 0; i < text.size() && text[i] != '\0'; i += 2) {
     const char high = text[i];
     const char low = i + 1 < text.size() ? text[i + 1] : '\0';
     unsigned char byte = 0;
-    if (HexAscToByte(high, low, &byte)) bytes.push_back(byte);
+    if (HexAscToByte(high, low, &byte)) {
+      bytes.push_back(byte);
+      if (accepted != nullptr) accepted->emplace_back(text.substr(i, 2));
+    }
     if (low == '\0') break;
   }
   return bytes;
 }
 
-std::vector<unsigned char> ReadDecBytes(std::string_view text) {
+std::vector<unsigned char> ReadDecBytes(std::string_view text, std::vector<std::string>* accepted) {
   std::vector<unsigned char> bytes;
   for (std::size_t i = 0; i + 2 < text.size(); i += 3) {
     const int value = 100 * (text[i] - '0') + 10 * (text[i + 1] - '0') + (text[i + 2] - '0');
     bytes.push_back(static_cast<unsigned char>(value & 0xFF));
+    if (accepted != nullptr) accepted->emplace_back(text.substr(i, 3));
   }
   return bytes;
 }

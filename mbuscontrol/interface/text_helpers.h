@@ -30,11 +30,15 @@ int HexAscToByte(char high, char low, unsigned char* byte);
 std::string LowBytes(std::string_view utf8, std::size_t max_units = 65536);
 
 // Bytes of a hexadecimal text (8-bit): pairs of characters; a pair outside "0" to "f" gives no
-// byte and is skipped; a zero character ends the text after its pair.
-std::vector<unsigned char> ReadHexBytes(std::string_view text);
+// byte and is skipped; a zero character ends the text after its pair. With `accepted` given,
+// the pair of each byte is added to it as written.
+std::vector<unsigned char> ReadHexBytes(std::string_view text,
+                                        std::vector<std::string>* accepted = nullptr);
 // Bytes of a decimal text (8-bit): groups of three characters give (100 d1 + 10 d2 + d3) mod
 // 256 with d = character - "0", unchecked ("300" gives 44); a trailing short group gives none.
-std::vector<unsigned char> ReadDecBytes(std::string_view text);
+// With `accepted` given, the group of each byte is added to it as written.
+std::vector<unsigned char> ReadDecBytes(std::string_view text,
+                                        std::vector<std::string>* accepted = nullptr);
 
 // The decimal number at the start of `text` as C's strtod reads it, whatever the process
 // locale: leading white space, a sign, digits with "." as decimal point, an exponent; reading
