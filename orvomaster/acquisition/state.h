@@ -17,6 +17,9 @@ inline TolvTyp AktTolv;
 // The cancel text of the raw-data import: "Abbrechen" asks the running grid import to stop
 // (set by the cancel button of the day-file import).
 inline std::string AbbruchTage;
+// The cancel text of the collection runs: "AbbrechenAlle" or "Abbrechen" asks the collector
+// walk and the readings entry to stop (set by the cancel buttons and the summer-time guard).
+inline std::string AbbruchAlle;
 
 // The selection TolvListe was last filled with (name prefixes and extra condition), so that a
 // later rebuild keeps each grid row naming its collector.
@@ -26,7 +29,7 @@ struct CollectorListSelection {
 };
 inline CollectorListSelection TolvListeAuswahl;
 
-// Empties TolvListe, its selection and AbbruchTage and gives AktTolv a new record.
+// Empties TolvListe, its selection, AbbruchTage and AbbruchAlle and gives AktTolv a new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo
