@@ -14,6 +14,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/readings/raw_columns.h"
+#include "orvomaster/readings/raw_walk.h"
 #include "orvomaster/readings/value_mode.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"
@@ -58,7 +59,7 @@ vb::Variant RB6_WerteAus_tbTolv(db::Connection& connection, const TolvTyp& recor
 
     const std::string column = ValueColumnName(input - inputOffset);
     const std::string sql = RawSeriesQuery(record.iername, column, EngineTypeOf(connection));
-    if (!OpenBoundQuery(connection, rs, sql, {vb::Variant(standard), vb::Variant(int32_t{dateiNr})},
+    if (!OpenCountedQuery(connection, rs, sql, {vb::Variant(standard), vb::Variant(int32_t{dateiNr})},
                         kMaxRows)) {
       return vb::Variant(int32_t{-1});
     }

@@ -6,6 +6,7 @@
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/readings/raw_columns.h"
+#include "platform/db/ado_enums.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"
@@ -33,12 +34,22 @@ bool WalkStopRequested(const StatusLabel& label) {
   return caption == "Abbrechen" || caption == "AbbrechenAlle" || AbbruchAlle == "AbbrechenAlle";
 }
 
+bool OpenCountedQuery(db::Connection& connection, db::Recordset& recordset,
+                      const std::string& sql, const std::vector<vb::Variant>& values,
+                      int32_t row_limit) {
+  const int location = connection.CursorLocation();
+  connection.SetCursorLocation(db::adUseClient);
+  const bool open = OpenBoundQuery(connection, recordset, sql, values, row_limit);
+  connection.SetCursorLocation(location);
+  return open;
+}
+
 bool OpenRawWalk(db::Connection& source, const RawWalkRows& rows, db::Recordset& recordset) {
   const bool until = rows.until_tm > 0;
   std::vector<vb::Variant> values{vb::Variant(rows.after_tm), vb::Variant(rows.datei_nr)};
   if (until) values.emplace_back(rows.until_tm);
   const std::string sql = RawWalkQuery(rows.table, rows.columns, until, EngineTypeOf(source));
-  return OpenBoundQuery(source, recordset, sql, values);
+  return OpenCountedQuery(source, recordset, sql, values);
 }
 
 int32_t WalkRawRows(db::Recordset& recordset, const std::string& column, const ValueRules& rules,

@@ -35,6 +35,12 @@ void ApplyRawValue(const platform::vb::Variant& value, const ValueRules& rules,
 // "AbbrechenAlle", or AbbruchAlle is "AbbrechenAlle".
 bool WalkStopRequested(const StatusLabel& label);
 
+// OpenBoundQuery with a client-side cursor, so that the recordset knows its record count
+// before the first row is read. The connection's cursor location is restored.
+bool OpenCountedQuery(platform::db::Connection& connection, platform::db::Recordset& recordset,
+                      const std::string& sql, const std::vector<platform::vb::Variant>& values,
+                      int32_t row_limit = 0);
+
 // The rows of one walk: raw table, value columns (the input's first), the rows newer than
 // `after_tm` of memory file `datei_nr`, and with `until_tm` above 0 not later than it.
 struct RawWalkRows {
