@@ -33,7 +33,9 @@ struct TableLayout {
   std::string value;
 };
 
-// Reads the layout from the table's columns; a later column overrides an earlier one.
+// Reads the layout from the table's columns; a later column overrides an earlier one. The
+// classic layout's Idx column is the index only in a table without Ta: the rows are written
+// with the tariff in ta, so the newest reading and the deletes must look there too.
 bool ProbeLayout(db::Connection& target, TableLayout& layout) {
   db::Recordset rs;
   if (!OpenBoundQuery(target, rs, " select * from zaehlerstaende", {}, 1)) return false;
@@ -41,7 +43,8 @@ bool ProbeLayout(db::Connection& target, TableLayout& layout) {
     const std::string name = vb::UCase(rs.Fields(i).Name());
     if (name == "LZNR") layout.key = "lznr";
     if (name == "METER_ID") layout.key = "METER_ID";
-    if (name == "TA" || name == "IDX" || name == "INDEX_ID") layout.index = name;
+    if (name == "TA" || name == "INDEX_ID") layout.index = name;
+    if (name == "IDX" && layout.index.empty()) layout.index = name;
     if (name == "ZSTAND" || name == "VALUE") layout.value = name;
   }
   rs.Close();
