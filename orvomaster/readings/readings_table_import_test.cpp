@@ -89,10 +89,10 @@ TEST_F(ReadingsTableImportTest, InstallationAndRemovalWindow) {
   ReadingsBasis::Readings({"INSERT INTO zaehlerstaende (lznr, tm, ta, zstand) VALUES (11, " +
                            std::to_string(einbau - 86400) + ", 1, 50)"});
   b_.RawRow(einbau + 7200, 1, "5");
-  b_.RawRow(ausbau + 3600, 1, "5");  // tm = the removal time: still read
-  b_.RawRow(ausbau + 7200, 1, "5");  // after the removal
+  b_.RawRow(ausbau, 1, "5");         // raw Tm at the removal time: still read
+  b_.RawRow(ausbau + 1, 1, "5");     // after the removal
   EXPECT_EQ(V2(), 2);
-  const Rows kept{std::to_string(einbau + 3600) + "|5", std::to_string(ausbau) + "|10"};
+  const Rows kept{std::to_string(einbau + 3600) + "|5", std::to_string(ausbau - 3600) + "|10"};
   EXPECT_EQ(RawRows(ado_ZStaende, "SELECT tm, zstand FROM zaehlerstaende ORDER BY tm"), kept);
   EXPECT_NE(b_.LogText().find("Daten vor dem Einbaudatum"), std::string::npos);
   // A reading stored after the removal goes on the next run.
