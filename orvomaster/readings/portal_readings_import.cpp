@@ -50,9 +50,10 @@ class PortalRowWriter {
               " (Meter_id, Value, Index_id, tm) VALUES "),
         meter_(std::to_string(meter)) {}
 
-  // The VALUES group of one row.
+  // The VALUES group of one row. The numbers stand unquoted: every engine reads "12.5" as a
+  // number that way, while a quoted text is converted under the engine's own regional rules.
   std::string Group(const std::string& value, const std::string& index, int32_t tm) const {
-    return "('" + meter_ + "', '" + value + "', '" + index + "' , '" + std::to_string(tm) + "')";
+    return "(" + meter_ + ", " + value + ", " + index + " , " + std::to_string(tm) + ")";
   }
 
   void Add(const PortalRow& row) { batch_.push_back(row); }

@@ -54,6 +54,7 @@ class ReadingsBasis : public CollectorBasis {
     record.iername = "T7";
     record.KNOTENADR = "0007";
     record.AnzEing = 3;
+    log_grid.SetCols(2);
   }
 
   static void SetIni(const std::string& section, const std::string& key, const std::string& value) {
@@ -67,6 +68,14 @@ class ReadingsBasis : public CollectorBasis {
     Raw({"INSERT INTO T7 (TM, MEZ, DateiNr, E001, E002, E003, Databox_ID) VALUES (" +
          std::to_string(tm) + ", " + std::to_string(mez) + ", " + std::to_string(datei) + ", " +
          e1 + ", " + e2 + ", " + e3 + ", 0)"});
+  }
+
+  // `count` raw rows of memory file 0 from Tm `first`, `step` apart, each with E001 = `e1`,
+  // in one transaction.
+  void RawSeries(int32_t first, int32_t step, int32_t count, const std::string& e1) const {
+    rohdaten.BeginTrans();
+    for (int32_t i = 0; i < count; ++i) RawRow(first + step * i, 1, e1);
+    rohdaten.CommitTrans();
   }
 
   // Statements on the readings and the portal database.
