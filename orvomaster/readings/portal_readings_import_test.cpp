@@ -77,8 +77,8 @@ TEST_F(PortalReadingsImportTest, FourMoreIndicesOfAnM20Collector) {
   b_.Raw({"INSERT INTO M7 (TM, MEZ, DateiNr, E001, E021, E041, E061, Databox_ID) "
           "VALUES (10000, 1, 0, 12.5, 7, 205, 350, 0)"});
   EXPECT_EQ(Import(), 1);
-  EXPECT_EQ(Portal(), (Rows{"800|1|6400|12.5", "800|2|6400|7", "800|3|6400|20.5",
-                            "800|4|6400|35", "800|5|6400|14.5"}));
+  EXPECT_EQ(Portal(), (Rows{"800|1|6400|12,5", "800|2|6400|7", "800|3|6400|20,5",
+                            "800|4|6400|35", "800|5|6400|14,5"}));
 }
 
 // No portal meter, and a refused statement: the first ends at once, the second ends the walk
