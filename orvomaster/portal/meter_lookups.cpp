@@ -41,19 +41,19 @@ std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
   }
 }
 
-int32_t Lumio_meter_GetLetzterZStand(db::Connection& connection,
-                                     const std::string& customer_number, int32_t meter_id,
-                                     double& value, std::string& table, int32_t index_id) {
+int32_t Lumio_meter_GetLetzterZStand(db::Connection& connection, const std::string& customer_number,
+                                     int32_t meter_id, double& value, std::string& table,
+                                     int32_t index_id) {
   value = 0;
   if (table.empty()) table = "lumio_meter_readings_" + customer_number;
   if (!IsRawTableName(table)) return 0;
   const std::string quoted = QuotedRawTableName(table, EngineTypeOf(connection));
   try {
     db::Recordset rs;
-    if (!OpenBoundQuery(connection, rs,
-                        " SELECT max(tm) as MaxTm from " + quoted +
-                            " where meter_id = ? And index_id = ?",
-                        {vb::Variant(meter_id), vb::Variant(index_id)})) {
+    if (!OpenBoundQuery(
+            connection, rs,
+            " SELECT max(tm) as MaxTm from " + quoted + " where meter_id = ? And index_id = ?",
+            {vb::Variant(meter_id), vb::Variant(index_id)})) {
       return 0;
     }
     const vb::Variant newest = rs.Eof() ? vb::Variant() : rs.Fields("MaxTm").Value();
@@ -61,10 +61,10 @@ int32_t Lumio_meter_GetLetzterZStand(db::Connection& connection,
     const int32_t tm = newest.IsNull() || newest.IsEmpty() ? 0 : vb::CLng(newest);
     if (tm <= 0) return 0;
     db::Recordset row;
-    if (OpenBoundQuery(connection, row,
-                       " SELECT value from " + quoted +
-                           " where meter_id = ? And index_id = ? And tm = ?",
-                       {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(tm)}) &&
+    if (OpenBoundQuery(
+            connection, row,
+            " SELECT value from " + quoted + " where meter_id = ? And index_id = ? And tm = ?",
+            {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(tm)}) &&
         !row.Eof()) {
       value = vb::CDbl(row.Fields("value").Value());
     }

@@ -40,9 +40,10 @@ vb::Variant ADO_RB6DateiInZaehlerstaendeImportieren(db::Connection& connection, 
     int32_t last = 0;
     {
       db::Recordset newest;
-      if (!OpenBoundQuery(connection, newest,
-                          " select * from zaehlerstaende where lznr = ? And Ta = ? order by tm desc",
-                          {vb::Variant(meter.lznr), vb::Variant(ta)}, 1)) {
+      if (!OpenBoundQuery(
+              connection, newest,
+              " select * from zaehlerstaende where lznr = ? And Ta = ? order by tm desc",
+              {vb::Variant(meter.lznr), vb::Variant(ta)}, 1)) {
         return vb::Variant(result);
       }
       if (!newest.Eof()) {

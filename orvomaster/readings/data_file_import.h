@@ -22,11 +22,8 @@ namespace orvo {
 // Result: rows inserted; -1 database closed, newest-row query failed, the operator refused the
 // deletion, or the file could not be loaded; -2 an error before the first period; -4 an
 // error or a rejected statement while writing (LetzterFehler says why).
-platform::vb::Variant ADO_RB6DateiInZaehlerstaendeImportieren(platform::db::Connection& connection,
-                                                              ZaehlerTyp& meter,
-                                                              platform::ui::FlexGridModel& grid,
-                                                              const platform::vb::Variant& tarif,
-                                                              const platform::vb::Variant&,
-                                                              StatusLabel& label);
+platform::vb::Variant ADO_RB6DateiInZaehlerstaendeImportieren(
+    platform::db::Connection& connection, ZaehlerTyp& meter, platform::ui::FlexGridModel& grid,
+    const platform::vb::Variant& tarif, const platform::vb::Variant&, StatusLabel& label);
 
 }  // namespace orvo

@@ -123,10 +123,11 @@ std::string PointText(double value) { return ZahlInSQLText(vb::Variant(value)); 
 
 }  // namespace
 
-int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(
-    db::Connection& source, db::Connection& target, TolvTyp& record,
-    platform::ui::FlexGridModel& log_grid, int32_t input, int32_t dateiNr, int32_t offset,
-    StatusLabel& label) {
+int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& source,
+                                                           db::Connection& target, TolvTyp& record,
+                                                           platform::ui::FlexGridModel& log_grid,
+                                                           int32_t input, int32_t dateiNr,
+                                                           int32_t offset, StatusLabel& label) {
   int32_t result = -1;
   int32_t meter = 0;
   std::string statement;
@@ -173,8 +174,8 @@ int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(
       return 0;
     }
     result = -3;
-    ScreenLogZeile(log_grid, "Es sind " + std::to_string(total) + " Datensätze einzutragen" +
-                                 statement);
+    ScreenLogZeile(log_grid,
+                   "Es sind " + std::to_string(total) + " Datensätze einzutragen" + statement);
     result = -4;
     writer = std::make_unique<PortalRowWriter>(target, kunde, meter);
     ValueRules rules;

@@ -20,9 +20,11 @@ namespace orvo {
 // skipping the duplicates; any other refusal ends the walk (-4, LetzterFehler, logged).
 // Steps are reported as lines of `log_grid`. Result: rows written; 0 no raw row; -1 portal
 // closed or no meter; -2 the raw query failed; -4 a rejected statement.
-int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(
-    platform::db::Connection& source, platform::db::Connection& target, TolvTyp& record,
-    platform::ui::FlexGridModel& log_grid, int32_t input, int32_t dateiNr, int32_t offset,
-    StatusLabel& label);
+int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(platform::db::Connection& source,
+                                                           platform::db::Connection& target,
+                                                           TolvTyp& record,
+                                                           platform::ui::FlexGridModel& log_grid,
+                                                           int32_t input, int32_t dateiNr,
+                                                           int32_t offset, StatusLabel& label);
 
 }  // namespace orvo

@@ -26,8 +26,9 @@ class PortalReadingsImportTest : public ::testing::Test {
                                                               b_.log_grid, input, 0, 0, b_.label);
   }
   static Rows Portal(const std::string& where = "") {
-    return RawRows(adoExport, "SELECT meter_id, index_id, tm, value FROM lumio_meter_readings_005 " +
-                                  where + " ORDER BY meter_id, index_id, tm");
+    return RawRows(adoExport,
+                   "SELECT meter_id, index_id, tm, value FROM lumio_meter_readings_005 " + where +
+                       " ORDER BY meter_id, index_id, tm");
   }
   bool Logged(const std::string& text) const {
     for (int32_t r = 0; r < b_.log_grid.Rows(); ++r) {
@@ -74,11 +75,12 @@ TEST_F(PortalReadingsImportTest, FourMoreIndicesOfAnM20Collector) {
   b_.record.iername = "M7";
   b_.record.IERTyp = "M20/4";
   b_.record.ZStandAbsolut = true;
-  b_.Raw({"INSERT INTO M7 (TM, MEZ, DateiNr, E001, E021, E041, E061, Databox_ID) "
-          "VALUES (10000, 1, 0, 12.5, 7, 205, 350, 0)"});
+  b_.Raw(
+      {"INSERT INTO M7 (TM, MEZ, DateiNr, E001, E021, E041, E061, Databox_ID) "
+       "VALUES (10000, 1, 0, 12.5, 7, 205, 350, 0)"});
   EXPECT_EQ(Import(), 1);
-  EXPECT_EQ(Portal(), (Rows{"800|1|6400|12,5", "800|2|6400|7", "800|3|6400|20,5",
-                            "800|4|6400|35", "800|5|6400|14,5"}));
+  EXPECT_EQ(Portal(), (Rows{"800|1|6400|12,5", "800|2|6400|7", "800|3|6400|20,5", "800|4|6400|35",
+                            "800|5|6400|14,5"}));
 }
 
 // No portal meter, and a refused statement: the first ends at once, the second ends the walk
@@ -89,8 +91,9 @@ TEST_F(PortalReadingsImportTest, NoMeterAndARefusedBatch) {
   EXPECT_TRUE(Logged("Lumio: Kein Zähler auf Eing 2"));
 
   b_.RawSeries(10900, 900, 1500, "1");
-  ReadingsBasis::Portal({"CREATE TRIGGER no_big BEFORE INSERT ON lumio_meter_readings_005 "
-                         "WHEN NEW.value > 1200 BEGIN SELECT RAISE(ABORT, 'zu gross'); END"});
+  ReadingsBasis::Portal(
+      {"CREATE TRIGGER no_big BEFORE INSERT ON lumio_meter_readings_005 "
+       "WHEN NEW.value > 1200 BEGIN SELECT RAISE(ABORT, 'zu gross'); END"});
   EXPECT_EQ(Import(), -4);
   EXPECT_EQ(Portal().size(), 1000u);
   EXPECT_NE(b_.log_grid.TextMatrix(b_.log_grid.Rows() - 1, 1).find("Fehler letzter sql INSERT"),

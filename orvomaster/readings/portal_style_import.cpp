@@ -68,15 +68,16 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV3(db::Connection& source,
     ValueRules rules;
     rules.absolute = WerteSindZaehlerstaende(record);
     rules.keep_on_not_positive = true;
-    ReadingInserts inserts(target, "INSERT INTO " + QuotedRawTableName(table, EngineTypeOf(target)) +
+    ReadingInserts inserts(target, "INSERT INTO " +
+                                       QuotedRawTableName(table, EngineTypeOf(target)) +
                                        " (Meter_id, Value, Index_id, tm) VALUES (?, ?, 1, ?)");
     const int32_t written = WalkRawRows(
         rs, column, rules, running, label,
-        record.iername + " Lumio Importiere in Tabelle Zaehlerstände. Eing = " +
-            std::to_string(input),
+        record.iername +
+            " Lumio Importiere in Tabelle Zaehlerstände. Eing = " + std::to_string(input),
         [&](int32_t tm, const std::string&, bool& counted) {
-          const auto outcome = inserts.Insert(
-              {vb::Variant(meter), vb::Variant(running.reading), vb::Variant(tm)});
+          const auto outcome =
+              inserts.Insert({vb::Variant(meter), vb::Variant(running.reading), vb::Variant(tm)});
           counted = outcome == ReadingInserts::Outcome::kWritten;
           return outcome != ReadingInserts::Outcome::kRejected;
         });

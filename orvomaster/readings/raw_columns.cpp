@@ -41,8 +41,6 @@ std::string RawWalkQuery(const std::string& table, const std::vector<std::string
          ") ORDER BY " + t + ".TM";
 }
 
-std::string GridTimeText(int32_t tm) {
-  return vb::Format(TmToDateTage(tm), "dd.mm.yyyy hh:nn:ss");
-}
+std::string GridTimeText(int32_t tm) { return vb::Format(TmToDateTage(tm), "dd.mm.yyyy hh:nn:ss"); }
 
 }  // namespace orvo

@@ -59,8 +59,8 @@ vb::Variant RB6_WerteAus_tbTolv(db::Connection& connection, const TolvTyp& recor
 
     const std::string column = ValueColumnName(input - inputOffset);
     const std::string sql = RawSeriesQuery(record.iername, column, EngineTypeOf(connection));
-    if (!OpenCountedQuery(connection, rs, sql, {vb::Variant(standard), vb::Variant(int32_t{dateiNr})},
-                        kMaxRows)) {
+    if (!OpenCountedQuery(connection, rs, sql,
+                          {vb::Variant(standard), vb::Variant(int32_t{dateiNr})}, kMaxRows)) {
       return vb::Variant(int32_t{-1});
     }
     if (rs.Eof() && rs.Bof()) {
@@ -102,8 +102,8 @@ vb::Variant RB6_WerteAus_tbTolv(db::Connection& connection, const TolvTyp& recor
       if (detail) {
         LogSchreiben(std::to_string(r) + "  " + vb::CStr(TmToDate(tm)) +
                      " Tm = " + grid.TextMatrix(r, 0) + " NeuerZStand = " + grid.TextMatrix(r, 1) +
-                     "  " + vb::CStr(vb::Variant(eing.PeakLastReadZStand)) + " Imp=" +
-                     vb::CStr(raw) + " Anl = " + std::to_string(mode));
+                     "  " + vb::CStr(vb::Variant(eing.PeakLastReadZStand)) +
+                     " Imp=" + vb::CStr(raw) + " Anl = " + std::to_string(mode));
       }
       ++r;
     }

@@ -26,9 +26,8 @@ namespace orvo {
 // before the rows were counted; -2 an error while writing rows (rows written stay). Errors go
 // to LetzterFehler and the log line "Fehler in RB6_WerteAus_tbTolv : ".
 platform::vb::Variant RB6_WerteAus_tbTolv(platform::db::Connection& connection,
-                                          const TolvTyp& record, int32_t input,
-                                          int32_t inputOffset, uint8_t dateiNr,
-                                          platform::ui::FlexGridModel& grid,
+                                          const TolvTyp& record, int32_t input, int32_t inputOffset,
+                                          uint8_t dateiNr, platform::ui::FlexGridModel& grid,
                                           const platform::vb::Variant& startTm);
 
 }  // namespace orvo

@@ -22,8 +22,8 @@ class RawSeriesTest : public ::testing::Test {
   }
 
   int32_t Read(int32_t start, int32_t input = 1, int32_t offset = 0) {
-    return platform::vb::CLng(RB6_WerteAus_tbTolv(rohdaten, b_.record, input, offset, 0, b_.grid,
-                                                  Variant(start)));
+    return platform::vb::CLng(
+        RB6_WerteAus_tbTolv(rohdaten, b_.record, input, offset, 0, b_.grid, Variant(start)));
   }
   std::vector<std::string> Column(int col) const {
     std::vector<std::string> texts;
@@ -58,7 +58,8 @@ TEST_F(RawSeriesTest, ValuesBecomeRunningReadingsOrStayReadings) {
     b_.record.ZStandAbsolut = c.absolute;
     b_.record.SlaveVersion = c.slave;
     b_.record.KNOTENADR = c.node;
-    b_.Basis({"DELETE FROM Ta", "INSERT INTO Ta (Ta_Nr, Anl) VALUES (1, " + std::to_string(c.anl) + ")"});
+    b_.Basis({"DELETE FROM Ta",
+              "INSERT INTO Ta (Ta_Nr, Anl) VALUES (1, " + std::to_string(c.anl) + ")"});
     ASSERT_EQ(Read(500), 2);
     EXPECT_EQ(Column(1), c.readings);
     EXPECT_EQ(b_.grid.Rows(), 3);
@@ -102,10 +103,10 @@ TEST_F(RawSeriesTest, NothingToReadLeavesTheGrid) {
   b_.grid.SetCols(2);
   b_.grid.SetTextMatrix(0, 0, "vorher");
   b_.RawRow(1000, 1, "5", "Null", "Null", 6);
-  EXPECT_EQ(Read(0, 2), -1);   // input 2 has no meter
-  EXPECT_EQ(Read(500), -1);    // the row lies in memory file 6
+  EXPECT_EQ(Read(0, 2), -1);  // input 2 has no meter
+  EXPECT_EQ(Read(500), -1);   // the row lies in memory file 6
   b_.RawRow(1000, 1, "5");
-  EXPECT_EQ(Read(1000), -1);   // not newer than the start
+  EXPECT_EQ(Read(1000), -1);  // not newer than the start
   EXPECT_EQ(b_.grid.TextMatrix(0, 0), "vorher");
   EXPECT_EQ(b_.grid.Rows(), 5);
   // An input number beyond the record is an error before any row is counted.

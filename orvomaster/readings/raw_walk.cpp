@@ -34,9 +34,8 @@ bool WalkStopRequested(const StatusLabel& label) {
   return caption == "Abbrechen" || caption == "AbbrechenAlle" || AbbruchAlle == "AbbrechenAlle";
 }
 
-bool OpenCountedQuery(db::Connection& connection, db::Recordset& recordset,
-                      const std::string& sql, const std::vector<vb::Variant>& values,
-                      int32_t row_limit) {
+bool OpenCountedQuery(db::Connection& connection, db::Recordset& recordset, const std::string& sql,
+                      const std::vector<vb::Variant>& values, int32_t row_limit) {
   const int location = connection.CursorLocation();
   connection.SetCursorLocation(db::adUseClient);
   const bool open = OpenBoundQuery(connection, recordset, sql, values, row_limit);

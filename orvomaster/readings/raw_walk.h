@@ -22,8 +22,8 @@ struct RunningReading {
 
 // How raw values become readings for one importer.
 struct ValueRules {
-  bool absolute = false;           // the values are readings (else pulses that add up)
-  bool temperature = false;        // the tariff's unit is "°C": the interval is the value itself
+  bool absolute = false;     // the values are readings (else pulses that add up)
+  bool temperature = false;  // the tariff's unit is "°C": the interval is the value itself
   bool keep_on_not_positive = false;  // a reading of 0 or below leaves the running reading
 };
 
@@ -61,10 +61,9 @@ bool OpenRawWalk(platform::db::Connection& source, const RawWalkRows& rows,
 // text. `write` returns False for a rejected row (the walk then ends, the reason in
 // LetzterFehler) and sets `counted` False for a row it skipped. Returns the rows written, or
 // -4 after a rejection.
-int32_t WalkRawRows(platform::db::Recordset& recordset, const std::string& column,
-                    const ValueRules& rules, RunningReading& running, StatusLabel& label,
-                    const std::string& progress,
-                    const std::function<bool(int32_t tm, const std::string& dt, bool& counted)>&
-                        write);
+int32_t WalkRawRows(
+    platform::db::Recordset& recordset, const std::string& column, const ValueRules& rules,
+    RunningReading& running, StatusLabel& label, const std::string& progress,
+    const std::function<bool(int32_t tm, const std::string& dt, bool& counted)>& write);
 
 }  // namespace orvo

@@ -58,8 +58,8 @@ int32_t LetzterEingang(TolvTyp& record, vb::Variant& VonEing) {
 }
 
 // The portal step of one input.
-void PortalSchritt(TolvTyp& record, int32_t i, int32_t offset, int32_t dateiNr,
-                   StatusLabel& status, StatusLabel& detail, platform::ui::FlexGridModel& logGrid) {
+void PortalSchritt(TolvTyp& record, int32_t i, int32_t offset, int32_t dateiNr, StatusLabel& status,
+                   StatusLabel& detail, platform::ui::FlexGridModel& logGrid) {
   const std::string prefix = "Bearbeite " + record.iername + " Eing. " + std::to_string(i);
   if (record.HS_AnzDateien < 2) offset = dateiNr = 0;
   Zeige(detail, status, prefix + " Schreibe Daten aus Rohdaten in Lumio.");
@@ -74,8 +74,8 @@ void PortalSchritt(TolvTyp& record, int32_t i, int32_t offset, int32_t dateiNr,
       called = true;
     }
   } else {
-    rc = LumioZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, adoExport, record, logGrid,
-                                                            i, dateiNr, offset, status);
+    rc = LumioZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, adoExport, record, logGrid, i,
+                                                            dateiNr, offset, status);
     called = true;
   }
   if (called && rc < -1) {
@@ -151,7 +151,8 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
       EingangsDatei(record, i, offset, dateiNr);
       TolvEing& eing = record.Eing[CheckedIndex(i, kMaxEingNr)];
       if (eing.lznr == 0) {
-        ScreenLogZeile(logGrid, record.iername + " E" + std::to_string(i) + " im Orvo Eingang frei");
+        ScreenLogZeile(logGrid,
+                       record.iername + " E" + std::to_string(i) + " im Orvo Eingang frei");
       } else {
         if (progress != nullptr) progress->setValue(0);
         int32_t start = std::max(basis, eing.PeakLastReadTm);
@@ -171,9 +172,9 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
         } else {
           if (start <= meter.TmEinbau) {
             int32_t einbau = meter.TmEinbau;
-            ScreenLogZeile(logGrid, meter.ZName + eingText + " Datum wird auf Einbaudatum gesetzt : " +
-                                        TmToText(einbau) + " Daten Verfügbar ab : " +
-                                        TmToText(start));
+            ScreenLogZeile(logGrid,
+                           meter.ZName + eingText + " Datum wird auf Einbaudatum gesetzt : " +
+                               TmToText(einbau) + " Daten Verfügbar ab : " + TmToText(start));
             start = meter.TmEinbau;
           }
           const std::string file = RB6_DateiName(DBPath, eing.lznr, eing.Tarif);
@@ -189,12 +190,12 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
                                                     static_cast<uint8_t>(dateiNr), workGrid,
                                                     vb::Variant(start)));
           if (rc > 0) {
-            ScreenLogZeile(logGrid, record.iername + eingText + " tbl Rohdaten gelesen : " +
-                                        std::to_string(rc));
+            ScreenLogZeile(logGrid, record.iername + eingText +
+                                        " tbl Rohdaten gelesen : " + std::to_string(rc));
           }
           if (rc > 0 && counterFiles) {
-            Zeige(detail, status, "Bearbeite " + record.iername + eingText +
-                                      " Schreibe Daten in RB6 Datei.");
+            Zeige(detail, status,
+                  "Bearbeite " + record.iername + eingText + " Schreibe Daten in RB6 Datei.");
             if (eing.SchnittstellenNr == 3 && workGrid.Rows() >= 2) {
               workGrid.SetFixedRows(0);
               workGrid.RemoveItem(0);
@@ -216,25 +217,28 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
               ScreenLogZeile(logGrid, record.iername + " RB6 Eingetragen bis " +
                                           TmToText(eing.PeakLastReadTm));
             } else {
-              const std::string text = record.iername + eingText +
-                                       " Fehler beim schreiben der Daten. rc=" +
-                                       std::to_string(rc) + "   " + LetzterFehler;
+              const std::string text =
+                  record.iername + eingText +
+                  " Fehler beim schreiben der Daten. rc=" + std::to_string(rc) + "   " +
+                  LetzterFehler;
               ScreenLogZeile(logGrid, text);
               if (LogSchalter[0] != 0) LogSchreiben(text);
             }
           }
           if (rc <= 0) {
             const std::string last = TmToText(eing.PeakLastReadTm);
-            ScreenLogZeile(logGrid,
-                           record.iername + eingText + " RB6 Keine Daten zum schreiben [ " + last + "]");
+            ScreenLogZeile(logGrid, record.iername + eingText +
+                                        " RB6 Keine Daten zum schreiben [ " + last + "]");
             if (LogSchalter[0] != 0) {
-              LogSchreiben(record.iername + eingText + " Keine Daten zum schreiben [ " + last + "]");
+              LogSchreiben(record.iername + eingText + " Keine Daten zum schreiben [ " + last +
+                           "]");
             }
           }
           const bool table = (record.Speichermodell & 16) != 0 || (record.Speichermodell & 4) != 0;
           if (table && ado_ZStaende.State() == db::adStateOpen && vb::CLng(zStandTabelle) == 1) {
-            Zeige(detail, status, "Bearbeite " + record.iername + eingText +
-                                      " Schreibe Daten aus Rohdaten in Tabelle Zählerstände.");
+            Zeige(detail, status,
+                  "Bearbeite " + record.iername + eingText +
+                      " Schreibe Daten aus Rohdaten in Tabelle Zählerstände.");
             if (EngineTypeOf(ado_ZStaende) == 1) {
               ZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, ado_ZStaende, record, i,
                                                             dateiNr, offset, status);

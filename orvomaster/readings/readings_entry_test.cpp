@@ -35,7 +35,8 @@ class ReadingsEntryTest : public ::testing::Test {
       r.Eing[i].Zname = "Z" + std::to_string(10 + i);
       b_.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (" + std::to_string(10 + i) +
                 ", 'T7', " + std::to_string(i) + ")"});
-      ReadingsBasis::Readings({"INSERT INTO zaehler (lznr) VALUES (" + std::to_string(10 + i) + ")"});
+      ReadingsBasis::Readings(
+          {"INSERT INTO zaehler (lznr) VALUES (" + std::to_string(10 + i) + ")"});
     }
     ReadingsBasis::Portal({"INSERT INTO lumio_databoxes VALUES (1, 50, 'T7')",
                            "INSERT INTO lumio_meters VALUES (701, 1, 1)",
@@ -48,8 +49,8 @@ class ReadingsEntryTest : public ::testing::Test {
 
   Variant Run(Variant& tm_von) {
     Variant von_eing(int32_t{0});
-    return Tolv_ZaehlerstaendeEintragen(b_.record, b_.grid, b_.label, detail_, nullptr,
-                                        b_.log_grid, tm_von, von_eing, Variant(int32_t{1}));
+    return Tolv_ZaehlerstaendeEintragen(b_.record, b_.grid, b_.label, detail_, nullptr, b_.log_grid,
+                                        tm_von, von_eing, Variant(int32_t{1}));
   }
   static Rows Count(platform::db::Connection& db, const std::string& sql) {
     return RawRows(db, sql);
@@ -109,8 +110,9 @@ TEST_F(ReadingsEntryTest, EachInputContinuesFromItsOwnLastReading) {
 // at the installation and the file is created. A meter that cannot be loaded skips its
 // counter file and readings table with a log line, and still reaches the portal.
 TEST_F(ReadingsEntryTest, MissingCounterFileAndUnloadableMeter) {
-  b_.Basis({"DELETE FROM Zaehler WHERE LZNR = 11",
-            "INSERT INTO tbZaehlerPlatzZuOrdnung (lznr, EinbauDat) VALUES (13, '10.01.2026 01:00')"});
+  b_.Basis(
+      {"DELETE FROM Zaehler WHERE LZNR = 11",
+       "INSERT INTO tbZaehlerPlatzZuOrdnung (lznr, EinbauDat) VALUES (13, '10.01.2026 01:00')"});
   b_.record.Eing[3].PeakLastReadTm = t0_ + 7200;
   const std::string file = RB6_DateiName(DBPath, 13, 1);
   ASSERT_FALSE(IfExistPath(file));
@@ -137,7 +139,8 @@ TEST_F(ReadingsEntryTest, RangeAndCancel) {
                                            b_.log_grid, tm_von, von_eing, Variant(int32_t{1}))
                   .IsEmpty());
   EXPECT_EQ(Count(ado_ZStaende, "SELECT DISTINCT lznr FROM zaehlerstaende"), Rows{"13"});
-  EXPECT_EQ(Count(adoExport, "SELECT DISTINCT meter_id FROM lumio_meter_readings_005"), Rows{"703"});
+  EXPECT_EQ(Count(adoExport, "SELECT DISTINCT meter_id FROM lumio_meter_readings_005"),
+            Rows{"703"});
 
   AbbruchAlle = "AbbrechenAlle";
   EXPECT_TRUE(Run(tm_von).IsEmpty());

@@ -70,7 +70,8 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& source,
     uint8_t tarif = eing.Tarif;
     {
       db::Recordset meter;
-      if (OpenBoundQuery(target, meter, " select * from zaehler where lznr = ?", {vb::Variant(lznr)})) {
+      if (OpenBoundQuery(target, meter, " select * from zaehler where lznr = ?",
+                         {vb::Variant(lznr)})) {
         const bool missing = meter.Eof();
         meter.Close();
         if (missing) return -1;

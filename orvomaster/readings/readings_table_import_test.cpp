@@ -25,8 +25,8 @@ class ReadingsTableImportTest : public ::testing::Test {
     ReadingsBasis::Readings({"INSERT INTO zaehler (lznr) VALUES (11)"});
   }
   int32_t V2() {
-    return ZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, ado_ZStaende, b_.record, 1, 0,
-                                                         0, b_.label);
+    return ZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, ado_ZStaende, b_.record, 1, 0, 0,
+                                                         b_.label);
   }
   static Rows Stored() {
     return RawRows(ado_ZStaende,
@@ -43,17 +43,17 @@ TEST_F(ReadingsTableImportTest, PulsesAddUpAfterTheNewestStoredReading) {
   ReadingsBasis::Readings(
       {"INSERT INTO zaehlerstaende (lznr, tm, ta, zstand) VALUES (11, 10000, 1, 100)",
        "INSERT INTO zaehlerstaende (lznr, tm, ta, zstand) VALUES (11, 90000, 2, 7)"});
-  b_.RawRow(3600, 1, "1");     // tm 0
-  b_.RawRow(13600, 1, "9");    // tm 10000: already stored
+  b_.RawRow(3600, 1, "1");   // tm 0
+  b_.RawRow(13600, 1, "9");  // tm 10000: already stored
   b_.RawRow(14500, 1, "5");
   b_.RawRow(15400, 1, "3");
   b_.RawRow(16300, 1, "Null");
   b_.RawRow(17200, 1, "4");
   EXPECT_EQ(V2(), 4);
-  EXPECT_EQ(Stored(), (Rows{"11|10000|NULL|1|100|NULL", "11|10900|1970-01-01 03:01:40|1|105|5",
-                            "11|11800|1970-01-01 03:16:40|1|108|3",
-                            "11|12700|1970-01-01 03:31:40|1|108|3",
-                            "11|13600|1970-01-01 03:46:40|1|112|4", "11|90000|NULL|2|7|NULL"}));
+  EXPECT_EQ(Stored(),
+            (Rows{"11|10000|NULL|1|100|NULL", "11|10900|1970-01-01 03:01:40|1|105|5",
+                  "11|11800|1970-01-01 03:16:40|1|108|3", "11|12700|1970-01-01 03:31:40|1|108|3",
+                  "11|13600|1970-01-01 03:46:40|1|112|4", "11|90000|NULL|2|7|NULL"}));
   EXPECT_EQ(V2(), 0);  // nothing newer
 }
 
@@ -89,8 +89,8 @@ TEST_F(ReadingsTableImportTest, InstallationAndRemovalWindow) {
   ReadingsBasis::Readings({"INSERT INTO zaehlerstaende (lznr, tm, ta, zstand) VALUES (11, " +
                            std::to_string(einbau - 86400) + ", 1, 50)"});
   b_.RawRow(einbau + 7200, 1, "5");
-  b_.RawRow(ausbau, 1, "5");         // raw Tm at the removal time: still read
-  b_.RawRow(ausbau + 1, 1, "5");     // after the removal
+  b_.RawRow(ausbau, 1, "5");      // raw Tm at the removal time: still read
+  b_.RawRow(ausbau + 1, 1, "5");  // after the removal
   EXPECT_EQ(V2(), 2);
   const Rows kept{std::to_string(einbau + 3600) + "|5", std::to_string(ausbau - 3600) + "|10"};
   EXPECT_EQ(RawRows(ado_ZStaende, "SELECT tm, zstand FROM zaehlerstaende ORDER BY tm"), kept);
