@@ -46,7 +46,7 @@ class PortalRowWriter {
  public:
   PortalRowWriter(db::Connection& target, const std::string& kunde, int32_t meter)
       : target_(target),
-        head_("INSERT INTO Lumio_Meter_readings_" + kunde +
+        head_("INSERT INTO lumio_meter_readings_" + kunde +
               " (Meter_id, Value, Index_id, tm) VALUES "),
         meter_(std::to_string(meter)) {}
 
