@@ -26,6 +26,7 @@ class PortalReadingsMariaDbTest : public db::testing::MariaDbTest {
     if (IsSkipped() || HasFailure()) return;
     b_ = std::make_unique<ReadingsBasis>();
     adoExport.Close();
+    adoExport = db::Connection();
     adoExport.SetCursorLocation(db::adUseClient);
     adoExport.Open(ConnectionText());
     ReadingsBasis::Portal(
