@@ -19,8 +19,10 @@ inline TolvTyp AktTolv;
 // (set by the cancel button of the day-file import).
 inline std::string AbbruchTage;
 
-// The cancel text of the readouts: "Abbrechen" from the cancel button of a single readout,
-// "AbbrechenAlle" from that of a collection run; emptied when a run starts.
+// The cancel text of the readouts and collection runs: "Abbrechen" from the cancel button of a
+// single readout, "AbbrechenAlle" from that of a collection run (also set by the summer-time
+// guard); the collector walk, the readouts and the readings entry stop on it. Emptied when a
+// run starts.
 inline std::string AbbruchAlle;
 
 // The portal databox of the station being read: the station readout takes its databox

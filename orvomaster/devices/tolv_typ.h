@@ -122,6 +122,9 @@ struct TolvTyp {
   int16_t AnalogEingaenge = 0;
   std::string IERTyp;
   int32_t Speichermodell = 0;
+  // True when the value columns of the raw table hold absolute readings, False when they
+  // hold pulses per record that are added up; False on load.
+  bool ZStandAbsolut = false;
   uint8_t Com = 0;
   int32_t Baud = 0;
   std::string Parity;

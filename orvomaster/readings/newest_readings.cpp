@@ -51,6 +51,8 @@ int32_t ADO_Tolv_GetZaehlerMaxTm(TolvTyp& record) {
     for (; !range.Eof(); range.MoveNext()) {
       TolvEing& eing =
           record.Eing[CheckedIndex(vb::CLng(range.Fields("Eingang").Value()), kMaxEingNr)];
+      // Only the readings of the input's own tariff describe its counter data file.
+      if (vb::CLng(range.Fields("Tarif").Value()) != eing.Tarif) continue;
       vb::Variant tm = range.Fields("Tm").Value();
       eing.PeakLastReadTm = vb::CLng(tm);
       eing.TmVon = vb::CLng(range.Fields("MinTm").Value());

@@ -11,8 +11,8 @@ namespace orvo {
 // For Mandant "1450": for every meter of the collector (Zaehler.ZQUELLE = iername) that has
 // rows in ZAEHLERSTAENDE, writes into the input of its EINGNR the newest reading time
 // (PeakLastReadTm), the oldest (TmVon) and the reading at the newest time
-// (PeakLastReadZStand); with readings under several tariffs the row delivered last wins.
-// Inputs without readings keep their values. Result: 0 done, and at once for any other
+// (PeakLastReadZStand), from the readings under the input's own tariff (Eing().Tarif).
+// Inputs without such readings keep their values. Result: 0 done, and at once for any other
 // Mandant; -1 when the basis database is not open; -2 when a fault ended the work (an input
 // number outside 0 to 150, a Null value, a newest row missing), logged as "Fehler in
 // ADO_Tolv_GetZaehlerMaxTm : "; inputs handled before it keep their new values.

@@ -31,12 +31,24 @@ class NewestReadingsTest : public ::testing::Test {
   TolvTyp record_;
 };
 
-TEST_F(NewestReadingsTest, InputsGetTheirNewestAndOldestReadings) {
-  EXPECT_EQ(ADO_Tolv_GetZaehlerMaxTm(record_), 0);
-  // The tariff delivered last (2) wins.
-  EXPECT_EQ(record_.Eing[3].PeakLastReadTm, 200);
-  EXPECT_EQ(record_.Eing[3].TmVon, 200);
-  EXPECT_EQ(record_.Eing[3].PeakLastReadZStand, 20.5);
+TEST_F(NewestReadingsTest, InputsGetTheNewestAndOldestReadingsOfTheirOwnTariff) {
+  struct Case {
+    uint8_t tarif;
+    int32_t newest, oldest;
+    double reading;
+  };
+  // Tariff 1 holds two readings, tariff 2 one; tariff 3 none, so the input keeps its values.
+  for (const Case& c : {Case{1, 300, 100, 30.5}, Case{2, 200, 200, 20.5}, Case{3, 7, 5, 1.5}}) {
+    SCOPED_TRACE(c.tarif);
+    record_.Eing[3].Tarif = c.tarif;
+    record_.Eing[3].PeakLastReadTm = 7;
+    record_.Eing[3].TmVon = 5;
+    record_.Eing[3].PeakLastReadZStand = 1.5;
+    EXPECT_EQ(ADO_Tolv_GetZaehlerMaxTm(record_), 0);
+    EXPECT_EQ(record_.Eing[3].PeakLastReadTm, c.newest);
+    EXPECT_EQ(record_.Eing[3].TmVon, c.oldest);
+    EXPECT_EQ(record_.Eing[3].PeakLastReadZStand, c.reading);
+  }
   EXPECT_EQ(record_.Eing[4].PeakLastReadTm, 44);  // no readings: unchanged
   EXPECT_EQ(record_.Eing[5].PeakLastReadTm, 0);   // another collector's meter
 }

@@ -67,7 +67,7 @@ int32_t DaoNumber(Failure failure) {
 }
 
 void RaiseAdo(const EngineError& error, bool jet) {
-  vb::Raise(AdoNumber(error.failure(), jet), error.what());
+  throw AdoError(AdoNumber(error.failure(), jet), error.what(), error.failure());
 }
 
 void RaiseDao(const EngineError& error) { vb::Raise(DaoNumber(error.failure()), error.what()); }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/vb/error.h"
+
 namespace platform::db {
 
 // The error numbers this layer raises through platform::vb::VbError. ADO's HRESULTs are
@@ -94,8 +96,21 @@ class EngineError : public std::runtime_error {
   std::string sqlstate_;
 };
 
-// Raise platform::vb::VbError for an engine error: with the ADO number of its class on a
-// Jet or a server connection, or with the DAO number, keeping the engine's text.
+// The error the ADO objects raise for an engine error: a VbError with the ADO number and
+// the engine's text, which also keeps the failure class, so that a caller can tell a
+// duplicate key from another rejected statement (both 80040E14 on the server engines).
+class AdoError : public vb::VbError {
+ public:
+  AdoError(int32_t number, const std::string& text, Failure failure)
+      : vb::VbError(number, text), failure_(failure) {}
+  Failure failure() const { return failure_; }
+
+ private:
+  Failure failure_;
+};
+
+// Raise platform::vb::VbError for an engine error: an AdoError with the ADO number of its
+// class on a Jet or a server connection, or with the DAO number, keeping the engine's text.
 [[noreturn]] void RaiseAdo(const EngineError& error, bool jet);
 [[noreturn]] void RaiseDao(const EngineError& error);
 

@@ -1,0 +1,12 @@
+#pragma once
+
+// Whether an operator can answer a question now. The one test that the readings importers
+// (and the start-up) ask before they put a Yes/No question: a run without an operator takes
+// the unattended answer at once, so a scheduled cycle never waits.
+namespace orvo {
+
+// True when nobody can answer: AUTO or ZSTANDEINTRAGEN on the command line (any letter
+// case), no display, or a run marked unattended (the scheduler tick marks its cycle).
+bool KeinBedienerAnwesend();
+
+}  // namespace orvo

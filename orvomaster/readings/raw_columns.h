@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The texts the readings importers send to a collector's raw table: value column names, the
+// two raw queries, and the time text of a work-grid row.
+namespace orvo {
+
+// "E" and the column number in three digits ("E005").
+std::string ValueColumnName(int32_t column);
+
+// The raw rows of one value column for the work grid: DT, TM, MEZ and the column of the rows
+// newer than the first bound value ("?" for a Tm) of the memory file given as the second,
+// without the overflow mark, oldest first. The table name is checked (raises 5 when it is no
+// raw-table name) and quoted for the engine type.
+std::string RawSeriesQuery(const std::string& table, const std::string& column,
+                           int16_t engine_type);
+
+// The raw rows that the readings importers walk: DT, TM and the columns, newer than the
+// first bound Tm, of the memory file bound second, and with `until` also not later than a
+// third bound Tm; oldest first.
+std::string RawWalkQuery(const std::string& table, const std::vector<std::string>& columns,
+                         bool until, int16_t engine_type);
+
+// A Tm as the date-time text of a work-grid row ("dd.mm.yyyy hh:nn:ss"), which DateToTm
+// reads back to the same Tm.
+std::string GridTimeText(int32_t tm);
+
+}  // namespace orvo

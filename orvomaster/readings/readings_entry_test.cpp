@@ -1,0 +1,152 @@
+#include "orvomaster/readings/readings_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvomaster/counterfiles/rb6_file.h"
+#include "orvomaster/counterfiles/rb6_readers.h"
+#include "orvomaster/foundation/file_services.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/readings/testing/readings_basis.h"
+#include "platform/vb/convert.h"
+
+namespace orvo {
+namespace {
+
+using platform::vb::Variant;
+using Rows = std::vector<std::string>;
+
+// Collector "T7" (counter files and readings table) with meters 11 on input 1 and 13 on
+// input 3, input 2 without a meter; the portal databox "T7" has meters 701 to 703 on the
+// three inputs. Twelve raw rows every 15 minutes after T0 carry 1, 2 and 3 pulses.
+class ReadingsEntryTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t kRows = 12;
+
+  void SetUp() override {
+    t0_ = ReadingsBasis::At("10.01.2026 00:00:00");
+    TolvTyp& r = b_.record;
+    r.Speichermodell = 6;
+    for (int32_t i : {1, 3}) {
+      r.Eing[i].lznr = 10 + i;
+      r.Eing[i].Tarif = 1;
+      r.Eing[i].Zname = "Z" + std::to_string(10 + i);
+      b_.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (" + std::to_string(10 + i) +
+                ", 'T7', " + std::to_string(i) + ")"});
+      ReadingsBasis::Readings(
+          {"INSERT INTO zaehler (lznr) VALUES (" + std::to_string(10 + i) + ")"});
+    }
+    ReadingsBasis::Portal({"INSERT INTO lumio_databoxes VALUES (1, 50, 'T7')",
+                           "INSERT INTO lumio_meters VALUES (701, 1, 1)",
+                           "INSERT INTO lumio_meters VALUES (702, 1, 2)",
+                           "INSERT INTO lumio_meters VALUES (703, 1, 3)"});
+    rohdaten.BeginTrans();
+    for (int32_t k = 1; k <= kRows; ++k) b_.RawRow(t0_ + 900 * k, 1, "1", "2", "3");
+    rohdaten.CommitTrans();
+  }
+
+  Variant Run(Variant& tm_von) {
+    Variant von_eing(int32_t{0});
+    return Tolv_ZaehlerstaendeEintragen(b_.record, b_.grid, b_.label, detail_, nullptr, b_.log_grid,
+                                        tm_von, von_eing, Variant(int32_t{1}));
+  }
+  static Rows Count(platform::db::Connection& db, const std::string& sql) {
+    return RawRows(db, sql);
+  }
+  static double LastValue(int32_t lznr) {
+    double value = 0;
+    int32_t tm = 0;
+    EXPECT_EQ(RB6_LetztenWertLesen(lznr, value, tm, 1), 0);
+    return value;
+  }
+
+  ReadingsBasis b_;
+  PlainStatusLabel detail_;
+  int32_t t0_ = 0;
+};
+
+// Every input starts from its own last reading: input 1's file ends two hours after input 3's,
+// and input 3 still gets all twelve rows. The rows reach the counter files, zaehlerstaende
+// (tm = raw Tm - 3600) and the portal, the input without a meter the portal only. A second
+// run writes nothing new.
+TEST_F(ReadingsEntryTest, EachInputContinuesFromItsOwnLastReading) {
+  CollectorBasis::CounterFile(11, 1, t0_ - 86400, t0_ + 7200, 50);
+  CollectorBasis::CounterFile(13, 1, t0_ - 86400, t0_, 100);
+  b_.record.Eing[1].PeakLastReadTm = t0_ + 7200;
+  b_.record.Eing[1].PeakLastReadZStand = 50;
+  b_.record.Eing[3].PeakLastReadTm = t0_;
+  b_.record.Eing[3].PeakLastReadZStand = 100;
+
+  Variant tm_von(int32_t{0});
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(platform::vb::CLng(tm_von), t0_);  // the last input's start
+  EXPECT_EQ(LastValue(11), 50 + 4);
+  EXPECT_EQ(LastValue(13), 100 + 3 * kRows);
+  EXPECT_EQ(b_.record.Eing[3].PeakLastReadTm, t0_ + 900 * kRows);
+  EXPECT_EQ(b_.record.Eing[1].PeakLastReadTm, t0_ + 900 * kRows);
+
+  const std::string readings =
+      "SELECT lznr, COUNT(*), MIN(tm), MAX(zstand) FROM zaehlerstaende GROUP BY lznr ORDER BY lznr";
+  const std::string first = std::to_string(t0_ + 900 - 3600);
+  const Rows stored{"11|12|" + first + "|12", "13|12|" + first + "|36"};
+  EXPECT_EQ(Count(ado_ZStaende, readings), stored);
+  const std::string portal =
+      "SELECT meter_id, COUNT(*), MAX(value) FROM lumio_meter_readings_005 GROUP BY meter_id "
+      "ORDER BY meter_id";
+  const Rows online{"701|12|12", "702|12|24", "703|12|36"};
+  EXPECT_EQ(Count(adoExport, portal), online);
+  EXPECT_EQ(b_.label.Caption(), "Fertig mit einlesen");
+
+  tm_von = Variant(int32_t{0});
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(LastValue(13), 100 + 3 * kRows);
+  EXPECT_EQ(Count(ado_ZStaende, readings), stored);
+  EXPECT_EQ(Count(adoExport, portal), online);
+}
+
+// The counter file checked is the RB6 file the run writes: when it is missing the input starts
+// at the installation and the file is created. A meter that cannot be loaded skips its
+// counter file and readings table with a log line, and still reaches the portal.
+TEST_F(ReadingsEntryTest, MissingCounterFileAndUnloadableMeter) {
+  b_.Basis(
+      {"DELETE FROM Zaehler WHERE LZNR = 11",
+       "INSERT INTO tbZaehlerPlatzZuOrdnung (lznr, EinbauDat) VALUES (13, '10.01.2026 01:00')"});
+  b_.record.Eing[3].PeakLastReadTm = t0_ + 7200;
+  const std::string file = RB6_DateiName(DBPath, 13, 1);
+  ASSERT_FALSE(IfExistPath(file));
+
+  Variant tm_von(int32_t{0});
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_TRUE(IfExistPath(file));
+  EXPECT_EQ(platform::vb::CLng(tm_von), t0_ + 3600);
+  EXPECT_EQ(LastValue(13), 3 * (kRows - 4));
+  EXPECT_EQ(Count(ado_ZStaende, "SELECT DISTINCT lznr FROM zaehlerstaende"), Rows{"13"});
+  EXPECT_EQ(Count(adoExport, "SELECT COUNT(*) FROM lumio_meter_readings_005 WHERE meter_id = 701"),
+            Rows{"12"});
+  EXPECT_NE(b_.LogText().find("T7 Eing. 1 Zähler 11 nicht geladen"), std::string::npos);
+  EXPECT_FALSE(IfExistPath(RB6_DateiName(DBPath, 11, 1)));
+}
+
+// The range: VonEing 0 becomes 1; a single input is entered alone; cancel texts stop the run
+// before the next input and still end it normally.
+TEST_F(ReadingsEntryTest, RangeAndCancel) {
+  Variant tm_von(int32_t{0});
+  Variant von_eing(int32_t{3});
+  b_.record.Speichermodell = 4;
+  EXPECT_TRUE(Tolv_ZaehlerstaendeEintragen(b_.record, b_.grid, b_.label, detail_, nullptr,
+                                           b_.log_grid, tm_von, von_eing, Variant(int32_t{1}))
+                  .IsEmpty());
+  EXPECT_EQ(Count(ado_ZStaende, "SELECT DISTINCT lznr FROM zaehlerstaende"), Rows{"13"});
+  EXPECT_EQ(Count(adoExport, "SELECT DISTINCT meter_id FROM lumio_meter_readings_005"),
+            Rows{"703"});
+
+  AbbruchAlle = "AbbrechenAlle";
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(Count(ado_ZStaende, "SELECT DISTINCT lznr FROM zaehlerstaende"), Rows{"13"});
+  EXPECT_EQ(b_.label.Caption(), "Fertig mit einlesen");
+}
+
+}  // namespace
+}  // namespace orvo

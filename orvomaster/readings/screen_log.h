@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/flex_grid_model.h"
+
+// Lines of the main window's log grid (Grid1): the current date and time, a tab that
+// separates the grid's two cells, and the message.
+namespace orvo {
+
+// Inserts the line at row 1, so the newest stands on top.
+void ScreenLogZeile(platform::ui::FlexGridModel& grid, const std::string& text);
+
+// Appends the line at the grid's end (error lines of the portal import).
+void ScreenLogZeileAnhaengen(platform::ui::FlexGridModel& grid, const std::string& text);
+
+}  // namespace orvo
