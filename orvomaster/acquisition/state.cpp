@@ -7,6 +7,7 @@ void ResetAcquisitionState() {
   TolvListeAuswahl = CollectorListSelection{};
   AktTolv = TolvTyp{};
   AbbruchTage.clear();
+  AbbruchAlle.clear();
 }
 
 }  // namespace orvo

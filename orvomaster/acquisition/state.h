@@ -18,6 +18,10 @@ inline TolvTyp AktTolv;
 // (set by the cancel button of the day-file import).
 inline std::string AbbruchTage;
 
+// The cancel text of the collection runs and the readings entry: "Abbrechen" stops a single
+// run, "AbbrechenAlle" every running collection; emptied at the start of a run.
+inline std::string AbbruchAlle;
+
 // The selection TolvListe was last filled with (name prefixes and extra condition), so that a
 // later rebuild keeps each grid row naming its collector.
 struct CollectorListSelection {
@@ -26,7 +30,7 @@ struct CollectorListSelection {
 };
 inline CollectorListSelection TolvListeAuswahl;
 
-// Empties TolvListe, its selection and AbbruchTage and gives AktTolv a new record.
+// Empties TolvListe, its selection, AbbruchTage and AbbruchAlle and gives AktTolv a new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo
