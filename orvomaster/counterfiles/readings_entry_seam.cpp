@@ -19,8 +19,8 @@ int32_t NichtVerbunden(std::string_view name) {
 
 platform::vb::Variant ZaehlerstaendeEintragenUeberSeam(
     TolvTyp& tolv, platform::ui::FlexGridModel& raster, QLabel* status, QLabel* detail,
-    QProgressBar* fortschritt, platform::ui::FlexGrid* protokoll, int32_t& tmVon,
-    int32_t& vonEing, int32_t zStandSchalter) {
+    QProgressBar* fortschritt, platform::ui::FlexGrid* protokoll, int32_t& tmVon, int32_t& vonEing,
+    int32_t zStandSchalter) {
   if (!ReadingsEntry.Tolv_ZaehlerstaendeEintragen) {
     return platform::vb::Variant(NichtVerbunden("Tolv_ZaehlerstaendeEintragen"));
   }
@@ -32,8 +32,7 @@ int32_t WerteAusRohdatenUeberSeam(platform::db::Connection& rohdaten, TolvTyp& t
                                   int32_t eingang, int32_t offset, uint8_t dateiNr,
                                   platform::ui::FlexGridModel& raster, int32_t tmVon) {
   if (!ReadingsEntry.RB6_WerteAus_tbTolv) return NichtVerbunden("RB6_WerteAus_tbTolv");
-  return ReadingsEntry.RB6_WerteAus_tbTolv(rohdaten, tolv, eingang, offset, dateiNr, raster,
-                                           tmVon);
+  return ReadingsEntry.RB6_WerteAus_tbTolv(rohdaten, tolv, eingang, offset, dateiNr, raster, tmVon);
 }
 
 int32_t DateiInZaehlerstaendeUeberSeam(platform::db::Connection& zStaende, ZaehlerTyp& zaehler,

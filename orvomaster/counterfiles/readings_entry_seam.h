@@ -56,8 +56,8 @@ inline ReadingsEntrySeam ReadingsEntry;
 // while its member is unset.
 platform::vb::Variant ZaehlerstaendeEintragenUeberSeam(
     TolvTyp& tolv, platform::ui::FlexGridModel& raster, QLabel* status, QLabel* detail,
-    QProgressBar* fortschritt, platform::ui::FlexGrid* protokoll, int32_t& tmVon,
-    int32_t& vonEing, int32_t zStandSchalter);
+    QProgressBar* fortschritt, platform::ui::FlexGrid* protokoll, int32_t& tmVon, int32_t& vonEing,
+    int32_t zStandSchalter);
 int32_t WerteAusRohdatenUeberSeam(platform::db::Connection& rohdaten, TolvTyp& tolv,
                                   int32_t eingang, int32_t offset, uint8_t dateiNr,
                                   platform::ui::FlexGridModel& raster, int32_t tmVon);

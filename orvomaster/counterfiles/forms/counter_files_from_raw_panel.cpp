@@ -11,8 +11,8 @@
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/counterfiles/forms/raw_input_columns.h"
-#include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/counterfiles/rb6_writer.h"
+#include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -38,7 +38,7 @@ namespace {
 QPushButton* Taste(QWidget* parent, const char* name, const char* text, int top) {
   auto* taste = new QPushButton(QString::fromUtf8(text), parent);
   taste->setObjectName(QString::fromUtf8(name));
-  taste->setGeometry(0, Px(top), Px(4200), Px(375));
+  taste->setGeometry(0, Px(top), Px(4500), Px(375));
   return taste;
 }
 
@@ -49,8 +49,7 @@ std::string Text(const QLabel* label) { return label->text().toStdString(); }
 ZaehlerDateienAusRohdatenTasten::ZaehlerDateienAusRohdatenTasten(QWidget* parent,
                                                                  ZaehlerlisteSteuerung& steuerung)
     : QWidget(parent), s_(steuerung) {
-  cmdRB6DateienerzeugenAlle =
-      Taste(this, "cmdRB6DateienerzeugenAlle", "RB6 Dateien erzeugen", 0);
+  cmdRB6DateienerzeugenAlle = Taste(this, "cmdRB6DateienerzeugenAlle", "RB6 Dateien erzeugen", 0);
   cmdRBEintragenAbbrechen = Taste(this, "cmdRBEintragenAbbrechen", "RB Abbrechen", 0);
   cmdRBEintragenAbbrechen->hide();
   cmdRB6DateienerzeugenBrask =
@@ -58,14 +57,14 @@ ZaehlerDateienAusRohdatenTasten::ZaehlerDateienAusRohdatenTasten(QWidget* parent
   cmdRB6Schreiben = Taste(this, "cmdRB6Schreiben", "RB6 schreiben", 900);
   lbStatusEinlesen = new QLabel(this);
   lbStatusEinlesen->setObjectName("lbStatusEinlesen");
-  lbStatusEinlesen->setGeometry(0, Px(1320), Px(4200), Px(255));
+  lbStatusEinlesen->setGeometry(0, Px(1320), Px(4500), Px(255));
   cmdrbDateienInTabZaehlerstaende = Taste(this, "cmdrbDateienInTabZaehlerstaende",
                                           "RB in Zählerstände übertragen [VBZ virtuell]", 1680);
   chkImportZStand = new QCheckBox(QString::fromUtf8("Zählerstände eintragen"), this);
   chkImportZStand->setObjectName("chkImportZStand");
   chkImportZStand->setChecked(true);
-  chkImportZStand->setGeometry(0, Px(2100), Px(4200), Px(255));
-  resize(Px(4200), Px(2400));
+  chkImportZStand->setGeometry(0, Px(2100), Px(4500), Px(255));
+  resize(Px(4500), Px(2400));
   connect(cmdRB6DateienerzeugenAlle, &QPushButton::clicked, this,
           [this] { cmdRB6DateienerzeugenAlle_Click(); });
   connect(cmdRBEintragenAbbrechen, &QPushButton::clicked, this,
@@ -215,8 +214,8 @@ void ZaehlerDateienAusRohdatenTasten::cmdrbDateienInTabZaehlerstaende_Click() {
                        std::to_string(k));
         } else {
           const std::string t = "Bearbeite Zaehler " + std::to_string(k) + " von " +
-                                std::to_string(n) + ". " +
-                                vb::CStr(rs.Fields("zname").Value()) + " Eingang ";
+                                std::to_string(n) + ". " + vb::CStr(rs.Fields("zname").Value()) +
+                                " Eingang ";
           ui::DoEvents();
           const int16_t rc = ADO_ZaehlerGetDaten(adobasis, vb::Variant(lznr), AktZaehler);
           if (rc != 0) {

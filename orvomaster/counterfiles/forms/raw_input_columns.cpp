@@ -1,6 +1,5 @@
 #include "orvomaster/counterfiles/forms/raw_input_columns.h"
 
-
 #include "orvomaster/mbus/input_memory_file.h"
 #include "platform/vb/convert.h"
 
