@@ -35,13 +35,6 @@ namespace vb = platform::vb;
 
 namespace {
 
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int top) {
-  auto* taste = new QPushButton(QString::fromUtf8(text), parent);
-  taste->setObjectName(QString::fromUtf8(name));
-  taste->setGeometry(0, Px(top), Px(4500), Px(375));
-  return taste;
-}
-
 std::string Text(const QLabel* label) { return label->text().toStdString(); }
 
 }  // namespace
@@ -49,21 +42,29 @@ std::string Text(const QLabel* label) { return label->text().toStdString(); }
 ZaehlerDateienAusRohdatenTasten::ZaehlerDateienAusRohdatenTasten(QWidget* parent,
                                                                  ZaehlerlisteSteuerung& steuerung)
     : QWidget(parent), s_(steuerung) {
-  cmdRB6DateienerzeugenAlle = Taste(this, "cmdRB6DateienerzeugenAlle", "RB6 Dateien erzeugen", 0);
-  cmdRBEintragenAbbrechen = Taste(this, "cmdRBEintragenAbbrechen", "RB Abbrechen", 0);
+  cmdRB6DateienerzeugenAlle =
+      SpaltenTaste(this, "cmdRB6DateienerzeugenAlle", "RB6 Dateien erzeugen", 0);
+  cmdRBEintragenAbbrechen = SpaltenTaste(this, "cmdRBEintragenAbbrechen", "RB Abbrechen", 0);
   cmdRBEintragenAbbrechen->hide();
   cmdRB6DateienerzeugenBrask =
-      Taste(this, "cmdRB6DateienerzeugenBrask", "RB6Dateien erzeugen", 450);
-  cmdRB6Schreiben = Taste(this, "cmdRB6Schreiben", "RB6 schreiben", 900);
+      SpaltenTaste(this, "cmdRB6DateienerzeugenBrask", "RB6Dateien erzeugen", 450);
+  cmdRB6Schreiben = SpaltenTaste(this, "cmdRB6Schreiben", "RB6 schreiben", 900);
   lbStatusEinlesen = new QLabel(this);
   lbStatusEinlesen->setObjectName("lbStatusEinlesen");
   lbStatusEinlesen->setGeometry(0, Px(1320), Px(4500), Px(255));
-  cmdrbDateienInTabZaehlerstaende = Taste(this, "cmdrbDateienInTabZaehlerstaende",
-                                          "RB in Zählerstände übertragen [VBZ virtuell]", 1680);
+  cmdrbDateienInTabZaehlerstaende =
+      SpaltenTaste(this, "cmdrbDateienInTabZaehlerstaende",
+                   "RB in Zählerstände übertragen [VBZ virtuell]", 1680);
   chkImportZStand = new QCheckBox(QString::fromUtf8("Zählerstände eintragen"), this);
   chkImportZStand->setObjectName("chkImportZStand");
   chkImportZStand->setChecked(true);
   chkImportZStand->setGeometry(0, Px(2100), Px(4500), Px(255));
+  // The virtual-meter caption needs a wider column.
+  for (QPushButton* taste :
+       {cmdRB6DateienerzeugenAlle, cmdRBEintragenAbbrechen, cmdRB6DateienerzeugenBrask,
+        cmdRB6Schreiben, cmdrbDateienInTabZaehlerstaende}) {
+    taste->resize(Px(4500), taste->height());
+  }
   resize(Px(4500), Px(2400));
   connect(cmdRB6DateienerzeugenAlle, &QPushButton::clicked, this,
           [this] { cmdRB6DateienerzeugenAlle_Click(); });
