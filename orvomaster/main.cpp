@@ -15,6 +15,7 @@
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/basis_start.h"
+#include "orvomaster/readings/readings_entry_connection.h"
 #include "orvomaster/virtualmeters/zaehler_werte.h"
 #include "platform/ui/application.h"
 #include "platform/ui/unattended.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
 
   // The online pass hands its trends to the virtual-meter computation's working table.
   orvo::ZaehlerWerteAnbinden();
+  // The counter-file buttons reach the readings entry through their seam.
+  orvo::ConnectReadingsEntry();
   ReadRunSettings();
   orvo::LogSchreiben("Start OrvoMaster " + orvo::Kommandozeile);
   const std::string databases = OpenDatabases();

@@ -12,6 +12,7 @@
 #include "orvomaster/counterfiles/p15_writer.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_writer.h"
+#include "orvomaster/counterfiles/testing/command_output.h"
 #include "orvomaster/counterfiles/testing/rb6_grid.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
@@ -22,17 +23,7 @@ namespace {
 
 constexpr int32_t T0 = 1704067200;  // 01.01.2024 00:00
 
-// The standard output of a command.
-std::string Ausgabe(const std::string& befehl) {
-  std::string text;
-  FILE* rohr = ::popen(befehl.c_str(), "r");
-  if (rohr == nullptr) return text;
-  char puffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(puffer, 1, sizeof puffer, rohr)) > 0) text.append(puffer, n);
-  ::pclose(rohr);
-  return text;
-}
+using testing::Ausgabe;
 
 class PythonOracleTest : public ::testing::Test {
  protected:
