@@ -3,35 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "mbuscontrol/engine/mb_channel.h"
+
 namespace mbus {
 namespace {
 
 constexpr char kHTATab[] = "0123456789ABCDEF";
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  switch (c) {
-    case 'A':
-    case 'a':
-      return 10;
-    case 'B':
-    case 'b':
-      return 11;
-    case 'C':
-    case 'c':
-      return 12;
-    case 'D':
-    case 'd':
-      return 13;
-    case 'E':
-    case 'e':
-      return 14;
-    default:
-      return 15;
-  }
-}
-
-bool InHexRange(char c) { return c >= '0' && c <= 'f'; }
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,12 +28,8 @@ std::string PadTextLeft(std::string_view text, std::size_t width, char fill) {
 }
 
 int HexAscToByte(char high, char low, unsigned char* byte) {
-  if (!InHexRange(high) || !InHexRange(low)) {
-    *byte = 0;
-    return 0;
-  }
-  *byte = static_cast<unsigned char>(16 * HexDigitValue(high) + HexDigitValue(low));
-  return 1;
+  const char pair[2] = {high, low};
+  return MBChannel::HexAscToByte(pair, byte);
 }
 
 std::string LowBytes(std::string_view utf8, std::size_t max_units) {
