@@ -129,9 +129,15 @@ TEST_F(MBusLineTest, SilenceAndCollision) {
 
 TEST_F(MBusLineTest, EchoOfTheConverterIsSwallowed) {
   line_->SetEcho(true);
+  // The master swallows what arrives within its echo wait after the send (25 ms at 2400
+  // baud); the answer comes well after it, so that a busy machine delaying the master's
+  // thread does not make the answer look like the echo.
+  line_->SetAnswerDelay(120ms);
   EXPECT_EQ(Request(0x40, 1), mbus::kReceiveAcknowledge);
   EXPECT_EQ(Request(0x7B, 1), mbus::kReceiveLongFrame);
-  master_->layer1.echoOption = 1;  // the link layer removes it instead
+  // The link layer removes it instead, from a reception that holds echo and answer.
+  line_->SetAnswerDelay(50ms);
+  master_->layer1.echoOption = 1;
   EXPECT_EQ(Request(0x5B, 1), mbus::kReceiveLongFrame);
 }
 
