@@ -9,6 +9,7 @@
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/testing/grid_test_support.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/testing/snapshot.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -37,15 +38,13 @@ TolvTyp Station() {
   return station;
 }
 
-// Saves the grid as a picture when ORVO_GRID_PNG names a folder, for a look by eye; the
-// columns fitted as the window showing it fits them.
+// Saves the grid as a picture for a look by eye, the columns fitted as the window showing
+// it fits them.
 void Picture(platform::ui::FlexGrid& grid, const std::string& name) {
-  if (const char* folder = std::getenv("ORVO_GRID_PNG")) {
-    int32_t width = 0;
-    FlexGridSpaltenBreiteAnpassen(grid, grid, width, 0);
-    grid.resize(1100, 120);
-    grid.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
-  }
+  int32_t width = 0;
+  FlexGridSpaltenBreiteAnpassen(grid, grid, width, 0);
+  grid.resize(1100, 120);
+  platform::ui::testing::SaveSnapshot(grid, name);
 }
 
 TEST(MemoryFileGridsTest, TheTwoListsOfAStation) {

@@ -8,6 +8,7 @@
 #include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
+#include "platform/ui/testing/snapshot.h"
 
 namespace orvo {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(ProtocolGridTest, TheAnswerStandsAboveItsRequest) {
   EXPECT_EQ(grid_.TextMatrix(1, 0), "04.12.2024 09:30:05");
   EXPECT_EQ(grid_.TextMatrix(1, 1), "R y0012;1;2;099x");
   EXPECT_EQ(grid_.TextMatrix(2, 1), "S y0012G1;;x");
-  grid_.grab().save(QString::fromStdString(::testing::TempDir() + "protocol_grid.png"));
+  platform::ui::testing::SaveSnapshot(grid_, "protocol_grid");
 
   Quelm_ProtokollAnzeigen(grid_, collector_, 500, true);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"y0012G1;;x", "y0012;1;2;099x"}));

@@ -15,6 +15,7 @@
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
+#include "platform/ui/testing/snapshot.h"
 #include "tests/peers/kesk_v3.h"
 #include "tests/peers/peer_server.h"
 
@@ -209,9 +210,7 @@ TEST_F(V3SlaveInfoTest, ASilentDeviceLeavesThreeRows) {
   grid_.SetColWidth(0, 2600);
   grid_.SetColWidth(1, 9000);
   grid_.resize(800, 100);
-  const std::filesystem::path png =
-      std::filesystem::temp_directory_path() / "orvo_v3_slave_info_rows.png";
-  EXPECT_TRUE(grid_.grab().save(QString::fromStdString(png.string())));
+  EXPECT_FALSE(platform::ui::testing::SaveSnapshot(grid_, "v3_slave_info_rows").empty());
 }
 
 TEST_F(V3SlaveInfoTest, AKeskV4ClockCountsFrom1980) {

@@ -1,5 +1,7 @@
 #include "platform/ui/testing/snapshot.h"
 
+#include "platform/fs/file_system.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -13,7 +15,8 @@ std::string SaveSnapshot(QWidget& widget, const std::string& name) {
   const char* setting = std::getenv("ORVO_SNAPSHOT_DIR");
   const std::filesystem::path folder =
       setting != nullptr && *setting != '\0' ? std::filesystem::path(setting)
-                                             : std::filesystem::current_path() / "snapshots";
+                                             : std::filesystem::path(platform::fs::AppPath()) /
+                                                   "snapshots";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return "";

@@ -14,6 +14,7 @@
 #include "orvomaster/counterfiles/forms/meter_list_controls.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/fs/path_map.h"
+#include "platform/ui/testing/snapshot.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/ui/message_box.h"
@@ -98,9 +99,9 @@ class MeterListWindow : public MeterBasis {
     return std::filesystem::exists(platform::fs::ResolvePath(stored));
   }
 
-  // Saves a picture of `w` as <name>.png in the test's build folder, to look at.
+  // Saves a picture of `w` as <name>.png (platform/ui's snapshot folder), to look at.
   static void Bild(QWidget& w, const std::string& name) {
-    w.grab().save(QString::fromStdString(std::string(ORVO_FORMS_PNG_DIR) + "/" + name + ".png"));
+    platform::ui::testing::SaveSnapshot(w, name);
   }
 
   QWidget fenster;
