@@ -193,6 +193,12 @@ TEST_F(Rb6RangeTest, RecordAtATimeGivesItsPositionAndThePreviousValue) {
   EXPECT_EQ(tm, Tm(20));
   EXPECT_EQ(wert, 10.0);
   EXPECT_EQ(vorher, 9.5);
+  // The newest record is found at its own time, not its predecessor.
+  EXPECT_EQ(RB6_WertZuTmLesen(pfad, Tm(40), tm, wert, pos, vorher), 0);
+  EXPECT_EQ(pos, 40);
+  EXPECT_EQ(tm, Tm(40));
+  EXPECT_EQ(wert, 20.0);
+  EXPECT_EQ(vorher, 19.5);
 
   EXPECT_EQ(RB6_WertZuTmLesen(DBPath + "Z1\\004711009.orvo", Tm(20), tm, wert, pos, vorher), -1);
   EXPECT_EQ(pos, -1);

@@ -28,8 +28,10 @@ int64_t RB6_SuchePosTm(const RecordFile& datei, int64_t start, int64_t upper, in
   int64_t lo = 1;
   int64_t abstand = 0;  // closest distance so far; 0 until the first probe
   int64_t behalten = 0;
+  bool obenGeprueft = false;  // whether the upper position itself was probed
   do {
     const int32_t t = RB6_TmAnPos(datei, pos);
+    if (pos == upper) obenGeprueft = true;
     int32_t richtung = 0;
     if (RB6_TmImFenster(target, toleranz, t, richtung)) return pos;
     if (abstand == 0) abstand = t;
@@ -47,6 +49,12 @@ int64_t RB6_SuchePosTm(const RecordFile& datei, int64_t start, int64_t upper, in
       pos -= (pos - lo) / 2;
     }
   } while (std::llabs(hi - lo) > 1);
+  // The cut half steps never reach the upper position from below, so a target that is the
+  // newest record's own Tm would end on its predecessor: that position gets its probe here.
+  if (hi == upper && hi - lo == 1 && !obenGeprueft) {
+    int32_t richtung = 0;
+    if (RB6_TmImFenster(target, toleranz, RB6_TmAnPos(datei, hi), richtung)) return hi;
+  }
   if (hi - lo == 1 && behalten != 0) return behalten;
   return lo;
 }

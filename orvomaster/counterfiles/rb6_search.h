@@ -18,7 +18,8 @@ bool RB6_TmImFenster(int32_t target, int32_t toleranz, int32_t probe, int32_t& r
 
 // Bisection over the positions 1 .. upper, starting with a probe at `start`: the first
 // position whose Tm lies in the window of `target`. The half step is cut to a whole number
-// before it is taken. When the search closes on two neighbours it returns the closest probe
+// before it is taken; since cut steps never reach `upper` from below, that position is probed
+// last when the search closes just under it. When the search closes on two neighbours it returns the closest probe
 // so far (the earlier one on equal distance), or the lower bound when none was kept;
 // otherwise the lower bound. Probes can fall on header records, so the result can lie below
 // the first data position; callers correct it.

@@ -46,8 +46,8 @@ class Rb6SuchePosTmTest : public ::testing::Test {
 
 TEST_F(Rb6SuchePosTmTest, FindsExactTimesWithCutHalfSteps) {
   EXPECT_EQ(RB6_SuchePosTm(datei_, 11, 20, 5000, 0), 14);
-  // The probes never reach the upper position itself (20); every other record is found.
-  for (int n = 10; n <= 19; ++n) EXPECT_EQ(RB6_SuchePosTm(datei_, 11, 20, (n - 9) * 1000, 0), n);
+  // Every record is found, the newest one (the upper position 20) included.
+  for (int n = 10; n <= 20; ++n) EXPECT_EQ(RB6_SuchePosTm(datei_, 11, 20, (n - 9) * 1000, 0), n);
 }
 
 TEST_F(Rb6SuchePosTmTest, BetweenStoredTimesGivesTheClosestProbe) {
