@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orvomaster/acquisition/collector_check.h"
+#include "orvomaster/acquisition/station_values_connection.h"
 #include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/schema/basis_update.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   orvo::ZaehlerWerteAnbinden();
   // The counter-file buttons reach the readings entry through their seam.
   orvo::ConnectReadingsEntry();
+  orvo::ConnectStationValuesReader();
   ReadRunSettings();
   orvo::LogSchreiben("Start OrvoMaster " + orvo::Kommandozeile);
   const std::string databases = OpenDatabases();

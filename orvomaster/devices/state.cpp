@@ -9,6 +9,7 @@ void ResetDevicesState() {
   TolvLeseFrei = false;
   QuelmSommerOffset = 0;
   UhrzeitMESZ = -1;
+  QuelmMP = QuelmMPTyp();
   QuelmOnlineLogDatei.clear();
   QuelmOnlineLogVerbindung = platform::db::Connection();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvomaster/devices/quelm_mp.h"
 #include "platform/db/connection.h"
 
 // The program-wide state of the device links. Tests reset what they touch (ResetDevicesState).
@@ -33,6 +34,10 @@ inline platform::db::Connection QuelmOnlineLogVerbindung;
 // The time the device clocks are set to: -1 standard time all year (after start, and while the
 // operator's "MESZ" box is not ticked), 0 the PC's local time with summer time (box ticked).
 inline int16_t UhrzeitMESZ = -1;
+
+// The current measuring-period values of the central station read last (command G9), which
+// the readings entry appends to the portal's online table.
+inline QuelmMPTyp QuelmMP;
 
 // Puts every global above back to its start value (the log connection closed).
 void ResetDevicesState();

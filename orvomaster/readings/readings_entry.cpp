@@ -24,6 +24,7 @@
 #include "orvomaster/mbus/state.h"
 #include "orvomaster/readings/portal_readings_import.h"
 #include "orvomaster/readings/portal_style_import.h"
+#include "orvomaster/readings/station_step.h"
 #include "orvomaster/readings/raw_series.h"
 #include "orvomaster/readings/readings_table_import.h"
 #include "orvomaster/readings/screen_log.h"
@@ -251,6 +252,10 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
         PortalSchritt(record, i, offset, dateiNr, status, detail, logGrid);
       }
     }
+    // A station's current values are read once per entry, and not after a cancel.
+    const bool cancelled = AbbruchAlle == "AbbrechenAlle" || AbbruchAlle == "Abbrechen" ||
+                           status.Caption() == "Abbrechen";
+    if (!cancelled) QuelmStationSchritt(record, logGrid);
     if (progress != nullptr) progress->setVisible(false);
     Zeige(detail, status, "Fertig mit einlesen");
     return vb::Variant();

@@ -25,7 +25,9 @@ namespace orvo {
 //  - every input then goes to the portal (unless Mandant 2599, portal or readings database
 //    closed): into the portal-style table of ExportZaehlerStaendeTabelle when that is set and
 //    does not name Lumio (Mandant 4650 only after a marked measuring period), else into the
-//    portal readings table.
+//    portal readings table;
+//  - after the last input (not after a cancel) a central station's current values go to the
+//    portal's online table (QuelmStationSchritt).
 // Progress goes to the labels, the progress bar and `logGrid`; AbbruchAlle "Abbrechen" or
 // "AbbrechenAlle" ends the run before the next input, the status label's "Abbrechen" after an
 // input's readings-table step. Result: Empty when the run ended (also after a cancel); -1 on

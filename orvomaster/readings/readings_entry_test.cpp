@@ -8,7 +8,12 @@
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/foundation/file_services.h"
+#include "orvomaster/acquisition/state.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/portal/online_table.h"
+#include "orvomaster/portal/state.h"
+#include "orvomaster/readings/station_step.h"
 #include "orvomaster/readings/testing/readings_basis.h"
 #include "platform/vb/convert.h"
 
@@ -146,6 +151,45 @@ TEST_F(ReadingsEntryTest, RangeAndCancel) {
   EXPECT_TRUE(Run(tm_von).IsEmpty());
   EXPECT_EQ(Count(ado_ZStaende, "SELECT DISTINCT lznr FROM zaehlerstaende"), Rows{"13"});
   EXPECT_EQ(b_.label.Caption(), "Fertig mit einlesen");
+}
+
+// A central station's current values reach the portal's online table once per entry, not
+// once per input, and not after a cancel; a failed read is a line in the log grid.
+TEST_F(ReadingsEntryTest, StationValuesOncePerEntry) {
+  b_.record.IERTyp = "Quelm";
+  AktDataboxId = 77;
+  int16_t engine = 1;
+  ASSERT_GE(LumioOnlineTabelleAnlegen(adoExport, MandantNr, engine), 0) << LetzterFehler;
+  ASSERT_EQ(LumioConnectOnlineTabelle_rsOnlineLog(adoExport, rsOnlineLog, engine), 0);
+  int reads = 0;
+  int32_t answer = 0;
+  SetStationValuesReader([&](TolvTyp&, QuelmMPTyp& mp, std::string&) {
+    ++reads;
+    mp.Tm = GetTmUTCJetzt();
+    mp.MPNummer = 12;
+    return answer;
+  });
+  const std::string online = "SELECT Databox_ID, MPNr FROM Lumio_Online_" + MandantNr;
+
+  Variant tm_von(int32_t{0});
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(Count(adoExport, online), Rows{"77|12"});
+
+  AbbruchAlle = "AbbrechenAlle";
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(reads, 1);
+
+  AbbruchAlle.clear();
+  answer = -2;
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(Count(adoExport, online), Rows{"77|12"});
+  EXPECT_NE(b_.log_grid.TextMatrix(1, 1).find("Fehler Quelm_MPLesen rc = -2"), std::string::npos)
+      << b_.log_grid.TextMatrix(1, 1);
+
+  SetStationValuesReader(nullptr);
+  ResetPortalState();
 }
 
 }  // namespace
