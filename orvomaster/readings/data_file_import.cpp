@@ -80,11 +80,12 @@ vb::Variant ADO_RB6DateiInZaehlerstaendeImportieren(db::Connection& connection, 
     ReadingInserts inserts(connection,
                            "INSERT INTO zaehlerstaende (lznr, zstand, DT, ta, tm, impulse) "
                            "VALUES (?, ?, ?, ?, ?, ?)");
+    platform::ui::EventPacer events;
     for (int32_t i = 1; i <= n; ++i) {
       if (label.Caption() == "Abbrechen") break;
       label.SetCaption(meter.ZName + " Importiere in Tabelle Zaehlerstände. " + std::to_string(i) +
                        " von " + std::to_string(n));
-      platform::ui::DoEvents();
+      events.DoEvents();
       int32_t t = DateToTm(vb::Variant(grid.TextMatrix(i, 0)));
       if (t <= start) continue;
       const std::string text = grid.TextMatrix(i, 1);

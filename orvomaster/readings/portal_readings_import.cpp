@@ -183,15 +183,16 @@ int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& sourc
     int32_t added = 0;
     int32_t previous = 0;
     bool rejected = false;
+    platform::ui::EventPacer events;
     for (; !rs.Eof() && !rejected; rs.MoveNext()) {
-      platform::ui::DoEvents();
+      events.DoEvents();
       if (label.Caption() == "Abbrechen") break;
       if (added % 100 == 0) {
         label.SetCaption(record.iername + " Lumio Importiere in Tabelle Zaehlerstände.Eing = " +
                          std::to_string(input) + ". Satz " + std::to_string(added) + " von " +
                          std::to_string(total));
       }
-      platform::ui::DoEvents();
+      events.DoEvents();
       const vb::Variant value = rs.Fields(column).Value();
       if (!value.IsNull()) ApplyRawValue(value, rules, running);
       const int32_t tm = vb::CLng(rs.Fields("TM").Value()) - 3600;

@@ -86,8 +86,9 @@ vb::Variant RB6_WerteAus_tbTolv(db::Connection& connection, const TolvTyp& recor
 
     int32_t r = 0;
     int32_t previous = 0;
+    platform::ui::EventPacer events;
     for (; !rs.Eof(); rs.MoveNext()) {
-      platform::ui::DoEvents();
+      events.DoEvents();
       const vb::Variant raw = rs.Fields(column).Value();
       const double value = ZahlAusText(raw);
       reading = mode == 1 ? reading + value : value;

@@ -56,11 +56,12 @@ int32_t WalkRawRows(db::Recordset& recordset, const std::string& column, const V
                     const std::function<bool(int32_t, const std::string&, bool&)>& write) {
   const std::string total = std::to_string(recordset.RecordCount());
   int32_t count = 0;
+  platform::ui::EventPacer events;
   for (; !recordset.Eof(); recordset.MoveNext()) {
-    platform::ui::DoEvents();
+    events.DoEvents();
     if (label.Caption() == "Abbrechen") break;
     label.SetCaption(progress + ". Satz " + std::to_string(count) + " von " + total);
-    platform::ui::DoEvents();
+    events.DoEvents();
     const vb::Variant value = recordset.Fields(column).Value();
     if (!value.IsNull()) ApplyRawValue(value, rules, running);
     int32_t tm = vb::CLng(recordset.Fields("TM").Value()) - 3600;

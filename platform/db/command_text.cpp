@@ -46,12 +46,15 @@ std::string SourceText(std::string_view source, int options) {
 }
 
 bool ChangesSchema(std::string_view sql) {
-  std::string upper = vb::UCase(Trimmed(sql));
+  // Only the first word decides, and only a SELECT is searched further: statements run once a
+  // row in long imports, so the whole text is not upper-cased for every run.
+  const std::string_view text = Trimmed(sql);
   size_t end = 0;
-  while (end < upper.size() && std::isalpha(static_cast<unsigned char>(upper[end]))) ++end;
-  std::string first = upper.substr(0, end);
+  while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+  std::string first(text.substr(0, end));
+  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (first == "CREATE" || first == "ALTER" || first == "DROP") return true;
-  return first == "SELECT" && upper.find(" INTO ") != std::string::npos;
+  return first == "SELECT" && vb::UCase(std::string(text)).find(" INTO ") != std::string::npos;
 }
 
 }  // namespace platform::db

@@ -11,6 +11,16 @@ void DoEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+EventPacer::EventPacer(std::chrono::milliseconds interval) : interval_(interval) {}
+
+void EventPacer::DoEvents() {
+  const auto now = std::chrono::steady_clock::now();
+  if (started_ && now - last_ < interval_) return;
+  started_ = true;
+  last_ = now;
+  platform::ui::DoEvents();
+}
+
 void Sleep(int32_t milliseconds) {
   if (milliseconds <= 0) {
     std::this_thread::yield();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace platform::ui {
@@ -9,6 +10,21 @@ namespace platform::ui {
 // application exists. Handlers run inside the call, so callers guard against re-entry as the
 // program's busy flags do.
 void DoEvents();
+
+// DoEvents for loops that yield on every row of a long walk: the first call handles the waiting
+// events, later ones only once `interval` has passed since the last pass. An event-loop pass
+// costs more than a row of the walk, and an operator does not notice a cancel button answered
+// 10 ms later.
+class EventPacer {
+ public:
+  explicit EventPacer(std::chrono::milliseconds interval = std::chrono::milliseconds(10));
+  void DoEvents();
+
+ private:
+  std::chrono::steady_clock::duration interval_;
+  std::chrono::steady_clock::time_point last_{};
+  bool started_ = false;
+};
 
 // Win32 Sleep: blocks the calling thread for `milliseconds` without handling events; the
 // program's wait loops call DoEvents themselves between sleeps. Zero or a negative value only

@@ -196,11 +196,34 @@ std::string Field(const Token& token, VbDate date, const CivilDateTime& c, const
   }
 }
 
+// The tokens of `pattern`. Long imports format every row with one pattern, so the last
+// pattern's tokens are kept per thread (with the separators they took from the culture) and
+// handed out as a copy: a field can format a named pattern of its own meanwhile.
+std::vector<Token> PatternTokens(std::string_view pattern, const Culture& culture) {
+  struct Last {
+    bool valid = false;
+    std::string pattern;
+    std::string date_separator;
+    std::string time_separator;
+    std::vector<Token> tokens;
+  };
+  thread_local Last last;
+  if (!last.valid || last.pattern != pattern || last.date_separator != culture.date_separator ||
+      last.time_separator != culture.time_separator) {
+    last.tokens = Tokenize(pattern, culture);
+    last.pattern = pattern;
+    last.date_separator = culture.date_separator;
+    last.time_separator = culture.time_separator;
+    last.valid = true;
+  }
+  return last.tokens;
+}
+
 }  // namespace
 
 std::string FormatDate(VbDate date, std::string_view pattern, const Culture& culture) {
   const CivilDateTime civil = CivilFromSerial(date);
-  const std::vector<Token> tokens = Tokenize(pattern, culture);
+  const std::vector<Token> tokens = PatternTokens(pattern, culture);
   // A half-day mark anywhere turns the hours to the 12-hour clock.
   const bool twelve_hours = std::any_of(tokens.begin(), tokens.end(),
                                         [](const Token& token) { return token.letter == 'a'; });
