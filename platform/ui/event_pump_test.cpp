@@ -47,6 +47,31 @@ TEST_F(EventPumpTest, DoEventsDoesNotWaitForTimersThatAreNotDue) {
   EXPECT_FALSE(fired);
 }
 
+TEST_F(EventPumpTest, APacerHandlesEventsAtOnceThenOncePerInterval) {
+  QObject receiver;
+  int queued = 0;
+  auto post = [&] {
+    QMetaObject::invokeMethod(
+        &receiver, [&] { ++queued; }, Qt::QueuedConnection);
+  };
+  // A long interval, so that a busy machine cannot let it pass between the calls.
+  EventPacer pacer(std::chrono::milliseconds(60000));
+  post();
+  pacer.DoEvents();
+  EXPECT_EQ(queued, 1);
+  post();
+  for (int i = 0; i < 100; ++i) pacer.DoEvents();
+  EXPECT_EQ(queued, 1);  // still waiting for the next pass
+
+  EventPacer quick(std::chrono::milliseconds(1));
+  quick.DoEvents();
+  EXPECT_EQ(queued, 2);
+  post();
+  Sleep(5);
+  quick.DoEvents();
+  EXPECT_EQ(queued, 3);
+}
+
 TEST_F(EventPumpTest, SleepWaitsWithoutHandlingEvents) {
   QObject receiver;
   bool ran = false;

@@ -8,9 +8,9 @@
 //
 //   readings_benchmark [--rows N]
 
-#include <QApplication>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +46,8 @@ void Print(const char* what, int rows, double seconds, double bare_seconds) {
 // The raw rows of input 1 as the importers read them, through the database layer.
 std::vector<std::pair<int32_t, double>> BareRead(int32_t after) {
   std::vector<std::pair<int32_t, double>> rows;
-  db::Recordset rs = orvo::rohdaten.Execute(
-      "SELECT TM, E001 FROM T7 WHERE DateiNr = 0 AND TM > " + std::to_string(after) +
-      " ORDER BY TM");
+  db::Recordset rs = orvo::rohdaten.Execute("SELECT TM, E001 FROM T7 WHERE DateiNr = 0 AND TM > " +
+                                            std::to_string(after) + " ORDER BY TM");
   for (; !rs.Eof(); rs.MoveNext()) {
     rows.emplace_back(platform::vb::CLng(rs.Fields(0).Value()),
                       platform::vb::CDbl(rs.Fields(1).Value()));
