@@ -13,6 +13,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
+#include "orvomaster/readings/forms/testing/readings_around_bound.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/testing/mariadb_test_database.h"
@@ -28,8 +29,7 @@ namespace db = platform::db;
 namespace ui = platform::ui;
 namespace vb = platform::vb;
 
-// 01.07.2024 00:00 local is 30.06.2024 22:00 UTC (Python zoneinfo, Europe/Berlin).
-constexpr int32_t kGrenze = 1719784800;
+using testing::kGrenze;
 
 // Mandant 600 whose readings database (DB number 1, engine 5) is the test's scratch database,
 // holding zaehler with meters 1 to 3 and zaehlerstaende with readings an hour before, at and
@@ -48,13 +48,7 @@ class ReadingsDbPanelMariaDbTest : public db::testing::MariaDbTest {
     pruef_.Open(ConnectionText());
     pruef_.Execute("CREATE TABLE zaehler (lznr INT, zname VARCHAR(20))");
     pruef_.Execute("INSERT INTO zaehler VALUES (1, 'a'), (2, 'b'), (3, 'c')");
-    pruef_.Execute("CREATE TABLE zaehlerstaende (lznr INT, tm INT, zstand DOUBLE) ENGINE=InnoDB");
-    for (int lznr : {1, 2, 3, 9}) {
-      for (int32_t tm : {kGrenze - 3600, kGrenze, kGrenze + 3600}) {
-        pruef_.Execute("INSERT INTO zaehlerstaende VALUES (" + std::to_string(lznr) + ", " +
-                       std::to_string(tm) + ", 1)");
-      }
-    }
+    testing::ReadingsAroundBound(pruef_);
     ui::SetMsgBoxAnswerer([this](const std::string& prompt, int buttons, const std::string&) {
       meldungen_.push_back(prompt);
       return buttons == ui::vbYesNo ? ui::vbYes : ui::vbOK;
@@ -68,17 +62,7 @@ class ReadingsDbPanelMariaDbTest : public db::testing::MariaDbTest {
     MariaDbTest::TearDown();
   }
 
-  // The readings left, as "lznr:offset from kGrenze", read on a connection of the test's own.
-  std::string Rest() {
-    db::Recordset rs;
-    rs.Open("SELECT lznr, tm FROM zaehlerstaende ORDER BY lznr, tm", pruef_);
-    std::string rest;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      rest += vb::CStr(rs.Fields("lznr").Value()) + ":" +
-              std::to_string(vb::CLng(rs.Fields("tm").Value()) - kGrenze) + " ";
-    }
-    return rest;
-  }
+  std::string Rest() { return testing::ReadingsLeft(pruef_); }
 
   // Loads the panel's settings, types the server's into the boxes and connects.
   void Verbinden(Frame18& panel) {

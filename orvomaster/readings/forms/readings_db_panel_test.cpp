@@ -19,6 +19,7 @@
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/readings/forms/testing/readings_around_bound.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
 #include "platform/db/recordset.h"
 #include "platform/ini/ini_file.h"
@@ -33,8 +34,7 @@ namespace {
 namespace ui = platform::ui;
 namespace vb = platform::vb;
 
-// 01.07.2024 00:00 local is 30.06.2024 22:00 UTC (Python zoneinfo, Europe/Berlin).
-constexpr int32_t kGrenze = 1719784800;
+using testing::kGrenze;
 
 std::string Ini(const std::string& section, const std::string& key) {
   return platform::ini::ReadIniString(section, key, kOrvoIni);
@@ -79,26 +79,10 @@ class ReadingsDbPanelTest : public ::testing::Test {
     seed_.Execute("INSERT INTO zaehler VALUES (3, 'T0012', 1, 20, 'Z-3', 'Fern', 1, 1, 1, 0)");
     seed_.Execute("INSERT INTO zaehler VALUES (4, 'T0012', 0, 7, 'Z-4', 'Aus', 1, 1, 1, 0)");
     seed_.Execute("INSERT INTO zaehler VALUES (9, 'T0099', 1, 1, 'Z-9', 'Andere', 1, 1, 1, 0)");
-    seed_.Execute("CREATE TABLE zaehlerstaende (lznr INTEGER, tm INTEGER, zstand DOUBLE)");
-    for (int lznr : {1, 2, 3, 9}) {
-      for (int32_t tm : {kGrenze - 3600, kGrenze, kGrenze + 3600}) {
-        seed_.Execute("INSERT INTO zaehlerstaende VALUES (" + std::to_string(lznr) + ", " +
-                      std::to_string(tm) + ", 1)");
-      }
-    }
+    testing::ReadingsAroundBound(seed_);
   }
 
-  // The readings left, as "lznr:offset from kGrenze" per row.
-  std::string Rest() {
-    platform::db::Recordset rs;
-    rs.Open("SELECT lznr, tm FROM zaehlerstaende ORDER BY lznr, tm", seed_);
-    std::string rest;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      rest += vb::CStr(rs.Fields("lznr").Value()) + ":" +
-              std::to_string(vb::CLng(rs.Fields("tm").Value()) - kGrenze) + " ";
-    }
-    return rest;
-  }
+  std::string Rest() { return testing::ReadingsLeft(seed_); }
 
   JetConnectionFolder folder_;
   platform::db::Connection seed_;
