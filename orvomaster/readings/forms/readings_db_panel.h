@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QtWidgets/QGroupBox>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::ui {
+class FlexGrid;
+}
+
+// Frame18, the main window's readings-database panel ("Tabelle Zählestände"): Frame15 holds the
+// settings and the connect button of the readings database (ado_ZStaende), the switch
+// chkImportZStand and the M-Bus transfer button; below it the operator's SQL list, the meter
+// list of the selected collector, the copy to the clipboard and the deletes of the listed
+// meters' readings after or before a date, with the list in MSFlexGrid10 of Frame19. The window
+// that hosts the panel hands in its status label, import frame and collector grid.
+namespace orvo {
+
+class Frame18 : public QGroupBox {
+ public:
+  explicit Frame18(QWidget* parent = nullptr);
+
+  // (Re)connects the readings database from the settings of DB number 1 and shows the result:
+  // the server box green and the caption "Trennen" when connected, red and "Verbinden"
+  // otherwise; a successful connect stores the panel's settings. With no user name set
+  // nothing happens and the answer is true. Called by the scheduler before a cyclic read.
+  bool Connect_ADO_ZStande();
+  // Fills the engine list and the boxes from Orvo.INI for the Mandant; called once at start.
+  void MySqEinstellungenLaden();
+  // Stores the boxes, the driver and the chosen engine; a ";" in a field other than the
+  // password stores nothing and is shown in a message box.
+  void VivazeZorediMySQL_DBOZaehlerstaendeEinstellungenSpeichern();
+
+  void cmd_MySQL_Connect_Click();
+  void Combo8_Click();
+  void chkImportZStand_Click();
+  void cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen_Click();
+  void Text24_DblClick();
+  void cmdSQLListeLaden_Click();
+  void cmdZaehlerliste_Click();
+  void cmdZwischenAblage_Click();
+  void cmdMySQLDeleteNach_Click();
+  void cmdMySQLDeleteVor_Click();
+
+  // Frame15: settings of the readings database.
+  QGroupBox* Frame15 = nullptr;
+  QLineEdit* txt_MySQL_IP = nullptr;
+  QLineEdit* txt_MySQL_Port = nullptr;
+  QLineEdit* txt_MySQL_User = nullptr;
+  QLineEdit* txt_MySQL_PW = nullptr;  // masked
+  QLineEdit* txt_MySQL_DB = nullptr;
+  QComboBox* Combo8 = nullptr;
+  QLineEdit* Text2_0 = nullptr;  // Text2(0), the ODBC driver name
+  QPushButton* cmd_MySQL_Connect = nullptr;
+  QCheckBox* chkImportZStand = nullptr;
+  QPushButton* cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen = nullptr;
+  QLineEdit* Text24 = nullptr;  // read-only; a double click picks a raw-data folder to show
+
+  // Lists and deletes.
+  QLineEdit* Text21 = nullptr;
+  QPushButton* cmdSQLListeLaden = nullptr;
+  QPushButton* cmdZaehlerliste = nullptr;
+  QPushButton* cmdZwischenAblage = nullptr;
+  QPushButton* cmdMySQLDeleteNach = nullptr;
+  QPushButton* cmdMySQLDeleteVor = nullptr;
+  std::array<QLineEdit*, 2> Text22{};  // (0) date of "vor", (1) date of "nach"
+  QGroupBox* Frame19 = nullptr;
+  platform::ui::FlexGrid* MSFlexGrid10 = nullptr;
+
+  // Controls of the hosting window; each may stay unset.
+  QLabel* lbstatus = nullptr;
+  QGroupBox* Frame6 = nullptr;
+  platform::ui::FlexGrid* MSFlexGrid1 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The server box's colour and the button's caption of the two states.
+  void ZeigeVerbunden(bool verbunden);
+  // The shared steps of the two delete buttons on date box Text22(index).
+  void Loeschen(bool nach);
+};
+
+}  // namespace orvo
