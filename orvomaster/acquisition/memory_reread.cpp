@@ -1,0 +1,113 @@
+#include "orvomaster/acquisition/memory_reread.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "orvomaster/acquisition/collector_link.h"
+#include "orvomaster/acquisition/memory_reread_line.h"
+#include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/slave_info_by_family.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/station_readout_lines.h"
+#include "orvomaster/database/raw_table_name.h"
+#include "orvomaster/database/recordsets.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/devices/record_reads.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/db/recordset.h"
+
+namespace orvo {
+
+namespace {
+
+// Tries of each record read.
+constexpr int32_t kTries = 2;
+// Failed reads in a row after which the link counts as lost (the logger readout's limit).
+constexpr int32_t kMostFailures = 15;
+
+std::string Text(int64_t number) { return std::to_string(number); }
+
+// Reads every position of memory file 0 into the open recordset; returns the closing line.
+std::string ReadAll(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
+                    TolvTyp& record, StatusLabel& label, ReadoutLines& lines,
+                    platform::db::Recordset& recordset) {
+  const std::string& name = record.iername;
+  const int32_t size = record.AnzPeak;
+  int32_t count = 0;
+  int32_t failures = 0;
+  for (int32_t p = 1; p <= size; ++p) {
+    label.SetCaption(name + " Lese Satznummer " + Text(p) + " von " + Text(size));
+    std::vector<int32_t> werte(141, 0);
+    if (Tolv_LesePosAllgemein(comm, tcp, record, 0, p, werte, kTries, false) == 0) {
+      failures = 0;
+      const int32_t stored =
+          ADO_RohdatensatzSpeichern(recordset, record, MemoryRereadLine(record, p, werte), 0, 0,
+                                    false, true, RawLineKind::kTm);
+      if (stored == 0) ++count;
+      if (stored == -3) {
+        lines.Insert(ReadoutLineStart() + name + " Fehler beim speichern rc = -3 " + LetzterFehler);
+        break;
+      }
+    } else if (++failures > kMostFailures) {
+      LogSchreiben(name + " Fehler Datensatz lesen: SatzNr " + Text(p) +
+                   " , Datenholen wird beendet");
+      break;
+    }
+    if (AbbruchAlle == "Abbrechen" || AbbruchAlle == "AbbrechenAlle") {
+      lines.Append(ReadoutLineStart() + "Daten holen abgebrochen ");
+      break;
+    }
+  }
+  return name + " Fehlende Datensätze eingetragen: " + Text(count);
+}
+
+}  // namespace
+
+platform::vb::Variant ADO_Tolv_FehlendeSaetzeNachlesen(platform::net::Winsock& tcp,
+                                                       platform::serial::SerialPort& comm,
+                                                       TolvTyp& record, StatusLabel& label,
+                                                       platform::ui::FlexGrid& grid) {
+  GridReadoutLines lines(grid);
+  const auto line = [&](const std::string& text) { lines.Insert(ReadoutLineStart() + text); };
+  const std::string name = record.iername;
+  AbbruchAlle.clear();
+  if (!(ADO_Tolv_Connect(record, tcp, comm, label) == platform::vb::Variant(0))) {
+    line("Fehler Connect " + name);
+    return platform::vb::Variant();
+  }
+  line("Ok Connect " + name);
+  std::string closing;
+  platform::db::Recordset recordset;
+  try {
+    line("Lese Slaveinfo " + name);
+    label.SetCaption(name + " Lese Slaveinfo ");
+    int16_t link_kind = -1;
+    if (Tolv_GetSlaveInfo(comm, tcp, record, grid, label, link_kind) != 0) {
+      closing = "Fehler Slaveinfo lesen " + name;
+    } else {
+      bool opened = false;
+      if (IsRawTableName(name)) {
+        std::string sql = " SELECT * from " + QuotedRawTableName(name, EngineTypeOf(rohdaten)) +
+                          " where DateiNr = 0 ";
+        opened = ADO_GetRecordset(rohdaten, recordset, sql, 1, -1);
+      }
+      // Without the table nothing could be stored: the memory is not asked.
+      closing = opened ? ReadAll(tcp, comm, record, label, lines, recordset)
+                       : "Fehler öffnen Tabelle " + name;
+    }
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    closing = "Fehler : " + LetzterFehler;
+  }
+  try {
+    if (recordset.State() == platform::db::adStateOpen) recordset.Close();
+  } catch (const std::exception&) {
+  }
+  line(closing);
+  ADO_Tolv_Close(record, tcp, comm, label);
+  return platform::vb::Variant(-3);
+}
+
+}  // namespace orvo

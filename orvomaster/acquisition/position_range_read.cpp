@@ -1,0 +1,171 @@
+#include "orvomaster/acquisition/position_range_read.h"
+
+#include <exception>
+#include <string>
+
+#include "orvomaster/acquisition/collector_link.h"
+#include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/station_file_commands.h"
+#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/database/raw_table_name.h"
+#include "orvomaster/database/recordsets.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/db/recordset.h"
+
+namespace orvo {
+
+namespace {
+
+// Tries of each record request.
+constexpr int32_t kTries = 3;
+// Refused stores after which the reading gives up.
+constexpr int32_t kMostRefused = 20;
+
+std::string Text(int64_t number) { return std::to_string(number); }
+
+// TmToText of a copy, so that the caller's value stays as it is.
+std::string TimeText(int32_t tm) { return TmToText(tm); }
+
+// One call of the range read over an open link.
+class PositionRangeRead {
+ public:
+  PositionRangeRead(platform::net::Winsock& tcp, platform::serial::SerialPort& comm, int32_t datei,
+                    TolvTyp& station, StatusLabel& label, ReadoutLines& grid)
+      : tcp_(tcp),
+        comm_(comm),
+        datei_(datei),
+        station_(station),
+        file_(station.HS_Datei.at(CheckedIndex(datei, kMaxHSDateiNr))),
+        name_(station.iername),
+        label_(label),
+        grid_(grid) {}
+
+  int32_t Run(int32_t von, int32_t bis, int32_t read_limit);
+  void CloseRecordset() {
+    try {
+      if (recordset_.State() == platform::db::adStateOpen) recordset_.Close();
+    } catch (const std::exception&) {
+    }
+  }
+
+ private:
+  int32_t Read(int32_t position, std::string& reply, int32_t& tm) {
+    return Quelm_HS_PosLesen(tcp_, comm_, station_, datei_, position, reply, tm, kTries);
+  }
+  void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
+  void Appended(const std::string& text) { grid_.Append(ReadoutLineStart() + text); }
+
+  platform::net::Winsock& tcp_;
+  platform::serial::SerialPort& comm_;
+  const int32_t datei_;
+  TolvTyp& station_;
+  TolvHSDatei& file_;
+  const std::string name_;
+  StatusLabel& label_;
+  ReadoutLines& grid_;
+  platform::db::Recordset recordset_;
+};
+
+int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
+  std::string reply;
+  int32_t tv = 0;
+  int32_t tb = 0;
+  if (Read(von, reply, tv) != 0 || Read(bis, reply, tb) != 0) return -1;
+  if (tb < tv || tv == 0 || tb == 0) return -1;
+
+  bool opened = false;
+  if (IsRawTableName(name_)) {
+    std::string sql = " SELECT * from " + QuotedRawTableName(name_, EngineTypeOf(rohdaten)) +
+                      " where Tm >= " + Text(tv) + " and Tm <= " + Text(tb) +
+                      " AND DateiNr = " + Text(datei_);
+    opened = ADO_GetRecordset(rohdaten, recordset_, sql, 1, -1);
+  }
+  if (!opened) {
+    Appended("Fehler öffnen Tabelle " + name_);
+    return -2;
+  }
+
+  int32_t result = -2;
+  int32_t reads = 0;
+  int32_t refused = 0;
+  int32_t p = von;
+  for (bool stop = false; !stop;) {
+    label_.SetCaption("Lese " + name_ + " " + file_.HS_DName + " Pos = " + Text(p) +
+                      " [f=" + Text(station_.AnzFehler) + "/" + " R=" + Text(station_.AnzSend) +
+                      "]  " + TimeText(file_.HS_PosLastReadTm));
+    ++reads;
+    int32_t t = 0;
+    if (Read(p, reply, t) != 0) {
+      Line(name_ + " Fehler lesen Pos " + Text(p));
+      result = -3;
+      break;
+    }
+    if (tv <= t && t <= tb) {
+      const int32_t stored = ADO_RohdatensatzSpeichern(recordset_, station_, reply, datei_, 0,
+                                                       false, true, RawLineKind::kStationTime);
+      if (stored == -3) {
+        // The row was not written: the gap stays open from here on, and a later call asks
+        // this record again.
+        result = -3;
+        break;
+      }
+      if (stored == -1) {
+        ++refused;
+      } else if (file_.HS_PosLastReadTm < t) {
+        file_.HS_PosLastReadTm = t;
+        file_.HS_PosLastRead = p;
+      }
+    }
+    if (p == bis) {
+      result = 0;
+      stop = true;
+    }
+    if (refused > kMostRefused) {
+      result = -4;
+      stop = true;
+    }
+    p = p + 1 > file_.HS_AnzDaten ? 1 : p + 1;
+    if (AbbruchAlle == "Abbrechen" || AbbruchAlle == "AbbrechenAlle") {
+      result = -5;
+      Appended("Daten holen abgebrochen ");
+      break;
+    }
+    if (read_limit > 0 && reads > read_limit) stop = true;
+  }
+  Line("Gelesen " + file_.HS_DName + " bis Pos " + Text(p));
+  CloseRecordset();
+  return result;
+}
+
+}  // namespace
+
+platform::vb::Variant ADO_Tolv_DatenholenVonPosBisPos(platform::net::Winsock& tcp,
+                                                      platform::serial::SerialPort& comm,
+                                                      int32_t datei, TolvTyp& station,
+                                                      StatusLabel& label, ReadoutLines& grid,
+                                                      int32_t von, int32_t bis,
+                                                      int32_t read_limit) {
+  if (von == 0 || bis == 0) return platform::vb::Variant();
+  if (!(ADO_Tolv_Connect(station, tcp, comm, label) == platform::vb::Variant(0))) {
+    return platform::vb::Variant(-6);
+  }
+  int32_t result = -9;
+  try {
+    PositionRangeRead read(tcp, comm, datei, station, label, grid);
+    try {
+      result = read.Run(von, bis, read_limit);
+    } catch (const std::exception&) {
+      read.CloseRecordset();
+      throw;
+    }
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    result = -9;
+  }
+  ADO_Tolv_Close(station, tcp, comm, label);
+  return platform::vb::Variant(result);
+}
+
+}  // namespace orvo

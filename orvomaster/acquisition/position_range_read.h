@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "orvomaster/acquisition/station_readout_lines.h"
+#include "orvomaster/devices/status_label.h"
+#include "orvomaster/devices/tolv_typ.h"
+#include "platform/net/winsock.h"
+#include "platform/serial/serial_port.h"
+#include "platform/vb/variant.h"
+
+// Filling a gap of a central station's raw table: the records of one memory file between two
+// positions typed in by the operator, read one by one and stored when their time lies between
+// the times of the two end positions.
+namespace orvo {
+
+// Opens the station's link, reads positions `von` to `bis` of list entry `datei` (going on at
+// position 1 behind HS_AnzDaten) and stores every record whose time lies between those of the
+// two end records, with the duplicate test, as a station reply. A stored record newer than
+// HS_PosLastReadTm of the file becomes its last read position. The link is closed on every
+// return once it was opened. Results:
+//   0 position `bis` reached; -1 an end position could not be read, holds no record, or holds
+//   an older record than `von`; -2 ended by `read_limit` (0 or less: none) or the raw table did
+//   not open; -3 a read failed or a row could not be written (LetzterFehler); -4 more than 20
+//   refused stores; -5 AbbruchAlle "Abbrechen" or "AbbrechenAlle"; -6 the link did not open;
+//   -9 an error was trapped (LetzterFehler); Empty when `von` or `bis` is 0.
+platform::vb::Variant ADO_Tolv_DatenholenVonPosBisPos(platform::net::Winsock& tcp,
+                                                      platform::serial::SerialPort& comm,
+                                                      int32_t datei, TolvTyp& station,
+                                                      StatusLabel& label, ReadoutLines& grid,
+                                                      int32_t von, int32_t bis, int32_t read_limit);
+
+}  // namespace orvo

@@ -1,0 +1,269 @@
+#include "orvomaster/acquisition/position_range_read.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/station_readout_basis.h"
+#include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/link_peers.h"
+#include "orvomaster/masterdata/testing/meter_basis.h"
+#include "platform/vb/convert.h"
+
+namespace orvo {
+namespace {
+
+using Rows = std::vector<std::string>;
+using testing::kEpoch;
+using testing::kFirst;
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// One range read of station Z0007, whose counter-input file (number 4, list place 0) is a ring
+// of 10 positions holding records 0 to 13: record k lies at position k % 10 + 1, so position
+// 4 is the newest (k 13) and 5 the oldest (k 4).
+struct RangeCase {
+  std::string what;
+  int32_t von;
+  int32_t bis;
+  int32_t limit;
+  // Prepares the station, its memory or the raw table before the call.
+  std::function<void(testing::StationReadoutBasis&)> prepare;
+  int result;         // -100: Empty
+  Rows reads;         // the positions asked, in order
+  Rows stored;        // the positions whose records the raw table holds afterwards
+  int32_t last_read;  // HS_PosLastRead of the file afterwards
+  std::string line;   // a line the grid shows
+};
+
+void Nothing(testing::StationReadoutBasis&) {}
+
+class PositionRangeReadTest : public ::testing::TestWithParam<RangeCase> {
+ protected:
+  void TearDown() override {
+    ResetAcquisitionState();
+    ResetDevicesState();
+  }
+  MeterBasis basis_;
+};
+
+TEST_P(PositionRangeReadTest, ReadsAndStoresTheRange) {
+  const RangeCase& c = GetParam();
+  testing::StationReadoutBasis b;
+  ASSERT_TRUE(b.peer.connected());
+  b.Fill(4, 10, 14);
+  ASSERT_EQ(b.ReadInfo(), 1);
+  b.NewRecordRequests();
+  c.prepare(b);
+
+  const platform::vb::Variant rc = ADO_Tolv_DatenholenVonPosBisPos(
+      b.peer.tcp(), b.peer.comm(), 0, b.station(), b.label, b.lines, c.von, c.bis, c.limit);
+
+  if (c.result == -100) {
+    EXPECT_TRUE(rc.IsEmpty());
+  } else {
+    EXPECT_EQ(platform::vb::CLng(rc), c.result) << LetzterFehler;
+  }
+  Rows reads;
+  for (const std::string& p : c.reads) reads.push_back("y0007r0;4;" + p + ";;x");
+  EXPECT_EQ(b.NewRecordRequests(), reads);
+  Rows stored;
+  for (const std::string& p : c.stored) stored.push_back(b.Row(0, 4, std::stoi(p)));
+  std::sort(stored.begin(), stored.end(), [](const std::string& x, const std::string& y) {
+    return x.substr(x.find('|', 2)) < y.substr(y.find('|', 2));
+  });
+  if (!stored.empty()) {
+    EXPECT_EQ(b.Rows(0), stored);
+  } else if (c.what != "no table") {
+    EXPECT_EQ(RawRows(rohdaten, "SELECT COUNT(*) FROM Z0007"), Rows{"0"});
+  }
+  EXPECT_EQ(b.station().HS_Datei[0].HS_PosLastRead, c.last_read);
+  // The link is closed after every call that opened it.
+  if (!c.reads.empty()) {
+    EXPECT_EQ(b.peer.tcp().State(), platform::net::Winsock::sckClosed);
+  }
+  EXPECT_TRUE(c.line.empty() || HasLine(b.lines.lines, c.line)) << c.line;
+}
+
+// Every record of the ring stored before: each store answers "already there".
+void StoreAllBefore(testing::StationReadoutBasis& b) {
+  for (int p = 1; p <= 10; ++p) {
+    const peers::StationRecord r = b.memory().At(4, p);
+    rohdaten.Execute("INSERT INTO Z0007 (TM, DateiNr, SatzNr, E001, E002) VALUES (" +
+                     std::to_string(r.station_time + kEpoch) + ", 0, " + std::to_string(p) + ", " +
+                     std::to_string(r.values.at(0)) + ", " + std::to_string(r.values.at(1)) + ")");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionRangeReadTest,
+    ::testing::Values(
+        // Across the end of the file: behind position 10 the reading goes on at 1.
+        RangeCase{"wrap",
+                  8,
+                  2,
+                  0,
+                  Nothing,
+                  0,
+                  {"8", "2", "8", "9", "10", "1", "2"},
+                  {"8", "9", "10", "1", "2"},
+                  2,
+                  "Gelesen Zähleingänge bis Pos 3"},
+        RangeCase{"von 0", 0, 3, 0, Nothing, -100, {}, {}, 0, ""},
+        RangeCase{"bis 0", 3, 0, 0, Nothing, -100, {}, {}, 0, ""},
+        // The end holds an older record than the start: nothing is read beyond the two ends.
+        RangeCase{"older end", 9, 7, 0, Nothing, -1, {"9", "7"}, {}, 0, ""},
+        RangeCase{
+            "empty end",
+            6,
+            8,
+            0,
+            [](testing::StationReadoutBasis& b) { b.memory().Put(4, 8, peers::StationRecord{}); },
+            -1,
+            {"6", "8"},
+            {},
+            0,
+            ""},
+        // A record whose time lies beyond the end's is read and passed over.
+        RangeCase{"outside",
+                  6,
+                  9,
+                  0,
+                  [](testing::StationReadoutBasis& b) {
+                    b.memory().Put(4, 7, peers::StationRecord{kFirst + 900 * 40, {7, 70}});
+                  },
+                  0,
+                  {"6", "9", "6", "7", "8", "9"},
+                  {"6", "8", "9"},
+                  9,
+                  ""},
+        // Records in the table already do not count as refused: the whole ring is read, and
+        // none is stored twice.
+        RangeCase{"duplicates",
+                  5,
+                  4,
+                  0,
+                  StoreAllBefore,
+                  0,
+                  {"5", "4", "5", "6", "7", "8", "9", "10", "1", "2", "3", "4"},
+                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+                  4,
+                  ""},
+        // The read limit: one record more than the limit is read.
+        RangeCase{"limit",
+                  5,
+                  4,
+                  2,
+                  Nothing,
+                  -2,
+                  {"5", "4", "5", "6", "7"},
+                  {"5", "6", "7"},
+                  7,
+                  "Gelesen Zähleingänge bis Pos 8"},
+        // A failed read ends the range at once.
+        RangeCase{"unreadable",
+                  5,
+                  9,
+                  0,
+                  [](testing::StationReadoutBasis& b) { b.memory().MakeUnreadable(4, 7); },
+                  -3,
+                  {"5", "9", "5", "6", "7", "7", "7"},
+                  {"5", "6"},
+                  6,
+                  "Z0007 Fehler lesen Pos 7"},
+        // A row that cannot be written ends the range; its record is not booked.
+        RangeCase{"row not written",
+                  5,
+                  9,
+                  0,
+                  [](testing::StationReadoutBasis&) {
+                    rohdaten.Execute("DROP TABLE Z0007");
+                    testing::CreateRawTable("Z0007", 1, false);
+                  },
+                  -3,
+                  {"5", "9", "5"},
+                  {},
+                  0,
+                  ""},
+        RangeCase{"no table",
+                  5,
+                  9,
+                  0,
+                  [](testing::StationReadoutBasis&) { rohdaten.Execute("DROP TABLE Z0007"); },
+                  -2,
+                  {"5", "9"},
+                  {},
+                  0,
+                  "Fehler öffnen Tabelle Z0007"},
+        // Cancelled: the record in hand is still stored.
+        RangeCase{"cancel",
+                  5,
+                  9,
+                  0,
+                  [](testing::StationReadoutBasis&) { AbbruchAlle = "AbbrechenAlle"; },
+                  -5,
+                  {"5", "9", "5"},
+                  {"5"},
+                  5,
+                  "Daten holen abgebrochen "},
+        // Only the exact cancel texts count.
+        RangeCase{"no cancel",
+                  5,
+                  6,
+                  0,
+                  [](testing::StationReadoutBasis&) { AbbruchAlle = "Nicht Abbrechen"; },
+                  0,
+                  {"5", "6", "5", "6"},
+                  {"5", "6"},
+                  6,
+                  ""}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) {
+      std::string name = info.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+TEST(PositionRangeReadLinkTest, ALinkThatDoesNotOpenGivesMinusSix) {
+  MeterBasis basis;
+  testing::StationReadoutBasis b;
+  b.Fill(4, 10, 14);
+  ASSERT_EQ(b.ReadInfo(), 1);
+  b.NewRecordRequests();
+  TolvTyp& s = b.station();
+  b.peer.tcp().Close();
+  s.Status = "";
+  s.VERBINDUNG = "TCP";
+  s.MODEMNR = "127.0.0.1";
+  s.IP_Port = testing::ClosedLoopbackPort();
+  s.TmOutConnect = 0.5;
+  const platform::vb::Variant rc =
+      ADO_Tolv_DatenholenVonPosBisPos(b.peer.tcp(), b.peer.comm(), 0, s, b.label, b.lines, 5, 9, 0);
+  EXPECT_EQ(platform::vb::CLng(rc), -6);
+  EXPECT_EQ(b.NewRecordRequests(), Rows{});
+  ResetAcquisitionState();
+  ResetDevicesState();
+}
+
+TEST(PositionRangeReadLinkTest, AnErrorTrappedClosesTheLinkToo) {
+  MeterBasis basis;
+  testing::StationReadoutBasis b;
+  ASSERT_EQ(b.peer.tcp().State(), platform::net::Winsock::sckConnected);
+  // A memory file outside the list.
+  const platform::vb::Variant rc = ADO_Tolv_DatenholenVonPosBisPos(
+      b.peer.tcp(), b.peer.comm(), 12, b.station(), b.label, b.lines, 5, 9, 0);
+  EXPECT_EQ(platform::vb::CLng(rc), -9);
+  EXPECT_FALSE(LetzterFehler.empty());
+  EXPECT_EQ(b.peer.tcp().State(), platform::net::Winsock::sckClosed);
+  ResetAcquisitionState();
+  ResetDevicesState();
+}
+
+}  // namespace
+}  // namespace orvo
