@@ -67,26 +67,21 @@ TEST_F(RawTextImportTest, StoresEachRecordOnceAndReportsTheCounts) {
       "12:00:04 Antwort y;0;2800;9;9;x",
       "12:00:05 x vor y;19;3700;1;1",
   });
-  ADO_RohdatenAusTextImportieren(path, record_, 0);
   const std::vector<std::string> rows{std::to_string(kBase + 1000) + "|0|17|5|6",
                                       std::to_string(kBase + 1900) + "|0|18|7|0"};
-  EXPECT_EQ(Rows(), rows);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0],
-            "2 Dtensätze importiert  3 Zeilen ohne Daten von 6 Zeilen in der "
-            "Datei " +
-                path);
+  for (const char* stored : {"2", "0"}) {
+    SCOPED_TRACE(stored);
+    messages_.clear();
+    ADO_RohdatenAusTextImportieren(path, record_, 0);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(messages_, std::vector<std::string>{std::string(stored) +
+                                                  " Dtensätze importiert  3 Zeilen ohne Daten "
+                                                  "von 6 Zeilen in der Datei " +
+                                                  path});
+  }
   EXPECT_NE(b_.LogText().find("T9 Datensatz Tm 2800 nicht importiert: Satznummer = 0. [Nicht "
                               "erlaubt]"),
             std::string::npos);
-
-  ADO_RohdatenAusTextImportieren(path, record_, 0);
-  EXPECT_EQ(Rows(), rows);
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1],
-            "0 Dtensätze importiert  3 Zeilen ohne Daten von 6 Zeilen in der "
-            "Datei " +
-                path);
 }
 
 // A time field that is no number ends the import without a message, keeping what was stored;

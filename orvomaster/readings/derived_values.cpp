@@ -3,17 +3,16 @@
 #include <exception>
 #include <vector>
 
-#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/table_definitions.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/mbus/register_values.h"
+#include "orvomaster/readings/bound_rows.h"
 #include "orvomaster/readings/raw_columns.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/command.h"
-#include "platform/db/recordset.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
@@ -68,18 +67,12 @@ int32_t Modbus_Sinus_SL_Berechnen(db::Connection& connection, const std::string&
     const std::string t = w.empty() ? "" : CheckedColumn(connection, quoted, tausendstel, engine);
     const std::string z = t.empty() ? "" : CheckedColumn(connection, quoted, ziel, engine);
     if (z.empty()) return -2;
-    // The rows are read first, so that the updates never meet an open result.
     std::vector<std::vector<vb::Variant>> rows;
-    {
-      db::Recordset recordset;
-      if (!OpenBoundQuery(connection, recordset,
-                          " SELECT Nr, DateiNr, SatzNr, " + w + ", " + t + "," + z + " from " +
-                              quoted + " WHERE Tm > ?  AND DateiNr = ? AND " + z + " = ?",
-                          {vb::Variant(kSinusSLStart), vb::Variant(0), vb::Variant(0)})) {
-        return -2;
-      }
-      if (!recordset.Eof()) rows = recordset.GetRows();
-      recordset.Close();
+    if (!ReadBoundRows(connection,
+                       " SELECT Nr, DateiNr, SatzNr, " + w + ", " + t + "," + z + " from " +
+                           quoted + " WHERE Tm > ?  AND DateiNr = ? AND " + z + " = ?",
+                       {vb::Variant(kSinusSLStart), vb::Variant(0), vb::Variant(0)}, rows)) {
+      return -2;
     }
     db::Command update;
     update.SetActiveConnection(connection);

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "orvomaster/counterfiles/tm_conversions.h"
-#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/string_ops.h"
+#include "orvomaster/readings/bound_rows.h"
 #include "orvomaster/readings/raw_columns.h"
-#include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"
 
@@ -59,21 +58,18 @@ int32_t RohdatenExportArray(db::Connection& connection, const TolvTyp& record, i
     const int32_t n = record.AnzEing;
     std::string columns = "Tm";
     for (int32_t i = 1; i <= n; ++i) columns += "," + RawValueColumn(i);
-    db::Recordset recordset;
-    if (!OpenBoundQuery(connection, recordset,
-                        " SELECT " + columns + " from " +
-                            CheckedRawTable(record.iername, EngineTypeOf(connection)) +
-                            " where DateiNr = ?  And Tm >= ? And Tm <= ? Order by Tm",
-                        {vb::Variant(datei_nr), vb::Variant(von_tm), vb::Variant(bis_tm)})) {
+    std::vector<std::vector<vb::Variant>> rows;
+    if (!ReadBoundRows(connection,
+                       " SELECT " + columns + " from " +
+                           CheckedRawTable(record.iername, EngineTypeOf(connection)) +
+                           " where DateiNr = ?  And Tm >= ? And Tm <= ? Order by Tm",
+                       {vb::Variant(datei_nr), vb::Variant(von_tm), vb::Variant(bis_tm)}, rows)) {
       return -1;
     }
-    if (recordset.Eof()) {
-      recordset.Close();
+    if (rows.empty()) {
       LetzterFehler = "Keine Daten";
       return -1;
     }
-    const std::vector<std::vector<vb::Variant>> rows = recordset.GetRows();
-    recordset.Close();
     const size_t count = rows[0].size();
     DatenArray out(static_cast<size_t>(n) + 2, std::vector<vb::Variant>(count));
     for (size_t r = 0; r < count; ++r) {

@@ -5,17 +5,16 @@
 #include <exception>
 #include <vector>
 
-#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/mbus/register_values.h"
+#include "orvomaster/readings/bound_rows.h"
 #include "orvomaster/readings/raw_columns.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/command.h"
-#include "platform/db/recordset.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
@@ -107,14 +106,8 @@ int32_t Plexa_Float32AusLong_Berechnen(db::Connection& connection, const std::st
     const std::vector<vb::Variant> bounds =
         bis ? std::vector<vb::Variant>{vb::Variant(von_nr), vb::Variant(bis_nr)}
             : std::vector<vb::Variant>{vb::Variant(von_nr)};
-    // The rows are read first, so that the updates never meet an open result.
     std::vector<std::vector<vb::Variant>> rows;
-    {
-      db::Recordset recordset;
-      if (!OpenBoundQuery(connection, recordset, sql, bounds)) return -1;
-      if (!recordset.Eof()) rows = recordset.GetRows();
-      recordset.Close();
-    }
+    if (!ReadBoundRows(connection, sql, bounds, rows)) return -1;
     db::Command update;
     update.SetActiveConnection(connection);
     update.SetCommandText(" UPDATE " + quoted + assignments + " WHERE Nr = ?");
