@@ -3,13 +3,12 @@
 #include <exception>
 #include <vector>
 
-#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
-#include "orvomaster/database/table_definitions.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/mbus/register_values.h"
 #include "orvomaster/readings/bound_rows.h"
+#include "orvomaster/readings/raw_column_check.h"
 #include "orvomaster/readings/raw_columns.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/command.h"
@@ -26,18 +25,6 @@ namespace {
 
 // The first Tm whose rows carry the Sinus SL registers in this layout.
 constexpr int32_t kSinusSLStart = 1720104300;
-
-// The column `column` of `quoted_table` quoted for the engine, or "" (with LetzterFehler) when
-// it is no column of the table.
-std::string CheckedColumn(db::Connection& connection, const std::string& quoted_table,
-                          const std::string& column, int16_t engine) {
-  if (IsRawTableName(column)) {
-    const std::string quoted = QuotedRawTableName(column, engine);
-    if (ADO_FeldExistiert(quoted_table, quoted, connection)) return quoted;
-  }
-  LetzterFehler = "Spalte " + column + " fehlt in Tabelle " + quoted_table;
-  return "";
-}
 
 }  // namespace
 
@@ -63,9 +50,9 @@ int32_t Modbus_Sinus_SL_Berechnen(db::Connection& connection, const std::string&
       LetzterFehler = error.what();
       return -2;
     }
-    const std::string w = CheckedColumn(connection, quoted, ganz, engine);
-    const std::string t = w.empty() ? "" : CheckedColumn(connection, quoted, tausendstel, engine);
-    const std::string z = t.empty() ? "" : CheckedColumn(connection, quoted, ziel, engine);
+    const std::string w = CheckedRawColumn(connection, quoted, ganz);
+    const std::string t = w.empty() ? "" : CheckedRawColumn(connection, quoted, tausendstel);
+    const std::string z = t.empty() ? "" : CheckedRawColumn(connection, quoted, ziel);
     if (z.empty()) return -2;
     std::vector<std::vector<vb::Variant>> rows;
     if (!ReadBoundRows(connection,

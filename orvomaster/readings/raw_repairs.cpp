@@ -12,6 +12,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/mbus/register_values.h"
 #include "orvomaster/readings/bound_rows.h"
+#include "orvomaster/readings/raw_column_check.h"
 #include "orvomaster/readings/raw_columns.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/command.h"
@@ -94,10 +95,12 @@ int32_t Plexa_Float32AusLong_Berechnen(db::Connection& connection, const std::st
     }
     std::string columns;
     std::string assignments;
+    // A column the table lacks is an error of the run, as a value it cannot convert is.
     for (int32_t eing = von_eing; eing <= bis_eing; ++eing) {
-      columns += ", " + RawValueColumn(eing);
-      assignments +=
-          std::string(assignments.empty() ? " SET " : ", ") + RawValueColumn(eing) + " = ?";
+      const std::string column = CheckedRawColumn(connection, quoted, RawValueColumn(eing));
+      if (column.empty()) vb::Raise(5, LetzterFehler);
+      columns += ", " + column;
+      assignments += std::string(assignments.empty() ? " SET " : ", ") + column + " = ?";
     }
     // Without a highest Nr above the lowest the rows run to the end of the table.
     const bool bis = bis_nr > von_nr;

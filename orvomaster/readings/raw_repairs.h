@@ -27,8 +27,8 @@ void RohdatenWerteAufNullSetzen(platform::db::Connection& connection, const std:
 // and the result is written back row by row. Columns holding 0 or a fraction are left alone;
 // a converted value that is whole again is converted again by a later call, so callers test
 // a known cell first. Returns the number of rows with at least one converted column; -1 when
-// the rows cannot be read; -99 after an error (LetzterFehler, a beep and a log line; rows
-// written before stay written).
+// the rows cannot be read (a name that is no raw table); -99 after an error, a missing column
+// among them (LetzterFehler, a beep and a log line; rows written before stay written).
 int32_t Plexa_Float32AusLong_Berechnen(platform::db::Connection& connection,
                                        const std::string& table, int32_t von_nr, int32_t bis_nr,
                                        int32_t von_eing, int32_t bis_eing);

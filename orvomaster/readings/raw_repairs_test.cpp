@@ -117,8 +117,9 @@ TEST_F(RawRepairsTest, HighestNrZeroReachesTheEndAndNoRowGivesZero) {
   EXPECT_NE(b_.LogText().find("Anz = 0  Tabelle P1 VonNr 50 BisNr 60"), std::string::npos);
 }
 
-// A whole value past the Long range ends the run with -99 after the rows before it; the detail
-// line follows only with AdminLog. A name that is no raw table cannot be read: -1.
+// A whole value past the Long range ends the run with -99 after the rows before it, and so
+// does a missing column; the detail line follows only with AdminLog. A name that is no raw
+// table cannot be read: -1.
 TEST_F(RawRepairsTest, ErrorsEndTheConversion) {
   Rows({"1065353216, 0, 0, 0", "3000000000, 0, 0, 0", "1065353216, 0, 0, 0"});
   LogSchalter[0] = -1;
@@ -130,7 +131,8 @@ TEST_F(RawRepairsTest, ErrorsEndTheConversion) {
             std::string::npos);
   EXPECT_NE(b_.LogText().find("FEHLER Plexa_Float32AusLong_Berechnen "), std::string::npos);
   EXPECT_EQ(Plexa_Float32AusLong_Berechnen(rohdaten, "P1;DROP TABLE P1", 1, 3, 1, 1), -1);
-  EXPECT_EQ(Plexa_Float32AusLong_Berechnen(rohdaten, "P1", 1, 3, 1, 9), -1);
+  EXPECT_EQ(Plexa_Float32AusLong_Berechnen(rohdaten, "P1", 1, 3, 1, 9), -99);
+  EXPECT_EQ(LetzterFehler, "Spalte E005 fehlt in Tabelle [P1]");
 }
 
 }  // namespace
