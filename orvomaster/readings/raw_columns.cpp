@@ -9,15 +9,10 @@ namespace orvo {
 
 namespace vb = platform::vb;
 
-namespace {
-
-// The table name quoted for the engine; a name that cannot be a raw table raises error 5.
-std::string CheckedTable(const std::string& table, int16_t engine_type) {
+std::string CheckedRawTable(const std::string& table, int16_t engine_type) {
   if (!IsRawTableName(table)) vb::Raise(5, "Ungültiger Tabellenname: " + table);
   return QuotedRawTableName(table, engine_type);
 }
-
-}  // namespace
 
 std::string ValueColumnName(int32_t column) {
   return "E" + vb::Format(static_cast<double>(column), "000");
@@ -25,7 +20,7 @@ std::string ValueColumnName(int32_t column) {
 
 std::string RawSeriesQuery(const std::string& table, const std::string& column,
                            int16_t engine_type) {
-  const std::string t = CheckedTable(table, engine_type);
+  const std::string t = CheckedRawTable(table, engine_type);
   return " select " + t + ".DT, " + t + ".TM, " + t + ".MEZ, " + t + "." + column + " from " + t +
          " where (((" + t + ".Tm) > ?) And ((" + t + ".DateiNr) = ?)) and " + t + "." + column +
          " <> 2147483647 " + " ORDER BY " + t + ".TM";
@@ -33,7 +28,7 @@ std::string RawSeriesQuery(const std::string& table, const std::string& column,
 
 std::string RawWalkQuery(const std::string& table, const std::vector<std::string>& columns,
                          bool until, int16_t engine_type) {
-  const std::string t = CheckedTable(table, engine_type);
+  const std::string t = CheckedRawTable(table, engine_type);
   std::string list;
   for (const std::string& column : columns) list += ", " + t + "." + column;
   return " SELECT   " + t + ".DT, " + t + ".TM" + list + " from " + t + " where (((" + t +

@@ -8,6 +8,10 @@
 // two raw queries, and the time text of a work-grid row.
 namespace orvo {
 
+// The table name quoted for the engine type; a name that cannot be a raw table
+// (IsRawTableName) raises error 5 with "Ungültiger Tabellenname: " and the name.
+std::string CheckedRawTable(const std::string& table, int16_t engine_type);
+
 // "E" and the column number in three digits ("E005").
 std::string ValueColumnName(int32_t column);
 
