@@ -221,8 +221,8 @@ bool LoggerReadout::SearchByDate(Tm target, int32_t& found_position) {
   int32_t found_tm = 0;
   int32_t probes = 2;
   std::string direction = "<=";
-  const int32_t p = Tolv_SucheSpeicherplatzFuerDatum(comm_, tcp_, tolv_, 0, vb::Variant::Long(target),
-                                                     found_tm, probes, direction);
+  const int32_t p = Tolv_SucheSpeicherplatzFuerDatum(
+      comm_, tcp_, tolv_, 0, vb::Variant::Long(target), found_tm, probes, direction);
   if (p < 0) return false;
   found_position = p;
   return true;
@@ -231,8 +231,8 @@ bool LoggerReadout::SearchByDate(Tm target, int32_t& found_position) {
 void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
                              int32_t last_position, bool range, int32_t& i) {
   const Tm start_tm = File0().HS_PosLastReadTm;
-  const bool plain_range = first_position != -1 && last_position != -1 &&
-                           tolv_.IERTyp.find("IER") == std::string::npos;
+  const bool plain_range =
+      first_position != -1 && last_position != -1 && tolv_.IERTyp.find("IER") == std::string::npos;
   const bool adds_clock_difference = NodeAddsClockDifference(tolv_.KNOTENADR.str());
   int32_t reads = 0;
   int32_t failures = 0;
@@ -257,8 +257,8 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
         values[0] = t;
       }
       label_.SetCaption("Lese " + name_ + " Pos = " + Text(i) + "  " + TimeText(t) +
-                        " [f=" + Text(tolv_.AnzFehler) + "/" + " R=" + Text(tolv_.AnzSend) +
-                        "]" + " Anz gespeichert=" + Text(stored_));
+                        " [f=" + Text(tolv_.AnzFehler) + "/" + " R=" + Text(tolv_.AnzSend) + "]" +
+                        " Anz gespeichert=" + Text(stored_));
       const bool accepted =
           (static_cast<int64_t>(t) < static_cast<int64_t>(NowTm()) + kFutureLimit &&
            t > tolv_.PeakLastReadTm) ||
@@ -316,8 +316,8 @@ bool LoggerReadout::Store(const std::string& line, Tm t, int32_t position, bool 
   if (lost.clock_flag >= 0) clock_flag_ = lost.clock_flag;
   if (!(static_cast<int64_t>(t) + lost.offset > start_tm || range)) return true;
   if (plain_range) {
-    const int32_t rc = ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, 0, false, true,
-                                                 RawLineKind::kTm);
+    const int32_t rc =
+        ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, 0, false, true, RawLineKind::kTm);
     if (rc == 0) {
       Tm day = t;
       LogSchreiben("Insert in " + name_ + " Tm = " + vb::CStr(vb::Variant(TmToDateTage(day))) +
@@ -325,8 +325,8 @@ bool LoggerReadout::Store(const std::string& line, Tm t, int32_t position, bool 
     }
     return rc != -3;
   }
-  const int32_t rc = ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, lost.offset, false,
-                                               true, RawLineKind::kTm);
+  const int32_t rc = ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, lost.offset, false, true,
+                                               RawLineKind::kTm);
   if (rc != 0) {
     Line(name_ + " Fehler beim speichern rc = " + Text(rc) + " " + LetzterFehler);
     return rc != -3;

@@ -21,7 +21,7 @@ namespace orvo {
 namespace {
 
 using Rows = std::vector<std::string>;
-using Slots = std::vector<int>;
+using Positions = std::vector<int>;
 using testing::kFirstRecordTm;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
@@ -29,14 +29,13 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
-
-Slots Range(int first, int last) {
-  Slots positions;
+Positions Range(int first, int last) {
+  Positions positions;
   for (int s = first; s <= last; ++s) positions.push_back(s);
   return positions;
 }
 
-Slots operator+(Slots a, const Slots& b) {
+Positions operator+(Positions a, const Positions& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -93,7 +92,7 @@ TEST_F(LoggerReadoutTest, FirstRunStoresTheMemoryThenOnlyWhatWasAddedThenNothing
 
   // Nothing new: no request, nothing written.
   ASSERT_EQ(b.Run(), 0);
-  EXPECT_EQ(b.Requests(), Slots{});
+  EXPECT_EQ(b.Requests(), Positions{});
   EXPECT_TRUE(HasLine(b.lines.lines, "Keine Daten benötigt T12"));
   EXPECT_EQ(b.Rows().size(), 16u);
 }
@@ -110,7 +109,7 @@ TEST_F(LoggerReadoutTest, TheRingWrapsAtItsLastPositionBothWays) {
   // Three records more overwrite positions 1 to 3: the next run goes on at 1.
   b.Records(27);
   ASSERT_EQ(b.Run(), 3);
-  EXPECT_EQ(b.Requests(), Slots{24} + Range(1, 3));
+  EXPECT_EQ(b.Requests(), Positions{24} + Range(1, 3));
   EXPECT_EQ(b.Rows(), b.RecordRows(0, 26));
   EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(26) + "|3"});
 }
@@ -136,6 +135,143 @@ TEST_F(LoggerReadoutTest, ALinkDroppedMidRunLeavesNoGapAndNoDuplicate) {
   ASSERT_EQ(b.Run(), 4);
   EXPECT_EQ(b.Requests(), Range(16, 20));
   EXPECT_EQ(b.Rows(), b.RecordRows(0, 19));
+}
+
+// A last stored position booked in MinMaxTm before the collector is loaded.
+void BookLastStored(int32_t position, int64_t tm) {
+  ASSERT_EQ(ADO_SetMaxTmUndSpPlatzInTabelleMinMaxTm(0, "T12", static_cast<int32_t>(tm), position),
+            0);
+}
+
+Positions Head(const Positions& all, size_t n) { return Positions(all.begin(), all.begin() + n); }
+Positions Tail(const Positions& all, size_t n) { return Positions(all.end() - n, all.end()); }
+
+TEST_F(LoggerReadoutTest, TheRecordAtTheLastStoredPositionChoosesTheStart) {
+  struct Case {
+    const char* name;
+    int64_t last_stored_minus_found;  // position 20 holds record 19; the booked time is less this
+    Positions first_requests;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"unchanged: confirmed, on behind it", 0, Positions{20, 21}, "Pos gelesen 20 Tm = "},
+      {"one quarter hour on: on behind it", 900, Positions{20, 21}, "Fehler Pos 20 Tm = "},
+      {"a clock change: on behind it, the next record read to confirm", 3600, Positions{20, 21, 21},
+       "Fehler Pos wegen Sommer Winterzeitumstellung Pos=20 Tm = Mo  01.07.2024  15:45:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(40);
+    b.Records(30);
+    BookLastStored(20, kFirstRecordTm + 900 * 19 - c.last_stored_minus_found);
+    ASSERT_EQ(b.Run(), 10);
+    EXPECT_EQ(Head(b.Requests(), c.first_requests.size()), c.first_requests);
+    EXPECT_EQ(Tail(b.Requests(), 10), Range(21, 30));
+    EXPECT_EQ(b.Rows(), b.RecordRows(20, 29));
+    EXPECT_TRUE(HasLine(b.lines.lines, c.line));
+    EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(29) + "|30"});
+  }
+}
+
+TEST_F(LoggerReadoutTest, AnOverwrittenLastPositionRereadsUntilTheSearchByDateRepositions) {
+  testing::LoggerReadoutBasis b(40);
+  b.Records(36);
+  // Position 30 holds record 29, not record 19 of the booked time.
+  BookLastStored(30, kFirstRecordTm + 900 * 19);
+  ASSERT_EQ(b.Run(), 16);
+  // From the oldest position the records up to 19 are refused; the 16th refusal searches the
+  // record of the booked time (position 20), and reading goes on behind it.
+  EXPECT_EQ(Head(b.Requests(), 17), Positions{30} + Range(1, 16));
+  EXPECT_EQ(Tail(b.Requests(), 16), Range(21, 36));
+  EXPECT_EQ(std::count_if(b.lines.lines.begin(), b.lines.lines.end(),
+                          [](const std::string& line) {
+                            return line.find("kleiner als LastRead") != std::string::npos;
+                          }),
+            16);
+  EXPECT_EQ(b.Rows(), b.RecordRows(20, 35));
+}
+
+TEST_F(LoggerReadoutTest, AnUnreadableLastPositionIsFoundByDateOrNothingIsRead) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(12);
+  ASSERT_EQ(b.Run(), 12);
+  b.Records(20);
+  // The check read of position 12 fails; the search by date finds it again.
+  ASSERT_EQ(
+      b.Run(0, [&] { b.logger->faults().Push(peers::Fault::Of(peers::FaultKind::kBadChecksum)); }),
+      8);
+  EXPECT_TRUE(HasLine(b.lines.lines, "Fehler lesen Pos 12rc = "));
+  EXPECT_TRUE(
+      HasLine(b.lines.lines, "Suche nach Speicherplatz T12 für Datum Mo  01.07.2024  13:45:00"));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 19));
+
+  // The link drops after the slave information: neither the check read nor the search gets
+  // an answer, and the readout ends at once without reading the memory.
+  b.Records(24);
+  const Rows before = b.Rows();
+  EXPECT_EQ(
+      b.Run(0, [&] { b.logger->faults().SetAlways(peers::Fault::Of(peers::FaultKind::kDrop)); }),
+      -1);
+  EXPECT_LE(b.Requests().size(), 2u);
+  EXPECT_EQ(b.Rows(), before);
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(19) + "|20"});
+}
+
+TEST_F(LoggerReadoutTest, ARowThatCannotBeWrittenEndsTheReadingUnbooked) {
+  struct Case {
+    const char* name;
+    std::string table;  // the raw table in place of the collector's own ("" none)
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a value column missing",
+       "CREATE TABLE T12 (NR COUNTER PRIMARY KEY, TM LONG, DT DATETIME, "
+       "DateiNr LONG, SatzNr LONG, MEZ LONG, E001 DOUBLE, Databox_ID LONG)",
+       "T12 Fehler beim speichern rc = -3"},
+      {"no raw table", "", "Tolv_DatenholenAusHS Fehler öffnen Tabelle T12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(12);
+    rohdaten.Execute("DROP TABLE T12");
+    if (!c.table.empty()) rohdaten.Execute(c.table);
+    EXPECT_EQ(b.Run(), 0);
+    EXPECT_EQ(b.Requests(), Positions{1});  // the memory is not offered to a table that fails
+    EXPECT_TRUE(HasLine(b.lines.lines, c.line));
+    EXPECT_TRUE(HasLine(b.lines.lines, "Keine Daten gespeichert "));
+    EXPECT_EQ(b.record.HS_Datei[0].HS_PosLastRead, 0);
+    EXPECT_EQ(MinMaxRows(), Rows{});
+    EXPECT_EQ(Progress("PeakLastReadPosASCII"), "");
+  }
+}
+
+TEST_F(LoggerReadoutTest, TheReadLimitAndACancelEndTheReadingAfterTheRecordInHand) {
+  struct Case {
+    const char* name;
+    int32_t limit;
+    std::string cancel;
+    Positions requests;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"read limit 5: six reads", 5, "", Range(1, 6), "Maximale Anzahl Daten gelesen "},
+      {"cancel of a collection run", 0, "AbbrechenAlle", Positions{1}, "Daten holen abgebrochen "},
+      {"cancel of a single readout", 0, "Abbrechen", Positions{1}, "Daten holen abgebrochen "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(12);
+    const int32_t stored = b.Run(c.limit, [&] { AbbruchAlle = c.cancel; });
+    AbbruchAlle.clear();
+    EXPECT_EQ(stored, static_cast<int32_t>(c.requests.size()));
+    EXPECT_EQ(b.Requests(), c.requests);
+    EXPECT_TRUE(HasLine(b.lines.lines, c.line));
+    // What was read is booked; the next run goes on behind it.
+    ASSERT_EQ(b.Run(), 12 - stored);
+    EXPECT_EQ(b.Rows(), b.RecordRows(0, 11));
+  }
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ class LoggerReadoutBasis {
 
   // The raw table's rows of file 0 ("SatzNr|TM|E001|E008"), oldest first.
   static std::vector<std::string> Rows() {
-    return RawRows(rohdaten, "SELECT SatzNr, TM, E001, E008 FROM T12 WHERE DateiNr = 0 ORDER BY TM");
+    return RawRows(rohdaten,
+                   "SELECT SatzNr, TM, E001, E008 FROM T12 WHERE DateiNr = 0 ORDER BY TM");
   }
   // The rows the logger's records `first` to `last` (counted from 0) make.
   std::vector<std::string> RecordRows(int64_t first, int64_t last) const {
