@@ -37,7 +37,9 @@ inline constexpr int64_t kFirstRecordTm = 1719831600;
 
 class LoggerReadoutBasis {
  public:
-  explicit LoggerReadoutBasis(int ring_size) {
+  // `raw_data`: a connection text for the raw data on the private MariaDB server (engine 5)
+  // in place of the basis' own SQLite raw-data file.
+  explicit LoggerReadoutBasis(int ring_size, const std::string& raw_data = "") {
     ring_size_ = ring_size;
     peers::TolvLoggerConfig config;
     config.inputs = 8;
@@ -48,6 +50,12 @@ class LoggerReadoutBasis {
     port = server_.ServeOnTcp(logger);
     server_.Start();
     rohdatenTyp = 1;
+    if (!raw_data.empty()) {
+      rohdaten.Close();
+      rohdaten = platform::db::Connection();  // no provider kept from the SQLite file
+      rohdaten.Open(raw_data);
+      rohdatenTyp = 5;
+    }
     ADO_RohdatenbankUpdate(rohdaten, true);
     basis.Basis({
         "INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')",
