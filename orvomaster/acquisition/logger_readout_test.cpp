@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -271,6 +272,51 @@ TEST_F(LoggerReadoutTest, TheReadLimitAndACancelEndTheReadingAfterTheRecordInHan
     // What was read is booked; the next run goes on behind it.
     ASSERT_EQ(b.Run(), 12 - stored);
     EXPECT_EQ(b.Rows(), b.RecordRows(0, 11));
+  }
+}
+
+TEST_F(LoggerReadoutTest, OneDayFilePerCallNamedByItsFirstRecord) {
+  testing::LoggerReadoutBasis b(96);
+  // Records from 01.07.2024 11:00 to 02.07.2024 01:45: all of them go to the first day's file.
+  b.Records(60);
+  ASSERT_EQ(b.Run(), 60);
+  const std::string first = FileText(DatenPath + "T12/T12_0_240701.txt");
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 60);
+  EXPECT_NE(first.find("T12;53;02.07.2024;" + Tm(52) + ";1052;"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(DatenPath + "T12/T12_0_240702.txt"));
+
+  b.Records(70);
+  ASSERT_EQ(b.Run(), 10);
+  const std::string second = FileText(DatenPath + "T12/T12_0_240702.txt");
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 10);
+  EXPECT_EQ(second.rfind("T12;61;02.07.2024 02:00:00;" + Tm(60) + ";", 0), 0u) << second;
+}
+
+TEST_F(LoggerReadoutTest, ALostClockMovesTheStoredTimesAndAsksForTheClockToBeSet) {
+  struct Case {
+    const char* name;
+    int32_t time_diff;
+    int32_t moved_by;
+    int32_t clock_flag;
+  };
+  // The PC's clock lies in summer time, so a lost clock's times move by the difference less
+  // the summer hour.
+  const Case cases[] = {
+      {"a difference of 1,000,000 s is no lost clock", 1'000'000, 0, -7},
+      {"one more second is", 1'000'001, 1'000'001 - 3600, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(12);
+    int32_t pc_now = static_cast<int32_t>(kFirstRecordTm + 900 * 11 + c.time_diff);
+    testing::SetRunningClock(TmToDateTage(pc_now));
+    ASSERT_EQ(b.Run(0, [&] { b.record.TimeDiff = c.time_diff; }), 12);
+    EXPECT_EQ(b.clock_flag, c.clock_flag);
+    const Rows rows = b.Rows();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows.front(), "1|" + std::to_string(kFirstRecordTm + c.moved_by) + "|1000|8000");
+    EXPECT_EQ(b.record.HS_Datei[0].HS_PosLastReadTm, kFirstRecordTm + 900 * 11 + c.moved_by);
   }
 }
 
