@@ -320,5 +320,23 @@ TEST_F(LoggerReadoutTest, ALostClockMovesTheStoredTimesAndAsksForTheClockToBeSet
   }
 }
 
+TEST_F(LoggerReadoutTest, ARangeReadStoresOlderRecordsAgainAndBooksNothing) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(12);
+  ASSERT_EQ(b.Run(), 12);
+  rohdaten.Execute("DELETE FROM T12 WHERE SatzNr BETWEEN 3 AND 5");
+
+  ASSERT_EQ(b.Run(0, {}, 3, 5, true), 0);
+  EXPECT_EQ(b.Requests(), Range(3, 5));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 11));
+  EXPECT_TRUE(HasLine(b.lines.lines, "Keine Daten gespeichert "));
+  // The daily log of the logger's day.
+  EXPECT_NE(FileText("DB005/LOG005/240701ed.log")
+                .find("Insert in T12 Tm = 01.07.2024 11:30:00 SatzNr = 3"),
+            std::string::npos);
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(11) + "|12"});
+  EXPECT_EQ(Progress("PeakLastReadPosASCII"), "12");
+}
+
 }  // namespace
 }  // namespace orvo

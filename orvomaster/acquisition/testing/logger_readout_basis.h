@@ -92,9 +92,11 @@ class LoggerReadoutBasis {
     return record;
   }
 
-  // A run as a collection run makes it; `record` keeps the collector record afterwards.
+  // A run as a collection run makes it (automatic mode), or with `first` >= 0 as the
+  // single-logger panel reads a range; `record` keeps the collector record afterwards.
   // `before_readout` runs between the slave information and the readout.
-  int32_t Run(int32_t read_limit = 0, const std::function<void()>& before_readout = {}) {
+  int32_t Run(int32_t read_limit = 0, const std::function<void()>& before_readout = {},
+              int32_t first = -1, int32_t last = -1, bool range = false) {
     record = Load();
     lines.lines.clear();
     EXPECT_EQ(ADO_Tolv_Connect(record, tcp, comm, label), platform::vb::Variant(0));
@@ -103,8 +105,8 @@ class LoggerReadoutBasis {
     heard_ = logger->DataHeard(9).size();
     if (before_readout) before_readout();
     limit = read_limit;
-    const int32_t result =
-        Tolv_DatenholenAusHS(tcp, comm, record, label, lines, clock_flag, limit, -1, -1, false);
+    const int32_t result = Tolv_DatenholenAusHS(tcp, comm, record, label, lines, clock_flag, limit,
+                                                first, last, range);
     ADO_Tolv_Close(record, tcp, comm, label);
     return result;
   }
