@@ -13,6 +13,7 @@
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -82,12 +83,6 @@ class LoggerReadout {
     return Tolv_LesePosAllgemein(comm_, tcp_, tolv_, 0, position, values, kTries, false);
   }
   void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
-  void CloseRecordset() {
-    try {
-      if (recordset_.State() == platform::db::adStateOpen) recordset_.Close();
-    } catch (const std::exception&) {
-    }
-  }
   TolvHSDatei& File0() { return tolv_.HS_Datei[0]; }
 
   platform::net::Winsock& tcp_;
@@ -141,7 +136,7 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
     int32_t position = start;
     ReadLoop(start, end, first_position, last_position, range, position);
 
-    CloseRecordset();
+    CloseQuietly(recordset_);
     Line("Gelesen " + name_ + " bis Pos " + Text(position));
     if (stored_ > 0 && !range) {
       Book();
@@ -153,7 +148,7 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     LogSchreiben("FehlerTolv_DatenholenAusHS : " + LetzterFehler);
-    CloseRecordset();
+    CloseQuietly(recordset_);
     return result;
   }
 }
