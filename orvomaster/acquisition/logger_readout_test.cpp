@@ -338,5 +338,14 @@ TEST_F(LoggerReadoutTest, ARangeReadStoresOlderRecordsAgainAndBooksNothing) {
   EXPECT_EQ(Progress("PeakLastReadPosASCII"), "12");
 }
 
+TEST_F(LoggerReadoutTest, WithoutSlaveInformationNothingIsAsked) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(12);
+  EXPECT_EQ(b.Run(0, [&] { b.record.PeakDatenVonSpeicherPlatz = 0; }), -1);
+  EXPECT_EQ(b.Requests(), Positions{});
+  EXPECT_TRUE(HasLine(b.lines.lines, "Fehler Datenholen Tolv : Keine Slaveinfo gelesen T12"));
+  EXPECT_EQ(b.Rows(), Rows{});
+}
+
 }  // namespace
 }  // namespace orvo
