@@ -1,0 +1,360 @@
+#include "orvomaster/acquisition/logger_readout.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "orvomaster/acquisition/logger_progress_file.h"
+#include "orvomaster/acquisition/logger_readout_rules.h"
+#include "orvomaster/acquisition/logger_record_line.h"
+#include "orvomaster/acquisition/min_max_tm.h"
+#include "orvomaster/acquisition/raw_record_files.h"
+#include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/raw_table_positions.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/database/close_quietly.h"
+#include "orvomaster/database/raw_table_name.h"
+#include "orvomaster/database/recordsets.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/database/table_fields.h"
+#include "orvomaster/devices/memory_position.h"
+#include "orvomaster/devices/protocol_grid_day_file.h"
+#include "orvomaster/devices/record_reads.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
+#include "platform/db/recordset.h"
+#include "platform/fs/file_system.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
+
+namespace orvo {
+
+namespace vb = platform::vb;
+
+namespace {
+
+// Tries of each record request.
+constexpr int32_t kTries = 2;
+// Failed and refused reads of a call that end it (after one search by date).
+constexpr int32_t kMostFailures = 15;
+// How far ahead of the PC clock a record time may lie.
+constexpr int32_t kFutureLimit = 87000;
+// Room for the record time and the values of the largest logger.
+constexpr size_t kValueSlots = 141;
+
+std::string Text(int64_t number) { return std::to_string(number); }
+
+// TmToText of a copy, so that the caller's value stays as it is.
+std::string TimeText(Tm tm) { return TmToText(tm); }
+
+Tm NowTm() { return DateVarToTm(vb::Variant(vb::Now()), false); }
+
+// One call of the readout: the logger, its link and what lives for the whole call.
+class LoggerReadout {
+ public:
+  LoggerReadout(platform::net::Winsock& tcp, platform::serial::SerialPort& comm, TolvTyp& tolv,
+                StatusLabel& label, ReadoutLines& grid, int32_t& clock_flag, int32_t& read_limit)
+      : tcp_(tcp),
+        comm_(comm),
+        tolv_(tolv),
+        name_(tolv.iername),
+        label_(label),
+        grid_(grid),
+        clock_flag_(clock_flag),
+        read_limit_(read_limit) {}
+
+  int32_t Run(int32_t first_position, int32_t last_position, bool range);
+
+ private:
+  // How the automatic start ended: a position to read from, or the call's result.
+  enum class Start { kRead, kNothingNeeded, kFailed };
+
+  Start ChooseStart(int32_t& start);
+  bool SearchByDate(Tm target, int32_t& found_position);
+  void ReadLoop(int32_t start, int32_t end, int32_t first_position, int32_t last_position,
+                bool range, int32_t& position);
+  // Stores one accepted record; false when its row could not be written.
+  bool Store(const std::string& line, Tm t, int32_t position, bool plain_range, bool range,
+             Tm start_tm);
+  void Book();
+  int32_t Read(int32_t position, std::vector<int32_t>& values) {
+    return Tolv_LesePosAllgemein(comm_, tcp_, tolv_, 0, position, values, kTries, false);
+  }
+  void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
+  TolvHSDatei& File0() { return tolv_.HS_Datei[0]; }
+
+  platform::net::Winsock& tcp_;
+  platform::serial::SerialPort& comm_;
+  TolvTyp& tolv_;
+  const std::string name_;
+  StatusLabel& label_;
+  ReadoutLines& grid_;
+  int32_t& clock_flag_;
+  int32_t& read_limit_;
+  platform::db::Recordset recordset_;
+  bool confirmed_ = false;
+  int32_t stored_ = 0;
+  std::string day_file_;
+};
+
+int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool range) {
+  int32_t result = -1;
+  try {
+    try {
+      platform::fs::MkDir(DatenPath + name_);
+    } catch (const std::exception&) {
+    }
+    Line(" Starte lesen " + name_);
+    label_.SetCaption("Starte lesen " + name_);
+    LogSchreibenAdmin(std::string(34, '*') + " Tolv_DatenholenAusHS " + std::string(51, '*'));
+    LogSchreibenAdmin("Starte lesen " + name_);
+    LogSchreibenAdmin("Zuletzt gelesen " + TimeText(File0().HS_PosLastReadTm) + " auf Pos " +
+                      Text(File0().HS_PosLastRead));
+
+    int32_t start = first_position;
+    int32_t end = last_position;
+    if (first_position < 0) {
+      const Start chosen = ChooseStart(start);
+      if (chosen == Start::kNothingNeeded) return 0;
+      if (chosen == Start::kFailed) return -1;
+      end = tolv_.PeakAktSpeicherPlatz;
+    }
+
+    if (IsRawTableName(name_)) {
+      std::string sql = " SELECT * from " + QuotedRawTableName(name_, EngineTypeOf(rohdaten)) +
+                        " where Tm > " + Text(File0().HS_PosLastReadTm) + " and DateiNr = " + "0";
+      if (!ADO_GetRecordset(rohdaten, recordset_, sql, 1, -1)) {
+        grid_.Append(ReadoutLineStart() + "Tolv_DatenholenAusHS Fehler öffnen Tabelle " + name_);
+      }
+    } else {
+      LetzterFehler = "Ungültiger Tabellenname: " + name_;
+      grid_.Append(ReadoutLineStart() + "Tolv_DatenholenAusHS Fehler öffnen Tabelle " + name_);
+    }
+    Line("Starte lesen " + name_ + " von Pos " + Text(start));
+    int32_t position = start;
+    ReadLoop(start, end, first_position, last_position, range, position);
+
+    CloseQuietly(recordset_);
+    Line("Gelesen " + name_ + " bis Pos " + Text(position));
+    if (stored_ > 0 && !range) {
+      Book();
+    } else {
+      Line("Keine Daten gespeichert ");
+    }
+    result = stored_;
+    return result;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    LogSchreiben("FehlerTolv_DatenholenAusHS : " + LetzterFehler);
+    CloseQuietly(recordset_);
+    return result;
+  }
+}
+
+LoggerReadout::Start LoggerReadout::ChooseStart(int32_t& start) {
+  if (tolv_.PeakAktSpeicherPlatz == 0 || tolv_.PeakDatenVonSpeicherPlatz == 0) {
+    LogSchreiben(
+        "Fehler Datenholen Tolv : Keine Slaveinfo gelesen AktTolv.PeakAktSpeicherPlatz = 0 Or "
+        "AktTolv.PeakDatenVonSpeicherPlatz = 0");
+    Line("Fehler Datenholen Tolv : Keine Slaveinfo gelesen " + name_);
+    return Start::kFailed;
+  }
+  tolv_.PeakLastReadPos = File0().HS_PosLastRead;
+  tolv_.PeakLastReadTm = File0().HS_PosLastReadTm;
+  if (tolv_.PeakLastReadPos == tolv_.PeakAktSpeicherPlatz) {
+    Line("Keine Daten benötigt " + name_);
+    return Start::kNothingNeeded;
+  }
+  const int32_t oldest = tolv_.PeakDatenVonSpeicherPlatz;
+  if (tolv_.PeakLastReadPos == 0) {
+    start = oldest;
+    int32_t found = 0;
+    if (tolv_.PeakLastReadTm > 0 && SearchByDate(tolv_.PeakLastReadTm, found)) start = found;
+    return Start::kRead;
+  }
+
+  const int32_t last = tolv_.PeakLastReadPos;
+  const Tm last_tm = tolv_.PeakLastReadTm;
+  Line("Prüfe Pos " + Text(last));
+  std::vector<int32_t> values(kValueSlots, 0);
+  const int32_t rc = Read(last, values);
+  if (rc != 0) {
+    Line("Fehler lesen Pos " + Text(last) + "rc = " + Text(rc));
+    // The link just failed at a known place: find the last stored time by date, and read
+    // nothing when that fails too rather than the whole memory from its oldest position.
+    int32_t found = 0;
+    if (last_tm <= 0 || !SearchByDate(last_tm, found)) return Start::kFailed;
+    start = found;
+    return Start::kRead;
+  }
+  Line("Pos gelesen " + Text(last) + " Tm = " + TimeText(last_tm));
+  const Tm t = values[0];
+  const LoggerContinuation go_on = ContinueAfter(last, last_tm, t, tolv_.AnzPeak, oldest);
+  start = go_on.start;
+  using Kind = LoggerContinuation::Kind;
+  if (go_on.kind == Kind::kSame) {
+    confirmed_ = true;
+    return Start::kRead;
+  }
+  Line("Fehler Pos " + Text(last) + " Tm = " + TimeText(t));
+  if (go_on.kind == Kind::kClockChange) {
+    const std::string text =
+        "Fehler Pos wegen Sommer Winterzeitumstellung Pos=" + Text(last) + " Tm = " + TimeText(t);
+    Line(text);
+    LogSchreiben(text);
+    if (Read(start, values) == 0 && ConfirmsAfterClockChange(last_tm, values[0])) {
+      confirmed_ = true;
+    }
+  }
+  return Start::kRead;
+}
+
+bool LoggerReadout::SearchByDate(Tm target, int32_t& found_position) {
+  Line("Suche nach Speicherplatz " + name_ + " für Datum " + TimeText(target));
+  int32_t found_tm = 0;
+  int32_t probes = 2;
+  std::string direction = "<=";
+  const int32_t p = Tolv_SucheSpeicherplatzFuerDatum(
+      comm_, tcp_, tolv_, 0, vb::Variant::Long(target), found_tm, probes, direction);
+  if (p < 0) return false;
+  found_position = p;
+  return true;
+}
+
+void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
+                             int32_t last_position, bool range, int32_t& i) {
+  const Tm start_tm = File0().HS_PosLastReadTm;
+  const bool plain_range =
+      first_position != -1 && last_position != -1 && tolv_.IERTyp.find("IER") == std::string::npos;
+  const bool adds_clock_difference = NodeAddsClockDifference(tolv_.KNOTENADR.str());
+  int32_t reads = 0;
+  int32_t failures = 0;
+  int32_t search = 0;
+  std::vector<int32_t> values(kValueSlots, 0);
+  i = start;
+  for (bool stop = false; !stop;) {
+    bool moved = false;
+    int32_t moved_from = 0;
+    if (Read(i, values) != 0) {
+      Line(name_ + " Fehler lesen Pos " + Text(i));
+      if (++failures <= kMostFailures) continue;
+      LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(i) +
+                   " , Datenholen wird beendet");
+      stop = true;
+    } else {
+      ++reads;
+      LogSchreibenAdmin(tolv_.MsgRead);
+      Tm t = values[0];
+      if (adds_clock_difference) {
+        t += tolv_.TimeDiff;
+        values[0] = t;
+      }
+      label_.SetCaption("Lese " + name_ + " Pos = " + Text(i) + "  " + TimeText(t) +
+                        " [f=" + Text(tolv_.AnzFehler) + "/" + " R=" + Text(tolv_.AnzSend) + "]" +
+                        " Anz gespeichert=" + Text(stored_));
+      const bool accepted =
+          (static_cast<int64_t>(t) < static_cast<int64_t>(NowTm()) + kFutureLimit &&
+           t > tolv_.PeakLastReadTm) ||
+          confirmed_;
+      if (accepted) {
+        if (day_file_.empty()) {
+          Tm day = t;
+          day_file_ = ADO_GetTagesDateiName(TmToDate(day), name_, DatenPath, vb::Variant("0"));
+        }
+        const std::string line = LoggerRecordLine(tolv_, i, t, values);
+        ADO_TextAnDateiAnhaengen(day_file_, line);
+        if (!Store(line, t, i, plain_range, range, start_tm)) stop = true;
+      } else {
+        Line(name_ + " Datum auf Pos " + Text(i) + " kleiner als LastRead DatPosTm =" + Text(t) +
+             " LastRead = " + Text(tolv_.PeakLastReadTm));
+        if (++failures > kMostFailures) {
+          if (search != 0) {
+            stop = true;
+          } else {
+            Tm target = tolv_.PeakLastReadTm;
+            int32_t found_tm = 0;
+            int32_t probes = 2;
+            std::string direction = "<=";
+            search = Tolv_SucheSpeicherplatzFuerDatum(comm_, tcp_, tolv_, 0, TmToDate(target),
+                                                      found_tm, probes, direction);
+            tolv_.PeakLastReadTm = found_tm;
+            if (search > 0) i = search;
+          }
+        }
+        LogSchreibenAdmin("Öffnen der Datenbank mit den Tolv Tabellen");
+      }
+      moved = true;
+      moved_from = i;
+      i = NextMemoryPosition(i, tolv_.AnzPeak);
+    }
+    if (moved && moved_from == end) {
+      stop = true;
+      Line("Fehler Satz lesen " + Text(i));
+    }
+    if (AbbruchAlle.find("Abbrechen") != std::string::npos) {
+      stop = true;
+      Line("Daten holen abgebrochen ");
+    }
+    if (read_limit_ > 0 && reads > read_limit_) {
+      stop = true;
+      Line("Maximale Anzahl Daten gelesen ");
+    }
+  }
+}
+
+bool LoggerReadout::Store(const std::string& line, Tm t, int32_t position, bool plain_range,
+                          bool range, Tm start_tm) {
+  const LoggerClockOffset lost =
+      LostClockOffset(tolv_, NowTm(), GetSommerzeitOffset(vb::Variant(vb::Now())));
+  if (lost.clock_flag >= 0) clock_flag_ = lost.clock_flag;
+  if (!(static_cast<int64_t>(t) + lost.offset > start_tm || range)) return true;
+  if (plain_range) {
+    const int32_t rc =
+        ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, 0, false, true, RawLineKind::kTm);
+    if (rc == 0) {
+      Tm day = t;
+      LogSchreiben("Insert in " + name_ + " Tm = " + vb::CStr(vb::Variant(TmToDateTage(day))) +
+                   " SatzNr = " + Text(position));
+    }
+    return rc != -3;
+  }
+  const int32_t rc = ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, lost.offset, false, true,
+                                               RawLineKind::kTm);
+  if (rc != 0) {
+    Line(name_ + " Fehler beim speichern rc = " + Text(rc) + " " + LetzterFehler);
+    return rc != -3;
+  }
+  ++stored_;
+  File0().HS_PosLastReadTm = t + lost.offset;
+  File0().HS_PosLastRead = position;
+  tolv_.PeakLastReadTm = t;
+  tolv_.PeakLastReadPos = position;
+  return true;
+}
+
+void LoggerReadout::Book() {
+  if (ADO_SetMaxTmUndSpPlatzInTabelleMinMaxTm(0, name_, tolv_.PeakLastReadTm,
+                                              tolv_.PeakLastReadPos) != 0) {
+    LogSchreiben("FEHLER ADO_SetMaxTmUndSpPlatzInTabelleMinMaxTm für " + name_);
+    ADO_GetMaxTmUndSpPlatnrVonTabelleTolv(rohdatenTyp, 0, name_, tolv_.PeakLastReadTm,
+                                          tolv_.PeakLastReadPos);
+  }
+  WriteLoggerProgress(DatenPath, name_, tolv_.PeakLastReadPos, tolv_.PeakLastReadTm);
+  Tm last = tolv_.PeakLastReadTm;
+  ADO_SetTabellenFeld(adobasis, "ier", "iernr", vb::Variant::Long(tolv_.iernr), "ErfassungBis",
+                      TmToDate(last), vb::Variant(false));
+}
+
+}  // namespace
+
+int32_t Tolv_DatenholenAusHS(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
+                             TolvTyp& tolv, StatusLabel& label, ReadoutLines& grid,
+                             int32_t& clock_flag, int32_t& read_limit, int32_t first_position,
+                             int32_t last_position, bool range) {
+  LoggerReadout readout(tcp, comm, tolv, label, grid, clock_flag, read_limit);
+  return readout.Run(first_position, last_position, range);
+}
+
+}  // namespace orvo

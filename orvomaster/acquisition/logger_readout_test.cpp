@@ -1,0 +1,351 @@
+#include "orvomaster/acquisition/logger_readout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvomaster/acquisition/min_max_tm.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/logger_readout_basis.h"
+#include "orvomaster/database/table_fields.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/ini/ini_file.h"
+#include "platform/vb/convert.h"
+#include "tests/peers/faults.h"
+
+namespace orvo {
+namespace {
+
+using Rows = std::vector<std::string>;
+using Positions = std::vector<int>;
+using testing::kFirstRecordTm;
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+Positions Range(int first, int last) {
+  Positions positions;
+  for (int s = first; s <= last; ++s) positions.push_back(s);
+  return positions;
+}
+
+Positions operator+(Positions a, const Positions& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string Progress(const std::string& key) {
+  return platform::ini::ReadIniString("DatenHolen", key, DatenPath + "T12\\T12.cfg");
+}
+
+Rows MinMaxRows() {
+  return RawRows(rohdaten, "SELECT Tabelle, DateiNr, MaxTm, HS_SatzNr FROM MinMaxTm");
+}
+
+std::string Tm(int64_t k) { return std::to_string(kFirstRecordTm + 900 * k); }
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class LoggerReadoutTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetAcquisitionState(); }
+};
+
+TEST_F(LoggerReadoutTest, FirstRunStoresTheMemoryThenOnlyWhatWasAddedThenNothing) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(11);
+  ASSERT_EQ(b.Run(), 11);
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 10));
+  EXPECT_EQ(b.Requests(), Range(1, 11));  // nothing stored yet: the whole memory, once
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(10) + "|11"});
+  EXPECT_EQ(Progress("PeakLastReadPosASCII"), "11");
+  EXPECT_EQ(Progress("PeakLastReadTmASCII"), Tm(10));
+  EXPECT_EQ(Progress("PeakLastReadDatumUhrzeitASCII"), "Mo  01.07.2024  13:30:00");
+  EXPECT_EQ(ADO_GetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(1), "ErfassungBis"),
+            "01.07.2024 13:30:00");
+  EXPECT_EQ(b.clock_flag, -7);  // a clock that is not lost is left to the caller
+  EXPECT_TRUE(HasLine(b.lines.lines, "Starte lesen T12 von Pos 1"));
+  EXPECT_TRUE(HasLine(b.lines.lines, "Gelesen T12 bis Pos 12"));
+  const std::string day_file = FileText(DatenPath + "T12/T12_0_240701.txt");
+  EXPECT_EQ(std::count(day_file.begin(), day_file.end(), '\n'), 11);
+  EXPECT_EQ(day_file.rfind("T12;1;01.07.2024 11:00:00;" + Tm(0) + ";1000;2000;", 0), 0u)
+      << day_file;
+
+  // Five records more: the last stored one is checked, then only the new ones are read.
+  b.Records(16);
+  ASSERT_EQ(b.Run(), 5);
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 15));
+  EXPECT_EQ(b.Requests(), Range(11, 16));
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(15) + "|16"});
+  EXPECT_EQ(Progress("PeakLastReadPosASCII"), "16");
+
+  // Nothing new: no request, nothing written.
+  ASSERT_EQ(b.Run(), 0);
+  EXPECT_EQ(b.Requests(), Positions{});
+  EXPECT_TRUE(HasLine(b.lines.lines, "Keine Daten benötigt T12"));
+  EXPECT_EQ(b.Rows().size(), 16u);
+}
+
+TEST_F(LoggerReadoutTest, TheRingWrapsAtItsLastPositionBothWays) {
+  testing::LoggerReadoutBasis b(24);
+  // 24 records fill the ring: the readout ends at its last position and does not go on at 1.
+  b.Records(24);
+  ASSERT_EQ(b.Run(), 24);
+  EXPECT_EQ(b.Requests(), Range(1, 24));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 23));
+  EXPECT_TRUE(HasLine(b.lines.lines, "Gelesen T12 bis Pos 1"));
+
+  // Three records more overwrite positions 1 to 3: the next run goes on at 1.
+  b.Records(27);
+  ASSERT_EQ(b.Run(), 3);
+  EXPECT_EQ(b.Requests(), Positions{24} + Range(1, 3));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 26));
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(26) + "|3"});
+}
+
+TEST_F(LoggerReadoutTest, ALinkDroppedMidRunLeavesNoGapAndNoDuplicate) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(12);
+  ASSERT_EQ(b.Run(), 12);
+  b.Records(20);
+  // The check read and four records are answered, then the link drops for good.
+  const int32_t result = b.Run(0, [&] {
+    for (int k = 0; k < 5; ++k) b.logger->faults().Push(peers::Fault{});
+    b.logger->faults().SetAlways(peers::Fault::Of(peers::FaultKind::kDrop));
+  });
+  EXPECT_EQ(result, 4);
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 15));
+  EXPECT_TRUE(HasLine(b.lines.lines, "T12 Fehler lesen Pos 17"));
+  // What was stored is booked, and nothing beyond it.
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(15) + "|16"});
+  EXPECT_EQ(Progress("PeakLastReadPosASCII"), "16");
+
+  b.logger->faults().SetAlways(peers::Fault{});
+  ASSERT_EQ(b.Run(), 4);
+  EXPECT_EQ(b.Requests(), Range(16, 20));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 19));
+}
+
+// A last stored position booked in MinMaxTm before the collector is loaded.
+void BookLastStored(int32_t position, int64_t tm) {
+  ASSERT_EQ(ADO_SetMaxTmUndSpPlatzInTabelleMinMaxTm(0, "T12", static_cast<int32_t>(tm), position),
+            0);
+}
+
+Positions Head(const Positions& all, size_t n) { return Positions(all.begin(), all.begin() + n); }
+Positions Tail(const Positions& all, size_t n) { return Positions(all.end() - n, all.end()); }
+
+TEST_F(LoggerReadoutTest, TheRecordAtTheLastStoredPositionChoosesTheStart) {
+  struct Case {
+    const char* name;
+    int64_t last_stored_minus_found;  // position 20 holds record 19; the booked time is less this
+    Positions first_requests;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"unchanged: confirmed, on behind it", 0, Positions{20, 21}, "Pos gelesen 20 Tm = "},
+      {"one quarter hour on: on behind it", 900, Positions{20, 21}, "Fehler Pos 20 Tm = "},
+      {"a clock change: on behind it, the next record read to confirm", 3600, Positions{20, 21, 21},
+       "Fehler Pos wegen Sommer Winterzeitumstellung Pos=20 Tm = Mo  01.07.2024  15:45:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(40);
+    b.Records(30);
+    BookLastStored(20, kFirstRecordTm + 900 * 19 - c.last_stored_minus_found);
+    ASSERT_EQ(b.Run(), 10);
+    EXPECT_EQ(Head(b.Requests(), c.first_requests.size()), c.first_requests);
+    EXPECT_EQ(Tail(b.Requests(), 10), Range(21, 30));
+    EXPECT_EQ(b.Rows(), b.RecordRows(20, 29));
+    EXPECT_TRUE(HasLine(b.lines.lines, c.line));
+    EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(29) + "|30"});
+  }
+}
+
+TEST_F(LoggerReadoutTest, AnOverwrittenLastPositionRereadsUntilTheSearchByDateRepositions) {
+  testing::LoggerReadoutBasis b(40);
+  b.Records(36);
+  // Position 30 holds record 29, not record 19 of the booked time.
+  BookLastStored(30, kFirstRecordTm + 900 * 19);
+  ASSERT_EQ(b.Run(), 16);
+  // From the oldest position the records up to 19 are refused; the 16th refusal searches the
+  // record of the booked time (position 20), and reading goes on behind it.
+  EXPECT_EQ(Head(b.Requests(), 17), Positions{30} + Range(1, 16));
+  EXPECT_EQ(Tail(b.Requests(), 16), Range(21, 36));
+  EXPECT_EQ(std::count_if(b.lines.lines.begin(), b.lines.lines.end(),
+                          [](const std::string& line) {
+                            return line.find("kleiner als LastRead") != std::string::npos;
+                          }),
+            16);
+  EXPECT_EQ(b.Rows(), b.RecordRows(20, 35));
+}
+
+TEST_F(LoggerReadoutTest, AnUnreadableLastPositionIsFoundByDateOrNothingIsRead) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(12);
+  ASSERT_EQ(b.Run(), 12);
+  b.Records(20);
+  // The check read of position 12 fails; the search by date finds it again.
+  ASSERT_EQ(
+      b.Run(0, [&] { b.logger->faults().Push(peers::Fault::Of(peers::FaultKind::kBadChecksum)); }),
+      8);
+  EXPECT_TRUE(HasLine(b.lines.lines, "Fehler lesen Pos 12rc = "));
+  EXPECT_TRUE(
+      HasLine(b.lines.lines, "Suche nach Speicherplatz T12 für Datum Mo  01.07.2024  13:45:00"));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 19));
+
+  // The link drops after the slave information: neither the check read nor the search gets
+  // an answer, and the readout ends at once without reading the memory.
+  b.Records(24);
+  const Rows before = b.Rows();
+  EXPECT_EQ(
+      b.Run(0, [&] { b.logger->faults().SetAlways(peers::Fault::Of(peers::FaultKind::kDrop)); }),
+      -1);
+  EXPECT_LE(b.Requests().size(), 2u);
+  EXPECT_EQ(b.Rows(), before);
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(19) + "|20"});
+}
+
+TEST_F(LoggerReadoutTest, ARowThatCannotBeWrittenEndsTheReadingUnbooked) {
+  struct Case {
+    const char* name;
+    std::string table;  // the raw table in place of the collector's own ("" none)
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a value column missing",
+       "CREATE TABLE T12 (NR COUNTER PRIMARY KEY, TM LONG, DT DATETIME, "
+       "DateiNr LONG, SatzNr LONG, MEZ LONG, E001 DOUBLE, Databox_ID LONG)",
+       "T12 Fehler beim speichern rc = -3"},
+      {"no raw table", "", "Tolv_DatenholenAusHS Fehler öffnen Tabelle T12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(12);
+    rohdaten.Execute("DROP TABLE T12");
+    if (!c.table.empty()) rohdaten.Execute(c.table);
+    EXPECT_EQ(b.Run(), 0);
+    EXPECT_EQ(b.Requests(), Positions{1});  // the memory is not offered to a table that fails
+    EXPECT_TRUE(HasLine(b.lines.lines, c.line));
+    EXPECT_TRUE(HasLine(b.lines.lines, "Keine Daten gespeichert "));
+    EXPECT_EQ(b.record.HS_Datei[0].HS_PosLastRead, 0);
+    EXPECT_EQ(MinMaxRows(), Rows{});
+    EXPECT_EQ(Progress("PeakLastReadPosASCII"), "");
+  }
+}
+
+TEST_F(LoggerReadoutTest, TheReadLimitAndACancelEndTheReadingAfterTheRecordInHand) {
+  struct Case {
+    const char* name;
+    int32_t limit;
+    std::string cancel;
+    Positions requests;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"read limit 5: six reads", 5, "", Range(1, 6), "Maximale Anzahl Daten gelesen "},
+      {"cancel of a collection run", 0, "AbbrechenAlle", Positions{1}, "Daten holen abgebrochen "},
+      {"cancel of a single readout", 0, "Abbrechen", Positions{1}, "Daten holen abgebrochen "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(12);
+    const int32_t stored = b.Run(c.limit, [&] { AbbruchAlle = c.cancel; });
+    AbbruchAlle.clear();
+    EXPECT_EQ(stored, static_cast<int32_t>(c.requests.size()));
+    EXPECT_EQ(b.Requests(), c.requests);
+    EXPECT_TRUE(HasLine(b.lines.lines, c.line));
+    // What was read is booked; the next run goes on behind it.
+    ASSERT_EQ(b.Run(), 12 - stored);
+    EXPECT_EQ(b.Rows(), b.RecordRows(0, 11));
+  }
+}
+
+TEST_F(LoggerReadoutTest, OneDayFilePerCallNamedByItsFirstRecord) {
+  testing::LoggerReadoutBasis b(96);
+  // Records from 01.07.2024 11:00 to 02.07.2024 01:45: all of them go to the first day's file.
+  b.Records(60);
+  ASSERT_EQ(b.Run(), 60);
+  const std::string first = FileText(DatenPath + "T12/T12_0_240701.txt");
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 60);
+  EXPECT_NE(first.find("T12;53;02.07.2024;" + Tm(52) + ";1052;"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(DatenPath + "T12/T12_0_240702.txt"));
+
+  b.Records(70);
+  ASSERT_EQ(b.Run(), 10);
+  const std::string second = FileText(DatenPath + "T12/T12_0_240702.txt");
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 10);
+  EXPECT_EQ(second.rfind("T12;61;02.07.2024 02:00:00;" + Tm(60) + ";", 0), 0u) << second;
+}
+
+TEST_F(LoggerReadoutTest, ALostClockMovesTheStoredTimesAndAsksForTheClockToBeSet) {
+  struct Case {
+    const char* name;
+    int32_t time_diff;
+    int32_t moved_by;
+    int32_t clock_flag;
+  };
+  // The PC's clock lies in summer time, so a lost clock's times move by the difference less
+  // the summer hour.
+  const Case cases[] = {
+      {"a difference of 1,000,000 s is no lost clock", 1'000'000, 0, -7},
+      {"one more second is", 1'000'001, 1'000'001 - 3600, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(12);
+    int32_t pc_now = static_cast<int32_t>(kFirstRecordTm + 900 * 11 + c.time_diff);
+    testing::SetRunningClock(TmToDateTage(pc_now));
+    ASSERT_EQ(b.Run(0, [&] { b.record.TimeDiff = c.time_diff; }), 12);
+    EXPECT_EQ(b.clock_flag, c.clock_flag);
+    const Rows rows = b.Rows();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows.front(), "1|" + std::to_string(kFirstRecordTm + c.moved_by) + "|1000|8000");
+    EXPECT_EQ(b.record.HS_Datei[0].HS_PosLastReadTm, kFirstRecordTm + 900 * 11 + c.moved_by);
+  }
+}
+
+TEST_F(LoggerReadoutTest, ARangeReadStoresOlderRecordsAgainAndBooksNothing) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(12);
+  ASSERT_EQ(b.Run(), 12);
+  rohdaten.Execute("DELETE FROM T12 WHERE SatzNr BETWEEN 3 AND 5");
+
+  ASSERT_EQ(b.Run(0, {}, 3, 5, true), 0);
+  EXPECT_EQ(b.Requests(), Range(3, 5));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 11));
+  EXPECT_TRUE(HasLine(b.lines.lines, "Keine Daten gespeichert "));
+  // The daily log of the logger's day.
+  EXPECT_NE(FileText("DB005/LOG005/240701ed.log")
+                .find("Insert in T12 Tm = 01.07.2024 11:30:00 SatzNr = 3"),
+            std::string::npos);
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(11) + "|12"});
+  EXPECT_EQ(Progress("PeakLastReadPosASCII"), "12");
+}
+
+TEST_F(LoggerReadoutTest, WithoutSlaveInformationNothingIsAsked) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(12);
+  EXPECT_EQ(b.Run(0, [&] { b.record.PeakDatenVonSpeicherPlatz = 0; }), -1);
+  EXPECT_EQ(b.Requests(), Positions{});
+  EXPECT_TRUE(HasLine(b.lines.lines, "Fehler Datenholen Tolv : Keine Slaveinfo gelesen T12"));
+  EXPECT_EQ(b.Rows(), Rows{});
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,21 @@
+#include "orvomaster/acquisition/logger_record_line.h"
+
+#include "orvomaster/counterfiles/tm_conversions.h"
+#include "platform/vb/convert.h"
+
+namespace orvo {
+
+std::string LoggerRecordLine(const TolvTyp& record, int32_t position, Tm tm,
+                             const std::vector<int32_t>& values) {
+  Tm shown = tm;
+  std::string line = record.iername + ";" + std::to_string(position) + ";" +
+                     platform::vb::CStr(TmToDate(shown)) + ";" + std::to_string(tm) + ";";
+  const int32_t count = record.AnzEing + record.AnalogEingaenge;
+  const int32_t highest = static_cast<int32_t>(values.size()) - 1;
+  for (int32_t i = 1; i <= count; ++i) {
+    line += std::to_string(values[CheckedIndex(i, highest)]) + ";";
+  }
+  return line;
+}
+
+}  // namespace orvo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orvomaster/devices/tolv_typ.h"
+
+// The text line that one record of a logger's memory becomes: appended to the day file and
+// handed to the raw record store, which finds the position in field 1, the Tm in field 3 and
+// the values from field 4 on (the column numbers of a logger's memory file 0).
+namespace orvo {
+
+// "name;position;date and time;Tm;value 1;...;value n;" with n = AnzEing + AnalogEingaenge:
+// the record time shown as the short date, a blank and the long time (the date alone at
+// midnight), then as a decimal Tm; the values of `values` from element 1 on (element 0, the
+// record time of the record reads, is not used). Raises VB error 9 when `values` holds fewer
+// than n values.
+std::string LoggerRecordLine(const TolvTyp& record, int32_t position, Tm tm,
+                             const std::vector<int32_t>& values);
+
+}  // namespace orvo
