@@ -1,15 +1,13 @@
 // The four-channel library created by ProgID, read as a container reads a whole answer: the
 // cooked text of the last answer, the same answer from the telegram log, and single frames of
 // the layer pass-through members.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "mbuscontrol/engine/testing/channel_lines.h"
-#include "platform/automation/automation_abi.h"
+#include "mbuscontrol/interface/testing/registered_library.h"
 #include "platform/automation/create_object.h"
-#include "platform/automation/testing/scoped_registry.h"
 
 namespace {
 
@@ -17,12 +15,8 @@ using platform::automation::CreateObject;
 using platform::automation::Object;
 
 TEST(LogRoadTest, CookedAnswerAndItsLogEntryThroughTheLibrary) {
-  platform::automation::testing::ScopedRegistry registry;
-  void* library = dlopen(MBUSKUVX4_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr);
-  auto register_server = reinterpret_cast<int32_t (*)()>(dlsym(library, "DllRegisterServer"));
-  ASSERT_NE(register_server, nullptr);
-  ASSERT_EQ(register_server(), ORVO_S_OK);
+  mbus::testing::RegisteredLibrary library(MBUSKUVX4_PATH);
+  ASSERT_TRUE(library.ok());
 
   mbus::testing::ChannelLines lines(1);
   lines.Line(0).AddSlave(mbus::testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
@@ -58,7 +52,6 @@ TEST(LogRoadTest, CookedAnswerAndItsLogEntryThroughTheLibrary) {
     EXPECT_EQ(control.Get("LOGUpperBound").LongValue(), 1);  // the pass-through logs nothing
     control.Call("APPCloseCom");
   }
-  dlclose(library);
 }
 
 }  // namespace
