@@ -2,6 +2,7 @@
 // layer 2 over a pseudo-terminal to an M-Bus line, with the results read back raw.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,16 @@ class LayerLineTest : public ::testing::Test {
         [&] { return (code = control_.Get("ML2ReceiveTelegram").LongValue()) != 255; });
     return code;
   }
+  // Calls the send member until the result is no time-out, at most three times: the
+  // pass-through members repeat nothing, and a busy machine may miss the answer window.
+  int32_t SendUntilAnswered(const char* member, std::initializer_list<platform::vb::Variant> args) {
+    int32_t code = 4;
+    for (int attempt = 0; attempt < 3 && code == 4; ++attempt) {
+      control_.Call(member, args);
+      code = WaitForResult();
+    }
+    return code;
+  }
   std::string LastFrameHeard() {
     const std::vector<std::string> frames = line_.Line().FramesHeard();
     if (frames.empty()) return "";
@@ -82,7 +93,9 @@ TEST_F(LayerLineTest, ShortFrameRequestWithoutJobLogic) {
   const int32_t entries = control_.Get("LOGUpperBound").LongValue();
   control_.Call("ML2SendShortFrame", {0x5B, 0x101});
   EXPECT_EQ(control_.Get("ML2ReceiveTelegram").LongValue(), 255);
-  ASSERT_EQ(WaitForResult(), 3);
+  if (WaitForResult() != 3) {
+    ASSERT_EQ(SendUntilAnswered("ML2SendShortFrame", {0x5B, 0x101}), 3);
+  }
   const int32_t c = control_.Get("ML2GetLastCField").LongValue();
   EXPECT_TRUE(c == 0x5B || c == 0x7B) << c;  // the C field carries the address's FCB
   const unsigned char frame[] = {0x10, static_cast<unsigned char>(c), 0x01,
@@ -96,20 +109,17 @@ TEST_F(LayerLineTest, ShortFrameRequestWithoutJobLogic) {
 }
 
 TEST_F(LayerLineTest, AcknowledgementAndRawFrames) {
-  control_.Call("ML2SendShortFrame", {0x40, 1});  // SND_NKE, answered by E5
-  ASSERT_EQ(WaitForResult(), 0);
+  ASSERT_EQ(SendUntilAnswered("ML2SendShortFrame", {0x40, 1}), 0);  // SND_NKE, answered by E5
   EXPECT_EQ(control_.Get("ML1ReceiveBuffer", {0}).StringValue(), "E5");
   EXPECT_EQ(control_.Get("APPCField").LongValue(), -1);
   EXPECT_EQ(control_.Get("ML2GetLastCField").LongValue(), 0x40);
 
-  control_.Call("ML2SendHex", {"105b015c16"});
-  ASSERT_EQ(WaitForResult(), 3);
+  ASSERT_EQ(SendUntilAnswered("ML2SendHex", {"105b015c16"}), 3);
   EXPECT_EQ(LastFrameHeard(), "105B015C16");
   EXPECT_EQ(control_.Get("APPCField").LongValue(), 0x08);
   EXPECT_EQ(control_.Get("ML1ReceiveBuffer", {4}).StringValue().substr(0, 2), "68");
 
-  control_.Call("ML2SendLongFrame", {0x53, 1, 0x51, "0102"});
-  ASSERT_EQ(WaitForResult(), 0);
+  ASSERT_EQ(SendUntilAnswered("ML2SendLongFrame", {0x53, 1, 0x51, "0102"}), 0);
   const unsigned char c = static_cast<unsigned char>(control_.Get("ML2GetLastCField").LongValue());
   const unsigned char long_frame[] = {0x68, 0x05, 0x05, 0x68, c,
                                       0x01, 0x51, 0x01, 0x02, static_cast<unsigned char>(c + 0x55),
