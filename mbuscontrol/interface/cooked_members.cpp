@@ -16,15 +16,7 @@ constexpr int32_t kReceiveBusy = 255;
 void RetrieveCooked(MemberResult* result, bool decimal, CookedVariant variant) {
   MBChannel* channel = CurrentChannel();
   if (channel == nullptr) return;
-  // Single words read without a lock: a reception that completes meanwhile may show its
-  // fields beside the blocks of the answer before it.
-  LinkFields link;
-  link.receiveCode = channel->lastReceiveCode;
-  link.longFrameType = channel->longFrameType;
-  link.receivedSomething = channel->receivedSomething;
-  link.C = channel->answerC;
-  link.A = channel->answerA;
-  link.CI = channel->answerCI;
+  const LinkFields link = ChannelLinkFields(*channel);
   // The answer is formatted under the lock its writers take, so it is neither replaced nor
   // freed meanwhile.
   MBusLockGuard lock(MBusLockTelegram);

@@ -48,11 +48,9 @@ std::string Header(const LinkFields& link, const MBTelegram& answer, bool decima
 }
 
 std::string VIBBytes(const MBDataRecord& record, bool decimal) {
-  std::string text;
   const int32_t count =
       std::min<int32_t>(record.vibLength, static_cast<int32_t>(record.vib.size()));
-  for (int32_t i = 0; i < count; ++i) text += Byte(record.vib[i], decimal);
-  return text;
+  return count > 0 ? ByteDigits(record.vib.data(), static_cast<std::size_t>(count), decimal) : "";
 }
 
 std::string Block(const MBTelegram& answer, const MBDataRecord& record, bool decimal,
@@ -96,6 +94,24 @@ std::string Block(const MBTelegram& answer, const MBDataRecord& record, bool dec
 }
 
 }  // namespace
+
+std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i)
+    text += decimal ? ByteToDecAsc(bytes[i]) : ByteToHexAsc(bytes[i]);
+  return text;
+}
+
+LinkFields ChannelLinkFields(const MBChannel& channel) {
+  LinkFields link;
+  link.receiveCode = channel.lastReceiveCode;
+  link.longFrameType = channel.longFrameType;
+  link.receivedSomething = channel.receivedSomething;
+  link.C = channel.answerC;
+  link.A = channel.answerA;
+  link.CI = channel.answerCI;
+  return link;
+}
 
 std::string LinkFieldsText(const LinkFields& link, bool decimal) {
   return Byte(link.receiveCode, decimal) + Byte(link.longFrameType, decimal) +

@@ -14,7 +14,6 @@
 #include "mbuscontrol/interface/cooked_text.h"
 #include "mbuscontrol/interface/member_call.h"
 #include "mbuscontrol/interface/slave_list_hex.h"
-#include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
 namespace {
@@ -91,10 +90,8 @@ std::string EntryText(const MBChannelLogEntry& entry, const EntryForm& form) {
   }
   if (form.cooked) return text + CookedPart(entry, form);
   text += LinkFieldsText(EntryLink(entry), form.decimal);
-  for (char c : entry.received) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    text += form.decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
-  }
+  text += ByteDigits(reinterpret_cast<const unsigned char*>(entry.received.data()),
+                     entry.received.size(), form.decimal);
   return text;
 }
 
