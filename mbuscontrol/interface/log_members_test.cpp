@@ -2,7 +2,6 @@
 // entry texts by job code, and the answers of the log decoded anew as the channel showed them.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,18 @@ namespace {
 using platform::automation::Object;
 
 // The text with every 14-digit time stamp between two "|" replaced by "T".
-std::string WithoutStamps(const std::string& text) {
-  static const std::regex stamp(R"(\|\d{14}\|)");
-  return std::regex_replace(text, stamp, "|T|");
+std::string WithoutStamps(std::string text) {
+  const auto is_stamp = [&](std::size_t at) {
+    if (at + 15 >= text.size() || text[at] != '|' || text[at + 15] != '|') return false;
+    for (std::size_t i = at + 1; i <= at + 14; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+  };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (is_stamp(at)) text.replace(at + 1, 14, "T");
+  }
+  return text;
 }
 
 std::string Range(Object& control, const char* member, int32_t start, int32_t end) {
