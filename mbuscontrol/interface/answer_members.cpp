@@ -10,6 +10,7 @@
 
 #include "mbuscontrol/engine/link_receive.h"
 #include "mbuscontrol/interface/channel_access.h"
+#include "mbuscontrol/interface/cooked_text.h"
 #include "mbuscontrol/interface/member_call.h"
 #include "mbuscontrol/interface/text_helpers.h"
 
@@ -99,18 +100,10 @@ void APPReceiveTest(const MemberArgs&, MemberResult* result) {
 void RetrieveRawData(MemberResult* result, bool decimal) {
   MBChannel* channel = CurrentChannel();
   if (channel == nullptr || channel->lastReceiveCode == kReceiveBusy) return;
-  std::string text;
-  auto add = [&](int32_t value) {
-    const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
-    text += decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
-  };
-  for (const std::atomic<int32_t>* value :
-       {&channel->lastReceiveCode, &channel->longFrameType, &channel->receivedSomething,
-        &channel->answerC, &channel->answerA, &channel->answerCI}) {
-    add(value->load());
-  }
+  std::string text = LinkFieldsText(ChannelLinkFields(*channel), decimal);
   std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
-  for (int32_t i = 0; i < channel->receiveLength; ++i) add(channel->receiveBuffer[i]);
+  text += ByteDigits(channel->receiveBuffer.data(),
+                     static_cast<std::size_t>(std::max(channel->receiveLength, 0)), decimal);
   result->text = std::move(text);
 }
 

@@ -66,11 +66,11 @@ TEST(DispatchTableTest, NamePairsShareOneImplementation) {
 
 TEST(DispatchTableTest, MembersOfLaterWorkStandInDoingNothing) {
   platform::automation::Object control = testing::NewControl();
-  EXPECT_EQ(control.Get("LOGUpperBound").LongValue(), -1);
-  EXPECT_EQ(control.Get("LNGVIF", {1, 3}).StringValue(), "");
-  control.Put("LOGMaxEntries", 5);
+  EXPECT_EQ(control.Get("TELStatus").LongValue(), -1);
+  EXPECT_EQ(control.Get("SP4YMODEMProgress").LongValue(), -1);
+  control.Put("TELMode", 5);
   control.Call("SCRExecute", {"5|1||"});
-  EXPECT_EQ(control.Get("LOGMaxEntries").LongValue(), -1);
+  EXPECT_EQ(control.Get("TELMode").LongValue(), -1);
 }
 
 }  // namespace

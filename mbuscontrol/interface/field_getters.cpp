@@ -8,10 +8,10 @@
 #include <mutex>
 #include <string>
 
-#include "mbuscontrol/engine/record_values.h"
 #include "mbuscontrol/engine/value_information.h"
 #include "mbuscontrol/interface/channel_access.h"
 #include "mbuscontrol/interface/member_call.h"
+#include "mbuscontrol/interface/record_texts.h"
 #include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
@@ -29,41 +29,9 @@ void WithRecord(int32_t number, Read read) {
   });
 }
 
-bool IsSpecial(const MBDataRecord& record) { return (record.dataField & 0x0F) == 0x0F; }
-
-// The raw bytes of a special record, each as three decimal or two hexadecimal digits.
-std::string RawValueText(const MBDataRecord& record, bool decimal) {
-  std::string text;
-  const std::string& raw = *record.valueText;
-  const std::size_t count =
-      std::min<std::size_t>(raw.size(), static_cast<std::size_t>(record.valueTextLength));
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(raw[i]);
-    text += decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
-  }
-  return text;
-}
-
-void ValueText(const MemberArgs& args, MemberResult* result, bool decimal) {
-  WithRecord(args[0].number, [&](const MBTelegram&, const MBDataRecord& record) {
-    if (!record.valueText) return;
-    result->text = IsSpecial(record) ? RawValueText(record, decimal) : *record.valueText;
-  });
-}
-
-void NormalisedValue(const MemberArgs& args, MemberResult* result, bool decimal) {
+void ValueText(const MemberArgs& args, MemberResult* result, bool decimal, bool scaled) {
   WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) {
-    if (!record.valueText) return;
-    if (IsSpecial(record)) {
-      result->text = RawValueText(record, decimal);
-      return;
-    }
-    const NormalisedUnit unit = VIBInterpret2(answer.status, record.vib.data(), record.vibLength);
-    if (unit.unitClass >= kNoUnitClass) {
-      result->text = *record.valueText;
-    } else {
-      result->text = RealText(ReadDecimalNumber(*record.valueText) * unit.factor);
-    }
+    result->text = RecordValueText(answer, record, decimal, scaled);
   });
 }
 
@@ -165,18 +133,6 @@ int32_t IdentDecimal(uint32_t ident) {
   return value;
 }
 
-const char* DataFieldText(int32_t field) {
-  static const char* const kTexts[16] = {"-----", "INT1 ", "INT2 ", "INT3 ", "INT4 ", "REAL4",
-                                         "INT6 ", "INT8 ", "Selct", "BCD2 ", "BCD4 ", "BCD6 ",
-                                         "BCD8 ", "Vari ", "BCD12", "Spec "};
-  return field >= 0 && field < 16 ? kTexts[field] : "Unknw";
-}
-
-const char* FunctionFieldText(int32_t field) {
-  static const char* const kTexts[4] = {"Inst ", "Max  ", "Min  ", "Error"};
-  return field >= 0 && field < 4 ? kTexts[field] : "Unknw";
-}
-
 ORVO_HEADER_NUMBER(APPDeviceID, answer.ident)
 ORVO_HEADER_NUMBER(APPDeviceIDDec, IdentDecimal(answer.ident))
 ORVO_HEADER_NUMBER(APPManufacturerID, answer.manufacturerCode)
@@ -201,13 +157,17 @@ ORVO_RECORD_TEXT(APPVIBAsc4, VIBText(answer, record, true))
 ORVO_RECORD_TEXT(APPVIBUnitAsc, UnitPart(VIBText(answer, record, false)))
 ORVO_RECORD_TEXT(APPVIBUnitAsc4, UnitPart(VIBText(answer, record, true)))
 
-void APPValueDec(const MemberArgs& args, MemberResult* result) { ValueText(args, result, true); }
-void APPValueHex(const MemberArgs& args, MemberResult* result) { ValueText(args, result, false); }
+void APPValueDec(const MemberArgs& args, MemberResult* result) {
+  ValueText(args, result, true, false);
+}
+void APPValueHex(const MemberArgs& args, MemberResult* result) {
+  ValueText(args, result, false, false);
+}
 void APPValueDec4(const MemberArgs& args, MemberResult* result) {
-  NormalisedValue(args, result, true);
+  ValueText(args, result, true, true);
 }
 void APPValueHex4(const MemberArgs& args, MemberResult* result) {
-  NormalisedValue(args, result, false);
+  ValueText(args, result, false, true);
 }
 
 void APPVIB(const MemberArgs& args, MemberResult* result) {

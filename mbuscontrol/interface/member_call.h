@@ -45,6 +45,10 @@ const std::vector<MemberBinding>& PortSettingMembers();
 const std::vector<MemberBinding>& PortMembers();
 const std::vector<MemberBinding>& CommandMembers();
 const std::vector<MemberBinding>& SelectMembers();
+const std::vector<MemberBinding>& LanguageMembers();
+const std::vector<MemberBinding>& LayerMembers();
+const std::vector<MemberBinding>& CookedMembers();
+const std::vector<MemberBinding>& LogMembers();
 
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).

@@ -32,6 +32,10 @@ const HandlerMap& Handlers() {
     Add(built, PortMembers());
     Add(built, CommandMembers());
     Add(built, SelectMembers());
+    Add(built, LanguageMembers());
+    Add(built, LayerMembers());
+    Add(built, CookedMembers());
+    Add(built, LogMembers());
     return built;
   }();
   return map;

@@ -16,7 +16,7 @@ class LineControl {
   // `lines` pseudo-terminals as COM1, COM2, ...; the control's channel 0 opens COM1 at 9600
   // baud, logs its commands and asks each request once.
   explicit LineControl(int lines = 1) : lines_(lines) {
-    MBusChannelObjects[0]->LOGMaxEntries = 100;  // the log's size member comes later
+    control_.Put("LOGMaxEntries", 100);
     control_.Call("APPInitCom", {1, 9600});
     control_.Put("COMRetries", 1);
   }
