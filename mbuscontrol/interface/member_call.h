@@ -45,6 +45,9 @@ const std::vector<MemberBinding>& PortSettingMembers();
 const std::vector<MemberBinding>& PortMembers();
 const std::vector<MemberBinding>& CommandMembers();
 const std::vector<MemberBinding>& SelectMembers();
+const std::vector<MemberBinding>& ScriptMembers();
+const std::vector<MemberBinding>& SlaveSearchMembers();
+const std::vector<MemberBinding>& SpecialLogMembers();
 
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).

@@ -32,6 +32,9 @@ const HandlerMap& Handlers() {
     Add(built, PortMembers());
     Add(built, CommandMembers());
     Add(built, SelectMembers());
+    Add(built, ScriptMembers());
+    Add(built, SlaveSearchMembers());
+    Add(built, SpecialLogMembers());
     return built;
   }();
   return map;
