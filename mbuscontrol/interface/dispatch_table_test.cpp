@@ -69,7 +69,7 @@ TEST(DispatchTableTest, MembersOfLaterWorkStandInDoingNothing) {
   EXPECT_EQ(control.Get("LOGUpperBound").LongValue(), -1);
   EXPECT_EQ(control.Get("LNGVIF", {1, 3}).StringValue(), "");
   control.Put("LOGMaxEntries", 5);
-  control.Call("SCRExecute", {"5|1||"});
+  control.Call("TELHangUp");
   EXPECT_EQ(control.Get("LOGMaxEntries").LongValue(), -1);
 }
 

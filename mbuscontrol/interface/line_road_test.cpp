@@ -1,12 +1,11 @@
 // The four-channel server library created by ProgID through the registry file, driving an
 // M-Bus line on a pseudo-terminal as a container does: open the port, request, poll, read.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "mbuscontrol/engine/testing/channel_lines.h"
-#include "platform/automation/automation_abi.h"
+#include "mbuscontrol/interface/testing/registered_library.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/testing/scoped_registry.h"
 
@@ -17,11 +16,8 @@ using platform::automation::Object;
 
 TEST(LineRoadTest, RequestThroughTheFourChannelLibrary) {
   platform::automation::testing::ScopedRegistry registry;
-  void* library = dlopen(MBUSKUVX4_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr);
-  auto register_server = reinterpret_cast<int32_t (*)()>(dlsym(library, "DllRegisterServer"));
-  ASSERT_NE(register_server, nullptr);
-  ASSERT_EQ(register_server(), ORVO_S_OK);
+  mbus::testing::RegisteredLibrary library(MBUSKUVX4_PATH);
+  ASSERT_TRUE(library.registered());
 
   mbus::testing::ChannelLines lines(3);
   lines.Line(2).AddSlave(mbus::testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
@@ -40,7 +36,6 @@ TEST(LineRoadTest, RequestThroughTheFourChannelLibrary) {
     control.Call("APPCloseCom");
     EXPECT_EQ(control.Get("COMIsOpen").LongValue(), 1);
   }
-  dlclose(library);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mbuscontrol/interface/testing/line_control.h"
+#include "mbuscontrol/interface/testing/member_puts.h"
 #include "mbuscontrol/interface/testing/queued_jobs.h"
 
 namespace mbus {
@@ -99,32 +100,21 @@ TEST(ScriptMembersTest, ExecuteQueuesTheScriptsJobsWithTheChannelsSettings) {
 TEST(ScriptMembersTest, PutsKeepToTheirRanges) {
   LineControl line;
   auto& control = line.Control();
-  struct Case {
-    const char* member;
-    int32_t initial;
-    int32_t put;
-    int32_t stored;
-  };
-  const Case cases[] = {
-      {"SCRComOpenTrial", 600, 0, 600},
-      {"SCRComOpenTrial", 600, 10000, 600},
-      {"SCRComOpenTrial", 600, 9999, 9999},
-      {"SCRMakeCallTrial", 600, 1, 1},
-      {"SCRMakeCallTrial", 1, -5, 1},
-      {"SCRLineDelay", 0, 1000, 1000},
-      {"SCRLineDelay", 1000, 1001, 1000},
-      {"SCRLineDelay", 1000, 0, 0},
-      {"SCRAutoBaudSNDUD", 0, -7, -7},
-      {"SCRNoBaudChangeWhileConnected", 1, 0, 0},
-      {"SCRAutoREQUD2on1F", 50000, 100000, 100000},
-      {"SCRAutoREQUD2on1F", 100000, 100001, 100000},
-      {"SCRAutoREQUD2on1F", 100000, -1, 100000},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(control.Get(c.member).LongValue(), c.initial) << c.member << " " << c.put;
-    control.Put(c.member, c.put);
-    EXPECT_EQ(control.Get(c.member).LongValue(), c.stored) << c.member << " " << c.put;
-  }
+  testing::ExpectPuts(control, {
+                                   {"SCRComOpenTrial", 600, 0, 600},
+                                   {"SCRComOpenTrial", 600, 10000, 600},
+                                   {"SCRComOpenTrial", 600, 9999, 9999},
+                                   {"SCRMakeCallTrial", 600, 1, 1},
+                                   {"SCRMakeCallTrial", 1, -5, 1},
+                                   {"SCRLineDelay", 0, 1000, 1000},
+                                   {"SCRLineDelay", 1000, 1001, 1000},
+                                   {"SCRLineDelay", 1000, 0, 0},
+                                   {"SCRAutoBaudSNDUD", 0, -7, -7},
+                                   {"SCRNoBaudChangeWhileConnected", 1, 0, 0},
+                                   {"SCRAutoREQUD2on1F", 50000, 100000, 100000},
+                                   {"SCRAutoREQUD2on1F", 100000, 100001, 100000},
+                                   {"SCRAutoREQUD2on1F", 100000, -1, 100000},
+                               });
   // The line delay stays while a script runs.
   control.Call("SCRExecute", {"14||29999|"});
   ASSERT_EQ(control.Get("SCRStatus").LongValue(), 1);

@@ -2,8 +2,10 @@
 #include "mbuscontrol/interface/script_parser.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace mbus {
 namespace {
@@ -39,14 +41,6 @@ std::optional<int32_t> DigitsValue(std::u16string_view chars) {
     value = static_cast<int32_t>(std::min<int64_t>(next, INT32_MAX));
   }
   return value;
-}
-
-std::unique_ptr<MBChannelJob> NewJob(int32_t code, int32_t parameter, std::string data = {}) {
-  auto job = std::make_unique<MBChannelJob>();
-  job->code = code;
-  job->parameter = parameter;
-  job->data = std::move(data);
-  return job;
 }
 
 // One record, read from just after the bar that closes its command code. `pos` is the cursor:
@@ -422,26 +416,19 @@ void RecordReader::SecondaryAddress() {
 }  // namespace
 
 unsigned char BaudChangeCI(int32_t baudrate) {
-  switch (baudrate) {
-    case 300:
-      return 0xB8;
-    case 600:
-      return 0xB9;
-    case 1200:
-      return 0xBA;
-    case 2400:
-      return 0xBB;
-    case 4800:
-      return 0xBC;
-    case 9600:
-      return 0xBD;
-    case 19200:
-      return 0xBE;
-    case 38400:
-      return 0xBF;
-    default:
-      return 0;
+  static const int32_t kRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+  for (std::size_t i = 0; i < std::size(kRates); ++i) {
+    if (kRates[i] == baudrate) return static_cast<unsigned char>(0xB8 + i);
   }
+  return 0;
+}
+
+std::unique_ptr<MBChannelJob> NewJob(int32_t code, int32_t parameter, std::string data) {
+  auto job = std::make_unique<MBChannelJob>();
+  job->code = code;
+  job->parameter = parameter;
+  job->data = std::move(data);
+  return job;
 }
 
 ScriptJobs ParseScript(std::u16string_view script, const ScriptChannelValues& channel) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,9 @@ using ScriptJobs = std::vector<std::unique_ptr<MBChannelJob>>;
 
 // The jobs of `script` in order.
 ScriptJobs ParseScript(std::u16string_view script, const ScriptChannelValues& channel);
+
+// A job of `code` with its parameter and data.
+std::unique_ptr<MBChannelJob> NewJob(int32_t code, int32_t parameter, std::string data = {});
 
 // The CI of the telegram that changes a slave's baud rate to `baudrate` (300 B8h ... 38400 BFh); 0
 // for other rates.

@@ -1,13 +1,12 @@
 // Scripts and the slave search as a container drives them: the four-channel library created by
 // ProgID through the registry file, an M-Bus line with two meters on a pseudo-terminal.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "mbuscontrol/engine/testing/channel_lines.h"
-#include "platform/automation/automation_abi.h"
+#include "mbuscontrol/interface/testing/registered_library.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/testing/scoped_registry.h"
 
@@ -19,11 +18,8 @@ using platform::automation::Object;
 
 TEST(ScriptRoadTest, ScriptAndPrimarySearchThroughTheFourChannelLibrary) {
   platform::automation::testing::ScopedRegistry registry;
-  void* library = dlopen(MBUSKUVX4_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr);
-  auto register_server = reinterpret_cast<int32_t (*)()>(dlsym(library, "DllRegisterServer"));
-  ASSERT_NE(register_server, nullptr);
-  ASSERT_EQ(register_server(), ORVO_S_OK);
+  mbus::testing::RegisteredLibrary library(MBUSKUVX4_PATH);
+  ASSERT_TRUE(library.registered());
 
   mbus::testing::ChannelLines lines(1);
   lines.Line(0).AddSlave(mbus::testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
@@ -55,7 +51,6 @@ TEST(ScriptRoadTest, ScriptAndPrimarySearchThroughTheFourChannelLibrary) {
     EXPECT_EQ(control.Get("SCRRetrieveSlaveListHex1", {1}).StringValue(), "");
     control.Call("APPCloseCom");
   }
-  dlclose(library);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "mbuscontrol/interface/channel_fields.h"
 #include "mbuscontrol/interface/control_state.h"
 #include "mbuscontrol/interface/member_call.h"
+#include "mbuscontrol/interface/script_parser.h"
 #include "mbuscontrol/interface/script_start.h"
 #include "mbuscontrol/interface/text_helpers.h"
 
@@ -37,14 +38,6 @@ int32_t SelectionCI(int32_t searchMode) {
   }
 }
 
-std::unique_ptr<MBChannelJob> SearchJob(int32_t code, int32_t parameter, std::string data = {}) {
-  auto job = std::make_unique<MBChannelJob>();
-  job->code = code;
-  job->parameter = parameter;
-  job->data = std::move(data);
-  return job;
-}
-
 void ResetRepeatCounter(MBChannel& channel) { channel.searchRepeatCounter = 0; }
 
 // Starts a search of `first` (the search job), then the REQ_UD2 step at `askAddress`, then the
@@ -54,13 +47,13 @@ void StartSearch(std::unique_ptr<MBChannelJob> first, int32_t askAddress, bool w
   if (channel == nullptr || channel->stepNumber != 0) return;
   ScriptJobs jobs;
   jobs.push_back(std::move(first));
-  jobs.push_back(SearchJob(9000, askAddress));
-  if (withEnd) jobs.push_back(SearchJob(9001, 0));
+  jobs.push_back(NewJob(9000, askAddress));
+  if (withEnd) jobs.push_back(NewJob(9001, 0));
   StartChannelScript(*channel, std::move(jobs), ResetRepeatCounter);
 }
 
 void SCRSlaveSearchPrimary(const MemberArgs&, MemberResult*) {
-  StartSearch(SearchJob(9005, 0), 0, false);
+  StartSearch(NewJob(9005, 0), 0, false);
 }
 
 void SearchSecondary(int32_t searchMode) {
@@ -72,7 +65,7 @@ void SearchSecondary(int32_t searchMode) {
     mask = "0FFFFFFFFFFFFFFF00";
   }
   const int32_t code = kind == kCustomerNumber ? 9007 : 9006;
-  StartSearch(SearchJob(code, SelectionCI(searchMode), mask), 253, true);
+  StartSearch(NewJob(code, SelectionCI(searchMode), mask), 253, true);
 }
 
 void SCRSlaveSearchSecondary(const MemberArgs& args, MemberResult*) {
@@ -99,7 +92,7 @@ std::string MaskPart(const MemberArg& arg, std::size_t width) {
 
 void SCRSlaveSearchSecondarySpecial(const MemberArgs& args, MemberResult*) {
   const std::string tail = MaskPart(args[3], 4) + MaskPart(args[4], 2) + MaskPart(args[5], 2);
-  auto job = SearchJob(9008, SelectionCI(args[0].number), MaskPart(args[1], 8) + tail);
+  auto job = NewJob(9008, SelectionCI(args[0].number), MaskPart(args[1], 8) + tail);
   job->data2 = MaskPart(args[2], 8) + tail;
   StartSearch(std::move(job), 253, true);
 }

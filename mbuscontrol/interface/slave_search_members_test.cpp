@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mbuscontrol/interface/testing/line_control.h"
+#include "mbuscontrol/interface/testing/member_puts.h"
 #include "mbuscontrol/interface/testing/queued_jobs.h"
 
 namespace mbus {
@@ -58,26 +59,15 @@ TEST(SlaveSearchMembersTest, SearchesQueueTheirJobs) {
 TEST(SlaveSearchMembersTest, PutsKeepToTheirRanges) {
   LineControl line;
   auto& control = line.Control();
-  struct Case {
-    const char* member;
-    int32_t initial;
-    int32_t put;
-    int32_t stored;
-  };
-  const Case cases[] = {
-      {"SCRSlaveSearchDelay", 2000, 10000, 10000},
-      {"SCRSlaveSearchDelay", 10000, 10001, 10000},
-      {"SCRSlaveSearchDelay", 10000, 0, 0},
-      {"SCRSlaveSearchTimeoutRetries", 1, 0, 1},
-      {"SCRSlaveSearchTimeoutRetries", 1, 51, 1},
-      {"SCRSlaveSearchTimeoutRetries", 1, 50, 50},
-      {"SCRSlaveSearchListWithErrorMessages", 0, -3, -3},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(control.Get(c.member).LongValue(), c.initial) << c.member << " " << c.put;
-    control.Put(c.member, c.put);
-    EXPECT_EQ(control.Get(c.member).LongValue(), c.stored) << c.member << " " << c.put;
-  }
+  testing::ExpectPuts(control, {
+                                   {"SCRSlaveSearchDelay", 2000, 10000, 10000},
+                                   {"SCRSlaveSearchDelay", 10000, 10001, 10000},
+                                   {"SCRSlaveSearchDelay", 10000, 0, 0},
+                                   {"SCRSlaveSearchTimeoutRetries", 1, 0, 1},
+                                   {"SCRSlaveSearchTimeoutRetries", 1, 51, 1},
+                                   {"SCRSlaveSearchTimeoutRetries", 1, 50, 50},
+                                   {"SCRSlaveSearchListWithErrorMessages", 0, -3, -3},
+                               });
 }
 
 // A slave-list line at `address` (three digits) with medium `medium` (two digits).
@@ -201,6 +191,8 @@ TEST(SlaveSearchMembersTest, RetrievingWhileSearchesEndAndPortsReopen) {
   line.Line().AddSlave(testing::TelegramSlave("LGB_G350", 1));
   line.Line().SetAnswerDelay(20ms);
   auto& control = line.Control();
+  // A frame cut short by a reopening may cost the first address a try.
+  control.Put("SCRSlaveSearchTimeoutRetries", 3);
   std::atomic<bool> stop{false};
   std::atomic<int> lists{0};
   std::thread reader([&] {
