@@ -1,6 +1,7 @@
 // The jobs that a script or search member queues on the current channel, caught before the
-// script thread takes its first step: the member runs while the test holds the job-queue lock,
-// the queue is copied, and the break flag then ends the script at its first step.
+// script thread takes its first step: the member runs while the test holds the job-queue lock
+// (inside a member scope, so that the locks are taken in the members' order), the queue is
+// copied, and the break flag then ends the script at its first step.
 #ifndef MBUSCONTROL_INTERFACE_TESTING_QUEUED_JOBS_H_
 #define MBUSCONTROL_INTERFACE_TESTING_QUEUED_JOBS_H_
 
@@ -33,6 +34,7 @@ inline std::vector<std::string> QueuedJobs(const std::function<void()>& call) {
   MBChannel& channel = *MBusChannelObjects[MBusCurrentChannel];
   std::vector<std::string> jobs;
   {
+    MemberScope scope;
     MBusLockGuard lock(MBusLockJobQueue);
     call();
     for (const auto& job : channel.jobQueue) jobs.push_back(DescribeJob(*job));
