@@ -175,59 +175,45 @@ std::string Keyword(const std::u16string& chars) {
 void RecordReader::Port(int32_t code) {
   if (!Skip(u'|', kSkipWindow)) return;
   MBPortSettings s{1, 300, 8, 1, 1, 0, 0, 330, 50, 4, 2, 11, 3, channel_.fifoOn, 0};
-  // The values in the order of the port description text; each closed by ",".
-  enum Kind { kNumber, kText };
-  struct Value {
-    Kind kind;
-    int32_t* target;
-  };
-  int32_t parity = -1, rts = -1, dtr = -1, wait = -1;
-  const Value values[] = {
-      {kNumber, &s.COMPort},
-      {kNumber, &s.COMBaudrate},
-      {kNumber, &s.COMDatabits},
-      {kNumber, &s.COMStopbits},
-      {kText, &parity},
-      {kText, &rts},
-      {kText, &dtr},
-      {kNumber, &s.COMTimeout},
-      {kNumber, &s.COMTimeoutOffset},
-      {kNumber, &s.COMTimeoutByte},
-      {kText, &wait},
-      {kNumber, &s.COMRetries},
-      {kNumber, &s.COMDeadtime},
-  };
-  std::u16string texts[13];
-  for (std::size_t i = 0; i < std::size(values); ++i) {
+  // The thirteen values in the order of the port description text, each closed by ",": the
+  // numbers go to their settings field; parity and the three keywords (no field) are kept as
+  // text and looked at afterwards.
+  int32_t* const numbers[] = {
+      &s.COMPort, &s.COMBaudrate, &s.COMDatabits, &s.COMStopbits,      nullptr,
+      nullptr,    nullptr,        &s.COMTimeout,  &s.COMTimeoutOffset, &s.COMTimeoutByte,
+      nullptr,    &s.COMRetries,  &s.COMDeadtime};
+  constexpr std::size_t kParity = 4, kRts = 5, kDtr = 6, kWait = 10;
+  std::u16string texts[std::size(numbers)];
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
     // An empty value leaves the cursor on its ",": it and every later value keep the defaults.
     const std::size_t at = Find(u",", kFieldWindow);
     if (at == npos || at == pos_ || at + 1 >= text_.size()) continue;
     const std::u16string_view chars = text_.substr(pos_, at - pos_);
     pos_ = at + 1;
-    if (values[i].kind == kNumber) {
-      if (const std::optional<int32_t> n = DigitsValue(chars)) *values[i].target = *n;
+    if (numbers[i] != nullptr) {
+      if (const std::optional<int32_t> n = DigitsValue(chars)) *numbers[i] = *n;
       continue;
     }
     for (const char16_t c : chars) {
       if (c != u' ') texts[i].push_back(c);
     }
   }
-  if (!texts[4].empty()) {
-    const char16_t p = Upper(texts[4][0]);
+  if (!texts[kParity].empty()) {
+    const char16_t p = Upper(texts[kParity][0]);
     if (p == u'N') s.COMParity = 0;
     if (p == u'O') s.COMParity = 2;
     if (p == u'E') s.COMParity = 1;
   }
-  const std::string rtsWord = Keyword(texts[5]);
+  const std::string rtsWord = Keyword(texts[kRts]);
   if (rtsWord == "RTS_RESET") s.COMRTSOption = 0;
   if (rtsWord == "RTS_SET") s.COMRTSOption = 1;
   if (rtsWord == "RTS_HANDSHAKE") s.COMRTSOption = 2;
   if (rtsWord == "RTS_TOGGLE") s.COMRTSOption = 3;
-  const std::string dtrWord = Keyword(texts[6]);
+  const std::string dtrWord = Keyword(texts[kDtr]);
   if (dtrWord == "DTR_RESET") s.COMDTROption = 0;
   if (dtrWord == "DTR_SET") s.COMDTROption = 1;
   if (dtrWord == "DTR_HANDSHAKE") s.COMDTROption = 2;
-  const std::string waitWord = Keyword(texts[10]);
+  const std::string waitWord = Keyword(texts[kWait]);
   if (waitWord == "NOWAIT") s.COMTimeoutParam = 0;
   if (waitWord == "FULLWAIT") s.COMTimeoutParam = 1;
   if (waitWord == "PARTWAIT") s.COMTimeoutParam = 2;
