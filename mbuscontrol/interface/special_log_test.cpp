@@ -81,11 +81,11 @@ std::unique_ptr<MBChannelLogEntry> E5() {
   return entry;
 }
 
-// A log of `frames` (an empty frame stands for an E5h entry), each command "5|<n>||".
+// A log of `frames` (the single byte E5h an acknowledgement), each command "5|<n>||".
 MBChannelLog Log(const std::vector<Bytes>& frames) {
   MBChannelLog log;
   for (const Bytes& frame : frames) {
-    log.push_back(frame.empty() ? E5() : Entry(frame, "5|" + std::to_string(log.size()) + "||"));
+    log.push_back(frame.size() == 1 ? E5() : Entry(frame, "5|" + std::to_string(log.size()) + "||"));
   }
   return log;
 }
@@ -103,8 +103,10 @@ std::vector<std::string> Received(const MBChannelLog& log) {
   return received;
 }
 
-const Bytes kE5;  // stands for an E5h entry in Log()
-const Bytes kNewest = {0xE5};
+// An acknowledgement; as the last entry of a log it stands for the newest entry, which never
+// takes part.
+const Bytes kE5 = {0xE5};
+const Bytes kNewest = kE5;
 
 TEST(SpecialLogTest, JoinsThreeTelegramsOfOneMeter) {
   const Bytes a = Hub(0x12345678, 4), b = Hub(0x12345678, 2), c = Hub(0x12345678, 3);
