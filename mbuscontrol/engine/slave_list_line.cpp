@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mbuscontrol/engine/job_frames.h"
+#include "mbuscontrol/engine/mb_channel.h"
 #include "mbuscontrol/engine/media_manufacturers.h"
 
 namespace mbus {
@@ -49,6 +50,43 @@ std::string SecondaryErrorLine(int searchCode, const std::string& mask) {
     line += std::string(32, 'F');
   }
   return line;
+}
+
+namespace {
+
+// The decimal number of the digits at text[from, from + count): reading stops at a non-digit.
+// The decimal number in the field of `count` characters at `from`, read as a number is read
+// from text: leading blanks and a sign allowed, the first other character ends it, no digits
+// give 0.
+int DecimalAt(const std::string& text, size_t from, size_t count) {
+  size_t i = from;
+  const size_t end = from + count;
+  while (i < end && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int value = 0;
+  for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string SlaveListHexForm(std::string text) {
+  constexpr size_t kLine = kSlaveListLineLength;
+  for (size_t at = 0; at + kLine <= text.size(); at += kLine) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "0%02X", DecimalAt(text, at, 3) & 0xFF);
+    text.replace(at, 3, digits);
+    std::snprintf(digits, sizeof digits, "%02X", DecimalAt(text, at + 17, 2) & 0xFF);
+    text.replace(at + 17, 2, digits);
+  }
+  return text;
+}
+
+std::string SlaveListBlock(const std::string& text, int32_t block) {
+  constexpr size_t kBlock = 10 * kSlaveListLineLength;
+  const size_t from = static_cast<size_t>(block < 0 ? 0 : block) * kBlock;
+  return from >= text.size() ? std::string() : text.substr(from, kBlock);
 }
 
 }  // namespace mbus

@@ -69,7 +69,7 @@ TEST(DispatchTableTest, MembersOfLaterWorkStandInDoingNothing) {
   EXPECT_EQ(control.Get("TELStatus").LongValue(), -1);
   EXPECT_EQ(control.Get("SP4YMODEMProgress").LongValue(), -1);
   control.Put("TELMode", 5);
-  control.Call("SCRExecute", {"5|1||"});
+  control.Call("TELHangUp");
   EXPECT_EQ(control.Get("TELMode").LongValue(), -1);
 }
 

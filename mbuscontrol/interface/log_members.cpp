@@ -10,10 +10,10 @@
 #include <string>
 
 #include "mbuscontrol/engine/meter_text.h"
+#include "mbuscontrol/engine/slave_list_line.h"
 #include "mbuscontrol/interface/control_state.h"
 #include "mbuscontrol/interface/cooked_text.h"
 #include "mbuscontrol/interface/member_call.h"
-#include "mbuscontrol/interface/slave_list_hex.h"
 
 namespace mbus {
 namespace {
@@ -86,7 +86,7 @@ std::string EntryText(const MBChannelLogEntry& entry, const EntryForm& form) {
   if (job == kJobServiceOpen) return text + "0";
   if (job == kJobSlaveList) {
     const std::string list = SlaveListText(entry.received);
-    return text + (form.decimal ? list : SlaveListToHex(list));
+    return text + (form.decimal ? list : SlaveListHexForm(list));
   }
   if (form.cooked) return text + CookedPart(entry, form);
   text += LinkFieldsText(EntryLink(entry), form.decimal);

@@ -49,6 +49,9 @@ const std::vector<MemberBinding>& LanguageMembers();
 const std::vector<MemberBinding>& LayerMembers();
 const std::vector<MemberBinding>& CookedMembers();
 const std::vector<MemberBinding>& LogMembers();
+const std::vector<MemberBinding>& ScriptMembers();
+const std::vector<MemberBinding>& SlaveSearchMembers();
+const std::vector<MemberBinding>& SpecialLogMembers();
 
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).

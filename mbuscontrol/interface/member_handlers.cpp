@@ -36,6 +36,9 @@ const HandlerMap& Handlers() {
     Add(built, LayerMembers());
     Add(built, CookedMembers());
     Add(built, LogMembers());
+    Add(built, ScriptMembers());
+    Add(built, SlaveSearchMembers());
+    Add(built, SpecialLogMembers());
     return built;
   }();
   return map;

@@ -32,8 +32,8 @@ int HexAscToByte(char high, char low, unsigned char* byte) {
   return MBChannel::HexAscToByte(pair, byte);
 }
 
-std::string LowBytes(std::string_view utf8, std::size_t max_units) {
-  std::string out;
+std::u16string Utf16Units(std::string_view utf8, std::size_t max_units) {
+  std::u16string out;
   std::size_t pos = 0;
   while (pos < utf8.size() && out.size() < max_units) {
     const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
@@ -48,12 +48,20 @@ std::string LowBytes(std::string_view utf8, std::size_t max_units) {
     pos += 1 + extra;
     if (code > 0xFFFF) {  // a surrogate pair: two code units
       const char32_t v = code - 0x10000;
-      out.push_back(static_cast<char>((0xD800 + (v >> 10)) & 0xFF));
-      if (out.size() < max_units) out.push_back(static_cast<char>((0xDC00 + (v & 0x3FF)) & 0xFF));
+      out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+      if (out.size() < max_units) out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
     } else {
-      out.push_back(static_cast<char>(code & 0xFF));
+      out.push_back(static_cast<char16_t>(code));
     }
   }
+  return out;
+}
+
+std::string LowBytes(std::string_view utf8, std::size_t max_units) {
+  const std::u16string units = Utf16Units(utf8, max_units);
+  std::string out;
+  out.reserve(units.size());
+  for (const char16_t unit : units) out.push_back(static_cast<char>(unit & 0xFF));
   return out;
 }
 

@@ -26,6 +26,8 @@ std::string PadTextLeft(std::string_view text, std::size_t width, char fill);
 // (":" to "@", "F" to "`", "f") is 15.
 int HexAscToByte(char high, char low, unsigned char* byte);
 
+// The UTF-16 code units of the UTF-8 text, at most `max_units` of them.
+std::u16string Utf16Units(std::string_view utf8, std::size_t max_units = 65536);
 // The low byte of each UTF-16 code unit of the UTF-8 text, at most `max_units` of them.
 std::string LowBytes(std::string_view utf8, std::size_t max_units = 65536);
 

@@ -1,5 +1,5 @@
 // The hexadecimal form of slave-list lines.
-#include "mbuscontrol/interface/slave_list_hex.h"
+#include "mbuscontrol/engine/slave_list_line.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@ std::string Line(const std::string& address, const std::string& medium) {
 }
 
 TEST(SlaveListHexTest, AddressAndMediumOfEveryWholeLine) {
-  EXPECT_EQ(SlaveListToHex(Line("250", "21")), Line("0FA", "15"));
-  EXPECT_EQ(SlaveListToHex(Line("001", "07") + Line("  5", "4x")),
+  EXPECT_EQ(SlaveListHexForm(Line("250", "21")), Line("0FA", "15"));
+  EXPECT_EQ(SlaveListHexForm(Line("001", "07") + Line("  5", "4x")),
             Line("001", "07") + Line("005", "04"));
   // Error lines carry 500 + address: the low byte is written.
-  EXPECT_EQ(SlaveListToHex(Line("503", "00")), Line("0F7", "00"));
+  EXPECT_EQ(SlaveListHexForm(Line("503", "00")), Line("0F7", "00"));
   // No digits read as 0; a rest shorter than a line stays.
-  EXPECT_EQ(SlaveListToHex(Line("abc", "--") + "250"), Line("000", "00") + "250");
-  EXPECT_EQ(SlaveListToHex(""), "");
+  EXPECT_EQ(SlaveListHexForm(Line("abc", "--") + "250"), Line("000", "00") + "250");
+  EXPECT_EQ(SlaveListHexForm(""), "");
 }
 
 }  // namespace
