@@ -67,74 +67,61 @@ class GridReadingsTest : public ::testing::Test {
 
 std::string At(int32_t seconds) { return std::to_string(kT + seconds); }
 
-struct WalkCase {
-  const char* name;
-  std::vector<Rows> grid;
+// How the walk is called: the collector's name, values-are-readings, the time offset and the
+// single row.
+struct Call {
   const char* iername;
   bool readings;
   int32_t offset;
   int32_t single;
+};
+
+struct WalkCase {
+  const char* name;
+  std::vector<Rows> grid;
+  Call call;
   Rows expected;
 };
 
 TEST_F(GridReadingsTest, WritesEachNewerRowPerInput) {
+  const Call plain{"T7", false, 0, 0};
+  // clang-format off
   const std::vector<WalkCase> cases{
-      {"a grid with its header only writes nothing", {}, "T7", false, 0, 0, {}},
+      {"a grid with its header only writes nothing", {}, plain, {}},
       {"pulses are added to the last reading; the meter sharing a time gets its row",
-       {{At(0), "20", "9", "4"}, {At(900), "30", "9", "1"}},
-       "T7",
-       false,
-       0,
-       0,
+       {{At(0), "20", "9", "4"}, {At(900), "30", "9", "1"}}, plain,
        {"11|0|1|52", "11|900|1|55", "13|0|2|4", "13|900|2|5"}},
       {"readings are taken as they stand",
-       {{At(0), "60", "9", "4"}, {At(900), "61,5", "9", "5"}},
-       "T7",
-       true,
-       0,
-       0,
+       {{At(0), "60", "9", "4"}, {At(900), "61,5", "9", "5"}}, {"T7", true, 0, 0},
        {"11|0|1|60", "11|900|1|61,5", "13|0|2|4", "13|900|2|5"}},
       {"a row not after the last reading is skipped for that input only",
-       {{At(-900), "20", "9", "4"}, {At(0), "10", "9", "1"}},
-       "T7",
-       false,
-       0,
-       0,
+       {{At(-900), "20", "9", "4"}, {At(0), "10", "9", "1"}}, plain,
        {"11|0|1|51", "13|-900|2|4", "13|0|2|5"}},
       {"times of 999999 and below are skipped",
-       {{"999999", "20", "9", "4"}, {"", "20", "9", "4"}, {"abc", "1", "1", "1"}, {At(0), "10", "9", "3"}},
-       "T7",
-       false,
-       0,
-       0,
+       {{"999999", "20", "9", "4"}, {"", "20", "9", "4"}, {"abc", "1", "1", "1"},
+        {At(0), "10", "9", "3"}}, plain,
        {"11|0|1|51", "13|0|2|3"}},
-      {"the offset shifts every time", {{At(-3600), "10", "9", "3"}}, "T7", false, 3600, 0,
+      {"the offset shifts every time",
+       {{At(-3600), "10", "9", "3"}}, {"T7", false, 3600, 0},
        {"11|0|1|51", "13|0|2|3"}},
       {"S2238 adds its own offset and ignores the caller's",
-       {{std::to_string(kT - 619644600), "10", "9", "3"}},
-       "S2238",
-       false,
-       3600,
-       0,
+       {{std::to_string(kT - 619644600), "10", "9", "3"}}, {"S2238", false, 3600, 0},
        {"11|0|1|51", "13|0|2|3"}},
       {"a single row is written alone",
-       {{At(0), "10", "9", "3"}, {At(900), "10", "9", "3"}},
-       "T7",
-       false,
-       0,
-       2,
+       {{At(0), "10", "9", "3"}, {At(900), "10", "9", "3"}}, {"T7", false, 0, 2},
        {"11|900|1|51", "13|900|2|3"}},
   };
+  // clang-format on
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
     ReadingsBasis::Readings({"DELETE FROM zaehlerstaende WHERE lznr <> 12"});
     rs_.Close();
     rs_.Open("zaehlerstaende", ado_ZStaende, db::adOpenKeyset, db::adLockOptimistic);
-    b_.record.iername = c.iername;
+    b_.record.iername = c.call.iername;
     b_.record.Eing[1].PeakLastReadTm = kT - 900, b_.record.Eing[1].PeakLastReadZStand = 50;
     b_.record.Eing[3].PeakLastReadTm = 0, b_.record.Eing[3].PeakLastReadZStand = 0;
     Fill(c.grid);
-    Walk(c.readings, c.offset, c.single);
+    Walk(c.call.readings, c.call.offset, c.call.single);
     EXPECT_EQ(Stored(), c.expected);
   }
 }

@@ -57,9 +57,9 @@ void DateiUndVersatz(int32_t eingang, int32_t& datei, int32_t& versatz) {
 
 void cmdImortInZaehlerstaende_Click(RohdatenTastenSteuerung& s) {
   try {
-    const std::string frage = "Bitte sicherstellen, das auch die Richtige Datenbank geöffnet wird. " +
-                              AktTolv.iername + " > " + s.txt_MySQL_DB +
-                              "\r\n\r\nWollen Sie fortfahren?";
+    const std::string frage =
+        "Bitte sicherstellen, das auch die Richtige Datenbank geöffnet wird. " + AktTolv.iername +
+        " > " + s.txt_MySQL_DB + "\r\n\r\nWollen Sie fortfahren?";
     if (ui::MsgBox(frage, ui::vbYesNo) == ui::vbNo) return;
     if (ado_ZStaende.State() != platform::db::adStateOpen) {
       // The connection text as read back leaves its password out.
@@ -117,9 +117,9 @@ void cmdZaehlerstaendeAusTolvTabelleeintragen_Click(RohdatenTastenSteuerung& s) 
     if (s.ProgressBar1 != nullptr) s.ProgressBar1->setValue(0);
     Status(s, "Bearbeite " + eingang + " Lese Rohdaten");
     DateiUndVersatz(i, datei, versatz);
-    const int32_t rc = vb::CLng(RB6_WerteAus_tbTolv(rohdaten, AktTolv, i, versatz,
-                                                     static_cast<uint8_t>(datei), s.MSFlexGrid4,
-                                                     vb::Variant(int32_t{0})));
+    const int32_t rc =
+        vb::CLng(RB6_WerteAus_tbTolv(rohdaten, AktTolv, i, versatz, static_cast<uint8_t>(datei),
+                                     s.MSFlexGrid4, vb::Variant(int32_t{0})));
     if (rc < 0) {
       ScreenLogZeile(s.Grid1, eingang + " Keine Daten in der Rohdatentabelle ab " +
                                   AlsDatum(eing.PeakLastReadTm) + "rc=" + std::to_string(rc));

@@ -63,7 +63,7 @@ class RawTableButtonsTest : public ::testing::Test {
   void TearDown() override { ui::SetMsgBoxAnswerer({}); }
 
   RohdatenTastenSteuerung Controls(StatusLabel& lbstatus) {
-    return {b_.log_grid, lbstatus, einlesen_,  b_.grid,   "zst",
+    return {b_.log_grid, lbstatus, einlesen_,   b_.grid,    "zst",
             &bar_,       &grid4_,  &abbrechen_, &erzeugen_, &frame18_};
   }
   // The message texts of the log grid, newest first.
@@ -75,7 +75,8 @@ class RawTableButtonsTest : public ::testing::Test {
     return lines;
   }
   static Rows Readings() {
-    return RawRows(ado_ZStaende, "SELECT lznr, COUNT(*), MAX(zstand) FROM zaehlerstaende GROUP BY lznr");
+    return RawRows(ado_ZStaende,
+                   "SELECT lznr, COUNT(*), MAX(zstand) FROM zaehlerstaende GROUP BY lznr");
   }
 
   ReadingsBasis b_;
@@ -174,9 +175,8 @@ TEST_F(RawTableButtonsTest, WriteReadsRawRowsIntoCounterFiles) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "T7 Eing. 3 Keine Daten in der Rohdatentabelle ab " +
                           platform::vb::CStr(TmToDate(letzte)) + "rc=-1");
-  EXPECT_EQ(lines[1], "T7 Eing. 1 Fertig schreiben von  " +
-                          platform::vb::CStr(TmToDate(vorher)) + " bis " +
-                          platform::vb::CStr(TmToDate(nachher)));
+  EXPECT_EQ(lines[1], "T7 Eing. 1 Fertig schreiben von  " + platform::vb::CStr(TmToDate(vorher)) +
+                          " bis " + platform::vb::CStr(TmToDate(nachher)));
   EXPECT_EQ(lines[2], "T7 Eing. 1 Rohdaten gelesen : 4");
   EXPECT_EQ(lbstatus.Caption(), "Fertig");
   EXPECT_EQ(einlesen_.Caption(), "Fertig mit Zählerstände einlesen");

@@ -39,23 +39,27 @@ class ReadingRowsTest : public ::testing::Test {
   }
 
   static Rows Stored() {
-    return RawRows(ado_ZStaende,
-                   "SELECT lznr, tm - " + std::to_string(kT) +
-                       ", ta, zstand FROM zaehlerstaende ORDER BY lznr, tm, ta");
+    return RawRows(ado_ZStaende, "SELECT lznr, tm - " + std::to_string(kT) +
+                                     ", ta, zstand FROM zaehlerstaende ORDER BY lznr, tm, ta");
   }
 
   ReadingsBasis b_;
   db::Recordset rs_;
 };
 
-struct WriteCase {
-  const char* name;
+// One call of the writer.
+struct Write {
   int32_t lznr;
   int32_t tm;
   int32_t tarif;
   double zstand;
   bool ueberschreiben;
   bool fromLastRow;  // the recordset stands on its last row before the call
+};
+
+struct WriteCase {
+  const char* name;
+  Write write;
   Rows expected;
 };
 
@@ -63,29 +67,32 @@ struct WriteCase {
 // recordset stands. Only the overwrite changes a found row.
 TEST_F(ReadingRowsTest, FindsTheRowByMeterTariffAndTime) {
   const Rows before{"11|0|1|100", "11|0|2|300", "12|0|1|200"};
+  // clang-format off
   const std::vector<WriteCase> cases{
-      {"another meter at the same time gets its own row", 13, kT, 1, 5, false, false,
+      {"another meter at the same time gets its own row", {13, kT, 1, 5, false, false},
        {"11|0|1|100", "11|0|2|300", "12|0|1|200", "13|0|1|5"}},
-      {"another tariff at the same time gets its own row", 12, kT, 2, 7, false, false,
+      {"another tariff at the same time gets its own row", {12, kT, 2, 7, false, false},
        {"11|0|1|100", "11|0|2|300", "12|0|1|200", "12|0|2|7"}},
-      {"a new time is added", 11, kT + 900, 1, 101, false, false,
+      {"a new time is added", {11, kT + 900, 1, 101, false, false},
        {"11|0|1|100", "11|0|2|300", "11|900|1|101", "12|0|1|200"}},
-      {"without overwrite the found row keeps its reading", 12, kT, 1, 250, false, false, before},
-      {"overwrite changes only the row of that meter", 12, kT, 1, 250, true, false,
+      {"without overwrite the found row keeps its reading", {12, kT, 1, 250, false, false},
+       before},
+      {"overwrite changes only the row of that meter", {12, kT, 1, 250, true, false},
        {"11|0|1|100", "11|0|2|300", "12|0|1|250"}},
-      {"a row before the current one is found", 11, kT, 1, 150, true, true,
+      {"a row before the current one is found", {11, kT, 1, 150, true, true},
        {"11|0|1|150", "11|0|2|300", "12|0|1|200"}},
-      {"the second tariff's row is overwritten, not the first's", 11, kT, 2, 350, true, true,
+      {"the second tariff's row is overwritten, not the first's", {11, kT, 2, 350, true, true},
        {"11|0|1|100", "11|0|2|350", "12|0|1|200"}},
   };
+  // clang-format on
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
     Seed();
     rs_.Close();
     rs_.Open("zaehlerstaende", ado_ZStaende, db::adOpenKeyset, db::adLockOptimistic);
-    if (c.fromLastRow) rs_.MoveLast();
-    EXPECT_EQ(ADO_ZaehlerstandSchreiben(rs_, c.lznr, c.tm, c.tarif, c.zstand, c.ueberschreiben),
-              0);
+    const Write& w = c.write;
+    if (w.fromLastRow) rs_.MoveLast();
+    EXPECT_EQ(ADO_ZaehlerstandSchreiben(rs_, w.lznr, w.tm, w.tarif, w.zstand, w.ueberschreiben), 0);
     EXPECT_EQ(Stored(), c.expected);
   }
 }
@@ -128,8 +135,8 @@ TEST_F(ReadingRowsTest, RefusedWritesGiveMinusOne) {
   EXPECT_FALSE(LetzterFehler.empty());
 
   db::Recordset ohneTarif;
-  ohneTarif.Open("SELECT lznr, tm, zstand, DT FROM zaehlerstaende", ado_ZStaende,
-                 db::adOpenKeyset, db::adLockOptimistic);
+  ohneTarif.Open("SELECT lznr, tm, zstand, DT FROM zaehlerstaende", ado_ZStaende, db::adOpenKeyset,
+                 db::adLockOptimistic);
   EXPECT_EQ(ADO_ZaehlerstandSchreiben(ohneTarif, 11, kT, 1, 5, true), -1);
   EXPECT_EQ(Stored(), (Rows{"11|0|1|100", "11|0|2|300", "12|0|1|200"}));
 }
