@@ -22,6 +22,7 @@
 #include "orvomaster/masterdata/meter_record.h"
 #include "orvomaster/mbus/input_memory_file.h"
 #include "orvomaster/mbus/state.h"
+#include "orvomaster/readings/counter_file_step.h"
 #include "orvomaster/readings/portal_readings_import.h"
 #include "orvomaster/readings/portal_style_import.h"
 #include "orvomaster/readings/station_step.h"
@@ -197,23 +198,7 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
           if (rc > 0 && counterFiles) {
             Zeige(detail, status,
                   "Bearbeite " + record.iername + eingText + " Schreibe Daten in RB6 Datei.");
-            if (eing.SchnittstellenNr == 3 && workGrid.Rows() >= 2) {
-              workGrid.SetFixedRows(0);
-              workGrid.RemoveItem(0);
-            }
-            std::string pfad;
-            double faktor = 1;
-            rc = RB6_WerteSchreiben(DBPath, eing.lznr, workGrid, eing.Tarif, progress, true, pfad,
-                                    6000, 1, faktor, eing.SchnittstellenNr != 2, false);
-            if (rc == 0) {
-              std::string ignored;
-              rc = RB6_TmVonBisLesen(eing.lznr, eing.TmVon, eing.PeakLastReadTm, eing.Tarif,
-                                     ignored);
-            } else if (rc < -1) {
-              LogSchreiben(record.iername + " Eing " + std::to_string(i) +
-                           " Fehler beim Schreiben RB6 Datei : " + eing.Zname + "  rc=" +
-                           std::to_string(rc) + "  " + LetzterFehler + " OrvoDBPATH = " + DBPath);
-            }
+            rc = RB6_EingangSchreiben(record, i, workGrid, progress);
             if (rc == 0) {
               ScreenLogZeile(logGrid, record.iername + " RB6 Eingetragen bis " +
                                           TmToText(eing.PeakLastReadTm));
