@@ -90,13 +90,12 @@ void PortalSchritt(TolvTyp& record, int32_t i, int32_t offset, int32_t dateiNr, 
       status.SetCaption("Eing " + std::to_string(i) + " kein Zähler eingebaut");
     } else {
       int32_t index = 1;
-      rc = MeterDump_TableBerechnen_MitStartWert(adoExport, rohdaten, meter, index,
-                                                 vb::Variant(int32_t{0}), record.iername, i,
-                                                 status);
+      rc = MeterDump_TableBerechnen_MitStartWert(
+          adoExport, rohdaten, meter, index, vb::Variant(int32_t{0}), record.iername, i, status);
       called = true;
       if (rc != 0) {
-        const std::string text = "Fehler beim berechnen Z8119 " + std::to_string(meter) +
-                                 " err = " + LetzterFehler;
+        const std::string text =
+            "Fehler beim berechnen Z8119 " + std::to_string(meter) + " err = " + LetzterFehler;
         if (KeinBedienerAnwesend()) {
           LogSchreiben(text);
         } else {

@@ -221,8 +221,9 @@ TEST(ReadingsEntrySiteBranchesTest, PressureSensorAndRebuild) {
   };
 
   EXPECT_TRUE(run("Z8195").IsEmpty());
-  EXPECT_EQ(RawRows(adoExport, "SELECT meter_id, index_id, tm FROM lumio_meter_readings_8190 "
-                               "ORDER BY index_id"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_id, index_id, tm FROM lumio_meter_readings_8190 "
+                    "ORDER BY index_id"),
             (Rows{"77|1|" + std::to_string(bound), "77|2|" + std::to_string(bound)}));
 
   Kommandozeile = "AUTO";
