@@ -23,6 +23,10 @@
 #include "orvomaster/mbus/input_memory_file.h"
 #include "orvomaster/mbus/state.h"
 #include "orvomaster/readings/counter_file_step.h"
+#include "orvomaster/portal/meter_dump.h"
+#include "orvomaster/portal/meter_lookups.h"
+#include "orvomaster/portal/pressure_sensor_feed.h"
+#include "orvomaster/readings/operator_presence.h"
 #include "orvomaster/readings/portal_readings_import.h"
 #include "orvomaster/readings/portal_style_import.h"
 #include "orvomaster/readings/station_step.h"
@@ -30,6 +34,7 @@
 #include "orvomaster/readings/readings_table_import.h"
 #include "orvomaster/readings/screen_log.h"
 #include "platform/ui/event_pump.h"
+#include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/error.h"
 
@@ -74,6 +79,30 @@ void PortalSchritt(TolvTyp& record, int32_t i, int32_t offset, int32_t dateiNr, 
       rc = ZaehlerstaendeAusRohdatenImportierenEingangV3(rohdaten, adoExport, record, i, dateiNr,
                                                          offset, status);
       called = true;
+    }
+  } else if (record.iername == "Z8195" && i == 9) {
+    Zeige(detail, status, prefix + " Schreibe Daten aus Druckdose in Lumio.");
+    rc = LumioDatenDruckdoseKessinEintragen(adoExport);
+    called = true;
+  } else if (record.iername == "Z8119" && i > 8) {
+    int32_t meter = static_cast<int32_t>(
+        vb::Val(LumioGetMeter_ID_AusDataboxUIoNr(MandantNr, record.iername, i)));
+    if (meter <= 0) {
+      status.SetCaption("Eing " + std::to_string(i) + " kein Zähler eingebaut");
+    } else {
+      int32_t index = 1;
+      rc = MeterDump_TableBerechnen_MitStartWert(
+          adoExport, rohdaten, meter, index, vb::Variant(int32_t{0}), record.iername, i, status);
+      called = true;
+      if (rc != 0) {
+        const std::string text =
+            "Fehler beim berechnen Z8119 " + std::to_string(meter) + " err = " + LetzterFehler;
+        if (KeinBedienerAnwesend()) {
+          LogSchreiben(text);
+        } else {
+          platform::ui::MsgBox(text, platform::ui::vbOKOnly);
+        }
+      }
     }
   } else {
     rc = LumioZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, adoExport, record, logGrid, i,

@@ -192,5 +192,46 @@ TEST_F(ReadingsEntryTest, StationValuesOncePerEntry) {
   ResetPortalState();
 }
 
+// The site branches of the portal step: input 9 of "Z8195" goes to the pressure-sensor meter
+// of customer 8190; inputs above 8 of "Z8119" are rebuilt through the work table, whose
+// failure (the embedded engine has no MySQL work tables) goes to the log when nobody can
+// answer a message box.
+TEST(ReadingsEntrySiteBranchesTest, PressureSensorAndRebuild) {
+  ReadingsBasis b;
+  testing::CreateRawTable("Z8195", 9, false, ", f LONG");
+  testing::CreateRawTable("Z8119", 9, false);
+  ReadingsBasis::Portal(
+      {"INSERT INTO lumio_customers VALUES (81, 8190)",
+       "INSERT INTO lumio_databoxes VALUES (5, 81, 'Z8195')",
+       "INSERT INTO lumio_meters VALUES (77, 5, 9)",
+       "CREATE TABLE lumio_meter_readings_8190 (meter_id INTEGER, index_id INTEGER, "
+       "tm INTEGER, value DOUBLE)"});
+  ReadingsBasis::PortalMeter(2, "Z8119", 12, 9);
+  const int32_t bound = 1700000100;
+  b.Raw({"INSERT INTO Z8195 (TM, MEZ, DateiNr, E009, Databox_ID) VALUES (" +
+         std::to_string(bound + 3600) + ", 1, 3, 45, 0)"});
+  PlainStatusLabel detail;
+  auto run = [&](const std::string& name) {
+    b.record.iername = name;
+    b.record.AnzEing = 9;
+    Variant tm_von(int32_t{0});
+    Variant von_eing(int32_t{0});
+    return Tolv_ZaehlerstaendeEintragen(b.record, b.grid, b.label, detail, nullptr, b.log_grid,
+                                        tm_von, von_eing, Variant(int32_t{1}));
+  };
+
+  EXPECT_TRUE(run("Z8195").IsEmpty());
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_id, index_id, tm FROM lumio_meter_readings_8190 "
+                    "ORDER BY index_id"),
+            (Rows{"77|1|" + std::to_string(bound), "77|2|" + std::to_string(bound)}));
+
+  Kommandozeile = "AUTO";
+  EXPECT_TRUE(run("Z8119").IsEmpty());
+  Kommandozeile.clear();
+  EXPECT_NE(b.LogText().find("Fehler beim berechnen Z8119 12 err = "), std::string::npos)
+      << b.LogText();
+}
+
 }  // namespace
 }  // namespace orvo
