@@ -24,11 +24,6 @@ int32_t ExecuteBound(db::Connection& connection, const std::string& sql,
   return affected.IsEmpty() || affected.IsNull() ? 0 : vb::CLng(affected);
 }
 
-bool IsDuplicateKeyError(const std::exception& error) {
-  const auto* ado = dynamic_cast<const db::AdoError*>(&error);
-  return ado != nullptr && ado->failure() == db::Failure::kDuplicateKey;
-}
-
 std::string PortalReadingsTable(const db::Connection& connection, const std::string& customer) {
   const std::string table = "lumio_meter_readings_" + customer;
   if (customer.empty() || !IsRawTableName(table)) return "";

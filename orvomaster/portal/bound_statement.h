@@ -15,10 +15,6 @@ namespace orvo {
 int32_t ExecuteBound(platform::db::Connection& connection, const std::string& sql,
                      const std::vector<platform::vb::Variant>& values);
 
-// True when `error` is a statement refused only because a row with the same unique key
-// exists.
-bool IsDuplicateKeyError(const std::exception& error);
-
 // The quoted name of the portal readings table of customer number `customer` on the
 // connection's engine ("lumio_meter_readings_" + the number). An empty text when the number
 // is not a plain name (letters, digits, "_", "-"), so that nothing else reaches SQL.

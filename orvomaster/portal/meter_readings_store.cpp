@@ -8,6 +8,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/portal/bound_statement.h"
+#include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 
@@ -34,7 +35,7 @@ int16_t Lumio_MeterReadings_DatenSatzSpeichern(db::Connection& connection,
     return 0;
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
-    if (IsDuplicateKeyError(error)) {
+    if (platform::db::IsDuplicateKey(error)) {
       LetzterFehler = "Datensatz schon vorhanden";
       return -2;
     }

@@ -19,6 +19,7 @@
 #include "orvomaster/readings/reading_inserts.h"
 #include "orvomaster/readings/screen_log.h"
 #include "orvomaster/readings/value_mode.h"
+#include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/arithmetic.h"
@@ -100,7 +101,7 @@ class PortalRowWriter {
       target_.Execute(sql);
       return true;
     } catch (const std::exception& error) {
-      if (IsDuplicateKey(error)) {
+      if (platform::db::IsDuplicateKey(error)) {
         duplicate = true;
         return true;
       }

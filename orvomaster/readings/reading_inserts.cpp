@@ -18,11 +18,6 @@ constexpr int32_t kRowsPerCommit = 1000;
 
 }  // namespace
 
-bool IsDuplicateKey(const std::exception& error) {
-  const auto* ado = dynamic_cast<const db::AdoError*>(&error);
-  return ado != nullptr && ado->failure() == db::Failure::kDuplicateKey;
-}
-
 ReadingInserts::ReadingInserts(db::Connection& target, const std::string& sql)
     : target_(target), busy_before_(Beschaeftigt) {
   Beschaeftigt = 1;
@@ -54,7 +49,7 @@ ReadingInserts::Outcome ReadingInserts::Insert(const std::vector<vb::Variant>& v
   try {
     command_.Execute();
   } catch (const std::exception& error) {
-    if (IsDuplicateKey(error)) return Outcome::kDuplicate;
+    if (db::IsDuplicateKey(error)) return Outcome::kDuplicate;
     LetzterFehler = error.what();
     return Outcome::kRejected;
   }

@@ -40,7 +40,4 @@ class ReadingInserts {
   int32_t busy_before_;
 };
 
-// True when the error being handled is a statement refused only for a duplicate key.
-bool IsDuplicateKey(const std::exception& error);
-
 }  // namespace orvo

@@ -76,4 +76,9 @@ void ThrowEngineError(Failure failure, std::string text, std::string sqlstate) {
   throw EngineError(failure, text, std::move(sqlstate));
 }
 
+bool IsDuplicateKey(const std::exception& error) {
+  const auto* ado = dynamic_cast<const AdoError*>(&error);
+  return ado != nullptr && ado->failure() == Failure::kDuplicateKey;
+}
+
 }  // namespace platform::db

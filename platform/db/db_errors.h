@@ -109,6 +109,9 @@ class AdoError : public vb::VbError {
   Failure failure_;
 };
 
+// True when `error` is a statement refused only because a row with the same unique key exists.
+bool IsDuplicateKey(const std::exception& error);
+
 // Raise platform::vb::VbError for an engine error: an AdoError with the ADO number of its
 // class on a Jet or a server connection, or with the DAO number, keeping the engine's text.
 [[noreturn]] void RaiseAdo(const EngineError& error, bool jet);
