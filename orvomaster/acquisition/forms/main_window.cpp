@@ -95,22 +95,22 @@ void frmZuvereDirere::CreateFrames() {
   QWidget* w = Hauptflaeche;
   MSFlexGrid1 = Control<ui::FlexGrid>(w, "MSFlexGrid1", 0, 0, 9480, 2700);
 
-  Frame1 = Rahmen(w, "Frame1", "", 0, 2760, 5160, 1140);
+  Frame1 = Rahmen(w, "Frame1", "", 0, 2760, 4560, 1140);
   const std::pair<int, int> labels[] = {{0, 240}, {1, 480}, {2, 480}, {11, 720}};
   for (const auto& [index, top] : labels) {
-    Label3[index] = Control<QLabel>(Frame1, QString("Label3(%1)").arg(index), 120, top, 3600, 240);
+    Label3[index] = Control<QLabel>(Frame1, QString("Label3(%1)").arg(index), 120, top, 2640, 240);
   }
-  Label3[12] = Control<QLabel>(Frame1, "Label3(12)", 3780, 240, 1320, 240);
+  Label3[12] = Control<QLabel>(Frame1, "Label3(12)", 2820, 240, 1680, 240);
   Label3[2]->hide();
-  cmdAufKleberDrucken = Control<QPushButton>(Frame1, "cmdAufKleberDrucken", 3780, 600, 1320, 375);
+  cmdAufKleberDrucken = Control<QPushButton>(Frame1, "cmdAufKleberDrucken", 2820, 600, 1680, 375);
   cmdAufKleberDrucken->setText("AufKleberDrucken");
 
-  lbstatus = Control<QLabel>(w, "lbstatus", 0, 3960, 5160, 300);
+  lbstatus = Control<QLabel>(w, "lbstatus", 0, 3960, 4560, 300);
   lbstatus->setFrameShape(QFrame::Panel);
   lbstatus->setFrameShadow(QFrame::Sunken);
   lbStatus_ = std::make_unique<LabelStatus>(lbstatus);
 
-  Frame13 = Rahmen(w, "Frame13", "Daten holen", 5280, 2760, 4200, 1560);
+  Frame13 = Rahmen(w, "Frame13", "Daten holen", 4620, 2760, 4860, 1560);
 
   Frame5 = Rahmen(w, "Frame5", "Slaveinfo", 9540, 0, 3420, 3240);
   Frame11 = Rahmen(w, "Frame11", "Modem", 9540, 3300, 3420, 1020);
@@ -194,7 +194,7 @@ void frmZuvereDirere::CreateRunSwitches() {
   // Chk_MESZ stands last on the frame.
   const int zeilen[] = {1140, 240, 540, 840};
   for (size_t i = 0; i < liste.size(); ++i) {
-    auto* box = Control<QCheckBox>(Frame13, liste[i].box, 120, zeilen[i], 2220, 255);
+    auto* box = Control<QCheckBox>(Frame13, liste[i].box, 120, zeilen[i], 2700, 255);
     box->setText(Q(liste[i].caption));
   }
   Chk_MESZ = Schalter(0);
@@ -203,10 +203,10 @@ void frmZuvereDirere::CreateRunSwitches() {
   chkQuelm_MBusLesen = Schalter(3);
   Chk_MESZ->hide();
   Chk_MESZ->setToolTip(Q("Nicht anhaken: die Datensammler bekommen sonst Sommerzeit"));
-  Beschriftung(Frame13, "Max Datensätze : ", 2400, 240, 1680);
-  Text3 = Control<QLineEdit>(Frame13, "Text3", 2400, 480, 1680, 300);
-  Beschriftung(Frame13, "Anzahl Durchläufe : ", 2400, 840, 1680);
-  Text4[2] = Control<QLineEdit>(Frame13, "Text4(2)", 2400, 1080, 1680, 300);
+  Beschriftung(Frame13, "Max Datensätze : ", 2880, 240, 1860);
+  Text3 = Control<QLineEdit>(Frame13, "Text3", 2880, 480, 1860, 300);
+  Beschriftung(Frame13, "Anzahl Durchläufe : ", 2880, 840, 1860);
+  Text4[2] = Control<QLineEdit>(Frame13, "Text4(2)", 2880, 1080, 1860, 300);
 }
 
 QCheckBox* frmZuvereDirere::Schalter(size_t index) const {
