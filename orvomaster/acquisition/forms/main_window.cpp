@@ -262,13 +262,13 @@ void frmZuvereDirere::PlacePanels() {
   frame23 = new Frame23(Hauptflaeche, AktTolvZeile, *lbStatus_);
   frame23->hide();
 
-  Datumsfeld(frame25->Text20, false);
-  Datumsfeld(frame18->Text22[0], false);
-  Datumsfeld(frame18->Text22[1], false);
-  Datumsfeld(frame17->Text15[2], true);
+  DatumsfeldAnbinden(frame25->Text20, false);
+  DatumsfeldAnbinden(frame18->Text22[0], false);
+  DatumsfeldAnbinden(frame18->Text22[1], false);
+  DatumsfeldAnbinden(frame17->Text15[2], true);
 }
 
-void frmZuvereDirere::Datumsfeld(QLineEdit* feld, bool nurDatum) {
+void frmZuvereDirere::DatumsfeldAnbinden(QLineEdit* feld, bool nurDatum) {
   if (feld == nullptr) return;
   datumsfelder_[feld] = nurDatum;
   feld->installEventFilter(this);

@@ -132,6 +132,9 @@ class frmZuvereDirere : public QMainWindow {
   // A date field's double click: the date picker, modal; its date goes into the field. With
   // `nurDatum` only a valid date is taken, else any text the picker gives.
   void Datumsfeld_DblClick(QLineEdit& feld, bool nurDatum);
+  // Makes the double click of a date field of a placed panel open the picker
+  // (Datumsfeld_DblClick); the window does so for the panels it places itself.
+  void DatumsfeldAnbinden(QLineEdit* feld, bool nurDatum);
   void Text3_Change();
   void Text4_Change(int index);
   // The line states of Comm1 in the modem frame's boxes.
@@ -235,8 +238,6 @@ class frmZuvereDirere : public QMainWindow {
   void CreateMenus();
   void PlacePanels();
   void Connect();
-  // A date field whose double click opens the picker.
-  void Datumsfeld(QLineEdit* feld, bool nurDatum);
 
   // The check box of the run-switch table's row `index`.
   QCheckBox* Schalter(size_t index) const;

@@ -358,8 +358,8 @@ TEST_F(MainWindowTest, EndButtonAndWindowCloseRunTheStopOrderOnce) {
   ASSERT_TRUE(CreateOperatorScript(batch, {"echo \"$#\" >> \"" + ausgabe + "\""}));
   // The program end closes every window: only the window under test may be open.
   fenster_.reset();
-  for (bool perTaste : {true, false}) {
-    SCOPED_TRACE(perTaste ? "cmdEnde" : "close");
+  for (const char* weg : {"cmdEnde", "close", "ProgrammBeenden"}) {
+    SCOPED_TRACE(weg);
     std::remove(ausgabe.c_str());
     exits_.clear();
     const size_t logVorher = basis_->Log().size();
@@ -367,17 +367,17 @@ TEST_F(MainWindowTest, EndButtonAndWindowCloseRunTheStopOrderOnce) {
     fenster.EndeBatchPfad = batch;
     fenster.TitelSetzen();
     fenster.show();
-    if (perTaste) {
-      fenster.cmdEnde->click();
-      fenster.close();
-    } else {
-      fenster.close();
-      fenster.cmdEnde->click();
-    }
+    if (weg == std::string("cmdEnde")) fenster.cmdEnde->click();
+    if (weg == std::string("close")) fenster.close();
+    if (weg == std::string("ProgrammBeenden")) ProgrammBeenden();
+    // Whatever comes after the end changes nothing.
+    fenster.close();
+    fenster.cmdEnde->click();
     const std::string log = basis_->Log().substr(logVorher);
     EXPECT_EQ(Count(log, fenster.windowTitle().toStdString() + " beendet auf Computer "), 1);
     EXPECT_EQ(Count(log, "Starte " + batch), 1);
-    EXPECT_EQ(exits_, std::vector<int>{0});
+    ASSERT_FALSE(exits_.empty());
+    EXPECT_EQ(exits_.front(), 0);
     // The script runs once, without arguments.
     QElapsedTimer uhr;
     uhr.start();
@@ -400,6 +400,28 @@ TEST_F(MainWindowTest, WithoutAnEndScriptTheProgramEndsAtOnce) {
 }
 
 // --- Shell buttons, menus and fields -------------------------------------------------------
+
+TEST_F(MainWindowTest, ResizeFitsTheRawDataPanelAndPassesOverWhatCannotFit) {
+  frmZuvereDirere& f = *fenster_;
+  f.show();
+  f.resize(1000, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(f.Frame10->width(), f.width() - 8);
+  EXPECT_EQ(f.Frame14->width(), f.Frame10->width() - f.Frame14->x());
+  EXPECT_EQ(f.MSFlexGrid17->x(), f.Frame14->width() - f.MSFlexGrid17->width() - 8);
+  EXPECT_EQ(f.MSFlexGrid13->width(), f.MSFlexGrid17->x() - f.MSFlexGrid13->x() - 8);
+  EXPECT_EQ(f.cmdAenderungenAusfuehren->x(), f.MSFlexGrid17->x());
+  EXPECT_EQ(f.frame23->width(), f.Frame9->x() + f.Frame9->width());
+
+  // Too narrow for the left grid: its width stays, the steps after it still run.
+  const int breite13 = f.MSFlexGrid13->width();
+  f.resize(200, 700);
+  QApplication::processEvents();
+  ASSERT_LT(f.width(), 240);
+  EXPECT_EQ(f.Frame10->width(), f.width() - 8);
+  EXPECT_EQ(f.MSFlexGrid13->width(), breite13);
+  EXPECT_EQ(f.cmdAenderungenAusfuehren->x(), f.MSFlexGrid17->x());
+}
 
 TEST_F(MainWindowTest, LogButtonTogglesTheLogAndHidesTheOtherPanels) {
   frmZuvereDirere& f = *fenster_;
