@@ -45,8 +45,8 @@ void SpaltenAnpassen(QWidget& fenster, platform::ui::FlexGrid& grid) {
 
 void frmZuvereDirere::StartWerteSetzen() {
   Frame4->hide();
-  frame25->setFlat(true);
   frame25->setTitle("");
+  frame25->setStyleSheet("QGroupBox#Frame25 { border: 0; }");
 }
 
 void frmZuvereDirere::AnsichtSetzen(bool entwickler) {
