@@ -286,11 +286,15 @@ void PosixSerialPort::Output(std::string_view text) {
   }
 }
 
-bool PosixSerialPort::CDHolding() {
+bool PosixSerialPort::CDHolding() { return LineHeld(TIOCM_CAR); }
+
+bool PosixSerialPort::CTSHolding() { return LineHeld(TIOCM_CTS); }
+
+bool PosixSerialPort::LineHeld(int line) {
   RequireOpen();
   int lines = 0;
   if (::ioctl(fd_, TIOCMGET, &lines) != 0) return false;
-  return (lines & TIOCM_CAR) != 0;
+  return (lines & line) != 0;
 }
 
 bool PosixSerialPort::WaitForInput(int32_t milliseconds) {

@@ -42,6 +42,7 @@ class PosixSerialPort : public SerialPort {
   std::string Input() override;
   void Output(std::string_view text) override;
   bool CDHolding() override;
+  bool CTSHolding() override;
   bool WaitForInput(int32_t milliseconds) override;
 
   // The device file of the open port (empty while closed).
@@ -52,6 +53,8 @@ class PosixSerialPort : public SerialPort {
   void Close();
   void ApplySettings();
   void SwitchLine(int line, bool on);
+  // Whether modem line `line` (a TIOCM_ bit) is held; false when the device cannot tell.
+  bool LineHeld(int line);
   void RequireOpen() const;
   // Moves what the device holds into `received_`.
   void Drain();

@@ -72,6 +72,8 @@ class SerialPort {
 
   // Whether the carrier-detect line is held; false where the device has no modem lines.
   virtual bool CDHolding() = 0;
+  // Whether the clear-to-send line is held; false where the device has no modem lines.
+  virtual bool CTSHolding() = 0;
 
   // Blocks until bytes are waiting or `milliseconds` have passed; true when bytes wait.
   virtual bool WaitForInput(int32_t milliseconds) = 0;

@@ -92,6 +92,11 @@ bool RecordingSerialPort::CDHolding() {
   return carrier_;
 }
 
+bool RecordingSerialPort::CTSHolding() {
+  Check();
+  return clear_to_send_;
+}
+
 bool RecordingSerialPort::WaitForInput(int32_t milliseconds) {
   Check();
   if (received_.empty() && milliseconds > 0) {

@@ -32,6 +32,8 @@ class RecordingSerialPort : public SerialPort {
   void Feed(const std::string& bytes) { received_ += bytes; }
   // The carrier line as CDHolding reports it.
   void SetCarrier(bool held) { carrier_ = held; }
+  // The clear-to-send line as CTSHolding reports it.
+  void SetClearToSend(bool held) { clear_to_send_ = held; }
   // Makes every later member that needs an open port fail as a vanished device would.
   void FailFromNowOn() { failing_ = true; }
 
@@ -62,6 +64,7 @@ class RecordingSerialPort : public SerialPort {
   std::string Input() override;
   void Output(std::string_view text) override;
   bool CDHolding() override;
+  bool CTSHolding() override;
   bool WaitForInput(int32_t milliseconds) override;
 
  private:
@@ -78,6 +81,7 @@ class RecordingSerialPort : public SerialPort {
   bool rts_ = false;
   bool open_ = false;
   bool carrier_ = false;
+  bool clear_to_send_ = false;
   bool failing_ = false;
   std::string received_;
   // When the last queued byte has left the line.
