@@ -31,6 +31,8 @@ constexpr std::array<int, 10> kText10Rows = {45, 73, 150, 178, 255, 283, 311, 33
 Frame7::Frame7(QWidget* parent) : QGroupBox("Frame7 Einstellungen", parent) {
   setObjectName("Frame7");
   resize(640, 470);
+  // Hidden until the menu "Mail Einstellungen" shows it, also inside a shown window.
+  setVisible(false);
 
   const std::array<const char*, 4> captions = {"LPEXV3 Daten senden", "Status Senden",
                                                "Export FTP-Server",

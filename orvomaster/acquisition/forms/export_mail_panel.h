@@ -12,7 +12,7 @@ class QPushButton;
 // status mails with their recipients, and the FTP export with its server, account, folder and
 // file. Its check boxes Check3(0) to (3) store their state in Orvo.INI at once; the text boxes
 // Text10(0) to (9) hold the addresses and the FTP settings, the password box Text10(6) masked.
-// The panel stands alone; the main window places it, hidden until the menu shows it.
+// The panel stands alone and starts hidden; the main window places it and its menu shows it.
 namespace orvo {
 
 class Frame7 : public QGroupBox {

@@ -62,9 +62,10 @@ TEST_F(ExportMailPanelTest, EachCheckBoxStoresItsKeyAtOnce) {
   EXPECT_EQ(Ini("ftpExportSendStatus"), "1");
 }
 
-// The boxes carry the design's names, the password box hides what is typed, and "&Zurück"
-// hides the panel.
+// The boxes carry the design's names, the password box hides what is typed, and the panel,
+// hidden at first, is hidden again by "&Zurück".
 TEST_F(ExportMailPanelTest, PasswordMaskedAndBackHides) {
+  EXPECT_TRUE(panel_.isHidden());
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(panel_.findChild<QLineEdit*>(QString("Text10(%1)").arg(i)), panel_.Text10[i]) << i;
   }
