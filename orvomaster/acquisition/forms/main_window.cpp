@@ -12,6 +12,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
+#include "orvomaster/acquisition/forms/export_mail_panel.h"
 #include "orvomaster/acquisition/forms/run_switches.h"
 #include "orvomaster/acquisition/forms/window_texts.h"
 #include "orvomaster/acquisition/operating_hours_panel.h"
@@ -129,8 +130,9 @@ void frmZuvereDirere::CreateFrames() {
 
   Frame2 = Rahmen(w, "Frame2", "Slaveinfo", 0, kUntenOben, kUntenBreite, 4695);
   Frame2->hide();
-  Frame7 = Rahmen(w, "Frame7", "Einstellungen", 0, 2280, kUntenBreite, 6000);
-  Frame7->hide();
+  // The export, mail and FTP settings, a panel of their own that starts hidden.
+  Frame7 = new orvo::Frame7(w);
+  Frame7->setGeometry(Px(0), Px(2280), Px(kUntenBreite), Px(6000));
 
   Frame6 = Rahmen(w, "Frame6", "Import", 0, 4080, kUntenBreite, 4695);
   Frame6->hide();

@@ -165,7 +165,7 @@ class frmZuvereDirere : public QMainWindow {
   QGroupBox* Frame4 = nullptr;      // "Log"
   QGroupBox* Frame5 = nullptr;      // "Slaveinfo"
   QGroupBox* Frame6 = nullptr;      // file import
-  QGroupBox* Frame7 = nullptr;      // export, mail and FTP settings (placed by its own class)
+  QGroupBox* Frame7 = nullptr;      // export, mail and FTP settings (class Frame7)
   QGroupBox* Frame9 = nullptr;      // button column
   QGroupBox* Frame10 = nullptr;     // raw data
   QGroupBox* Frame11 = nullptr;     // "Modem"
