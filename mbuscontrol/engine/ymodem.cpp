@@ -47,15 +47,6 @@ void BuildYmodemBlock(unsigned char number, const unsigned char* data, int count
   out[4 + size] = static_cast<unsigned char>(crc & 0xFF);
 }
 
-void BuildYmodemHeaderBlock(const std::string& name, int64_t size, unsigned char* out) {
-  std::string data = name.substr(0, 100);
-  data.push_back('\0');
-  data += std::to_string(size);
-  data.push_back(' ');
-  BuildYmodemBlock(0, reinterpret_cast<const unsigned char*>(data.data()),
-                   static_cast<int>(data.size()), 128, 0, out);
-}
-
 std::string YmodemTargetName(const std::string& announced) {
   const size_t slash = announced.find_last_of("/\\");
   std::string name = slash == std::string::npos ? announced : announced.substr(slash + 1);

@@ -50,9 +50,6 @@ uint16_t YmodemCrc16(const unsigned char* data, size_t n);
 void BuildYmodemBlock(unsigned char number, const unsigned char* data, int count, int size,
                       unsigned char fill, unsigned char* out);
 
-// Block 0 of a file: its name, a zero byte, the size in decimal, a blank, zeros (133 bytes).
-void BuildYmodemHeaderBlock(const std::string& name, int64_t size, unsigned char* out);
-
 // The name under which a file announced as `announced` is created in the target folder: the
 // part after the last "/" or "\", control characters as "_", at most 255 bytes. Empty when
 // nothing usable is left (an empty name, "." or "..").
