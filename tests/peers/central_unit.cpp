@@ -108,6 +108,11 @@ void CentralUnit::SetYmodemFaults(const CentralYmodemFaults& faults) {
   faults_ = faults;
 }
 
+void CentralUnit::SetPacing(int baud) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pacingBaud_ = baud;
+}
+
 void CentralUnit::OfferFile(std::string name, std::string data) {
   std::lock_guard<std::mutex> lock(mutex_);
   sendName_ = std::move(name);
@@ -324,8 +329,23 @@ void CentralUnit::SendCurrentBlock(Sink& sink) {
   }
   const bool bad = faults_.badCrcAt == k;
   if (bad) faults_.badCrcAt = 0;
-  sink.Send(kReplyDelay,
-            Block(k, sendData_.substr(static_cast<size_t>(k - 1) * 1024, 1024), 1024, '\x1A', bad));
+  SendBlock(Block(k, sendData_.substr(static_cast<size_t>(k - 1) * 1024, 1024), 1024, '\x1A', bad),
+            sink);
+}
+
+void CentralUnit::SendBlock(const std::string& block, Sink& sink) {
+  if (pacingBaud_ <= 0) {
+    sink.Send(kReplyDelay, block);
+    return;
+  }
+  // Pieces whose due times follow the nominal rate; whole milliseconds keep them 3 ms apart
+  // at most for rates from 38400 baud on.
+  constexpr size_t kPiece = 10;
+  constexpr long long kTurnaroundMs = 5;
+  for (size_t at = 0; at < block.size(); at += kPiece) {
+    const long long due = kTurnaroundMs + static_cast<long long>(at) * 11000 / pacingBaud_;
+    sink.Send(milliseconds(due), block.substr(at, kPiece));
+  }
 }
 
 void CentralUnit::TakeSenderAnswer(Sink& sink) {

@@ -57,6 +57,9 @@ class CentralUnit : public PeerDevice {
   void SetSlaveList(std::vector<std::string> entries);
   void SetImage(std::string image);
   void SetYmodemFaults(const CentralYmodemFaults& faults);
+  // Paces the sender's blocks to `baud` (11 bits a byte) in pieces at most 3 ms apart, after a
+  // short turnaround; 0 sends each block at once after the usual reply delay.
+  void SetPacing(int baud);
   // The unit sends `name` by YMODEM once the control asks with "C".
   void OfferFile(std::string name, std::string data);
   // After its answer to the next command the unit becomes a YMODEM receiver asking with "C".
@@ -81,6 +84,7 @@ class CentralUnit : public PeerDevice {
   void PassThrough(const std::string& frame, Sink& sink);
   void TakeSenderAnswer(Sink& sink);
   void SendCurrentBlock(Sink& sink);
+  void SendBlock(const std::string& block, Sink& sink);
   void TakeUploadBlock(Sink& sink);
   void TakeRecordEcho(Sink& sink);
 
@@ -90,6 +94,7 @@ class CentralUnit : public PeerDevice {
   std::vector<std::string> slaveList_;
   std::string image_;
   CentralYmodemFaults faults_;
+  int pacingBaud_ = 0;
   Mode mode_ = Mode::kCommands;
   std::string buffer_;
   // The sender: file name, data and the number of the block last sent (-1 none yet).
