@@ -4,7 +4,7 @@
 // acknowledgements) must not stretch the download: the target is at least 0.9. Exits 1 when
 // the figure stays below it or the log does not hold every record of the image.
 //
-//   mbus_service_download_benchmark [KiB]   (default 256)
+//   mbus_service_download_benchmark [KiB [debug log]]   (default 256, no debug log)
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "mbuscontrol/engine/locks.h"
 #include "mbuscontrol/engine/mb_channel.h"
 #include "mbuscontrol/engine/mb_port.h"
+#include "mbuscontrol/engine/options.h"
 #include "mbuscontrol/engine/port_description.h"
 #include "tests/peers/central_unit.h"
 #include "tests/peers/peer_server.h"
@@ -52,6 +53,7 @@ int MakeImage(size_t size, std::string& image) {
 
 int main(int argc, char** argv) {
   const size_t kib = argc > 1 ? static_cast<size_t>(std::atoi(argv[1])) : 256;
+  if (argc > 2) mbus::SetMBusDebugFileName(argv[2]);
   std::string image;
   const int records = MakeImage(kib * 1024, image);
 
