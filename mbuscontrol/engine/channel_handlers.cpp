@@ -1,10 +1,16 @@
 // The handler table of the channels.
 #include "mbuscontrol/engine/channel_handlers.h"
 
+#include "mbuscontrol/engine/service_steps.h"
+
 namespace mbus {
 
 MBChannelHandlerTable& MBChannelHandlers() {
-  static MBChannelHandlerTable table;
+  static MBChannelHandlerTable table = [] {
+    MBChannelHandlerTable parts;
+    RegisterServiceSteps(parts);
+    return parts;
+  }();
   return table;
 }
 

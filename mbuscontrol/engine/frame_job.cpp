@@ -160,6 +160,8 @@ int32_t MBChannel::StartCommand(const std::string& text, MBListenCommand command
           break;
         }
         case MBSendKind::kHex:
+          layer2.layer1.logMaskStart = sent.logMaskStart;
+          layer2.layer1.logMaskCount = sent.logMaskCount;
           ok = layer2.SendHex(sent.sendBuffer.data(), sent.sendLength);
           break;
         case MBSendKind::kNothing:

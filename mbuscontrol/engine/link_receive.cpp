@@ -291,6 +291,7 @@ int MBLayer2::ReceiveTelegram(unsigned char* C, unsigned char* A, unsigned char*
   ReceiveResults out{C, A, CI, data, len, receivedSomething};
   int code = ReceivePass(*this, out, false);
   while (code == kClassifyAgain) code = ReceivePass(*this, out, true);
+  if (code != kReceivePending) receivedLength = *len;
   return code;
 }
 

@@ -329,9 +329,10 @@ TEST_F(LinkReceiveTest, ServiceReplyExpectedTurnsUnknownEscRepliesIntoCode2) {
 
 TEST_F(LinkReceiveTest, YmodemModeHandsBlocksToTheBlockStore) {
   layer->layer1.ymodemMode = 1;
-  // The block store is not built yet and judges everything as unexpected.
-  EXPECT_EQ(Receive(Hex("06")).code, kReceiveYmodemBad);
-  EXPECT_EQ(Receive(Hex("15")).code, kReceiveYmodemBad);
+  // The block store judges them: an ACK, a NAK (not a 15h envelope), a stray byte.
+  EXPECT_EQ(Receive(Hex("06")).code, 16);
+  EXPECT_EQ(Receive(Hex("15")).code, 17);
+  EXPECT_EQ(Receive(Hex("06 06")).code, kReceiveYmodemBad);
   // Other start bytes are classified as without YMODEM.
   EXPECT_EQ(Receive(Hex("10 5B FE 59 16")).code, kReceiveShortFrame);
 }

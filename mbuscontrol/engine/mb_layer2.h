@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mbuscontrol/engine/fcb_state.h"
 #include "mbuscontrol/engine/mb_layer1.h"
@@ -72,12 +73,12 @@ class MBLayer2 {
   void PRIOSCheckAndDecryptRadioTelegram();
 
   // Judges the received bytes as a YMODEM answer or block while layer1.ymodemMode is set, stores
-  // a good block and returns a receive code 10..19. Not built yet: it reports 15 (bad or
-  // unexpected) and stores nothing.
+  // a good block (in `ymodemBuffer` or the file) and returns a receive code 10..19 (ymodem.h).
+  // A file download whose block 0 names no usable file ends with 14, as a CAN would.
   int YMODEMStoreAndTestBlock();
 
-  // Converts a received central-unit slave list into the layer's slave-list text. Not built yet:
-  // it does nothing.
+  // Converts a received central-unit slave list into `slaveList` (51-character lines) and sets
+  // `slaveListReady`; takes MBusLockResultList for the text.
   void PrepareHauszentraleSlaveList();
 
   uint8_t lastCField;            // C field of the last frame built; 255 after a raw send
@@ -89,6 +90,22 @@ class MBLayer2 {
   // it with MBusLockResultList.
   std::string slaveList;
   int32_t slaveListReady = 0;  // the central unit's slave list was prepared from an answer
+  // Bytes of the last classified reception (after echo and envelopes) at the start of
+  // layer1.receiveBuffer; what a text answer is echoed from.
+  int32_t receivedLength = 0;
+
+  // A YMODEM transfer or memory download (ymodem.h), kept by the listen thread.
+  std::vector<unsigned char> ymodemBuffer;  // memory image, or the block to send
+  int32_t ymodemBufferPos = 0;              // image bytes stored; 1 marks an upload
+  int32_t ymodemBlockNumber = 0;            // next expected block; the record-line counter
+  int32_t ymodemState = 0;
+  int32_t ymodemErrorCount = 0;
+  // Empty for a memory download; the target folder until block 0 names the file, then its
+  // path; the file to send for an upload.
+  std::string ymodemFileName;
+  int64_t ymodemFileBytes = 0;
+  int64_t ymodemFileSize = 0;
+  int ymodemFile = -1;  // descriptor of the open file, -1 when none
 
  private:
   // The C field after the FCB step for its class; kSndUd is the kind for SND_UD codes.

@@ -1,0 +1,23 @@
+// The central-unit service steps of a channel's script: jobs 100 and 121 to 129 send the
+// service protocol's escape sequences, job 229 listens for a record download; listen state 200
+// carries a YMODEM transfer (memory image, file download or upload), listen state 300 the
+// reading lines of a record download.
+#ifndef MBUSCONTROL_ENGINE_SERVICE_STEPS_H_
+#define MBUSCONTROL_ENGINE_SERVICE_STEPS_H_
+
+#include <ctime>
+#include <string>
+
+namespace mbus {
+
+struct MBChannelHandlerTable;
+
+// Enters the service jobs and listen states into `table`.
+void RegisterServiceSteps(MBChannelHandlerTable& table);
+
+// The clock text of job 128: hh:mm:ss%DD.MM.YY%d with d the weekday, '1' Sunday to '7' Saturday.
+std::string ServiceClockText(const std::tm& local);
+
+}  // namespace mbus
+
+#endif  // MBUSCONTROL_ENGINE_SERVICE_STEPS_H_
