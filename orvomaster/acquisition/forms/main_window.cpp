@@ -42,6 +42,8 @@ QGroupBox* Rahmen(QWidget* parent, const char* name, const char* caption, int le
   auto* rahmen = new QGroupBox(Q(caption), parent);
   rahmen->setObjectName(name);
   rahmen->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  // Frames lie over one another as on the design: each covers what lies beneath it.
+  rahmen->setAutoFillBackground(true);
   return rahmen;
 }
 
@@ -132,7 +134,8 @@ void frmZuvereDirere::CreateFrames() {
   Frame2->hide();
   // The export, mail and FTP settings, a panel of their own that starts hidden.
   Frame7 = new orvo::Frame7(w);
-  Frame7->setGeometry(Px(0), Px(2280), Px(kUntenBreite), Px(6000));
+  Frame7->setGeometry(Px(0), Px(2280), Px(kUntenBreite), Px(7050));
+  Frame7->setAutoFillBackground(true);
 
   Frame6 = Rahmen(w, "Frame6", "Import", 0, 4080, kUntenBreite, 4695);
   Frame6->hide();
@@ -256,6 +259,7 @@ void frmZuvereDirere::PlacePanels() {
   korrektur->move(Px(120), Px(240));
 
   frame18 = new Frame18(Hauptflaeche);
+  frame18->setAutoFillBackground(true);
   frame18->hide();
   frame18->lbstatus = lbstatus;
   frame18->Frame6 = Frame6;

@@ -140,6 +140,7 @@ void frmZuvereDirere::mnuImport_Click() {
   if (Frame6->isHidden()) {
     Frame6->move(0, Px(4080));
     Frame6->show();
+    Frame6->raise();
   } else {
     Frame6->hide();
   }
@@ -154,12 +155,14 @@ void frmZuvereDirere::mnuMaileinstellungen_Click() {
   Frame7->setTitle(QString("Einstellungen [Rev%1]").arg(kProgrammRevision));
   Frame7->move(0, Px(2280));
   Frame7->show();
+  Frame7->raise();
 }
 
 void frmZuvereDirere::mnuTblZStaende_Click() {
   frame18->move(0, 0);
   if (frame18->isHidden()) {
     frame18->show();
+    frame18->raise();
     frame18->setTitle(QString::fromStdString(ZStaendeTitel(platform::fs::AppExeName())));
   } else {
     frame18->hide();

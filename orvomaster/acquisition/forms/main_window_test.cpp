@@ -466,6 +466,8 @@ TEST_F(MainWindowTest, MenusToggleTheirPanels) {
     EXPECT_EQ(f.Frame7->title().toStdString(), "Einstellungen [Rev0]");
     EXPECT_EQ(f.Frame7->pos(), QPoint(0, 2280 / 15));
   }
+  f.show();
+  ui::testing::SaveSnapshot(f, "main_window_mail_settings");
 
   // The raw-data check stops both timers and gets the collector grid.
   const ui::FlexGrid* uebergeben = nullptr;
