@@ -105,6 +105,12 @@ void MBChannel::ListenLoop() {
       ordinary = (modem == 0 || modem == 4) && state != 104 && !(state >= 400 && state <= 402) &&
                  !layer2.layer1.ymodemMode && !layer2.layer1.textMode;
       retries = currentSettings.COMRetries;
+      if (!ordinary) {
+        // The sequences of the other listen states read the answer from the receive buffer.
+        MBusLockGuard lock(MBusLockTelegram);
+        receiveLength = static_cast<int32_t>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), receiveBuffer.begin());
+      }
       if (code != kReceiveNothing && ordinary) {
         lastReceiveCode = code;
         {
