@@ -123,6 +123,9 @@ class ModemStepsTest : public ::testing::Test {
     auto channel = std::make_unique<MBChannel>(0);
     channel->LOGMaxEntries = 20;
     channel->TELConnectTimeout = 5;
+    // The modem's own answer time-out: short, so that a request without answer (the CR LF of
+    // the hang-up) does not stretch the test.
+    channel->TELAdditionalTelegramTimeout = 500;
     MBPortSettings settings = LineSettings(2);
     EXPECT_EQ(channel->OpenPort(nullptr, &settings, 0), 0);
     MBusLockGuard lock(MBusLockLayer);

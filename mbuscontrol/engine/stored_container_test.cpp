@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mbuscontrol/engine/mb_channel.h"
+#include "mbuscontrol/engine/options.h"
 #include "mbuscontrol/engine/testing/channel_lines.h"
 #include "tests/peers/mbus_line.h"
 #include "tests/peers/ring_memory.h"
@@ -110,6 +111,27 @@ TEST(StoredContainerTest, LongFrameTypeFollowsTheInnerCI) {
     EXPECT_EQ(entry.longFrameType, type) << std::hex << int{ci};
     EXPECT_EQ(entry.received.size(), frame.size());
   }
+}
+
+TEST(StoredContainerTest, StoredRadioTelegramIsDecryptedWhenUnpacked) {
+  MBusDESKey = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+  // A 54-byte radio frame of version 07h: its 32 protected bytes are scrambled.
+  Bytes frame = {0x68, 0x30, 0x30, 0x68, 0x08, 0x01, 0x72, 0x78, 0x56, 0x34, 0x12, 0x2D,
+                 0x2C, 0x07, 0x07, 0x21, 0x00, 0x00, 0x00, 0x0F};
+  frame.insert(frame.end(), 32, 0x00);
+  frame[20] = 0x55;  // an all-zero first block is taken as plain
+  unsigned char sum = 0;
+  for (size_t i = 4; i < frame.size(); ++i) sum = static_cast<unsigned char>(sum + frame[i]);
+  frame.push_back(sum);
+  frame.push_back(0x16);
+  const Bytes record = Record(frame);
+  MBChannelLogEntry entry = EntryOf(StoredContainer(record.data(), static_cast<int>(record.size())));
+  UnpackStoredTelegram(entry);
+  ResetMBusKeys();
+  ASSERT_EQ(entry.received.size(), 53u);
+  EXPECT_EQ(static_cast<unsigned char>(entry.received[19]), 0x02);
+  EXPECT_EQ(static_cast<unsigned char>(entry.received[20]), 0x6C);
+  EXPECT_EQ(entry.timeStamp, "20041231235900");
 }
 
 }  // namespace
