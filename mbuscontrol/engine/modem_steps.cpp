@@ -95,8 +95,8 @@ int32_t ModemJob(MBChannel& channel) {
     settings = channel.currentSettings;
     toneDial = layer.toneOrPulseDial;
   }
-  const std::string text = std::to_string(job.code) + "|COM" + std::to_string(job.parameter) +
-                           "|" + std::to_string(job.parameter2) + "|" + job.data;
+  const std::string text = std::to_string(job.code) + "|COM" + std::to_string(job.parameter) + "|" +
+                           std::to_string(job.parameter2) + "|" + job.data;
   const int32_t logResult = dial ? 4 : 0;
   if (channel.OpenPort(nullptr, &settings, 0) != 0) {
     ++channel.modemRetryCounter;
@@ -247,8 +247,8 @@ int32_t RestorePort(MBChannel& channel, int32_t) {
     MBLayer1& l1 = channel.layer->layer2.layer1;
     if (l1.CInit(s.COMPort, s.COMBaudrate, s.COMDatabits, s.COMStopbits, s.COMParity,
                  s.COMRTSOption, s.COMDTROption, s.COMHighSpeed, 0)) {
-      l1.MInit(s.COMTimeout, s.COMTimeoutOffset, s.COMTimeoutByte, s.COMDeadtime,
-               s.COMTimeoutParam, s.COMFIFOOn);
+      l1.MInit(s.COMTimeout, s.COMTimeoutOffset, s.COMTimeoutByte, s.COMDeadtime, s.COMTimeoutParam,
+               s.COMFIFOOn);
     }
     channel.savedSettings.COMPort = -1;
   }

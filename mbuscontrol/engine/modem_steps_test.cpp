@@ -38,7 +38,7 @@ TEST(ModemCommandTest, DialAndCommandBytes) {
       {"0123", 0, 0, "ATDP0123\r\n"},
       {"<ATX3&K0>0123", 1, 0, "ATX3&K0DT0123\r\n"},
       {"<at>P9", 1, 0, "atDP9\r\n"},
-      {"<ATZ", 1, 0, "ATZDT\r\n"},   // no closing '>': all of it is the command start
+      {"<ATZ", 1, 0, "ATZDT\r\n"},         // no closing '>': all of it is the command start
       {"<XY>12", 1, 0, "ATDT<XY>12\r\n"},  // no AT after '<': the whole text is the number
       {"0123", 1, 1, "ATDT0123\r"},
       {"0123", 1, 2, "ATDT0123\n"},
@@ -102,8 +102,8 @@ class ModemStepsTest : public ::testing::Test {
         installer_(lines_),
         behind_(std::make_shared<peers::MBusLine>()),
         own_(std::make_shared<peers::MBusLine>()),
-        modem_(std::make_shared<peers::HayesModem>(Config(peers::DialOutcome::kConnect9600),
-                                                   behind_)),
+        modem_(
+            std::make_shared<peers::HayesModem>(Config(peers::DialOutcome::kConnect9600), behind_)),
         ports_({modem_, own_}) {
     modem_->SetLines(lines_);
     behind_->AddSlave(testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));

@@ -149,8 +149,8 @@ void UnpackStoredTelegram(MBChannelLogEntry& entry) {
     }
   } else if (f >= 11 && p[0] == 0xD8) {
     const int L = p[1] | p[2] << 8;
-    if (p[5] != 0xD8 || p[1] != p[3] || p[2] != p[4] || L != recordLength - 8 ||
-        p[f - 1] != 0x16 || Sum(p + 6, p + f - 2) != p[f - 2]) {
+    if (p[5] != 0xD8 || p[1] != p[3] || p[2] != p[4] || L != recordLength - 8 || p[f - 1] != 0x16 ||
+        Sum(p + 6, p + f - 2) != p[f - 2]) {
       return;
     }
     entry.result = 3;

@@ -82,7 +82,8 @@ TEST(StoredContainerTest, ContainersThatFailTheChecksStayAsTheyAre) {
   const Bytes shortFrame(frame.begin(), frame.begin() + 20);
   for (const Bytes& inner : {badSum, badStop, shortFrame}) {
     const Bytes record = Record(inner);
-    MBChannelLogEntry entry = EntryOf(StoredContainer(record.data(), static_cast<int>(record.size())));
+    MBChannelLogEntry entry =
+        EntryOf(StoredContainer(record.data(), static_cast<int>(record.size())));
     const MBChannelLogEntry before = entry;
     UnpackStoredTelegram(entry);
     EXPECT_EQ(entry.received, before.received);
@@ -103,10 +104,12 @@ TEST(StoredContainerTest, LongFrameTypeFollowsTheInnerCI) {
   for (const auto& [ci, type] : cases) {
     Bytes frame = {0x68, 0x05, 0x05, 0x68, 0x08, 0x01, ci, 0x01, 0x02, 0x00, 0x16};
     unsigned char sum = 0;
-    for (int i = 4; i < 9; ++i) sum = static_cast<unsigned char>(sum + frame[static_cast<size_t>(i)]);
+    for (int i = 4; i < 9; ++i)
+      sum = static_cast<unsigned char>(sum + frame[static_cast<size_t>(i)]);
     frame[9] = sum;
     const Bytes record = Record(frame);
-    MBChannelLogEntry entry = EntryOf(StoredContainer(record.data(), static_cast<int>(record.size())));
+    MBChannelLogEntry entry =
+        EntryOf(StoredContainer(record.data(), static_cast<int>(record.size())));
     UnpackStoredTelegram(entry);
     EXPECT_EQ(entry.longFrameType, type) << std::hex << int{ci};
     EXPECT_EQ(entry.received.size(), frame.size());
@@ -116,8 +119,8 @@ TEST(StoredContainerTest, LongFrameTypeFollowsTheInnerCI) {
 TEST(StoredContainerTest, StoredRadioTelegramIsDecryptedWhenUnpacked) {
   MBusDESKey = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
   // A 54-byte radio frame of version 07h: its 32 protected bytes are scrambled.
-  Bytes frame = {0x68, 0x30, 0x30, 0x68, 0x08, 0x01, 0x72, 0x78, 0x56, 0x34, 0x12, 0x2D,
-                 0x2C, 0x07, 0x07, 0x21, 0x00, 0x00, 0x00, 0x0F};
+  Bytes frame = {0x68, 0x30, 0x30, 0x68, 0x08, 0x01, 0x72, 0x78, 0x56, 0x34,
+                 0x12, 0x2D, 0x2C, 0x07, 0x07, 0x21, 0x00, 0x00, 0x00, 0x0F};
   frame.insert(frame.end(), 32, 0x00);
   frame[20] = 0x55;  // an all-zero first block is taken as plain
   unsigned char sum = 0;
@@ -125,7 +128,8 @@ TEST(StoredContainerTest, StoredRadioTelegramIsDecryptedWhenUnpacked) {
   frame.push_back(sum);
   frame.push_back(0x16);
   const Bytes record = Record(frame);
-  MBChannelLogEntry entry = EntryOf(StoredContainer(record.data(), static_cast<int>(record.size())));
+  MBChannelLogEntry entry =
+      EntryOf(StoredContainer(record.data(), static_cast<int>(record.size())));
   UnpackStoredTelegram(entry);
   ResetMBusKeys();
   ASSERT_EQ(entry.received.size(), 53u);

@@ -38,7 +38,8 @@ void SendReqUd2(MBChannel& channel, int32_t address) {
   MBusLockGuard layerLock(MBusLockLayer);
   MBusLockGuard lock(MBusLockSendShortFrame);
   channel.receivedSomething = 0;
-  if (channel.layer) channel.layer->layer2.SendShortFrame(0x5B, static_cast<unsigned char>(address));
+  if (channel.layer)
+    channel.layer->layer2.SendShortFrame(0x5B, static_cast<unsigned char>(address));
 }
 
 // Asks for the memory block at `blockAddress` (an application reset with subcode B0h) and moves
@@ -174,8 +175,8 @@ void LogStoredRecord(MBChannel& channel, const unsigned char* record, int length
   const std::vector<unsigned char> container = StoredContainer(record, length);
   static const char kText[] = "5|253||";
   channel.AddLogEntry(kText, 7, nullptr, 0, 0, 0, 0, 0, 0, 0);
-  channel.CompleteLogEntry(nullptr, 0, container.data(), static_cast<int32_t>(container.size()),
-                           3, 0x08, 0xFD, 0x72, 1, 1);
+  channel.CompleteLogEntry(nullptr, 0, container.data(), static_cast<int32_t>(container.size()), 3,
+                           0x08, 0xFD, 0x72, 1, 1);
 }
 
 }  // namespace

@@ -152,10 +152,35 @@ TEST_F(StoredTelegramsTest, BadAndMissingAnswersEndTheReadout) {
 TEST_F(StoredTelegramsTest, ReadStoreInfoTakesTheBlockAndTheLimit) {
   // 04 FD 21: page 1Eh, block 45h (bits 9-15), byte 17h; 04 FD 2F: limit 12.
   const uint32_t where = 0x1Eu << 16 | 0x45u << 9 | 0x17u;
-  Bytes body = {0x08, 0x05, 0x72, 0x78, 0x56, 0x34, 0x12, 0x24, 0x23, 0x90, 0x0E, 0x01,
-                0x00, 0x00, 0x00, 0x04, 0xFD, 0x21, static_cast<unsigned char>(where),
-                static_cast<unsigned char>(where >> 8), static_cast<unsigned char>(where >> 16),
-                0x00, 0x04, 0xFD, 0x2F, 0x0C, 0x00, 0x00, 0x00};
+  Bytes body = {0x08,
+                0x05,
+                0x72,
+                0x78,
+                0x56,
+                0x34,
+                0x12,
+                0x24,
+                0x23,
+                0x90,
+                0x0E,
+                0x01,
+                0x00,
+                0x00,
+                0x00,
+                0x04,
+                0xFD,
+                0x21,
+                static_cast<unsigned char>(where),
+                static_cast<unsigned char>(where >> 8),
+                static_cast<unsigned char>(where >> 16),
+                0x00,
+                0x04,
+                0xFD,
+                0x2F,
+                0x0C,
+                0x00,
+                0x00,
+                0x00};
   Bytes frame = {0x68, static_cast<unsigned char>(body.size()),
                  static_cast<unsigned char>(body.size()), 0x68};
   unsigned char sum = 0;

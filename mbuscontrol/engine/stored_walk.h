@@ -16,12 +16,12 @@ constexpr int kStoredBlockSize = 512;
 // the border); it is empty while no readout runs.
 struct MBStoredWalk {
   std::vector<unsigned char> buffer;
-  int32_t position = 0;     // byte of the buffer the walk stands on (a record's last byte)
-  int32_t errorCount = 0;   // bad block answers so far
-  bool firstBlock = true;   // no block read yet: the walk starts below the erased space
-  int32_t lastNumber = -1;  // stored-telegram number of the last record
-  int32_t distinct = 0;     // distinct stored-telegram numbers met so far
-  int32_t limit = 255;      // how many distinct stored telegrams to log; 0 all
+  int32_t position = 0;      // byte of the buffer the walk stands on (a record's last byte)
+  int32_t errorCount = 0;    // bad block answers so far
+  bool firstBlock = true;    // no block read yet: the walk starts below the erased space
+  int32_t lastNumber = -1;   // stored-telegram number of the last record
+  int32_t distinct = 0;      // distinct stored-telegram numbers met so far
+  int32_t limit = 255;       // how many distinct stored telegrams to log; 0 all
   int32_t blockAddress = 0;  // page in the high byte, block in the low 7 bits
 };
 

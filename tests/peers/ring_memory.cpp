@@ -20,9 +20,7 @@ unsigned char Sum(const std::string& s, size_t from, size_t to) {
 }
 
 // The 12-byte header of the device's answers.
-std::string Header() {
-  return std::string("\x78\x56\x34\x12\x24\x23\x90\x0E\x01\x00\x00\x00", 12);
-}
+std::string Header() { return std::string("\x78\x56\x34\x12\x24\x23\x90\x0E\x01\x00\x00\x00", 12); }
 
 void AppendInt32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
@@ -118,7 +116,8 @@ std::string RingMemoryDevice::BlockAnswer(int32_t blockAddress, int dataBytes) c
   body += '\x0F';
   const auto found = blocks_.find(IndexOfAddress(blockAddress));
   for (int i = 0; i < dataBytes; ++i) {
-    body += static_cast<char>(found == blocks_.end() ? 0xFF : found->second[static_cast<size_t>(i)]);
+    body +=
+        static_cast<char>(found == blocks_.end() ? 0xFF : found->second[static_cast<size_t>(i)]);
   }
   const auto L = static_cast<char>(body.size() & 0xFF);
   const auto H = static_cast<char>(body.size() >> 8);
@@ -145,8 +144,8 @@ void RingMemoryDevice::Answer(const std::string& frame, Sink& sink) {
   }
   const auto ci = static_cast<unsigned char>(frame[6]);
   if (ci == 0x50 && frame.size() >= 11 && static_cast<unsigned char>(frame[7]) == 0xB0) {
-    const int32_t block = static_cast<unsigned char>(frame[8]) << 8 |
-                          static_cast<unsigned char>(frame[9]);
+    const int32_t block =
+        static_cast<unsigned char>(frame[8]) << 8 | static_cast<unsigned char>(frame[9]);
     requested_.push_back(block);
     if (faults_.silentBlocks > 0) {
       --faults_.silentBlocks;
