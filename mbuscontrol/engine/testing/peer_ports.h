@@ -19,6 +19,9 @@ class PeerPorts {
   PeerPorts(const PeerPorts&) = delete;
   PeerPorts& operator=(const PeerPorts&) = delete;
 
+  // A temporary folder of the test (removed with the ports).
+  const std::filesystem::path& Dir() const { return dir_; }
+
  private:
   peers::PeerServer server_;
   std::filesystem::path dir_;
