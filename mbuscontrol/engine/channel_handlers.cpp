@@ -1,16 +1,27 @@
 // The handler table of the channels.
 #include "mbuscontrol/engine/channel_handlers.h"
 
+#include "mbuscontrol/engine/modem_steps.h"
 #include "mbuscontrol/engine/service_steps.h"
+#include "mbuscontrol/engine/stored_telegrams.h"
 
 namespace mbus {
 
+namespace {
+
+// The table with the steps of the parts built so far.
+MBChannelHandlerTable BuiltTable() {
+  MBChannelHandlerTable table;
+  AddModemSteps(table);
+  RegisterServiceSteps(table);
+  AddStoredTelegramSteps(table);
+  return table;
+}
+
+}  // namespace
+
 MBChannelHandlerTable& MBChannelHandlers() {
-  static MBChannelHandlerTable table = [] {
-    MBChannelHandlerTable parts;
-    RegisterServiceSteps(parts);
-    return parts;
-  }();
+  static MBChannelHandlerTable table = BuiltTable();
   return table;
 }
 

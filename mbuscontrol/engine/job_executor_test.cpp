@@ -86,10 +86,10 @@ TEST(JobExecutorTest, WaitForTheMinutePastMidnightWaitsForMidnight) {
 int32_t RegisteredJob(MBChannel&) { return 42; }
 
 TEST(JobExecutorTest, RegisteredJobsRunThroughTheHandlerTable) {
-  MBChannelHandlers().jobs[31] = RegisteredJob;
+  MBChannelHandlers().jobs[33] = RegisteredJob;
   MBChannel channel(kMBusChannelCount);
-  EXPECT_EQ(Steps(channel, 31, 0), (std::vector<int32_t>{42, 0}));
-  MBChannelHandlers().jobs.erase(31);
+  EXPECT_EQ(Steps(channel, 33, 0), (std::vector<int32_t>{42, 0}));
+  MBChannelHandlers().jobs.erase(33);
 }
 
 TEST(JobExecutorTest, LayerResetLogsAndKeepsTheFcbTables) {

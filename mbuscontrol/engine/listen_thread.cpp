@@ -105,6 +105,13 @@ void MBChannel::ListenLoop() {
       ordinary = (modem == 0 || modem == 4) && state != 104 && !(state >= 400 && state <= 402) &&
                  !layer2.layer1.ymodemMode && !layer2.layer1.textMode;
       retries = currentSettings.COMRetries;
+      if (!ordinary && !layer2.layer1.ymodemMode && !layer2.layer1.textMode) {
+        // The modem and stored-telegram sequences read the answer from the receive buffer; the
+        // file and text downloads collect their bytes themselves.
+        MBusLockGuard lock(MBusLockTelegram);
+        receiveLength = static_cast<int32_t>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), receiveBuffer.begin());
+      }
       if (code != kReceiveNothing && ordinary) {
         lastReceiveCode = code;
         {

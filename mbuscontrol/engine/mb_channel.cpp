@@ -87,6 +87,12 @@ void MBChannel::SetListenCommand(MBListenCommand command) {
   command_.generation = ++commandGeneration_;
 }
 
+void MBChannel::ContinueListenCommand(MBListenCommand command) {
+  std::lock_guard<std::mutex> lock(commandMutex_);
+  command.generation = command_.generation;
+  command_ = std::move(command);
+}
+
 MBListenCommand MBChannel::ListenCommand() {
   std::lock_guard<std::mutex> lock(commandMutex_);
   return command_;

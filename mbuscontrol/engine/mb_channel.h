@@ -20,6 +20,7 @@
 #include "mbuscontrol/engine/mb_layer7.h"
 #include "mbuscontrol/engine/mb_telegram.h"
 #include "mbuscontrol/engine/port_settings.h"
+#include "mbuscontrol/engine/stored_walk.h"
 
 namespace mbus {
 
@@ -132,6 +133,9 @@ class MBChannel {
   void ResumeListenThread();
   // A copy of the listen command.
   MBListenCommand ListenCommand();
+  // Replaces the listen command by the next step of the same sequence (a new listen state or
+  // send buffer): unlike SetListenCommand it stays the same command, so its finish clears it.
+  void ContinueListenCommand(MBListenCommand command);
   // Sleeps ms milliseconds; returns false at once when the channel stops.
   bool Sleep(int ms);
   // True while the channel has a listen thread.
@@ -179,6 +183,7 @@ class MBChannel {
   // Telegram log, under MBusLockLog.
   std::atomic<int32_t> LOGMaxEntries{0};
   std::vector<std::unique_ptr<MBChannelLogEntry>> log;
+  MBStoredWalk storedWalk;  // the stored-telegram readout, under MBusLockLog
 
   // Script state; the queue and the current job under MBusLockJobQueue.
   std::vector<std::unique_ptr<MBChannelJob>> jobQueue;

@@ -10,6 +10,33 @@ using std::chrono::milliseconds;
 HayesModem::HayesModem(HayesModemConfig config, std::shared_ptr<PeerDevice> device)
     : config_(config), device_(std::move(device)) {}
 
+HayesModem::~HayesModem() {
+  if (lines_) lines_->OnDtrDrop(nullptr);
+}
+
+void HayesModem::SetLines(std::shared_ptr<platform::serial::testing::ModemLines> lines) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lines_ = std::move(lines);
+  // V.250 &D2: the modem hangs up when the terminal drops DTR.
+  lines_->OnDtrDrop([this] {
+    std::lock_guard<std::mutex> guard(mutex_);
+    EndCall();
+  });
+}
+
+void HayesModem::LoseCarrier() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  EndCall();
+}
+
+void HayesModem::EndCall() {
+  if (connected_) device_->LineDropped();
+  connected_ = false;
+  data_mode_ = false;
+  pluses_ = 0;
+  if (lines_) lines_->DropCarrier();
+}
+
 void HayesModem::SetConfig(const HayesModemConfig& config) {
   std::lock_guard<std::mutex> lock(mutex_);
   config_ = config;
@@ -57,6 +84,7 @@ void HayesModem::Command(const std::string& line, Sink& sink) {
                config_.dial_delay, sink);
         connected_ = true;
         data_mode_ = true;
+        if (lines_) lines_->RaiseCarrierAt(PeerClock::now() + config_.dial_delay);
         last_byte_ = {};
         pluses_ = 0;
         break;
@@ -72,9 +100,8 @@ void HayesModem::Command(const std::string& line, Sink& sink) {
     return;
   }
   if (upper.rfind("ATH", 0) == 0) {
-    connected_ = false;
-    data_mode_ = false;
-    device_->LineDropped();
+    if (!connected_) device_->LineDropped();
+    EndCall();
   } else if (upper.rfind("ATO", 0) == 0 && connected_) {
     data_mode_ = true;
     Result("CONNECT 9600", milliseconds(0), sink);
@@ -132,11 +159,8 @@ void HayesModem::Receive(std::string_view bytes, PeerClock::time_point now, Sink
 
 void HayesModem::LineDropped() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (connected_) device_->LineDropped();
-  connected_ = false;
-  data_mode_ = false;
+  EndCall();
   line_.clear();
-  pluses_ = 0;
 }
 
 }  // namespace peers

@@ -145,5 +145,44 @@ TEST_F(HayesModemTest, ClosingThePortDropsDtrAndHangsUp) {
   EXPECT_EQ(Say("AT\r", "OK\r\n"), "AT\r\r\nOK\r\n");
 }
 
+TEST_F(HayesModemTest, CarrierFollowsTheCallOnTheModemLines) {
+  Serve({});
+  auto lines = std::make_shared<platform::serial::testing::ModemLines>();
+  modem_->SetLines(lines);
+  Say("ATE0\r", "OK\r\n");
+  auto dialled = std::chrono::steady_clock::now();
+  Say("ATD1\r", "", 10ms);
+  EXPECT_FALSE(lines->Carrier());  // CONNECT and carrier come after the dial delay
+  for (int i = 0; i < 100 && !lines->Carrier(); ++i) usleep(5'000);
+  EXPECT_TRUE(lines->Carrier());
+  EXPECT_GE(std::chrono::steady_clock::now() - dialled, 45ms);
+
+  // "+++" leaves the call standing; ATH0 ends it.
+  usleep(250'000);
+  Say("+++", "OK\r\n");
+  EXPECT_TRUE(lines->Carrier());
+  usleep(50'000);
+  Say("ATH0\r", "OK\r\n");
+  EXPECT_FALSE(lines->Carrier());
+
+  // Dropping DTR hangs up; a lost line drops the carrier.
+  lines->SetDtr(true);
+  Say("ATD1\r", "CONNECT");
+  lines->SetDtr(false);
+  EXPECT_FALSE(modem_->Connected());
+  EXPECT_FALSE(lines->Carrier());
+  Say("ATD1\r", "CONNECT");
+  modem_->LoseCarrier();
+  EXPECT_FALSE(lines->Carrier());
+
+  // A dial without connection never raises the carrier.
+  HayesModemConfig config;
+  config.dial = DialOutcome::kNoCarrier;
+  config.dial_delay = 50ms;
+  modem_->SetConfig(config);
+  Say("ATD1\r", "NO CARRIER");
+  EXPECT_FALSE(lines->Carrier());
+}
+
 }  // namespace
 }  // namespace peers

@@ -1,40 +1,23 @@
 // Test lines for the channel tests.
 #include "mbuscontrol/engine/testing/channel_lines.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "mbuscontrol/engine/locks.h"
-#include "mbuscontrol/engine/mb_port.h"
 #include "mbuscontrol/engine/port_description.h"
 
 namespace mbus::testing {
 
 ChannelLines::ChannelLines(int count) {
-  static int made = 0;
-  dir_ = std::filesystem::temp_directory_path() /
-         ("orvo_mbus_channel_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
-  std::filesystem::create_directories(dir_);
-  std::ofstream ini(dir_ / "mbus.ini");
-  ini << "[Serial]\r\n";
+  std::vector<std::shared_ptr<peers::PeerDevice>> devices;
   for (int i = 0; i < count; ++i) {
     lines_.push_back(std::make_shared<peers::MBusLine>());
-    ini << "COM" << i + 1 << "=" << server_.ServeOnPty(lines_.back()) << "\r\n";
+    devices.push_back(lines_.back());
   }
-  ini.close();
-  ::setenv(kMBusSerialIniSetting, (dir_ / "mbus.ini").c_str(), 1);
-  server_.Start();
+  ports_ = std::make_unique<PeerPorts>(devices);
 }
 
-ChannelLines::~ChannelLines() {
-  server_.Stop();
-  ::unsetenv(kMBusSerialIniSetting);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
-}
+ChannelLines::~ChannelLines() = default;
 
 mbus::MBSlaveValues TelegramSlave(const std::string& name, unsigned char address) {
   return peers::SlaveFromTelegram(

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "mbuscontrol/engine/mb_channel.h"
+#include "mbuscontrol/engine/testing/peer_ports.h"
 #include "tests/peers/mbus_line.h"
-#include "tests/peers/peer_server.h"
 
 namespace mbus::testing {
 
@@ -26,12 +26,11 @@ class ChannelLines {
 
   peers::MBusLine& Line(int i) { return *lines_.at(static_cast<size_t>(i)); }
   // A temporary folder of the test (removed with the lines).
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return ports_->Dir(); }
 
  private:
   std::vector<std::shared_ptr<peers::MBusLine>> lines_;
-  peers::PeerServer server_;
-  std::filesystem::path dir_;
+  std::unique_ptr<PeerPorts> ports_;
 };
 
 // A slave with the identity and records of the test telegram `name` (tests/data/mbus/frames).
