@@ -52,8 +52,11 @@ platform::ui::FlexGrid* Gitter(QWidget* parent, const char* name, int left, int 
   return grid;
 }
 
-// A link result as VB compared it with 0: Empty counts as 0.
-bool IstNull(const vb::Variant& rc) { return rc.IsEmpty() || vb::CLng(rc) == 0; }
+// Whether a link result means an open link: Empty (a link kept) or the number 0; an error
+// text is a failure.
+bool IstNull(const vb::Variant& rc) {
+  return rc.IsEmpty() || (vb::IsNumeric(rc) && vb::CDbl(rc) == 0);
+}
 
 // The whole-number value of a position box, as VB passes Val of a text to a Long.
 int32_t Zahl(const QLineEdit& box) {
