@@ -109,7 +109,7 @@ TEST(SingleCollectorPanelTest, ConnectShowsTheSlaveInformationOfALogger) {
   EXPECT_GT(w.panel->MSFlexGrid2->Rows(), 2);
   EXPECT_EQ(w.panel->MSFlexGrid3->Rows(), 30);            // the memory positions of a logger
   EXPECT_EQ(w.panel->MSFlexGrid6->TextMatrix(1, 0), "");  // no memory files
-  platform::ui::testing::SaveSnapshot(w.fenster, "single_collector_panel");
+  platform::ui::testing::SaveSnapshot(*w.panel, "single_collector_panel");
   w.panel->cmdTolvClose_Click();
 }
 

@@ -53,6 +53,7 @@ class SingleCollectorWindow : public LoggerReadoutBasis {
     Grid1->SetRows(1);
     Grid1->SetFixedRows(1);
     lbstatusLabel = new QLabel("Bereit", &fenster);
+    lbstatusLabel->setGeometry(0, 670, 900, 30);
     Label3_7 = new QLabel(Frame6);
     lbstatus = std::make_unique<LabelStatus>(lbstatusLabel);
     Frame2Umgebung u;
