@@ -14,6 +14,7 @@
 
 #include "orvomaster/acquisition/forms/export_mail_panel.h"
 #include "orvomaster/acquisition/forms/run_switches.h"
+#include "orvomaster/acquisition/forms/single_collector_panel.h"
 #include "orvomaster/acquisition/forms/window_texts.h"
 #include "orvomaster/acquisition/operating_hours_panel.h"
 #include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
@@ -130,8 +131,6 @@ void frmZuvereDirere::CreateFrames() {
   Grid1->SetRows(1);
   Grid1->setToolTip(Q("Doppelklick links oben kopiert das Log in die Zwischenablage"));
 
-  Frame2 = Rahmen(w, "Frame2", "Slaveinfo", 0, kUntenOben, kUntenBreite, 4695);
-  Frame2->hide();
   // The export, mail and FTP settings, a panel of their own that starts hidden.
   Frame7 = new orvo::Frame7(w);
   Frame7->setGeometry(Px(0), Px(2280), Px(kUntenBreite), Px(7050));
@@ -267,6 +266,24 @@ void frmZuvereDirere::PlacePanels() {
 
   frame23 = new Frame23(Hauptflaeche, AktTolvZeile, *lbStatus_);
   frame23->hide();
+
+  // The single-collector panel works on the window's collector grid, log and status label.
+  Frame2Umgebung umgebung;
+  umgebung.AktTolvZeile = &AktTolvZeile;
+  umgebung.MSFlexGrid1 = MSFlexGrid1;
+  umgebung.Grid1 = Grid1;
+  umgebung.lbstatus = lbStatus_.get();
+  umgebung.Frame1 = Frame1;
+  umgebung.Frame4 = Frame4;
+  umgebung.Frame6 = Frame6;
+  umgebung.MitUhrzeitSetzen = &MitUhrzeitSetzen;
+  auto* frame2 = new orvo::Frame2(Hauptflaeche, umgebung);
+  frame2->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(4695));
+  frame2->setAutoFillBackground(true);
+  frame2->hide();
+  Frame2 = frame2;
+  MSFlexGrid6 = frame2->MSFlexGrid6;
+  Text12 = frame2->Text12;
 
   DatumsfeldAnbinden(frame25->Text20, false);
   DatumsfeldAnbinden(frame18->Text22[0], false);

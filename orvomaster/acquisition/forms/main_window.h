@@ -161,7 +161,7 @@ class frmZuvereDirere : public QMainWindow {
   // --- Frames ------------------------------------------------------------------------------
   QWidget* Hauptflaeche = nullptr;  // the window's client area
   QGroupBox* Frame1 = nullptr;      // information labels
-  QGroupBox* Frame2 = nullptr;      // single-collector panel (placed by its own class)
+  QGroupBox* Frame2 = nullptr;      // single-collector panel (class Frame2)
   QGroupBox* Frame4 = nullptr;      // "Log"
   QGroupBox* Frame5 = nullptr;      // "Slaveinfo"
   QGroupBox* Frame6 = nullptr;      // file import

@@ -425,7 +425,10 @@ TEST_F(MainWindowTest, ResizeFitsTheRawDataPanelAndPassesOverWhatCannotFit) {
 
 TEST_F(MainWindowTest, LogButtonTogglesTheLogAndHidesTheOtherPanels) {
   frmZuvereDirere& f = *fenster_;
+  f.show();
   f.Frame2->show();
+  f.Frame2->raise();
+  ui::testing::SaveSnapshot(f, "main_window_single_collector");
   f.Frame6->show();
   const bool vorher = !f.Frame4->isHidden();
   f.cmdLogEinAus->click();
