@@ -185,6 +185,7 @@ void frmZuvereDirere::CreateButtonColumn() {
   taste("cmdTmMinMaxLoeschen", "TmMinMax Löschen");
   taste("cmdDatenSammlerLoeschenVorDatum", "Alle Datensammler löschen vor ");
   taste("Command2", "Send EMail LPEXV3 Daten ab :");
+  cmdSlaveInfoEinAus = taste("cmdSlaveInfoEinAus", "Slave-Info Ein/Aus");
   Text11 = Control<QLineEdit>(Frame9, "Text11", 120, top, kSpalteBreite - 240, 315);
   top += 375;
   frame25 = new Frame25(Frame9, steuerung);
@@ -284,6 +285,8 @@ void frmZuvereDirere::PlacePanels() {
   Frame2 = frame2;
   MSFlexGrid6 = frame2->MSFlexGrid6;
   Text12 = frame2->Text12;
+  connect(cmdSlaveInfoEinAus, &QPushButton::clicked, frame2,
+          [frame2] { frame2->cmdSlaveInfoEinAus_Click(); });
 
   DatumsfeldAnbinden(frame25->Text20, false);
   DatumsfeldAnbinden(frame18->Text22[0], false);

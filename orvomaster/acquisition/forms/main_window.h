@@ -162,6 +162,7 @@ class frmZuvereDirere : public QMainWindow {
   QWidget* Hauptflaeche = nullptr;  // the window's client area
   QGroupBox* Frame1 = nullptr;      // information labels
   QGroupBox* Frame2 = nullptr;      // single-collector panel (class Frame2)
+  QPushButton* cmdSlaveInfoEinAus = nullptr;  // shows and hides Frame2
   QGroupBox* Frame4 = nullptr;      // "Log"
   QGroupBox* Frame5 = nullptr;      // "Slaveinfo"
   QGroupBox* Frame6 = nullptr;      // file import

@@ -439,6 +439,16 @@ TEST_F(MainWindowTest, LogButtonTogglesTheLogAndHidesTheOtherPanels) {
   EXPECT_TRUE(f.Frame6->isHidden());
   EXPECT_EQ(f.Frame4->x(), 0);
   EXPECT_TRUE(f.GetTolvZeile("S0012").IsEmpty());
+
+  // "Slave-Info Ein/Aus" shows the single-collector panel of the selected collector and hides
+  // it again.
+  Sammler();
+  f.DatensammlerListeLaden();
+  f.AuswahlUndListen();
+  f.cmdSlaveInfoEinAus->click();
+  EXPECT_FALSE(f.Frame2->isHidden()) << f.lbstatus->text().toStdString();
+  f.cmdSlaveInfoEinAus->click();
+  EXPECT_TRUE(f.Frame2->isHidden());
 }
 
 TEST_F(MainWindowTest, MenusToggleTheirPanels) {
