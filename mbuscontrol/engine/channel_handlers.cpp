@@ -9,7 +9,7 @@ namespace mbus {
 
 namespace {
 
-// The table with the steps of the parts built so far.
+// The table of the channel jobs and listen states: modem, central-unit service and stored telegrams.
 MBChannelHandlerTable BuiltTable() {
   MBChannelHandlerTable table;
   AddModemSteps(table);

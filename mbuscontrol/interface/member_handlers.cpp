@@ -38,7 +38,7 @@ const HandlerMap& Handlers() {
     Add(built, LogMembers());
     Add(built, ScriptMembers());
     Add(built, SlaveSearchMembers());
-    Add(built, SpecialLogMembers());
+    Add(built, LogMergeMembers());
     return built;
   }();
   return map;

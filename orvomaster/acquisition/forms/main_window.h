@@ -147,7 +147,7 @@ class frmZuvereDirere : public QMainWindow {
   // The serial control whose lines Timer1 shows; none: the boxes stay unticked.
   platform::serial::SerialPort* Comm1 = nullptr;
 
-  // Forms and operations that later parts of the program connect; while unset the control
+  // Forms and operations that other subsystems connect when they are built; while unset the control
   // does nothing. DatumWaehlen gives the picker's Tag ("" without a choice); by default it
   // opens the date picker modally.
   std::function<void()> MailFormZeigen;

@@ -1,5 +1,5 @@
-// The special log rework.
-#include "mbuscontrol/interface/special_log.h"
+// Joining the split telegrams of three manufacturers' meters in a channel's telegram log.
+#include "mbuscontrol/interface/log_telegram_merge.h"
 
 #include <algorithm>
 #include <array>
@@ -238,7 +238,7 @@ void LOGInterpretSpecial2(const MemberArgs&, MemberResult*) {
 
 }  // namespace
 
-const std::vector<MemberBinding>& SpecialLogMembers() {
+const std::vector<MemberBinding>& LogMergeMembers() {
   static const std::vector<MemberBinding> bindings = {
       {"LOGInterpretSpecial", MemberKind::kMethod, LOGInterpretSpecial},
       {"LOGInterpretSpecial2", MemberKind::kMethod, LOGInterpretSpecial2},

@@ -1,6 +1,6 @@
-// The special log rework on logs of synthetic telegrams of the three manufacturers, built from
+// Joining split telegrams in logs of synthetic telegrams of the three manufacturers, built from
 // EN 13757-3 records, with E5h acknowledgements between them.
-#include "mbuscontrol/interface/special_log.h"
+#include "mbuscontrol/interface/log_telegram_merge.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ std::vector<std::string> Received(const MBChannelLog& log) {
 const Bytes kE5 = {0xE5};
 const Bytes kNewest = kE5;
 
-TEST(SpecialLogTest, JoinsThreeTelegramsOfOneMeter) {
+TEST(LogTelegramMergeTest, JoinsThreeTelegramsOfOneMeter) {
   const Bytes a = Hub(0x12345678, 4), b = Hub(0x12345678, 2), c = Hub(0x12345678, 3);
   // Shortest first, its checksum and stop byte at the end.
   const std::string joined = Body(b, 0) + Body(c, 19) + Body(a, 19) + Str(b).substr(b.size() - 2);
@@ -140,7 +140,7 @@ TEST(SpecialLogTest, JoinsThreeTelegramsOfOneMeter) {
   EXPECT_EQ(static_cast<unsigned char>(log[0]->received[1]), b[1]);
 }
 
-TEST(SpecialLogTest, CounterValuesOfTwoShortTelegramsBecomeRecords) {
+TEST(LogTelegramMergeTest, CounterValuesOfTwoShortTelegramsBecomeRecords) {
   const Bytes base = CounterBase(0x2324, 0x01);
   const Bytes first = CounterTelegram(0x2324, 0x01, "00012A");
   const Bytes second = CounterTelegram(0x2324, 0x01, "000100");
@@ -199,7 +199,7 @@ Bytes HubWithMaxima() {
                    0x15, 0xAB, 0x3C, 0x00, 0x00, 0x20, 0x40});  // 2.5 with a VIFE
 }
 
-TEST(SpecialLogTest, EveryDatedMaximumGetsAnEntryOfItsOwn) {
+TEST(LogTelegramMergeTest, EveryDatedMaximumGetsAnEntryOfItsOwn) {
   const Bytes hub = HubWithMaxima();
   MBChannelLog log = Log({hub, kNewest});
   AddDatedMaximumEntries(log);
@@ -223,8 +223,8 @@ TEST(SpecialLogTest, EveryDatedMaximumGetsAnEntryOfItsOwn) {
   EXPECT_EQ(alone.size(), 1u);
 }
 
-// The members rework the current channel's log.
-TEST(SpecialLogTest, MembersWorkOnTheCurrentChannelsLog) {
+// The members join the telegrams of the current channel's log.
+TEST(LogTelegramMergeTest, MembersWorkOnTheCurrentChannelsLog) {
   platform::automation::Object control = testing::NewControl();
   MBChannel& channel = *MBusChannelObjects[MBusCurrentChannel];
   const Bytes a = Hub(0x12345678, 4), b = Hub(0x12345678, 2), c = Hub(0x12345678, 3);

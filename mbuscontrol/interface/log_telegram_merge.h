@@ -1,4 +1,4 @@
-// The rework of a channel's telegram log for the meters of three manufacturers, after a
+// The joining of a channel's telegram log for the meters of three manufacturers, after a
 // readout and before the log getters read the entries:
 // - telegrams that belong together are joined: three telegrams of one 22A2h meter into one, and
 //   the counter values of two short 2324h or 4965h telegrams become records of the meter's long
@@ -7,8 +7,8 @@
 //   of its own, stamped with that date (LOGInterpretSpecial2).
 // Bytes are copied as they are: the L field and the checksum are not computed again. The newest
 // entry never takes part, since the listen thread may still complete it.
-#ifndef MBUSCONTROL_INTERFACE_SPECIAL_LOG_H_
-#define MBUSCONTROL_INTERFACE_SPECIAL_LOG_H_
+#ifndef MBUSCONTROL_INTERFACE_LOG_TELEGRAM_MERGE_H_
+#define MBUSCONTROL_INTERFACE_LOG_TELEGRAM_MERGE_H_
 
 #include <memory>
 #include <vector>
@@ -28,4 +28,4 @@ void AddDatedMaximumEntries(MBChannelLog& log);
 
 }  // namespace mbus
 
-#endif  // MBUSCONTROL_INTERFACE_SPECIAL_LOG_H_
+#endif  // MBUSCONTROL_INTERFACE_LOG_TELEGRAM_MERGE_H_
