@@ -159,20 +159,20 @@ class frmZuvereDirere : public QMainWindow {
   std::function<std::string()> DatumWaehlen;
 
   // --- Frames ------------------------------------------------------------------------------
-  QWidget* Hauptflaeche = nullptr;  // the window's client area
-  QGroupBox* Frame1 = nullptr;      // information labels
-  QGroupBox* Frame2 = nullptr;      // single-collector panel (class Frame2)
+  QWidget* Hauptflaeche = nullptr;            // the window's client area
+  QGroupBox* Frame1 = nullptr;                // information labels
+  QGroupBox* Frame2 = nullptr;                // single-collector panel (class Frame2)
   QPushButton* cmdSlaveInfoEinAus = nullptr;  // shows and hides Frame2
-  QGroupBox* Frame4 = nullptr;      // "Log"
-  QGroupBox* Frame5 = nullptr;      // "Slaveinfo"
-  QGroupBox* Frame6 = nullptr;      // file import
-  QGroupBox* Frame7 = nullptr;      // export, mail and FTP settings (class Frame7)
-  QGroupBox* Frame9 = nullptr;      // button column
-  QGroupBox* Frame10 = nullptr;     // raw data
-  QGroupBox* Frame11 = nullptr;     // "Modem"
-  QGroupBox* Frame12 = nullptr;     // meter list
-  QGroupBox* Frame13 = nullptr;     // "Daten holen"
-  QGroupBox* Frame14 = nullptr;     // raw-table viewer inside Frame10
+  QGroupBox* Frame4 = nullptr;                // "Log"
+  QGroupBox* Frame5 = nullptr;                // "Slaveinfo"
+  QGroupBox* Frame6 = nullptr;                // file import
+  QGroupBox* Frame7 = nullptr;                // export, mail and FTP settings (class Frame7)
+  QGroupBox* Frame9 = nullptr;                // button column
+  QGroupBox* Frame10 = nullptr;               // raw data
+  QGroupBox* Frame11 = nullptr;               // "Modem"
+  QGroupBox* Frame12 = nullptr;               // meter list
+  QGroupBox* Frame13 = nullptr;               // "Daten holen"
+  QGroupBox* Frame14 = nullptr;               // raw-table viewer inside Frame10
   Frame17* frame17 = nullptr;
   Frame18* frame18 = nullptr;
   Frame23* frame23 = nullptr;
