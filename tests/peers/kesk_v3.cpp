@@ -1,5 +1,6 @@
 #include "tests/peers/kesk_v3.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,7 +34,10 @@ int NewestSlot(const std::vector<int64_t>& ring) {
 KeskV3Module::KeskV3Module(KeskV3Config config) : config_(std::move(config)) {}
 
 bool KeskV3Module::BlockFirmware() const {
-  const double version = std::atof(config_.firmware.c_str());
+  // Read with a decimal point whatever the process locale says ("3.10" is 3.1).
+  double version = 0;
+  std::from_chars(config_.firmware.data(), config_.firmware.data() + config_.firmware.size(),
+                  version);
   return version >= 2.9 && version != 3 && version < 6;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/peers/v2_station.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "tests/peers/marked_frames.h"
@@ -13,9 +14,12 @@ namespace {
 // A number written the German way: decimal comma, "'" between thousands, up to three decimals
 // (none when whole).
 std::string GermanNumber(double value) {
+  // std::to_chars writes a decimal point whatever the process locale says.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value < 0 ? -value : value);
-  const std::string fixed(buffer);
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value < 0 ? -value : value,
+                                 std::chars_format::fixed, 3)
+                       .ptr;
+  const std::string fixed(buffer, end);
   const size_t point = fixed.find('.');
   std::string text = value < 0 ? "-" : "";
   for (size_t i = 0; i < point; ++i) {

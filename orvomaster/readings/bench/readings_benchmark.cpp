@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/readings/portal_readings_import.h"
 #include "orvomaster/readings/raw_series.h"
@@ -112,7 +113,7 @@ double BareServerInserts(db::Connection& server,
     sum += value;
     sql += (in_batch == 0 ? "INSERT INTO bare_readings (meter_id, index_id, tm, value) VALUES "
                           : ", ");
-    sql += "(701, 1, " + std::to_string(tm - 3600) + ", " + std::to_string(sum) + ")";
+    sql += "(701, 1, " + std::to_string(tm - 3600) + ", " + orvo::ZahlInSQLText(Variant(sum)) + ")";
     if (++in_batch == 1000) {
       server.Execute(sql);
       sql.clear();
