@@ -1,19 +1,19 @@
 #include "orvomaster/acquisition/memory_reread_line.h"
 
-#include "orvomaster/counterfiles/tm_conversions.h"
-#include "platform/vb/convert.h"
+#include <algorithm>
+
+#include "orvomaster/acquisition/logger_record_line.h"
 
 namespace orvo {
 
 std::string MemoryRereadLine(const TolvTyp& record, int32_t position,
                              const std::vector<int32_t>& werte) {
-  const auto value = [&](size_t k) { return k < werte.size() ? werte[k] : 0; };
-  int32_t tm = value(0);
-  std::string line = record.iername + ";" + std::to_string(position) + ";" +
-                     platform::vb::CStr(TmToDate(tm)) + ";" + std::to_string(value(0)) + ";";
-  const int32_t count = record.AnzEing + record.AnalogEingaenge;
-  for (int32_t k = 1; k <= count; ++k) line += std::to_string(value(k)) + ";";
-  return line;
+  // The readout's line, with the values a short read left out counted as 0.
+  std::vector<int32_t> values = werte;
+  const size_t needed =
+      static_cast<size_t>(std::max(record.AnzEing + record.AnalogEingaenge, 0)) + 1;
+  if (values.size() < needed) values.resize(needed, 0);
+  return LoggerRecordLine(record, position, values[0], values);
 }
 
 }  // namespace orvo
