@@ -82,6 +82,7 @@ frmZuvereDirere::frmZuvereDirere(QWidget* parent) : QMainWindow(parent) {
   CreateMenus();
   PlacePanels();
   Connect();
+  CollectorGridAnbinden();
   // Both timers are off when the window is loaded; Timer2 ticks every second once enabled.
   Timer2.SetInterval(1000);
   Timer1.OnTimer = [this] { Timer1_Timer(); };

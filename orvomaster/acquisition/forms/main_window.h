@@ -81,10 +81,32 @@ class frmZuvereDirere : public QMainWindow {
   void GridKoepfeSetzen();
 
   // --- The collector grid -----------------------------------------------------------------
-  // Selects the collector of the current row: AktTolvZeile the row, AktTolv its element of
-  // TolvListe (rows without an element select nothing).
+  // Selects the collector of the current row (callers set Row and call it): AktTolvZeile the
+  // row, marked whole; AktTolv and its TolvListe element the same record, the element taking
+  // AktTolv while that collector's link is open. Refreshes the captions of cmdZDateiPruefen and
+  // cmdASCIIDatenholen, the slave information of a shown Frame2, the memory-file list Combo2
+  // and a shown Frame10. A failure ends it with its text in LetzterFehler, nothing logged.
   void MSFlexGrid1_Click();
+  // On the top-left cell: the grid to the clipboard. Elsewhere: reloads the selected collector
+  // (Mandant "1450": its reading ranges), reports them in Grid1, gives it its portal databox
+  // when it has none, reloads its meters and, with "Online" ticked, switches its online mark.
+  // A failing step is logged and the next one runs.
+  void MSFlexGrid1_DblClick();
+  // Fills `combo` with the distinct meter sources (Zaehler.ZQUELLE), in order.
+  void ADO_ZQellenLaden(QComboBox& combo);
+  // "ZaehlerlisteVonBisTm" of Frame2: the newest reading time per meter and tariff of the
+  // selected collector in MSFlexGrid6; each input of its TolvListe element takes the time of
+  // its own tariff as PeakLastReadTm. A failure is shown with LetzterFehler.
+  void cmdZaehlerilsteVonBisTm_Click();
   int32_t AktTolvZeile = 0;
+  QComboBox* Combo2 = nullptr;                      // memory files of the selected collector
+  QPushButton* cmdZDateiPruefen = nullptr;          // overflow check of a "Z" collector
+  QPushButton* cmdASCIIDatenholen = nullptr;        // "Start Datenholen"
+  QPushButton* cmdZaehlerilsteVonBisTm = nullptr;   // on Frame2
+  // The raw-data tools' handlers that the click runs, connected when those tools are built:
+  // Combo2's selection handling and the memory-file information of Frame10.
+  std::function<void()> Combo2Click;
+  std::function<void()> cmdHS_Info_aus_HauptspeicherClick;
 
   // --- Run options and timer switches ------------------------------------------------------
   void Chk_MESZ_Click();
@@ -239,6 +261,9 @@ class frmZuvereDirere : public QMainWindow {
   void CreateMenus();
   void PlacePanels();
   void Connect();
+  // The collector grid's controls in their frames and its connections
+  // (collector_grid_handlers.cpp).
+  void CollectorGridAnbinden();
 
   // The check box of the run-switch table's row `index`.
   QCheckBox* Schalter(size_t index) const;

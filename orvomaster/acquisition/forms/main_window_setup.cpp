@@ -122,11 +122,4 @@ void frmZuvereDirere::GridKoepfeSetzen() {
   SpaltenAnpassen(*this, *MSFlexGrid1);
 }
 
-void frmZuvereDirere::MSFlexGrid1_Click() {
-  const int32_t zeile = MSFlexGrid1->Row();
-  if (zeile < 0 || zeile >= static_cast<int32_t>(TolvListe.size())) return;
-  AktTolvZeile = zeile;
-  AktTolv = TolvListe[static_cast<size_t>(zeile)];
-}
-
 }  // namespace orvo

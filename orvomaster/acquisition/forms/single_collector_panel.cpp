@@ -106,6 +106,8 @@ Frame2::Frame2(QWidget* parent, Frame2Umgebung umgebung)
 
   MSFlexGrid2 = Gitter(this, "MSFlexGrid2", 1920, 240, 4200, 4335);
   MSFlexGrid6 = Gitter(this, "MSFlexGrid6", 1920, 4680, 8160, 1800);
+  cmdZaehlerilsteVonBisTm =
+      Taste(this, "cmdZaehlerilsteVonBisTm", "ZaehlerlisteVonBisTm", 120, 4680, 1695);
   Frame5 = new QGroupBox("Slaveinfo", this);
   Frame5->setObjectName("Frame5");
   Frame5->setGeometry(Px(6240), Px(240), Px(3840), Px(4335));

@@ -71,6 +71,8 @@ class Frame2 : public QGroupBox {
   QPushButton* cmdEineHS_DateiLesen = nullptr;
   QPushButton* cmdReadSpeicher = nullptr;
   QPushButton* cmdStoppReadAll = nullptr;
+  // "ZaehlerlisteVonBisTm": the main window lists the last reading times in MSFlexGrid6.
+  QPushButton* cmdZaehlerilsteVonBisTm = nullptr;
   std::array<QLineEdit*, 3> Text12{};
   QLabel* Label4_0 = nullptr;  // Label4(0): the progress of "Read All"
   platform::ui::FlexGrid* MSFlexGrid2 = nullptr;

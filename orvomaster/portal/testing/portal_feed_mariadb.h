@@ -10,6 +10,7 @@
 #include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/db/testing/mariadb_test_database.h"
 
 // For tests of the portal feeds on the private MariaDB server: Mandant 005's start folder with
