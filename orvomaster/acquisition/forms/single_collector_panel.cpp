@@ -1,5 +1,6 @@
 #include "orvomaster/acquisition/forms/single_collector_panel.h"
 
+#include <QtGui/QFont>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -101,17 +102,23 @@ Frame2::Frame2(QWidget* parent, Frame2Umgebung umgebung)
   cmdStoppReadAll->hide();
   Label4_0 = new QLabel(this);
   Label4_0->setObjectName("Label4(0)");
-  Label4_0->setGeometry(Px(120), Px(3720), Px(1695), Px(855));
+  Label4_0->setGeometry(Px(120), Px(4110), Px(1695), Px(465));
   Label4_0->setWordWrap(true);
 
-  MSFlexGrid2 = Gitter(this, "MSFlexGrid2", 1920, 240, 4200, 4335);
-  MSFlexGrid6 = Gitter(this, "MSFlexGrid6", 1920, 4680, 8160, 1800);
+  // The panel stands in the main window's lower area (4695 twips high): the slave-information
+  // grids above, the memory-file grid below them.
+  MSFlexGrid2 = Gitter(this, "MSFlexGrid2", 1920, 240, 4200, 2415);
+  MSFlexGrid6 = Gitter(this, "MSFlexGrid6", 1920, 2760, 8160, 1815);
   cmdZaehlerilsteVonBisTm =
-      Taste(this, "cmdZaehlerilsteVonBisTm", "ZaehlerlisteVonBisTm", 120, 4680, 1695);
+      Taste(this, "cmdZaehlerilsteVonBisTm", "ZaehlerlisteVonBisTm", 120, 3690, 1695);
+  // The caption is longer than the buttons of the column: a smaller font shows it whole.
+  QFont klein = cmdZaehlerilsteVonBisTm->font();
+  klein.setPointSizeF(klein.pointSizeF() * 0.8);
+  cmdZaehlerilsteVonBisTm->setFont(klein);
   Frame5 = new QGroupBox("Slaveinfo", this);
   Frame5->setObjectName("Frame5");
-  Frame5->setGeometry(Px(6240), Px(240), Px(3840), Px(4335));
-  MSFlexGrid3 = Gitter(Frame5, "MSFlexGrid3", 120, 300, 3600, 3915);
+  Frame5->setGeometry(Px(6240), Px(240), Px(3840), Px(2415));
+  MSFlexGrid3 = Gitter(Frame5, "MSFlexGrid3", 120, 300, 3600, 1995);
 
   connect(cmdTolvConnect, &QPushButton::clicked, this, [this] { cmdTolvConnect_Click(); });
   connect(cmdTolvClose, &QPushButton::clicked, this, [this] { cmdTolvClose_Click(); });
