@@ -1,6 +1,7 @@
 // The collector grid's handlers: the click that selects a collector, the double click that
 // reports its reading ranges, assigns its portal databox and switches its online read-out,
 // the meter-source list, and the single-collector panel's list of last reading times.
+#include <QtGui/QFont>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -58,6 +59,14 @@ TolvTyp& Element(int32_t zeile) {
       CheckedIndex(zeile, static_cast<int32_t>(TolvListe.size()) - 1))];
 }
 
+// The two buttons whose captions name the collector are narrower than the longest names; a
+// smaller font shows them whole.
+void KleineSchrift(QWidget& taste) {
+  QFont klein = taste.font();
+  klein.setPointSizeF(klein.pointSizeF() * 0.8);
+  taste.setFont(klein);
+}
+
 }  // namespace
 
 void frmZuvereDirere::CollectorGridAnbinden() {
@@ -67,11 +76,13 @@ void frmZuvereDirere::CollectorGridAnbinden() {
   cmdASCIIDatenholen = new QPushButton("Start Datenholen", Frame13);
   cmdASCIIDatenholen->setObjectName("cmdASCIIDatenholen");
   cmdASCIIDatenholen->setGeometry(Px(960), Px(1110), Px(1860), Px(375));
+  KleineSchrift(*cmdASCIIDatenholen);
   // The overflow check stands below the reset button of Frame25, which grows to hold it.
   cmdZDateiPruefen = new QPushButton(frame25);
   cmdZDateiPruefen->setObjectName("cmdZDateiPruefen");
   cmdZDateiPruefen->setGeometry(Px(120), Px(1230), Px(2175), Px(375));
   cmdZDateiPruefen->hide();
+  KleineSchrift(*cmdZDateiPruefen);
   frame25->resize(frame25->width(), Px(1695));
   cmdZaehlerilsteVonBisTm = Frame2->findChild<QPushButton*>("cmdZaehlerilsteVonBisTm");
 

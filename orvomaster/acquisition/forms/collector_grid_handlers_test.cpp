@@ -198,6 +198,9 @@ TEST_F(CollectorGridTest, TheClickSetsTheButtonsAndListsTheMemoryFiles) {
     EXPECT_EQ(fenster_->cmdASCIIDatenholen->text().toStdString(),
               std::string("Start Datenholen ") + fall.name);
   }
+  Klick(Zeile("Z2519"));
+  fenster_->show();
+  ui::testing::SaveSnapshot(*fenster_, "main_window_station_selected");
 
   // Three named memory files, the entry after them empty; then a count past the record's
   // twelve entries, which lists all twelve and still selects the first.
