@@ -1,8 +1,7 @@
-#include "orvomaster/portal/portal_lookups.h"
-
 #include <gtest/gtest.h>
 
 #include "orvomaster/database/state.h"
+#include "orvomaster/portal/portal_lookups.h"
 #include "orvomaster/portal/testing/portal_feed_mariadb.h"
 
 namespace orvo {
@@ -15,8 +14,9 @@ class DataboxLookupMariaDbTest : public PortalFeedMariaDbTest {
   void SetUp() override {
     PortalFeedMariaDbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Portal({"INSERT INTO lumio_databoxes VALUES (12, 50, 'S12', ''), (10, 50, 'S1', ''), "
-            "(20, 81, 'S1', '')"});
+    Portal(
+        {"INSERT INTO lumio_databoxes VALUES (12, 50, 'S12', ''), (10, 50, 'S1', ''), "
+         "(20, 81, 'S1', '')"});
   }
 };
 
@@ -31,9 +31,9 @@ TEST_F(DataboxLookupMariaDbTest, TheNameMustMatchWholeWithinTheCustomer) {
   const Fall faelle[] = {
       {"S1", 0, "005", 10, 50},  // customer looked up from the Mandant
       {"S12", 0, "005", 12, 50},
-      {"S1", 81, "005", 20, 81},   // a given customer is kept
-      {"S", 50, "005", 0, 50},     // a part of a name finds nothing
-      {"S1", 0, "777", 0, 0},      // no customer for the Mandant
+      {"S1", 81, "005", 20, 81},  // a given customer is kept
+      {"S", 50, "005", 0, 50},    // a part of a name finds nothing
+      {"S1", 0, "777", 0, 0},     // no customer for the Mandant
       {"S1' OR '1'='1", 50, "005", 0, 50},
   };
   for (const Fall& fall : faelle) {

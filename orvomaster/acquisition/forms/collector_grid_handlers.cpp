@@ -169,8 +169,8 @@ void frmZuvereDirere::MSFlexGrid1_DblClick() {
   schritt([&] { AktTolv = Element(AktTolvZeile); });
   schritt([&] {
     if (AktTolv.Databox_id != 0) return;
-    const int32_t databox = vb::CLng(vb::Variant(LumioGetDatabox_ID_AusNrUName(
-        adoExport, AktTolv.Customer_id, AktTolv.iername, MandantNr)));
+    const int32_t databox = vb::CLng(vb::Variant(
+        LumioGetDatabox_ID_AusNrUName(adoExport, AktTolv.Customer_id, AktTolv.iername, MandantNr)));
     AktTolv.Databox_id = databox;
     if (adobasis.State() == platform::db::adStateOpen) {
       adobasis.Execute("update ier SET databox_id = " + std::to_string(databox) +
@@ -186,11 +186,10 @@ void frmZuvereDirere::MSFlexGrid1_DblClick() {
     LogZeile("ADO_Tolv_GetZaehlerMaxTm erfolgreich gelesen " + AktTolv.iername);
     for (int32_t i = 1; i <= AktTolv.AnzEing; ++i) {
       TolvEing& eing = AktTolv.Eing[static_cast<size_t>(CheckedIndex(i, kMaxEingNr))];
-      LogZeile(AktTolv.iername + "  E" + std::to_string(i) + "  lznr=" +
-               std::to_string(eing.lznr) + " DT von " +
-               vb::CStr(vb::Variant(TmToDateTage(eing.TmVon))) + " DT bis " +
-               vb::CStr(vb::Variant(TmToDateTage(eing.PeakLastReadTm))) + " LastZStand = " +
-               vb::CStr(vb::Variant(eing.PeakLastReadZStand)));
+      LogZeile(AktTolv.iername + "  E" + std::to_string(i) + "  lznr=" + std::to_string(eing.lznr) +
+               " DT von " + vb::CStr(vb::Variant(TmToDateTage(eing.TmVon))) + " DT bis " +
+               vb::CStr(vb::Variant(TmToDateTage(eing.PeakLastReadTm))) +
+               " LastZStand = " + vb::CStr(vb::Variant(eing.PeakLastReadZStand)));
     }
   });
   schritt([&] {

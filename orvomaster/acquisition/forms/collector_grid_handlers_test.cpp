@@ -116,8 +116,8 @@ class CollectorGridTest : public ::testing::Test {
                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
       const Qt::MouseButtons gehalten =
           art == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-      QMouseEvent event(art, stelle, grid.viewport()->mapToGlobal(stelle), Qt::LeftButton,
-                        gehalten, Qt::NoModifier);
+      QMouseEvent event(art, stelle, grid.viewport()->mapToGlobal(stelle), Qt::LeftButton, gehalten,
+                        Qt::NoModifier);
       QCoreApplication::sendEvent(grid.viewport(), &event);
     }
   }
@@ -289,8 +289,7 @@ TEST_F(CollectorGridTest, ADoubleClickReportsTheRangesAndTakesTheDataboxOfTheExa
   EXPECT_EQ(AktTolv.Databox_id, 10);  // not "S12"'s 12, not the other customer's 20
   EXPECT_EQ(AktTolv.Customer_id, 50);
   EXPECT_EQ(IerDatabox(1), 10);
-  EXPECT_EQ(LogGrid().at(0),
-            "S1  E2  lznr=102 DT von 08.11.2011 DT bis 09.11.2011 LastZStand = 7");
+  EXPECT_EQ(LogGrid().at(0), "S1  E2  lznr=102 DT von 08.11.2011 DT bis 09.11.2011 LastZStand = 7");
   EXPECT_EQ(LogGrid().at(1),
             "S1  E1  lznr=101 DT von 07.11.2011 DT bis 08.11.2011 LastZStand = 12,5");
   EXPECT_EQ(LogGrid().at(2), "ADO_Tolv_GetZaehlerMaxTm erfolgreich gelesen S1");

@@ -99,10 +99,10 @@ class frmZuvereDirere : public QMainWindow {
   // its own tariff as PeakLastReadTm. A failure is shown with LetzterFehler.
   void cmdZaehlerilsteVonBisTm_Click();
   int32_t AktTolvZeile = 0;
-  QComboBox* Combo2 = nullptr;                      // memory files of the selected collector
-  QPushButton* cmdZDateiPruefen = nullptr;          // overflow check of a "Z" collector
-  QPushButton* cmdASCIIDatenholen = nullptr;        // "Start Datenholen"
-  QPushButton* cmdZaehlerilsteVonBisTm = nullptr;   // on Frame2
+  QComboBox* Combo2 = nullptr;                     // memory files of the selected collector
+  QPushButton* cmdZDateiPruefen = nullptr;         // overflow check of a "Z" collector
+  QPushButton* cmdASCIIDatenholen = nullptr;       // "Start Datenholen"
+  QPushButton* cmdZaehlerilsteVonBisTm = nullptr;  // on Frame2
   // The raw-data tools' handlers that the click runs, connected when those tools are built:
   // Combo2's selection handling and the memory-file information of Frame10.
   std::function<void()> Combo2Click;
