@@ -120,9 +120,9 @@ class ReadingsEntryCycleTest : public db::testing::MariaDbTest {
     rohdaten.BeginTrans();
     TolvRows(1, kTolvRows);
     for (int32_t k = 1; k <= kStationRows; ++k) {
-      b_->Raw({"INSERT INTO Z0012 (TM, MEZ, DateiNr, E001, E002, Databox_ID) VALUES (" +
-               std::to_string(t0_ + 900 * k) + ", 1, 0, 5, 7, " + std::to_string(kStationBox) +
-               ")"});
+      b_->Raw({"INSERT INTO Z0012 (TM, MEZ, DateiNr, SatzNr, E001, E002, Databox_ID) VALUES (" +
+               std::to_string(t0_ + 900 * k) + ", 1, 0, " + std::to_string(k) + ", 5, 7, " +
+               std::to_string(kStationBox) + ")"});
     }
     rohdaten.CommitTrans();
     ConnectStationValuesReader();
@@ -138,9 +138,13 @@ class ReadingsEntryCycleTest : public db::testing::MariaDbTest {
     MariaDbTest::TearDown();
   }
 
-  // Raw rows k = first to last of "T7" at T0 + 900 k with 1, 2 and 3 pulses.
+  // Raw rows k = first to last of "T7" at T0 + 900 k, memory position k, with 1, 2 and 3
+  // pulses.
   void TolvRows(int32_t first, int32_t last) {
-    for (int32_t k = first; k <= last; ++k) b_->RawRow(t0_ + 900 * k, 1, "1", "2", "3");
+    for (int32_t k = first; k <= last; ++k) {
+      b_->Raw({"INSERT INTO T7 (TM, MEZ, DateiNr, SatzNr, E001, E002, E003, Databox_ID) VALUES (" +
+               std::to_string(t0_ + 900 * k) + ", 1, 0, " + std::to_string(k) + ", 1, 2, 3, 1)"});
+    }
   }
 
   // Meter `lznr` on `input` of collector `source` in the basis and in the readings database.
@@ -305,6 +309,7 @@ TEST_F(ReadingsEntryCycleTest, OneCycleEntersEachCollectorsRawRowsOnce) {
   EXPECT_EQ(PortalReadings(), portal);
   EXPECT_EQ(G9Requests(), 2);
   EXPECT_EQ(OnlineRows(), (Rows{"2|48", "2|48"}));
+  EXPECT_EQ(b_->LogText().find("Fehler"), std::string::npos) << b_->LogText();
 }
 
 // Raw rows that a later readout adds continue every store's running reading where the
