@@ -9,8 +9,8 @@
 #include "platform/vb/variant.h"
 
 // What the checks and repairs of the two central stations Z2519 and Z2520 share: where their
-// checks start, the station table names as the engine reads them, and statements whose
-// values are bound and whose failure is only kept in LetzterFehler.
+// checks start, the station table names as the engine reads them, and steps whose failure
+// is only kept in LetzterFehler. Their bound statements run through the portal's ExecuteBound.
 namespace orvo {
 
 // The Tm of 1.1.2023 00:00 (no summer-time correction): rows up to it are never checked
@@ -21,10 +21,6 @@ inline constexpr int32_t kStationCheckStart = 1672531200;
 // the connection's engine.
 std::string QuotedStationTable(const platform::db::Connection& connection,
                                const std::string& table);
-
-// Runs `sql` with "?" placeholders filled from `values`. Errors reach the caller.
-void ExecuteBound(platform::db::Connection& connection, const std::string& sql,
-                  const std::vector<platform::vb::Variant>& values);
 
 // Runs `step`; an error is passed over with its text in LetzterFehler. False when it failed.
 bool Quietly(const std::function<void()>& step);

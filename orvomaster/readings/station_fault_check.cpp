@@ -10,6 +10,7 @@
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/grid_result_fill.h"
+#include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/readings/station_checks.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"

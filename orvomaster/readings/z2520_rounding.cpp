@@ -12,6 +12,7 @@
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/readings/station_checks.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"

@@ -13,13 +13,13 @@
 #include "platform/db/dao_engine.h"
 #include "platform/db/data_types.h"
 
-// For tests of the collector loaders: the meter loaders' Mandant 005 (MeterBasis) with the
+// For tests of the collector loaders: the meter loaders' Mandant (MeterBasis) with the
 // output columns of shipped databases and the acquisition globals reset.
 namespace orvo {
 
 class CollectorBasis : public MeterBasis {
  public:
-  CollectorBasis() {
+  explicit CollectorBasis(const std::string& mandant = "005") : MeterBasis(mandant) {
     ResetAcquisitionState();
     // The output columns that shipped databases hold and the update does not add.
     platform::db::dao::TableDef outputs = daoBasis.TableDefs().Item("Ausgaenge");

@@ -18,9 +18,9 @@
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/variant.h"
 
-// For tests of the readings importers: Mandant 005 (CollectorBasis) with the raw table "T7"
-// (three value columns), a readings database and a portal database as SQLite files in the
-// DB folder, registered in Orvo.INI as DB numbers 1 and 3 so that the reconnects of the
+// For tests of the readings importers: a Mandant (CollectorBasis, 005 unless given) with the raw
+// table "T7" (three value columns), a readings database and a portal database as SQLite files
+// in the DB folder, registered in Orvo.INI as DB numbers 1 and 3 so that the reconnects of the
 // readings entry find them, and the collector record of "T7".
 namespace orvo {
 
@@ -28,29 +28,31 @@ class ReadingsBasis : public CollectorBasis {
  public:
   // `classic`: zaehlerstaende with lznr/zstand/DT/ta/tm/impulse, else
   // Meter_id/Value/Index_id/tm.
-  explicit ReadingsBasis(bool classic = true) {
+  explicit ReadingsBasis(bool classic = true, const std::string& mandant = "005")
+      : CollectorBasis(mandant) {
+    const std::string folder = "DB" + mandant;
     testing::CreateRawTable("T7", 3, false);
     const std::string layout =
         classic ? "CREATE TABLE zaehlerstaende (lznr INTEGER, tm INTEGER, DT TEXT, ta INTEGER, "
                   "idx INTEGER, zstand DOUBLE, impulse DOUBLE)"
                 : "CREATE TABLE zaehlerstaende (Meter_id INTEGER, Value DOUBLE, Index_id INTEGER, "
                   "tm INTEGER)";
-    testing::MakeJetFile(*this / "DB005/zst.mdb",
+    testing::MakeJetFile(*this / (folder + "/zst.mdb"),
                          {layout, "CREATE TABLE zaehler (lznr INTEGER, zname TEXT)"});
     testing::MakeJetFile(
-        *this / "DB005/portal.mdb",
+        *this / (folder + "/portal.mdb"),
         {"CREATE TABLE lumio_customers (customer_id INTEGER, customer_db_number INTEGER)",
          "CREATE TABLE lumio_databoxes (databox_id INTEGER, databox_customer_id INTEGER, "
          "databox_name TEXT)",
          "CREATE TABLE lumio_meters (meter_id INTEGER, meter_databox_id INTEGER, "
          "meter_io_nr INTEGER)",
-         "CREATE TABLE lumio_meter_readings_005 (meter_id INTEGER, index_id INTEGER, "
-         "tm INTEGER, value DOUBLE)",
-         "INSERT INTO lumio_customers VALUES (50, 5)"});
-    SetIni("DB005_01", "txtConnectDBNr", "01;;;" + DBPath + "zst.mdb;;zst;;");
-    SetIni("DB005_03", "txtConnectDBNr", "01;;;" + DBPath + "portal.mdb;;portal;;");
-    ado_ZStaende.Open(Jet(*this / "DB005/zst.mdb"));
-    adoExport.Open(Jet(*this / "DB005/portal.mdb"));
+         "CREATE TABLE lumio_meter_readings_" + mandant +
+             " (meter_id INTEGER, index_id INTEGER, tm INTEGER, value DOUBLE)",
+         "INSERT INTO lumio_customers VALUES (50, " + mandant + ")"});
+    SetIni(folder + "_01", "txtConnectDBNr", "01;;;" + DBPath + "zst.mdb;;zst;;");
+    SetIni(folder + "_03", "txtConnectDBNr", "01;;;" + DBPath + "portal.mdb;;portal;;");
+    ado_ZStaende.Open(Jet(*this / (folder + "/zst.mdb")));
+    adoExport.Open(Jet(*this / (folder + "/portal.mdb")));
     record.iername = "T7";
     record.KNOTENADR = "0007";
     record.AnzEing = 3;
