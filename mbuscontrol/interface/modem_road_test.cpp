@@ -1,18 +1,14 @@
 // A call through a modem as a container makes it: the control's members drive channel 0, which
-// has its own M-Bus line on COM2 and a Hayes modem on COM1 with a further M-Bus line behind it.
-// The modem's carrier travels beside the pseudo-terminal through the shared modem lines.
+// has its own M-Bus line on COM2 and a Hayes modem on COM1 with a further M-Bus line behind it
+// (modem_call_lines.h).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "mbuscontrol/engine/testing/channel_lines.h"
-#include "mbuscontrol/engine/testing/modem_port.h"
-#include "mbuscontrol/engine/testing/peer_ports.h"
+#include "mbuscontrol/engine/testing/modem_call_lines.h"
 #include "mbuscontrol/interface/testing/control_session.h"
-#include "tests/peers/hayes_modem.h"
-#include "tests/peers/mbus_line.h"
 
 namespace mbus {
 namespace {
@@ -20,7 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using platform::automation::Object;
-using platform::serial::testing::ModemLines;
 using testing::WaitFor;
 
 std::vector<MBChannelLogEntry> Log() {
@@ -30,19 +25,9 @@ std::vector<MBChannelLogEntry> Log() {
   return entries;
 }
 
-class ModemRoadTest : public ::testing::Test {
+class ModemRoadTest : public ::testing::Test, protected testing::ModemCallLines {
  protected:
-  ModemRoadTest()
-      : lines_(std::make_shared<ModemLines>()),
-        installer_(lines_),
-        behind_(std::make_shared<peers::MBusLine>()),
-        own_(std::make_shared<peers::MBusLine>()),
-        modem_(
-            std::make_shared<peers::HayesModem>(Config(peers::DialOutcome::kConnect9600), behind_)),
-        ports_({modem_, own_}) {
-    modem_->SetLines(lines_);
-    behind_->AddSlave(testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
-    own_->AddSlave(testing::TelegramSlave("LGB_G350", 1));
+  ModemRoadTest() {
     control_.Put("LOGMaxEntries", 100);
     control_.Put("COMRetries", 1);
     control_.Call("APPInitCom", {2, 9600});
@@ -50,14 +35,6 @@ class ModemRoadTest : public ::testing::Test {
     // The answer time a call adds: short, so that the hang-up's CR LF, which no meter answers,
     // does not stretch the test.
     control_.Put("TELAdditionalTelegramTimeout", 500);
-  }
-
-  static peers::HayesModemConfig Config(peers::DialOutcome dial) {
-    peers::HayesModemConfig config;
-    config.dial = dial;
-    config.dial_delay = 300ms;
-    config.guard_time = 300ms;
-    return config;
   }
 
   int32_t Status() { return control_.Get("TELStatus").LongValue(); }
@@ -77,17 +54,11 @@ class ModemRoadTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return Status() == 4; }, 20s));
   }
 
-  std::shared_ptr<ModemLines> lines_;
-  testing::ModemLinePortInstaller installer_;
-  std::shared_ptr<peers::MBusLine> behind_;
-  std::shared_ptr<peers::MBusLine> own_;
-  std::shared_ptr<peers::HayesModem> modem_;
-  testing::PeerPorts ports_;
   Object control_ = testing::NewControl();
 };
 
 TEST_F(ModemRoadTest, CallReachesTheMeterBehindTheModemAndHangUpRestoresThePort) {
-  ASSERT_EQ(ReadMeter(), "LGB");
+  ASSERT_EQ(ReadMeter(), "EDC");
   Connect();
   EXPECT_EQ(modem_->LastDial(), "ATDT0123");
   EXPECT_EQ(Log().back().command, "31|1|9600|0123");
@@ -110,7 +81,7 @@ TEST_F(ModemRoadTest, CallReachesTheMeterBehindTheModemAndHangUpRestoresThePort)
   EXPECT_EQ(Log().back().command, "32|||");
   EXPECT_EQ(control_.Get("COMPort").LongValue(), 2);
   EXPECT_EQ(control_.Get("COMIsOpen").LongValue(), 0);
-  EXPECT_EQ(ReadMeter(), "LGB");
+  EXPECT_EQ(ReadMeter(), "EDC");
   EXPECT_EQ(behind_->FramesHeard().size(), 1u);
 }
 
@@ -134,7 +105,7 @@ TEST_F(ModemRoadTest, StatusSeesTheCarrierGoAndReopensTheSavedPort) {
   EXPECT_EQ(Status(), 0);
   EXPECT_EQ(control_.Get("COMPort").LongValue(), 2);
   EXPECT_EQ(control_.Get("COMIsOpen").LongValue(), 0);
-  EXPECT_EQ(ReadMeter(), "LGB");
+  EXPECT_EQ(ReadMeter(), "EDC");
 }
 
 TEST_F(ModemRoadTest, ScriptWithModemRecordsCallsReadsAndHangsUp) {
