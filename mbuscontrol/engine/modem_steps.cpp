@@ -9,12 +9,6 @@ namespace mbus {
 
 namespace {
 
-constexpr int32_t kModemIdle = 0;
-constexpr int32_t kModemDialling = 1;
-constexpr int32_t kModemCommandSent = 2;
-constexpr int32_t kModemHangingUp = 3;
-constexpr int32_t kModemConnected = 4;
-
 // The line end of a modem command by TELCommandNewLineCharacter.
 std::string LineEnd(int32_t newLine) {
   switch (newLine) {
@@ -55,22 +49,6 @@ void PulseDtr(MBChannel& channel, int ms) {
   channel.Sleep(ms);
   MBusLockGuard lock(MBusLockLayer);
   if (channel.layer) channel.layer->layer2.layer1.SetDTR();
-}
-
-// Hands `command` to the listen thread and sends its bytes; on success the modem status becomes
-// `status` and the listen thread is resumed (the job result turns 255).
-void SendModemCommand(MBChannel& channel, MBListenCommand command, int32_t status) {
-  const MBListenCommand sent = command;
-  channel.SetListenCommand(std::move(command));
-  bool ok = false;
-  {
-    MBusLockGuard lock(MBusLockLayer);
-    if (channel.layer) {
-      ok = channel.layer->layer2.SendHex(sent.sendBuffer.data(), sent.sendLength) != 0;
-      if (ok) channel.layer->modemStatus = status;
-    }
-  }
-  if (ok) channel.ResumeListenThread();
 }
 
 // Jobs 30 (modem command) and 31 (dial): open the modem port with the job's settings, saving the
@@ -121,18 +99,7 @@ int32_t ModemJob(MBChannel& channel) {
 
 // Job 32: hang up; the listen states 101 to 104 do the rest.
 int32_t HangUpJob(MBChannel& channel) {
-  const int32_t status = ModemStatus(channel);
-  if (!channel.HasListenThread() || (status != kModemIdle && status != kModemConnected)) {
-    return 100;
-  }
-  channel.lastReceiveCode = 4;
-  channel.receivedSomething = 0;
-  MBListenCommand command;
-  command.listenState = 101;
-  command.sendBuffer = {0x0D, 0x0A};
-  command.sendLength = 2;
-  channel.LogCommand("32|||", 0);
-  SendModemCommand(channel, std::move(command), kModemHangingUp);
+  StartHangUp(channel);
   return 100;
 }
 
@@ -263,6 +230,34 @@ int32_t HangUpDtr(MBChannel& channel, int32_t code) {
 }
 
 }  // namespace
+
+bool SendModemCommand(MBChannel& channel, MBListenCommand command, int32_t status) {
+  const MBListenCommand sent = command;
+  channel.SetListenCommand(std::move(command));
+  bool ok = false;
+  {
+    MBusLockGuard lock(MBusLockLayer);
+    if (channel.layer) {
+      ok = channel.layer->layer2.SendHex(sent.sendBuffer.data(), sent.sendLength) != 0;
+      if (ok) channel.layer->modemStatus = status;
+    }
+  }
+  if (ok) channel.ResumeListenThread();
+  return ok;
+}
+
+void StartHangUp(MBChannel& channel) {
+  const int32_t status = ModemStatus(channel);
+  if (!channel.HasListenThread() || (status != kModemIdle && status != kModemConnected)) return;
+  channel.lastReceiveCode = 4;
+  channel.receivedSomething = 0;
+  MBListenCommand command;
+  command.listenState = 101;
+  command.sendBuffer = {0x0D, 0x0A};
+  command.sendLength = 2;
+  channel.LogCommand("32|||", 0);
+  SendModemCommand(channel, std::move(command), kModemHangingUp);
+}
 
 std::string ModemCommandBytes(const std::string& text, int32_t newLine) {
   return text + LineEnd(newLine);

@@ -14,8 +14,29 @@
 
 namespace mbus {
 
+class MBChannel;
+struct MBListenCommand;
+
+// The modem status of a layer object.
+constexpr int32_t kModemIdle = 0;
+constexpr int32_t kModemDialling = 1;
+constexpr int32_t kModemCommandSent = 2;
+constexpr int32_t kModemHangingUp = 3;
+constexpr int32_t kModemConnected = 4;
+
 // Registers the modem jobs, their check and the modem listen states.
 void AddModemSteps(MBChannelHandlerTable& table);
+
+// Hands `command` to the listen thread and sends its bytes raw; when the send started the modem
+// status becomes `status` (in the same hold of MBusLockLayer, so that the listen thread never
+// sees the answer under the old status) and the listen thread is resumed (job result 255).
+// False when the send did not start: status and listen thread stay as they were.
+bool SendModemCommand(MBChannel& channel, MBListenCommand command, int32_t status);
+
+// The hang-up of job 32 and of TELHangUp: with a listen thread and the modem idle or connected,
+// logs "32|||", sends CR LF and hands the rest to the listen states 101 to 103 ("+++", "ATH0",
+// DTR dropped, the saved port back). Otherwise nothing happens.
+void StartHangUp(MBChannel& channel);
 
 // A modem command (job 30): the text and the line end of `newLine` (0 CR LF, 1 CR, 2 LF,
 // 3 LF CR; any other value CR LF).

@@ -8,16 +8,12 @@
 #include "mbuscontrol/engine/locks.h"
 #include "mbuscontrol/engine/port_description.h"
 #include "mbuscontrol/engine/testing/channel_lines.h"
-#include "mbuscontrol/engine/testing/modem_port.h"
-#include "mbuscontrol/engine/testing/peer_ports.h"
-#include "tests/peers/hayes_modem.h"
-#include "tests/peers/mbus_line.h"
+#include "mbuscontrol/engine/testing/modem_call_lines.h"
 
 namespace mbus {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::serial::testing::ModemLines;
 using testing::Job;
 using testing::LineSettings;
 using testing::RunScript;
@@ -93,31 +89,8 @@ Jobs Script(J... jobs) {
   return queue;
 }
 
-// A modem on port 1 with an M-Bus line behind it (slave 1), and a plain M-Bus line on port 2,
-// the channel's own port that the modem steps save and restore.
-class ModemStepsTest : public ::testing::Test {
+class ModemStepsTest : public ::testing::Test, protected testing::ModemCallLines {
  protected:
-  ModemStepsTest()
-      : lines_(std::make_shared<ModemLines>()),
-        installer_(lines_),
-        behind_(std::make_shared<peers::MBusLine>()),
-        own_(std::make_shared<peers::MBusLine>()),
-        modem_(
-            std::make_shared<peers::HayesModem>(Config(peers::DialOutcome::kConnect9600), behind_)),
-        ports_({modem_, own_}) {
-    modem_->SetLines(lines_);
-    behind_->AddSlave(testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
-    own_->AddSlave(testing::TelegramSlave("EDC", 1));
-  }
-
-  static peers::HayesModemConfig Config(peers::DialOutcome dial) {
-    peers::HayesModemConfig config;
-    config.dial = dial;
-    config.dial_delay = 300ms;
-    config.guard_time = 300ms;
-    return config;
-  }
-
   // A channel with its own port 2 open.
   std::unique_ptr<MBChannel> Channel() {
     auto channel = std::make_unique<MBChannel>(0);
@@ -151,13 +124,6 @@ class ModemStepsTest : public ::testing::Test {
     job->parameter2 = 3009600;
     return job;
   }
-
-  std::shared_ptr<ModemLines> lines_;
-  testing::ModemLinePortInstaller installer_;
-  std::shared_ptr<peers::MBusLine> behind_;
-  std::shared_ptr<peers::MBusLine> own_;
-  std::shared_ptr<peers::HayesModem> modem_;
-  testing::PeerPorts ports_;
 };
 
 TEST_F(ModemStepsTest, CallReadHangUpRestoresTheOwnPort) {
