@@ -75,10 +75,12 @@ MBChannel* IdleModemChannel(ModemValues* values) {
 
 // Saves the current port settings and sets up the modem's: the port when 1..999, the baud rate
 // when 300..921600, RTS and DTR set, no parity in modem mode 1. The caller adds what else the
-// command changes, then opens the port.
+// command changes, then opens the port. Settings already saved are the channel's own from before
+// an earlier call that ended without carrier (nothing restores them then): they stay, so a
+// second dial does not save the modem's settings as the port to return to.
 MBPortSettings& SaveAndSetModemPort(MBChannel& channel, int32_t port, int32_t baudrate,
                                     const ModemValues& values) {
-  channel.savedSettings = channel.currentSettings;
+  if (channel.savedSettings.COMPort == -1) channel.savedSettings = channel.currentSettings;
   // A second parameter below 1000000 carries no line setting code: RTS and DTR set, parity by
   // the modem mode; a baud rate out of range leaves the stored one.
   const int32_t baud = baudrate >= 300 && baudrate <= 921600 ? baudrate : 0;

@@ -205,6 +205,23 @@ TEST_F(ModemMembersTest, MakeCallSavesThePortAndOpensTheModemSettings) {
   EXPECT_EQ(NewestLogCommand(), "31|1000|299|1");
 }
 
+// A dial that got no carrier leaves the modem's port open and the own settings saved; a second
+// dial keeps those saved settings, so the hang-up returns to the own port, not the modem's.
+TEST_F(ModemMembersTest, ASecondDialKeepsTheOwnPortSaved) {
+  Object control = OpenControl();
+  const MBPortSettings own = Current();
+  control.Call("TELMakeCall", {2, 19200, "1"});
+  ASSERT_TRUE(WaitFor([&] { return modem_->Heard() == "ATDT1\r\n"; }));
+  control.Call("APPBreak");
+  ASSERT_TRUE(WaitFor([&] { return control.Get("TELStatus").LongValue() == 0; }));
+  ASSERT_EQ(Current().COMPort, 2);
+  control.Call("TELMakeCall", {2, 9600, "2"});
+  ASSERT_TRUE(WaitFor([&] { return modem_->Heard() == "ATDT1\r\nATDT2\r\n"; }));
+  EXPECT_EQ(Saved().COMPort, 1);
+  EXPECT_EQ(Saved().COMBaudrate, own.COMBaudrate);
+  EXPECT_EQ(Saved().COMParity, own.COMParity);
+}
+
 // TELInit sends its text to the modem port, logs it with result 0, and once the silent modem's
 // answer time has passed the own port is back and the modem idle.
 TEST_F(ModemMembersTest, InitSendsTheCommandAndTheOwnPortComesBack) {
