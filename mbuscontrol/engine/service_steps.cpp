@@ -126,10 +126,10 @@ int32_t SetClockJob(MBChannel& channel) {
   return SendServiceCommand(channel, "128|||", std::move(bytes), 6);
 }
 
-// Starts a download whose answers the listen thread takes in YMODEM mode (129) or text mode
-// (229); no log entry.
-int32_t StartDownload(MBChannel& channel, bool memory) {
-  if (!channel.HasListenThread()) return 100;
+}  // namespace
+
+void StartServiceDownload(MBChannel& channel, bool memory) {
+  if (!channel.HasListenThread()) return;
   MBListenCommand command;
   command.listenState = memory ? 200 : 300;
   if (memory) {
@@ -138,9 +138,10 @@ int32_t StartDownload(MBChannel& channel, bool memory) {
   }
   {
     MBusLockGuard lock(MBusLockLayer);
-    if (!channel.layer) return 100;
+    if (!channel.layer) return;
     MBLayer2& layer2 = channel.layer->layer2;
     if (memory) {
+      layer2.ymodemFileName.clear();
       layer2.ymodemBuffer.assign(static_cast<size_t>(kYmodemImageBufferSize), 0);
       layer2.ymodemBlockNumber = 0;
       layer2.ymodemBufferPos = 0;
@@ -168,11 +169,18 @@ int32_t StartDownload(MBChannel& channel, bool memory) {
     }
   }
   if (ok) channel.ResumeListenThread();
-  return 100;
 }
 
-int32_t MemoryDownloadJob(MBChannel& channel) { return StartDownload(channel, true); }
-int32_t RecordDownloadJob(MBChannel& channel) { return StartDownload(channel, false); }
+namespace {
+
+int32_t MemoryDownloadJob(MBChannel& channel) {
+  StartServiceDownload(channel, true);
+  return 100;
+}
+int32_t RecordDownloadJob(MBChannel& channel) {
+  StartServiceDownload(channel, false);
+  return 100;
+}
 
 }  // namespace
 

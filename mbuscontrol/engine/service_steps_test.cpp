@@ -16,6 +16,7 @@
 #include "mbuscontrol/engine/options.h"
 #include "mbuscontrol/engine/testing/central_unit_line.h"
 #include "mbuscontrol/engine/testing/channel_lines.h"
+#include "mbuscontrol/engine/ymodem_start.h"
 
 namespace mbus {
 namespace {
@@ -278,7 +279,7 @@ TEST_F(ServiceStepsTest, FileDownloadKeepsTheFileInsideTheFolderOrNothing) {
     line.Unit().OfferFile(c.name, data);
     line.Unit().SetYmodemFaults(c.faults);
     auto channel = OpenChannel();
-    ASSERT_TRUE(testing::StartYmodemDownload(*channel, folder.string()));
+    ASSERT_TRUE(StartYmodemDownload(*channel, folder.string()));
     ASSERT_TRUE(WaitForResult(*channel));
     EXPECT_EQ(channel->jobResult, c.result);
     std::vector<std::string> names;
@@ -303,7 +304,7 @@ TEST_F(ServiceStepsTest, UploadSendsBlockZeroTwoPaddedBlocksAndEot) {
   line.Unit().ArmUpload();
   auto channel = OpenChannel();
   ASSERT_TRUE(RunScript(*channel, Script(Job(124, 0))));
-  ASSERT_TRUE(testing::StartYmodemUpload(*channel, file.string()));
+  ASSERT_TRUE(StartYmodemUpload(*channel, file.string()));
   ASSERT_TRUE(WaitForResult(*channel));
   EXPECT_EQ(channel->jobResult, 0);
   const peers::CentralUpload upload = line.Unit().Upload();

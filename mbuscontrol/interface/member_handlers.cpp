@@ -39,6 +39,7 @@ const HandlerMap& Handlers() {
     Add(built, ScriptMembers());
     Add(built, SlaveSearchMembers());
     Add(built, LogMergeMembers());
+    Add(built, ServiceMembers());
     return built;
   }();
   return map;

@@ -1,6 +1,5 @@
 // A central unit on a pseudo-terminal for the service-step tests, reached as COM1 through the
-// serial INI setting, and the steps with which the service members hand a YMODEM file transfer
-// to a channel's listen thread.
+// serial INI setting.
 #ifndef MBUSCONTROL_ENGINE_TESTING_CENTRAL_UNIT_LINE_H_
 #define MBUSCONTROL_ENGINE_TESTING_CENTRAL_UNIT_LINE_H_
 
@@ -30,11 +29,6 @@ class CentralUnitLine {
   peers::PeerServer server_;
   std::filesystem::path dir_;
 };
-
-// Starts a YMODEM download into `folder` (listen state 200 from state 10, listening first).
-bool StartYmodemDownload(MBChannel& channel, const std::string& folder);
-// Starts a YMODEM upload of `file` with its block 0 prepared; false when it cannot be opened.
-bool StartYmodemUpload(MBChannel& channel, const std::string& file);
 
 }  // namespace mbus::testing
 
