@@ -116,14 +116,7 @@ int32_t DeleteAllJob(MBChannel& channel) {
 }
 
 int32_t SetClockJob(MBChannel& channel) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string clock = ServiceClockText(local);
-  auto bytes = EscCommand(0x33);
-  bytes.insert(bytes.end(), clock.begin(), clock.end());
-  bytes.push_back(0x0D);
-  return SendServiceCommand(channel, "128|||", std::move(bytes), 6);
+  return SendServiceCommand(channel, "128|||", ServiceClockCommand(), 6);
 }
 
 }  // namespace
@@ -190,6 +183,17 @@ std::string ServiceClockText(const std::tm& local) {
                 local.tm_min % 100, local.tm_sec % 100, local.tm_mday % 100,
                 (local.tm_mon + 1) % 100, local.tm_year % 100, local.tm_wday % 7 + 1);
   return text;
+}
+
+std::vector<unsigned char> ServiceClockCommand() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string clock = ServiceClockText(local);
+  auto bytes = EscCommand(0x33);
+  bytes.insert(bytes.end(), clock.begin(), clock.end());
+  bytes.push_back(0x0D);
+  return bytes;
 }
 
 void RegisterServiceSteps(MBChannelHandlerTable& table) {

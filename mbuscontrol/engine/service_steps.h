@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace mbus {
 
@@ -23,6 +24,9 @@ void StartServiceDownload(MBChannel& channel, bool memory);
 
 // The clock text of job 128: hh:mm:ss%DD.MM.YY%d with d the weekday, '1' Sunday to '7' Saturday.
 std::string ServiceClockText(const std::tm& local);
+
+// The clock command: ESC ESC ESC 33h, the clock text of this machine's local time, CR.
+std::vector<unsigned char> ServiceClockCommand();
 
 }  // namespace mbus
 

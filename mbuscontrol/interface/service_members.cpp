@@ -5,7 +5,6 @@
 // both directions). Each sends the first bytes and returns; the listen thread carries the rest.
 // A channel without listen thread takes none.
 #include <algorithm>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -117,16 +116,9 @@ void SP1DeleteAllData(const MemberArgs&, MemberResult*) {
 
 // The unit's clock is set to the local time of this machine.
 void SP1SynchronizeClock(const MemberArgs&, MemberResult*) {
-  MBChannel* channel = CommandChannel();
-  if (channel == nullptr) return;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string clock = ServiceClockText(local);
-  auto bytes = EscCommand(0x33);
-  bytes.insert(bytes.end(), clock.begin(), clock.end());
-  bytes.push_back(0x0D);
-  SendServiceBytes(*channel, "128|||", 4, std::move(bytes), 6);
+  if (MBChannel* channel = CommandChannel()) {
+    SendServiceBytes(*channel, "128|||", 4, ServiceClockCommand(), 6);
+  }
 }
 
 // The unit's baud code of a rate; -1 for a rate it does not know.

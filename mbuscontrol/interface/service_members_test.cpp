@@ -26,18 +26,6 @@ using platform::vb::Variant;
 using testing::CentralUnitLine;
 using testing::WaitFor;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Bytes whose position shows in them, so that a shifted or repeated block shows.
-std::string Pattern(size_t size) {
-  std::string data(size, '\0');
-  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
-  return data;
-}
-
 // A path written the Windows way, "\" between its parts.
 std::string Backslashed(const std::filesystem::path& path) {
   std::string text = path.string();
@@ -114,7 +102,7 @@ TEST_F(ServiceMembersTest, DirectCommandsSendTheirBytesAndLogTheirTexts) {
     }
     EXPECT_NE(WaitForAnswer(), 255);
     EXPECT_EQ(NewestCommand(), c.logged);
-    EXPECT_NE(ReadFile(DebugLog()).find(c.sent), std::string::npos);
+    EXPECT_NE(testing::ReadWholeFile(DebugLog()).find(c.sent), std::string::npos);
   }
   EXPECT_EQ(line_.Unit().Commands(),
             (std::vector<unsigned char>{0x08, 0x15, 0x15, 0x14, 0x20, 0x41, 0x31, 0x33, 0x03}));
@@ -126,7 +114,7 @@ TEST_F(ServiceMembersTest, LoginGoesOutWholeButNoLogShowsIt) {
   WaitForAnswer();
   EXPECT_EQ(line_.Unit().Logins(), std::vector<std::string>{password});
   EXPECT_EQ(NewestCommand(), "123|||" + std::string(22, '*'));
-  const std::string debug = ReadFile(DebugLog());
+  const std::string debug = testing::ReadWholeFile(DebugLog());
   std::string masked = "1B 1B 1B 02 ";
   for (size_t i = 0; i < password.size(); ++i) masked += "** ";
   EXPECT_NE(debug.find(masked + "0D"), std::string::npos) << debug;
@@ -180,7 +168,7 @@ TEST_F(ServiceMembersTest, PassThroughStaysOnUntilARawSend) {
 }
 
 TEST_F(ServiceMembersTest, FileDownloadLandsInsideTheFolderGivenEitherWay) {
-  const std::string data = Pattern(2500);
+  const std::string data = testing::TransferPattern(2500);
   const auto folder = line_.Dir() / "in";
   std::filesystem::create_directories(folder);
   const struct {
@@ -198,7 +186,7 @@ TEST_F(ServiceMembersTest, FileDownloadLandsInsideTheFolderGivenEitherWay) {
     control_.Call("SP4YMODEMDownload", {c.pathName});
     EXPECT_EQ(WaitForAnswer(60s), 0);
     const std::string name = std::filesystem::path(c.offered).filename().string();
-    EXPECT_TRUE(ReadFile(folder / name) == data);
+    EXPECT_TRUE(testing::ReadWholeFile(folder / name) == data);
     EXPECT_EQ(control_.Get("SP1DownloadAllDataCurrentBlock").LongValue(), 4);
   }
   EXPECT_FALSE(std::filesystem::exists(line_.Dir() / "x"));
@@ -213,7 +201,7 @@ TEST_F(ServiceMembersTest, FileDownloadLandsInsideTheFolderGivenEitherWay) {
 }
 
 TEST_F(ServiceMembersTest, UploadAndTheEndOfTheBatch) {
-  const std::string data = Pattern(2000);
+  const std::string data = testing::TransferPattern(2000);
   const auto file = line_.Dir() / "zaehler.dat";
   std::ofstream(file, std::ios::binary) << data;
   line_.Unit().ArmUpload();
@@ -234,7 +222,7 @@ TEST_F(ServiceMembersTest, UploadAndTheEndOfTheBatch) {
   WaitForAnswer();
   std::string block = "01 00 FF ";
   for (int i = 0; i < 130; ++i) block += "00 ";
-  EXPECT_NE(ReadFile(DebugLog()).find(block), std::string::npos);
+  EXPECT_NE(testing::ReadWholeFile(DebugLog()).find(block), std::string::npos);
 }
 
 }  // namespace

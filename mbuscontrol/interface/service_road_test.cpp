@@ -42,11 +42,6 @@ std::string Hex(const Bytes& bytes) {
   return text;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The four-channel control on COM1 at 9600 baud, logging its commands.
 class ServiceRoadTest : public ::testing::Test {
  protected:
@@ -111,29 +106,10 @@ TEST_F(ServiceRoadTest, LoginSlaveListAndAMeterBehindTheUnit) {
     control.Put("APPDebugFileName", "");
     control.Call("APPCloseCom");
   }
-  const std::string debug = ReadFile(debugLog);
+  const std::string debug = mbus::testing::ReadWholeFile(debugLog);
   EXPECT_NE(debug.find("1B 1B 1B 02 ** "), std::string::npos);
   EXPECT_EQ(debug.find("4B 65 6E 6E"), std::string::npos);
   EXPECT_EQ(debug.find("Kennwort"), std::string::npos);
-}
-
-// A memory image record: length word, DDMMYYhhmm, the telegram.
-std::string ImageRecord(const std::string& stamp, const Bytes& telegram) {
-  const size_t w = 12 + telegram.size();
-  return std::string{static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)} + stamp +
-         std::string(telegram.begin(), telegram.end());
-}
-
-// A reading line of 47 characters: identification 12345678, the packed time of 02.01.2005
-// 08:05:10 plus `minutes`, the value and unit code 3.
-std::string ReadingLine(int minutes, const std::string& value) {
-  const unsigned long long packed = (25ull << 25) | (1ull << 21) | (2ull << 16) | (8ull << 11) |
-                                    (static_cast<unsigned>(5 + minutes) << 5) | 5;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%011llu", packed);
-  std::string line = "00112345678" + std::string(digits) + ";" + value + "003110442" + "07";
-  line.resize(47, ' ');
-  return line;
 }
 
 TEST_F(ServiceRoadTest, MemoryImageAndReadingLinesBecomeLogEntriesInTimeOrder) {
@@ -141,9 +117,10 @@ TEST_F(ServiceRoadTest, MemoryImageAndReadingLinesBecomeLogEntriesInTimeOrder) {
   const Bytes edc = Frame("EDC");
   const Bytes els = Frame("ELS_Elster-F96-Plus");
   // Newer records first, a 3FFFh skip to the next kilobyte, erased space at the end.
-  std::string image = ImageRecord("0201050805", edc) + ImageRecord("0101050000", els) + "\xFF\x3F";
+  std::string image = mbus::testing::ImageRecord("0201050805", edc) +
+                      mbus::testing::ImageRecord("0101050000", els) + "\xFF\x3F";
   image.resize(1024, '\xAA');
-  image += ImageRecord("3112042359", edc);
+  image += mbus::testing::ImageRecord("3112042359", edc);
   image.resize(3000, '\xFF');
   CentralUnitLine line;
   line.Unit().SetImage(image);
@@ -174,8 +151,9 @@ TEST_F(ServiceRoadTest, MemoryImageAndReadingLinesBecomeLogEntriesInTimeOrder) {
   }
 
   control.Call("LOGReset");
-  line.Unit().ArmRecordDownload(
-      {ReadingLine(2, "00000300"), ReadingLine(0, "00000100"), ReadingLine(1, "00000200")});
+  line.Unit().ArmRecordDownload({mbus::testing::ReadingLine(2, "00000300"),
+                                 mbus::testing::ReadingLine(0, "00000100"),
+                                 mbus::testing::ReadingLine(1, "00000200")});
   control.Call("SP1Open");
   Answer(control);
   control.Call("SP2DownloadAllData");
@@ -254,7 +232,7 @@ TEST_F(ServiceRoadTest, ServiceRecordsRunThroughScripts) {
     return texts;
   };
   {
-    std::string image = ImageRecord("0201050805", Frame("EDC"));
+    std::string image = mbus::testing::ImageRecord("0201050805", Frame("EDC"));
     image.resize(1024, '\xFF');
     CentralUnitLine line;
     line.Unit().SetImage(image);
@@ -276,7 +254,7 @@ TEST_F(ServiceRoadTest, ServiceRecordsRunThroughScripts) {
     EXPECT_EQ(logged, texts);
 
     control.Call("LOGReset");
-    line.Unit().ArmRecordDownload({ReadingLine(0, "00000100")});
+    line.Unit().ArmRecordDownload({mbus::testing::ReadingLine(0, "00000100")});
     ASSERT_TRUE(run(control, port + "124|||\r\n229|0|\r\n"));
     EXPECT_EQ(line.Unit().RecordEchoes().size(), 3u);
     logged = commands(control);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mbuscontrol/engine/mb_channel.h"
 #include "tests/peers/central_unit.h"
@@ -29,6 +30,19 @@ class CentralUnitLine {
   peers::PeerServer server_;
   std::filesystem::path dir_;
 };
+
+// A record of a memory image: length word, DDMMYYhhmm, the telegram.
+std::string ImageRecord(const std::string& stamp, const std::vector<unsigned char>& telegram);
+
+// A reading line of the record download, 47 characters (48 bytes with its CR): identification
+// 12345678, the packed time of 02.01.2005 08:05:10 plus `minutes`, the value and unit code 3.
+std::string ReadingLine(int minutes, const std::string& value);
+
+// `size` bytes whose position shows in them, so that a shifted or repeated block shows.
+std::string TransferPattern(size_t size);
+
+// The whole content of a file ("" when it cannot be read).
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace mbus::testing
 
