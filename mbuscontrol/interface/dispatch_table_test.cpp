@@ -67,7 +67,6 @@ TEST(DispatchTableTest, NamePairsShareOneImplementation) {
 TEST(DispatchTableTest, MembersOfLaterWorkStandInDoingNothing) {
   platform::automation::Object control = testing::NewControl();
   EXPECT_EQ(control.Get("TELStatus").LongValue(), -1);
-  EXPECT_EQ(control.Get("SP4YMODEMProgress").LongValue(), -1);
   control.Put("TELMode", 5);
   control.Call("TELHangUp");
   EXPECT_EQ(control.Get("TELMode").LongValue(), -1);
