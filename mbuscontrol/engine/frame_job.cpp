@@ -130,8 +130,9 @@ int32_t MBChannel::FrameJob(const MBChannelJob& job) {
 }
 
 int32_t MBChannel::StartCommand(const std::string& text, MBListenCommand command, MBSendKind kind,
-                                unsigned char C, int32_t selectFlag, int32_t passThrough) {
-  LogCommand(text, 4);
+                                unsigned char C, int32_t selectFlag, int32_t passThrough,
+                                int32_t logResult) {
+  LogCommand(text, logResult);
   const MBListenCommand sent = command;
   SetListenCommand(std::move(command));
   lastReceiveCode = 4;

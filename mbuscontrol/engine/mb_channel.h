@@ -141,15 +141,16 @@ class MBChannel {
   // True while the channel has a listen thread.
   bool HasListenThread() const { return listenThread.joinable(); }
 
-  // Starts a command: logs `text` (result 4), hands `command` to the listen thread, marks the
-  // answer pending (last receive code 4, nothing received) and sends the first frame under
+  // Starts a command: logs `text` (result `logResult`), hands `command` to the listen thread, marks
+  // the answer pending (last receive code 4, nothing received) and sends the first frame under
   // MBusLockLayer: a short frame with C to the repeat address, a long frame with C 53h whose CI
   // leads the send buffer, the send buffer raw, or nothing. `passThrough` 0 or 1 sets the
   // layer-1 pass-through flag first, -1 leaves it. When the frame started the listen thread is
   // resumed and 1 returned; else 0 (the previous job result stays), also while layer 1 still
   // transmits the last frame.
   int32_t StartCommand(const std::string& text, MBListenCommand command, MBSendKind kind,
-                       unsigned char C, int32_t selectFlag, int32_t passThrough);
+                       unsigned char C, int32_t selectFlag, int32_t passThrough,
+                       int32_t logResult = 4);
   // A new layer object with the channel's modem settings and FCB state (caller holds
   // MBusLockLayer); the old one is deleted first, so that its port and slot are free.
   void RenewLayer();

@@ -116,20 +116,13 @@ int32_t DeleteAllJob(MBChannel& channel) {
 }
 
 int32_t SetClockJob(MBChannel& channel) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string clock = ServiceClockText(local);
-  auto bytes = EscCommand(0x33);
-  bytes.insert(bytes.end(), clock.begin(), clock.end());
-  bytes.push_back(0x0D);
-  return SendServiceCommand(channel, "128|||", std::move(bytes), 6);
+  return SendServiceCommand(channel, "128|||", ServiceClockCommand(), 6);
 }
 
-// Starts a download whose answers the listen thread takes in YMODEM mode (129) or text mode
-// (229); no log entry.
-int32_t StartDownload(MBChannel& channel, bool memory) {
-  if (!channel.HasListenThread()) return 100;
+}  // namespace
+
+void StartServiceDownload(MBChannel& channel, bool memory) {
+  if (!channel.HasListenThread()) return;
   MBListenCommand command;
   command.listenState = memory ? 200 : 300;
   if (memory) {
@@ -138,9 +131,10 @@ int32_t StartDownload(MBChannel& channel, bool memory) {
   }
   {
     MBusLockGuard lock(MBusLockLayer);
-    if (!channel.layer) return 100;
+    if (!channel.layer) return;
     MBLayer2& layer2 = channel.layer->layer2;
     if (memory) {
+      layer2.ymodemFileName.clear();
       layer2.ymodemBuffer.assign(static_cast<size_t>(kYmodemImageBufferSize), 0);
       layer2.ymodemBlockNumber = 0;
       layer2.ymodemBufferPos = 0;
@@ -168,11 +162,18 @@ int32_t StartDownload(MBChannel& channel, bool memory) {
     }
   }
   if (ok) channel.ResumeListenThread();
-  return 100;
 }
 
-int32_t MemoryDownloadJob(MBChannel& channel) { return StartDownload(channel, true); }
-int32_t RecordDownloadJob(MBChannel& channel) { return StartDownload(channel, false); }
+namespace {
+
+int32_t MemoryDownloadJob(MBChannel& channel) {
+  StartServiceDownload(channel, true);
+  return 100;
+}
+int32_t RecordDownloadJob(MBChannel& channel) {
+  StartServiceDownload(channel, false);
+  return 100;
+}
 
 }  // namespace
 
@@ -182,6 +183,17 @@ std::string ServiceClockText(const std::tm& local) {
                 local.tm_min % 100, local.tm_sec % 100, local.tm_mday % 100,
                 (local.tm_mon + 1) % 100, local.tm_year % 100, local.tm_wday % 7 + 1);
   return text;
+}
+
+std::vector<unsigned char> ServiceClockCommand() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string clock = ServiceClockText(local);
+  auto bytes = EscCommand(0x33);
+  bytes.insert(bytes.end(), clock.begin(), clock.end());
+  bytes.push_back(0x0D);
+  return bytes;
 }
 
 void RegisterServiceSteps(MBChannelHandlerTable& table) {

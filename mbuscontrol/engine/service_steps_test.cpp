@@ -16,6 +16,7 @@
 #include "mbuscontrol/engine/options.h"
 #include "mbuscontrol/engine/testing/central_unit_line.h"
 #include "mbuscontrol/engine/testing/channel_lines.h"
+#include "mbuscontrol/engine/ymodem_start.h"
 
 namespace mbus {
 namespace {
@@ -49,18 +50,6 @@ std::vector<std::string> Commands(MBChannel& channel) {
   std::vector<std::string> texts;
   for (const auto& entry : channel.log) texts.push_back(entry->command);
   return texts;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Bytes 0, 1, 2, ... of `size`, so that a shifted or repeated block shows.
-std::string Pattern(size_t size) {
-  std::string data(size, '\0');
-  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
-  return data;
 }
 
 // Waits until the listen thread has finished the command it was given.
@@ -133,7 +122,7 @@ TEST_F(ServiceStepsTest, CommandsReachTheUnitAndTheLoginStaysOutOfTheLogs) {
     EXPECT_EQ(channel->layer->layer2.slaveList, "00512345678ABC00107" + std::string(32, 'F') +
                                                     "25001234567LUG00204" + std::string(32, 'F'));
   }
-  const std::string debug = ReadFile(debugLog);
+  const std::string debug = testing::ReadWholeFile(debugLog);
   EXPECT_NE(debug.find("1B 1B 1B 02 ** ** ** ** ** ** 0D"), std::string::npos) << debug;
   EXPECT_EQ(debug.find("67 65 68 65 69 6D"), std::string::npos);
   EXPECT_EQ(debug.find("70 70 70"), std::string::npos);
@@ -166,11 +155,7 @@ std::string Image() {
   const auto edc = peers::ReadHexTelegram(std::string(MBUS_TESTDATA_DIR) + "/frames/EDC.hex");
   const auto els =
       peers::ReadHexTelegram(std::string(MBUS_TESTDATA_DIR) + "/frames/ELS_Elster-F96-Plus.hex");
-  const auto record = [](const std::string& stamp, const std::vector<unsigned char>& telegram) {
-    const size_t w = 12 + telegram.size();
-    return std::string{static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)} + stamp +
-           std::string(telegram.begin(), telegram.end());
-  };
+  const auto record = testing::ImageRecord;
   std::string image = record("0201050805", edc) + record("0101050000", els) + "\xFF\x3F";
   image.resize(1024, '\xAA');
   image += record("0301050000", edc);
@@ -220,24 +205,11 @@ TEST_F(ServiceStepsTest, MemoryDownloadLogsTheImageDespiteLineFaults) {
   }
 }
 
-// A reading line of 47 characters (48 bytes with its CR): identification 12345678, the packed time
-// of 02.01.2005 08:05:10 plus `minutes`, the value and unit code 3.
-std::string ReadingLine(int minutes, const std::string& value) {
-  const unsigned long long packed = (25ull << 25) | (1ull << 21) | (2ull << 16) | (8ull << 11) |
-                                    (static_cast<unsigned>(5 + minutes) << 5) | 5;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%011llu", packed);
-  std::string line =
-      "001" + std::string("12345678") + digits + ";" + value + "003" + "11" + "0442" + "07";
-  line.resize(47, ' ');
-  return line;
-}
-
 TEST_F(ServiceStepsTest, RecordDownloadEchoesEveryTextAndLogsEachNewLineOnce) {
   CentralUnitLine line;
-  const std::string first = ReadingLine(0, "00000100");
-  const std::string second = ReadingLine(1, "00000200");
-  const std::string third = ReadingLine(2, "00000300");
+  const std::string first = testing::ReadingLine(0, "00000100");
+  const std::string second = testing::ReadingLine(1, "00000200");
+  const std::string third = testing::ReadingLine(2, "00000300");
   line.Unit().ArmRecordDownload({first, second, second, third});
   auto channel = OpenChannel();
   ASSERT_TRUE(RunScript(*channel, Script(Job(124, 0), Job(229, 0)), 60s));
@@ -256,7 +228,7 @@ TEST_F(ServiceStepsTest, RecordDownloadEchoesEveryTextAndLogsEachNewLineOnce) {
 }
 
 TEST_F(ServiceStepsTest, FileDownloadKeepsTheFileInsideTheFolderOrNothing) {
-  const std::string data = Pattern(2500);
+  const std::string data = testing::TransferPattern(2500);
   const struct {
     const char* what;
     std::string name;
@@ -278,7 +250,7 @@ TEST_F(ServiceStepsTest, FileDownloadKeepsTheFileInsideTheFolderOrNothing) {
     line.Unit().OfferFile(c.name, data);
     line.Unit().SetYmodemFaults(c.faults);
     auto channel = OpenChannel();
-    ASSERT_TRUE(testing::StartYmodemDownload(*channel, folder.string()));
+    ASSERT_TRUE(StartYmodemDownload(*channel, folder.string()));
     ASSERT_TRUE(WaitForResult(*channel));
     EXPECT_EQ(channel->jobResult, c.result);
     std::vector<std::string> names;
@@ -289,7 +261,7 @@ TEST_F(ServiceStepsTest, FileDownloadKeepsTheFileInsideTheFolderOrNothing) {
       EXPECT_TRUE(names.empty());
     } else {
       EXPECT_EQ(names, std::vector<std::string>{c.file});
-      EXPECT_TRUE(ReadFile(folder / c.file) == data);
+      EXPECT_TRUE(testing::ReadWholeFile(folder / c.file) == data);
     }
     EXPECT_FALSE(std::filesystem::exists(line.Dir() / "x"));
   }
@@ -297,13 +269,13 @@ TEST_F(ServiceStepsTest, FileDownloadKeepsTheFileInsideTheFolderOrNothing) {
 
 TEST_F(ServiceStepsTest, UploadSendsBlockZeroTwoPaddedBlocksAndEot) {
   CentralUnitLine line;
-  const std::string data = Pattern(2000);
+  const std::string data = testing::TransferPattern(2000);
   const auto file = line.Dir() / "meter.dat";
   std::ofstream(file, std::ios::binary) << data;
   line.Unit().ArmUpload();
   auto channel = OpenChannel();
   ASSERT_TRUE(RunScript(*channel, Script(Job(124, 0))));
-  ASSERT_TRUE(testing::StartYmodemUpload(*channel, file.string()));
+  ASSERT_TRUE(StartYmodemUpload(*channel, file.string()));
   ASSERT_TRUE(WaitForResult(*channel));
   EXPECT_EQ(channel->jobResult, 0);
   const peers::CentralUpload upload = line.Unit().Upload();

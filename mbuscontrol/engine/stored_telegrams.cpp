@@ -80,12 +80,13 @@ std::vector<unsigned char> AnswerBytes(MBChannel& channel) {
                                     channel.receiveBuffer.begin() + n);
 }
 
-// Job 329: sends the start record (VIFE 20h with value 0) to the device; no log entry.
-int32_t StartReadout(MBChannel& channel) {
-  if (!channel.HasListenThread()) return 100;
+}  // namespace
+
+void StartStoredReadout(MBChannel& channel, int32_t address) {
+  if (!channel.HasListenThread()) return;
   MBListenCommand command;
   command.listenState = 400;
-  command.repeatAddress = channel.currentJob->parameter;
+  command.repeatAddress = address;
   command.sendBuffer = {0x51, 0x04, 0xFD, 0x20, 0x00, 0x00, 0x00, 0x00};
   command.sendLength = 7;
   {
@@ -102,6 +103,13 @@ int32_t StartReadout(MBChannel& channel) {
   }
   channel.SetListenCommand(command);
   if (SendLongRequest(channel, command)) channel.ResumeListenThread();
+}
+
+namespace {
+
+// Job 329: the readout of the device at the job's address.
+int32_t StartReadout(MBChannel& channel) {
+  StartStoredReadout(channel, channel.currentJob->parameter);
   return 100;
 }
 

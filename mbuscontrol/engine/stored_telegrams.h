@@ -17,6 +17,11 @@ class MBChannel;
 // Registers job 329, the listen states 400 to 402 and the unpacking of logged containers.
 void AddStoredTelegramSteps(MBChannelHandlerTable& table);
 
+// Sends the start record (VIFE 20h with value 0) to the device at `address` and hands listen
+// state 400 to the listen thread; no log entry. Clears layer 1's pass-through flag. Nothing
+// happens without a listen thread.
+void StartStoredReadout(MBChannel& channel, int32_t address);
+
 // Reads the answer to REQ_UD2: *blockAddress from the FDh 21h record (kept when there is none),
 // *limit from the FDh 2Fh record (255 when there is none). Takes MBusLockTelegram; the caller
 // holds MBusLockLog.

@@ -64,9 +64,10 @@ TEST(DispatchTableTest, NamePairsShareOneImplementation) {
             FindHandler(FindDispId("COMSetIRDAOff"), MemberKind::kMethod));
 }
 
-TEST(DispatchTableTest, MembersOfLaterWorkStandInDoingNothing) {
-  platform::automation::Object control = testing::NewControl();
-  EXPECT_EQ(control.Get("SP4YMODEMProgress").LongValue(), -1);
+TEST(DispatchTableTest, EveryMemberHasItsHandler) {
+  for (const DispatchEntry& entry : DispatchEntries()) {
+    EXPECT_NE(FindHandler(entry.dispid, entry.kind), nullptr) << entry.name;
+  }
 }
 
 }  // namespace

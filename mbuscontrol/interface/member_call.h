@@ -53,6 +53,7 @@ const std::vector<MemberBinding>& ScriptMembers();
 const std::vector<MemberBinding>& SlaveSearchMembers();
 const std::vector<MemberBinding>& LogMergeMembers();
 const std::vector<MemberBinding>& ModemMembers();
+const std::vector<MemberBinding>& ServiceMembers();
 
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).

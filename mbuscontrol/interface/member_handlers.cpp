@@ -40,6 +40,7 @@ const HandlerMap& Handlers() {
     Add(built, SlaveSearchMembers());
     Add(built, LogMergeMembers());
     Add(built, ModemMembers());
+    Add(built, ServiceMembers());
     return built;
   }();
   return map;

@@ -104,10 +104,14 @@ int main(int argc, char** argv) {
     ratio = nominal / elapsed;
     mbus::MBusLockGuard lock(mbus::MBusLockLog);
     logged = channel.log.size();
+    // The machine's load shows whether the unit's pacing could keep its gaps short: a block cut
+    // by a gap over the inter-byte time is answered with NAK after the protocol's second.
+    double load[1] = {0};
+    getloadavg(load, 1);
     std::printf(
         "image %zu bytes, %d records: nominal %.1f s, elapsed %.1f s, ratio %.3f "
-        "(target at least 0.9); %zu entries logged\n",
-        image.size(), records, nominal, elapsed, ratio, logged);
+        "(target at least 0.9); %zu entries logged; load %.1f\n",
+        image.size(), records, nominal, elapsed, ratio, logged, load[0]);
   }
   server.Stop();
   ::unsetenv(mbus::kMBusSerialIniSetting);

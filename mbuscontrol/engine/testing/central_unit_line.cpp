@@ -1,16 +1,14 @@
-// The central unit's test line and the start of YMODEM file transfers.
+// The central unit's test line.
 #include "mbuscontrol/engine/testing/central_unit_line.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
-#include "mbuscontrol/engine/locks.h"
 #include "mbuscontrol/engine/mb_port.h"
-#include "mbuscontrol/engine/ymodem.h"
 
 namespace mbus::testing {
 
@@ -33,74 +31,32 @@ CentralUnitLine::~CentralUnitLine() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
-namespace {
-
-// Hands listen state 200 to the listen thread with nothing sent, in YMODEM mode.
-bool StartTransfer(MBChannel& channel) {
-  MBListenCommand command;
-  command.listenState = 200;
-  channel.SetListenCommand(std::move(command));
-  channel.lastReceiveCode = 4;
-  channel.receivedSomething = 0;
-  int ok = 0;
-  {
-    MBusLockGuard lock(MBusLockLayer);
-    if (!channel.layer) return false;
-    MBLayer2& layer2 = channel.layer->layer2;
-    ok = layer2.SendNothing();
-    if (ok) {
-      layer2.layer1.ymodemMode = 1;
-      layer2.ymodemErrorCount = 0;
-    }
-  }
-  if (ok) channel.ResumeListenThread();
-  return ok != 0;
+std::string ImageRecord(const std::string& stamp, const std::vector<unsigned char>& telegram) {
+  const size_t w = 12 + telegram.size();
+  return std::string{static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)} + stamp +
+         std::string(telegram.begin(), telegram.end());
 }
 
-}  // namespace
-
-bool StartYmodemDownload(MBChannel& channel, const std::string& folder) {
-  {
-    MBusLockGuard lock(MBusLockLayer);
-    if (!channel.layer) return false;
-    MBLayer2& l = channel.layer->layer2;
-    l.ymodemBuffer.assign(1280, 0);
-    l.ymodemBlockNumber = 0;
-    l.ymodemBufferPos = 0;
-    l.ymodemState = 10;
-    l.ymodemFileName = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
-    l.ymodemFileBytes = 0;
-    l.ymodemFileSize = 0;
-  }
-  return StartTransfer(channel);
+std::string ReadingLine(int minutes, const std::string& value) {
+  const unsigned long long packed = (25ull << 25) | (1ull << 21) | (2ull << 16) | (8ull << 11) |
+                                    (static_cast<unsigned>(5 + minutes) << 5) | 5;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%011llu", packed);
+  std::string line =
+      "001" + std::string("12345678") + digits + ";" + value + "003" + "11" + "0442" + "07";
+  line.resize(47, ' ');
+  return line;
 }
 
-bool StartYmodemUpload(MBChannel& channel, const std::string& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  fstat(fd, &info);
-  {
-    MBusLockGuard lock(MBusLockLayer);
-    if (!channel.layer) {
-      close(fd);
-      return false;
-    }
-    MBLayer2& l = channel.layer->layer2;
-    l.ymodemBuffer.assign(1280, 0);
-    l.ymodemBlockNumber = 0;
-    l.ymodemBufferPos = 1;
-    l.ymodemState = 10;
-    l.ymodemFileName = file;
-    l.ymodemFile = fd;
-    l.ymodemFileSize = info.st_size;
-    l.ymodemFileBytes = 0;
-    const std::string base = file.substr(file.find_last_of('/') + 1);
-    const std::string header = base + '\0' + std::to_string(info.st_size) + ' ';
-    BuildYmodemBlock(0, reinterpret_cast<const unsigned char*>(header.data()),
-                     static_cast<int>(header.size()), 128, 0, l.ymodemBuffer.data());
-  }
-  return StartTransfer(channel);
+std::string TransferPattern(size_t size) {
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+  return data;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace mbus::testing

@@ -1,12 +1,12 @@
 // A central unit on a pseudo-terminal for the service-step tests, reached as COM1 through the
-// serial INI setting, and the steps with which the service members hand a YMODEM file transfer
-// to a channel's listen thread.
+// serial INI setting.
 #ifndef MBUSCONTROL_ENGINE_TESTING_CENTRAL_UNIT_LINE_H_
 #define MBUSCONTROL_ENGINE_TESTING_CENTRAL_UNIT_LINE_H_
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mbuscontrol/engine/mb_channel.h"
 #include "tests/peers/central_unit.h"
@@ -31,10 +31,18 @@ class CentralUnitLine {
   std::filesystem::path dir_;
 };
 
-// Starts a YMODEM download into `folder` (listen state 200 from state 10, listening first).
-bool StartYmodemDownload(MBChannel& channel, const std::string& folder);
-// Starts a YMODEM upload of `file` with its block 0 prepared; false when it cannot be opened.
-bool StartYmodemUpload(MBChannel& channel, const std::string& file);
+// A record of a memory image: length word, DDMMYYhhmm, the telegram.
+std::string ImageRecord(const std::string& stamp, const std::vector<unsigned char>& telegram);
+
+// A reading line of the record download, 47 characters (48 bytes with its CR): identification
+// 12345678, the packed time of 02.01.2005 08:05:10 plus `minutes`, the value and unit code 3.
+std::string ReadingLine(int minutes, const std::string& value);
+
+// `size` bytes whose position shows in them, so that a shifted or repeated block shows.
+std::string TransferPattern(size_t size);
+
+// The whole content of a file ("" when it cannot be read).
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace mbus::testing
 
