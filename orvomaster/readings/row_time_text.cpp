@@ -44,12 +44,16 @@ void AppendTime(std::string& out, const vb::CivilDateTime& fields) {
   AppendDigits(out, fields.second, 2);
 }
 
+// The length of either text: date, blank, time. The work grid keeps one text a row, so the
+// text takes no more room than it needs.
+size_t TextLength() { return 17 + 2 * vb::CurrentCulture().time_separator.size(); }
+
 }  // namespace
 
 std::string GridTimeText(int32_t tm) {
   const vb::CivilDateTime fields = TmFields(tm);
   std::string text;
-  text.reserve(24);
+  text.reserve(TextLength());
   AppendDigits(text, fields.day, 2);
   text += '.';
   AppendDigits(text, fields.month, 2);
@@ -63,7 +67,7 @@ std::string GridTimeText(int32_t tm) {
 std::string ReadingTimeText(int32_t tm) {
   const vb::CivilDateTime fields = TmFields(tm);
   std::string text;
-  text.reserve(24);
+  text.reserve(TextLength());
   AppendDigits(text, fields.year, 4);
   text += '-';
   AppendDigits(text, fields.month, 2);
