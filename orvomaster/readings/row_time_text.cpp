@@ -25,6 +25,7 @@ vb::CivilDateTime TmFields(int32_t tm) {
   return fields;
 }
 
+// Appends `value` in `digits` digits (at most 4), with leading zeros.
 void AppendDigits(std::string& out, int value, int digits) {
   char buffer[4];
   for (int i = digits - 1; i >= 0; --i) {
@@ -34,48 +35,33 @@ void AppendDigits(std::string& out, int value, int digits) {
   out.append(buffer, digits);
 }
 
-// "hh:nn:ss" with the regional time separator, as Format writes ":".
-void AppendTime(std::string& out, const vb::CivilDateTime& fields) {
+// The date of tm as "dd.mm.yyyy" or, year first, as "yyyy-mm-dd", a blank, and the time as
+// "hh:nn:ss" with the regional time separator (Format writes ":" so). The work grid keeps one
+// text a row, so the text takes no more room than it needs.
+std::string TimeText(int32_t tm, bool year_first) {
+  const vb::CivilDateTime fields = TmFields(tm);
   const std::string& separator = vb::CurrentCulture().time_separator;
-  AppendDigits(out, fields.hour, 2);
-  out += separator;
-  AppendDigits(out, fields.minute, 2);
-  out += separator;
-  AppendDigits(out, fields.second, 2);
+  std::string text;
+  text.reserve(17 + 2 * separator.size());
+  const char date_separator = year_first ? '-' : '.';
+  AppendDigits(text, year_first ? fields.year : fields.day, year_first ? 4 : 2);
+  text += date_separator;
+  AppendDigits(text, fields.month, 2);
+  text += date_separator;
+  AppendDigits(text, year_first ? fields.day : fields.year, year_first ? 2 : 4);
+  text += ' ';
+  AppendDigits(text, fields.hour, 2);
+  text += separator;
+  AppendDigits(text, fields.minute, 2);
+  text += separator;
+  AppendDigits(text, fields.second, 2);
+  return text;
 }
-
-// The length of either text: date, blank, time. The work grid keeps one text a row, so the
-// text takes no more room than it needs.
-size_t TextLength() { return 17 + 2 * vb::CurrentCulture().time_separator.size(); }
 
 }  // namespace
 
-std::string GridTimeText(int32_t tm) {
-  const vb::CivilDateTime fields = TmFields(tm);
-  std::string text;
-  text.reserve(TextLength());
-  AppendDigits(text, fields.day, 2);
-  text += '.';
-  AppendDigits(text, fields.month, 2);
-  text += '.';
-  AppendDigits(text, fields.year, 4);
-  text += ' ';
-  AppendTime(text, fields);
-  return text;
-}
+std::string GridTimeText(int32_t tm) { return TimeText(tm, false); }
 
-std::string ReadingTimeText(int32_t tm) {
-  const vb::CivilDateTime fields = TmFields(tm);
-  std::string text;
-  text.reserve(TextLength());
-  AppendDigits(text, fields.year, 4);
-  text += '-';
-  AppendDigits(text, fields.month, 2);
-  text += '-';
-  AppendDigits(text, fields.day, 2);
-  text += ' ';
-  AppendTime(text, fields);
-  return text;
-}
+std::string ReadingTimeText(int32_t tm) { return TimeText(tm, true); }
 
 }  // namespace orvo
