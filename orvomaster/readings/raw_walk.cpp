@@ -57,11 +57,13 @@ int32_t WalkRawRows(db::Recordset& recordset, const std::string& column, const V
   int32_t count = 0;
   const db::Field value_field = recordset.Fields(column);
   const db::Field tm_field = recordset.Fields("TM");
+  std::string caption;  // one buffer for the progress text of every row
   platform::ui::EventPacer events;
   for (; !recordset.Eof(); recordset.MoveNext()) {
     events.DoEvents();
     if (label.Caption() == "Abbrechen") break;
-    label.SetCaption(progress + ". Satz " + std::to_string(count) + " von " + total);
+    caption.assign(progress).append(". Satz ").append(std::to_string(count));
+    label.SetCaption(caption.append(" von ").append(total));
     events.DoEvents();
     const vb::Variant value = value_field.Value();
     if (!value.IsNull()) ApplyRawValue(value, rules, running);
