@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvomaster/counterfiles/tm_conversions.h"
@@ -51,13 +52,23 @@ class PortalRowWriter {
               " (Meter_id, Value, Index_id, tm) VALUES "),
         meter_(std::to_string(meter)) {}
 
-  // The VALUES group of one row. The numbers stand unquoted: every engine reads "12.5" as a
-  // number that way, while a quoted text is converted under the engine's own regional rules.
-  std::string Group(const std::string& value, const std::string& index, int32_t tm) const {
-    return "(" + meter_ + ", " + value + ", " + index + " , " + std::to_string(tm) + ")";
+  // Appends the VALUES group of one row. The numbers stand unquoted: every engine reads "12.5"
+  // as a number that way, while a quoted text is converted under the engine's own regional
+  // rules. No blank stands before a comma: the ODBC driver scans a statement token by token
+  // before sending it, and a batch of 1000 groups holds thousands of them.
+  void AppendGroup(concat& text, const std::string& value, const char* index, int32_t tm) const {
+    text.Concat("(");
+    text.Concat(meter_);
+    text.Concat(", ");
+    text.Concat(value);
+    text.Concat(", ");
+    text.Concat(index);
+    text.Concat(", ");
+    text.Concat(std::to_string(tm));
+    text.Concat(")");
   }
 
-  void Add(const PortalRow& row) { batch_.push_back(row); }
+  void Add(PortalRow row) { batch_.push_back(std::move(row)); }
   size_t Size() const { return batch_.size(); }
 
   // Sends the batch; False when it was refused for any reason but a duplicate key.
@@ -66,28 +77,37 @@ class PortalRowWriter {
     text_.Clear();
     text_.Concat(head_);
     for (size_t i = 0; i < batch_.size(); ++i) {
-      if (i > 0) text_.Concat(" , ");
-      text_.Concat(Group(batch_[i].value, "1", batch_[i].tm));
+      if (i > 0) text_.Concat(", ");
+      AppendGroup(text_, batch_[i].value, "1", batch_[i].tm);
     }
-    std::vector<PortalRow> rows;
-    rows.swap(batch_);
     bool duplicate = false;
-    if (!Run(text_.Value(), duplicate)) return false;
-    if (!duplicate) {
-      written_ += static_cast<int32_t>(rows.size());
-      return true;
+    const bool run = Run(text_.Value(), duplicate);
+    if (run && duplicate) {
+      for (const PortalRow& row : batch_) {
+        if (!Single(row.value, "1", row.tm, duplicate)) {
+          batch_.clear();
+          return false;
+        }
+        if (!duplicate) ++written_;
+      }
+    } else if (run) {
+      written_ += static_cast<int32_t>(batch_.size());
     }
-    for (const PortalRow& row : rows) {
-      if (!Run(head_ + Group(row.value, "1", row.tm), duplicate)) return false;
-      if (!duplicate) ++written_;
-    }
-    return true;
+    batch_.clear();
+    return run;
   }
 
-  // Runs one single-row statement; False when refused for another reason than a duplicate.
-  bool Single(const std::string& value, const std::string& index, int32_t tm) {
+  // Runs one single-row statement; False when refused for another reason than a duplicate,
+  // `duplicate` True when refused as one.
+  bool Single(const std::string& value, const char* index, int32_t tm, bool& duplicate) {
+    single_.Clear();
+    single_.Concat(head_);
+    AppendGroup(single_, value, index, tm);
+    return Run(single_.Value(), duplicate);
+  }
+  bool Single(const std::string& value, const char* index, int32_t tm) {
     bool duplicate = false;
-    return Run(head_ + Group(value, index, tm), duplicate);
+    return Single(value, index, tm, duplicate);
   }
 
   int32_t Written() const { return written_; }
@@ -115,6 +135,7 @@ class PortalRowWriter {
   std::string meter_;
   std::vector<PortalRow> batch_;
   concat text_;
+  concat single_;
   int32_t written_ = 0;
   std::string last_;
 };
@@ -184,6 +205,8 @@ int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& sourc
     int32_t added = 0;
     int32_t previous = 0;
     bool rejected = false;
+    const db::Field value_field = rs.Fields(column);
+    const db::Field tm_field = rs.Fields("TM");
     platform::ui::EventPacer events;
     for (; !rs.Eof() && !rejected; rs.MoveNext()) {
       events.DoEvents();
@@ -194,9 +217,9 @@ int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& sourc
                          std::to_string(total));
       }
       events.DoEvents();
-      const vb::Variant value = rs.Fields(column).Value();
+      const vb::Variant value = value_field.Value();
       if (!value.IsNull()) ApplyRawValue(value, rules, running);
-      const int32_t tm = vb::CLng(rs.Fields("TM").Value()) - 3600;
+      const int32_t tm = vb::CLng(tm_field.Value()) - 3600;
       if (tm > 0) {
         if (meter == 5422 && running.reading > 1000) running.reading -= 65536;
         if (tm > previous) {

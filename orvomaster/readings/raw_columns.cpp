@@ -1,6 +1,5 @@
 #include "orvomaster/readings/raw_columns.h"
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "platform/vb/error.h"
 #include "platform/vb/format.h"
@@ -35,7 +34,5 @@ std::string RawWalkQuery(const std::string& table, const std::vector<std::string
          ".Tm) > ?) And (" + t + ".DateiNr = ?) " + (until ? " AND (" + t + ".Tm <= ?)" : "") +
          ") ORDER BY " + t + ".TM";
 }
-
-std::string GridTimeText(int32_t tm) { return vb::Format(TmToDateTage(tm), "dd.mm.yyyy hh:nn:ss"); }
 
 }  // namespace orvo

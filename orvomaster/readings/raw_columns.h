@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The texts the readings importers send to a collector's raw table: value column names, the
-// two raw queries, and the time text of a work-grid row.
+// The texts the readings importers send to a collector's raw table: value column names and the
+// two raw queries.
 namespace orvo {
 
 // The table name quoted for the engine type; a name that cannot be a raw table
@@ -27,9 +27,5 @@ std::string RawSeriesQuery(const std::string& table, const std::string& column,
 // third bound Tm; oldest first.
 std::string RawWalkQuery(const std::string& table, const std::vector<std::string>& columns,
                          bool until, int16_t engine_type);
-
-// A Tm as the date-time text of a work-grid row ("dd.mm.yyyy hh:nn:ss"), which DateToTm
-// reads back to the same Tm.
-std::string GridTimeText(int32_t tm);
 
 }  // namespace orvo

@@ -15,6 +15,7 @@
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/readings/raw_columns.h"
 #include "orvomaster/readings/raw_walk.h"
+#include "orvomaster/readings/row_time_text.h"
 #include "orvomaster/readings/value_mode.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"
@@ -86,17 +87,21 @@ vb::Variant RB6_WerteAus_tbTolv(db::Connection& connection, const TolvTyp& recor
 
     int32_t r = 0;
     int32_t previous = 0;
+    const db::Field valueField = rs.Fields(column);
+    const db::Field tmField = rs.Fields("TM");
+    const db::Field mezField = rs.Fields("MEZ");
     platform::ui::EventPacer events;
     for (; !rs.Eof(); rs.MoveNext()) {
       events.DoEvents();
-      const vb::Variant raw = rs.Fields(column).Value();
+      const vb::Variant raw = valueField.Value();
       const double value = ZahlAusText(raw);
       reading = mode == 1 ? reading + value : value;
-      int32_t tm = vb::CLng(rs.Fields("TM").Value());
-      const int32_t mez = vb::CLng(rs.Fields("MEZ").Value());
+      int32_t tm = vb::CLng(tmField.Value());
+      const int32_t mez = vb::CLng(mezField.Value());
       if (mez == 2 || mez == 0) tm += GetSommerzeitOffset(vb::Variant(tm), 7200);
       grid.SetTextMatrix(r, 0, GridTimeText(tm));
-      const int32_t rowTm = DateToTm(vb::Variant(grid.TextMatrix(r, 0)));
+      // The row's time as its text reads back: the text shows tm, a negative tm as 0.
+      const int32_t rowTm = tm < 0 ? 0 : tm;
       if (eing.SchnittstellenNr == 3 && r >= 1) reading = IntervalRule(reading, rowTm - previous);
       grid.SetTextMatrix(r, 1, vb::CStr(vb::Variant(reading)));
       previous = rowTm;

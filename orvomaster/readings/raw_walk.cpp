@@ -1,15 +1,14 @@
 #include "orvomaster/readings/raw_walk.h"
 
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/readings/raw_columns.h"
+#include "orvomaster/readings/row_time_text.h"
 #include "platform/db/ado_enums.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/format.h"
 
 namespace orvo {
 
@@ -56,18 +55,21 @@ int32_t WalkRawRows(db::Recordset& recordset, const std::string& column, const V
                     const std::function<bool(int32_t, const std::string&, bool&)>& write) {
   const std::string total = std::to_string(recordset.RecordCount());
   int32_t count = 0;
+  const db::Field value_field = recordset.Fields(column);
+  const db::Field tm_field = recordset.Fields("TM");
+  std::string caption;  // one buffer for the progress text of every row
   platform::ui::EventPacer events;
   for (; !recordset.Eof(); recordset.MoveNext()) {
     events.DoEvents();
     if (label.Caption() == "Abbrechen") break;
-    label.SetCaption(progress + ". Satz " + std::to_string(count) + " von " + total);
+    caption.assign(progress).append(". Satz ").append(std::to_string(count));
+    label.SetCaption(caption.append(" von ").append(total));
     events.DoEvents();
-    const vb::Variant value = recordset.Fields(column).Value();
+    const vb::Variant value = value_field.Value();
     if (!value.IsNull()) ApplyRawValue(value, rules, running);
-    int32_t tm = vb::CLng(recordset.Fields("TM").Value()) - 3600;
+    int32_t tm = vb::CLng(tm_field.Value()) - 3600;
     if (tm > 0) {
-      int32_t shown = tm;
-      const std::string dt = vb::Format(TmToDateTage(shown), "yyyy-mm-dd hh:nn:ss");
+      const std::string dt = ReadingTimeText(tm);
       bool counted = true;
       if (!write(tm, dt, counted)) return -4;
       if (counted) ++count;

@@ -54,6 +54,9 @@ TEST_F(ReadingsTableImportTest, PulsesAddUpAfterTheNewestStoredReading) {
             (Rows{"11|10000|NULL|1|100|NULL", "11|10900|1970-01-01 03:01:40|1|105|5",
                   "11|11800|1970-01-01 03:16:40|1|108|3", "11|12700|1970-01-01 03:31:40|1|108|3",
                   "11|13600|1970-01-01 03:46:40|1|112|4", "11|90000|NULL|2|7|NULL"}));
+  // The label shows the progress of the last row walked.
+  EXPECT_EQ(b_.label.Caption(),
+            b_.record.iername + " Importiere in Tabelle Zaehlerstände. Eing = 1. Satz 3 von 4");
   EXPECT_EQ(V2(), 0);  // nothing newer
 }
 

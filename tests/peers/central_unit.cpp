@@ -338,14 +338,13 @@ void CentralUnit::SendBlock(const std::string& block, Sink& sink) {
     sink.Send(kReplyDelay, block);
     return;
   }
-  // Pieces whose due times follow the nominal rate; whole milliseconds keep them 3 ms apart
-  // at most for rates from 38400 baud on.
-  constexpr size_t kPiece = 10;
+  // The whole block goes out once its time on a line of that rate has passed: the pace is the
+  // nominal one, and no scheduling gap can fall between two of its bytes (the control takes a
+  // gap longer than its inter-byte time as the end of a telegram).
   constexpr long long kTurnaroundMs = 5;
-  for (size_t at = 0; at < block.size(); at += kPiece) {
-    const long long due = kTurnaroundMs + static_cast<long long>(at) * 11000 / pacingBaud_;
-    sink.Send(milliseconds(due), block.substr(at, kPiece));
-  }
+  const long long due =
+      kTurnaroundMs + static_cast<long long>(block.size()) * 11000 / pacingBaud_;
+  sink.Send(milliseconds(due), block);
 }
 
 void CentralUnit::TakeSenderAnswer(Sink& sink) {

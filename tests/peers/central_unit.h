@@ -57,8 +57,9 @@ class CentralUnit : public PeerDevice {
   void SetSlaveList(std::vector<std::string> entries);
   void SetImage(std::string image);
   void SetYmodemFaults(const CentralYmodemFaults& faults);
-  // Paces the sender's blocks to `baud` (11 bits a byte) in pieces at most 3 ms apart, after a
-  // short turnaround; 0 sends each block at once after the usual reply delay.
+  // Paces the sender's blocks to `baud` (11 bits a byte): each goes out whole once its time on
+  // the line has passed, after a short turnaround; 0 sends each block at once after the usual
+  // reply delay.
   void SetPacing(int baud);
   // The unit sends `name` by YMODEM once the control asks with "C".
   void OfferFile(std::string name, std::string data);

@@ -6,11 +6,17 @@
 // portal import (LumioZaehlerstaendeAusRohdatenImportierenEingangV2) against bare INSERTs of
 // 1000 rows. Prints rows per second and each ratio.
 //
-//   readings_benchmark [--rows N]
+// Each path and its baseline run in turns, several rounds, each round into an empty target
+// (a new work grid, emptied tables, new files); the figures are the medians of the rounds.
+// The first round also stands alone: it runs on a heap that has not yet held the rows, which
+// the program, running for hours, meets once.
+//
+//   readings_benchmark [--rows N] [--rounds N]
 
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +48,24 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 void Print(const char* what, int rows, double seconds, double bare_seconds) {
   std::printf("  %-34s %8.3f s  %9.0f rows/s   bare %8.3f s  %9.0f rows/s   ratio %.2f\n", what,
               seconds, rows / seconds, bare_seconds, rows / bare_seconds, seconds / bare_seconds);
+}
+
+// The timings of one path and its baseline, one pair a round.
+struct Rounds {
+  std::vector<double> path;
+  std::vector<double> bare;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The medians of the rounds, and with more than one round the first round alone.
+void PrintRounds(const char* what, int rows, const Rounds& rounds) {
+  Print(what, rows, Median(rounds.path), Median(rounds.bare));
+  if (rounds.path.size() > 1) Print("    first round", rows, rounds.path[0], rounds.bare[0]);
 }
 
 // The raw rows of input 1 as the importers read them, through the database layer.
@@ -102,6 +126,7 @@ double BareSqliteInserts(const std::string& path,
 // The same rows into a portal readings table on the server as INSERTs of 1000 rows each.
 double BareServerInserts(db::Connection& server,
                          const std::vector<std::pair<int32_t, double>>& rows) {
+  server.Execute("DROP TABLE IF EXISTS bare_readings");
   server.Execute(
       "CREATE TABLE bare_readings (meter_id INT, index_id INT, tm INT, value DOUBLE, "
       "UNIQUE KEY one_tm (meter_id, tm))");
@@ -129,7 +154,11 @@ double BareServerInserts(db::Connection& server,
 int main(int argc, char** argv) {
   auto app = platform::ui::StartApplication(argc, argv);
   int rows = 150000;
-  if (argc == 3 && std::strcmp(argv[1], "--rows") == 0) rows = std::atoi(argv[2]);
+  int rounds = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--rows") == 0) rows = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+  }
 
   orvo::ReadingsBasis b;
   b.record.Eing[1].lznr = 11;
@@ -139,39 +168,52 @@ int main(int argc, char** argv) {
   orvo::ReadingsBasis::Readings({"INSERT INTO zaehler (lznr) VALUES (11)"});
   const int32_t t0 = orvo::ReadingsBasis::At("01.01.2022 00:00:00");
   b.RawSeries(t0, 900, rows, "1");
-  std::printf("%d raw rows of one input\n", rows);
+  std::printf("%d raw rows of one input, medians of %d rounds\n", rows, rounds);
 
-  // The raw series into the work grid, against the bare read.
-  auto start = Clock::now();
-  const int32_t grid_rows = platform::vb::CLng(
-      orvo::RB6_WerteAus_tbTolv(orvo::rohdaten, b.record, 1, 0, 0, b.grid, Variant(t0 - 1)));
-  const double grid_time = Seconds(Clock::now() - start);
-  start = Clock::now();
-  const std::vector<std::pair<int32_t, double>> raw = BareRead(t0 - 1);
-  const double read_time = Seconds(Clock::now() - start);
-  if (grid_rows != rows || static_cast<int>(raw.size()) != rows) {
-    std::fprintf(stderr, "raw series failed: %d rows (%s)\n", grid_rows,
-                 orvo::LetzterFehler.c_str());
-    return 1;
+  // The raw series into a new work grid, against the bare read.
+  std::vector<std::pair<int32_t, double>> raw;
+  Rounds series;
+  for (int round = 0; round < rounds; ++round) {
+    platform::ui::FlexGridModel grid;
+    auto start = Clock::now();
+    const int32_t grid_rows = platform::vb::CLng(
+        orvo::RB6_WerteAus_tbTolv(orvo::rohdaten, b.record, 1, 0, 0, grid, Variant(t0 - 1)));
+    series.path.push_back(Seconds(Clock::now() - start));
+    start = Clock::now();
+    raw = BareRead(t0 - 1);
+    series.bare.push_back(Seconds(Clock::now() - start));
+    if (grid_rows != rows || static_cast<int>(raw.size()) != rows) {
+      std::fprintf(stderr, "raw series failed: %d rows (%s)\n", grid_rows,
+                   orvo::LetzterFehler.c_str());
+      return 1;
+    }
   }
-  Print("raw series into the work grid", rows, grid_time, read_time);
+  PrintRounds("raw series into the work grid", rows, series);
 
-  // The readings-table import into SQLite, against bare prepared inserts.
-  start = Clock::now();
-  const int32_t written = orvo::ZaehlerstaendeAusRohdatenImportierenEingangV2(
-      orvo::rohdaten, orvo::ado_ZStaende, b.record, 1, 0, 0, b.label);
-  const double table_time = Seconds(Clock::now() - start);
-  if (written != rows) {
-    std::fprintf(stderr, "readings table failed: %d rows (%s)\n", written,
-                 orvo::LetzterFehler.c_str());
-    return 1;
+  // The readings-table import into SQLite, against bare prepared inserts. The import commits
+  // every 1000 rows, so that other programs get at the file meanwhile and a crash keeps what
+  // was committed; the same commits in the bare loop show what they cost.
+  Rounds table;
+  Rounds table_commits;
+  for (int round = 0; round < rounds; ++round) {
+    orvo::ReadingsBasis::Readings({"DELETE FROM zaehlerstaende"});
+    const auto start = Clock::now();
+    const int32_t written = orvo::ZaehlerstaendeAusRohdatenImportierenEingangV2(
+        orvo::rohdaten, orvo::ado_ZStaende, b.record, 1, 0, 0, b.label);
+    const double table_time = Seconds(Clock::now() - start);
+    if (written != rows) {
+      std::fprintf(stderr, "readings table failed: %d rows (%s)\n", written,
+                   orvo::LetzterFehler.c_str());
+      return 1;
+    }
+    const std::string n = std::to_string(round);
+    table.path.push_back(table_time);
+    table.bare.push_back(BareSqliteInserts(b / ("bare" + n + ".db"), raw, 0));
+    table_commits.path.push_back(table_time);
+    table_commits.bare.push_back(BareSqliteInserts(b / ("bare_commits" + n + ".db"), raw, 1000));
   }
-  const double sqlite_time = BareSqliteInserts(b / "bare.db", raw, 0);
-  Print("readings table (SQLite)", rows, table_time, sqlite_time);
-  // The import commits every 1000 rows, so that other programs get at the file meanwhile and
-  // a crash keeps what was committed; the same commits in the bare loop show what they cost.
-  const double sqlite_commits_time = BareSqliteInserts(b / "bare_commits.db", raw, 1000);
-  Print("  against bare with its commits", rows, table_time, sqlite_commits_time);
+  PrintRounds("readings table (SQLite)", rows, table);
+  PrintRounds("  against bare with its commits", rows, table_commits);
 
   // The portal import on the private server, against bare 1000-row INSERTs.
   const std::optional<db::testing::MariaDbServer> server = db::testing::TestMariaDbServer();
@@ -193,17 +235,21 @@ int main(int argc, char** argv) {
        "value DOUBLE, UNIQUE KEY one_tm (meter_id, tm))",
        "INSERT INTO lumio_customers VALUES (50, 5)"});
   orvo::ReadingsBasis::PortalMeter(1, "T7", 701, 1);
-  start = Clock::now();
-  const int32_t portal_rows = orvo::LumioZaehlerstaendeAusRohdatenImportierenEingangV2(
-      orvo::rohdaten, orvo::adoExport, b.record, b.log_grid, 1, 0, 0, b.label);
-  const double portal_time = Seconds(Clock::now() - start);
-  if (portal_rows != rows) {
-    std::fprintf(stderr, "portal readings failed: %d rows (%s)\n", portal_rows,
-                 orvo::LetzterFehler.c_str());
-    return 1;
+  Rounds portal;
+  for (int round = 0; round < rounds; ++round) {
+    orvo::ReadingsBasis::Portal({"TRUNCATE TABLE lumio_meter_readings_005"});
+    const auto start = Clock::now();
+    const int32_t portal_rows = orvo::LumioZaehlerstaendeAusRohdatenImportierenEingangV2(
+        orvo::rohdaten, orvo::adoExport, b.record, b.log_grid, 1, 0, 0, b.label);
+    portal.path.push_back(Seconds(Clock::now() - start));
+    if (portal_rows != rows) {
+      std::fprintf(stderr, "portal readings failed: %d rows (%s)\n", portal_rows,
+                   orvo::LetzterFehler.c_str());
+      return 1;
+    }
+    portal.bare.push_back(BareServerInserts(orvo::adoExport, raw));
   }
-  const double server_time = BareServerInserts(orvo::adoExport, raw);
-  Print("portal readings (MariaDB)", rows, portal_time, server_time);
+  PrintRounds("portal readings (MariaDB)", rows, portal);
   orvo::adoExport.Close();
   return 0;
 }
