@@ -124,7 +124,6 @@ TEST_F(ServiceRoadTest, MemoryImageAndReadingLinesBecomeLogEntriesInTimeOrder) {
   image.resize(3000, '\xFF');
   CentralUnitLine line;
   line.Unit().SetImage(image);
-  line.Unit().SetPacing(38400);
   Object control = CreateObject("MBusKuvX4.MBusKuvX4.1");
   Open(control);
 

@@ -1,5 +1,5 @@
 // Downloads a central unit's memory image (job 129) from the simulated unit, which sends its
-// YMODEM blocks paced to 38400 baud, and prints the image's time at the nominal rate (11 bits a
+// YMODEM blocks whole, paced to 38400 baud, and prints the image's time at the nominal rate (11 bits a
 // byte) over the elapsed time. The control's own waits (the second before its "C", the
 // acknowledgements) must not stretch the download: the target is at least 0.9. Exits 1 when
 // the figure stays below it or the log does not hold every record of the image.
@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     settings.COMPort = 1;
     settings.COMBaudrate = kBaud;
     settings.COMTimeoutByte = 150;  // about 4 ms between two bytes of a block at 38400 baud
+    // The unit hands each block over whole once its time on the line has passed (295 ms for
+    // 1029 bytes), so the wait for a block's first byte must cover that time.
+    settings.COMTimeoutOffset = 400;
     if (channel.OpenPort(nullptr, &settings, 0) != 0) {
       std::fprintf(stderr, "port not opened\n");
       return 1;
