@@ -16,10 +16,10 @@ namespace {
 namespace vb = platform::vb;
 using platform::ui::FlexGrid;
 
-// A raw grid as the raw-table query leaves it: column names, then rows of NR, DateiNr, SatzNr,
-// TM, DT and the inputs' values.
+// A raw grid as the raw-table query leaves it: column names in the order the program makes its
+// raw tables (NR, DateiNr, DT, Tm, SatzNr, the inputs' values), then the rows.
 void RawGrid(FlexGrid& raw, const std::vector<std::vector<std::string>>& rows) {
-  const std::vector<std::string> names = {"NR", "DateiNr", "SatzNr", "TM", "DT", "E001", "E002"};
+  const std::vector<std::string> names = {"NR", "DateiNr", "DT", "Tm", "SatzNr", "E001", "E002"};
   raw.SetCols(static_cast<int32_t>(names.size()));
   raw.SetRows(static_cast<int32_t>(rows.size()) + 1);
   for (size_t c = 0; c < names.size(); ++c) raw.SetTextMatrix(0, c, names[c]);
@@ -48,10 +48,11 @@ TEST(RawValuesAtTimeTest, TheWindowHoldsThe900SecondsAroundTheTimePoint) {
 TEST(RawValuesAtTimeTest, EachInputGetsItsColumnOfTheFirstRawRow) {
   FlexGrid raw;
   FlexGrid list;
-  RawGrid(raw, {{"1", "0", "1", "1320624000", "07.11.2011", "-1", "-2147483648"},
-                {"2", "0", "2", "1320624300", "07.11.2011 00:05:00", "7", "8"}});
-  // Input 0 shows the DT column; 200 lies outside the record and is skipped.
-  List(list, {"1", "2", "0", "200"});
+  RawGrid(raw, {{"1", "0", "07.11.2011", "1320624000", "1", "-1", "-2147483648"},
+                {"2", "0", "07.11.2011 00:05:00", "1320624300", "2", "7", "8"}});
+  // Input 0 shows the DT column; 200 lies outside the record and is skipped; input 3 has no
+  // column, which ends the filling.
+  List(list, {"1", "2", "0", "200", "3", "1"});
   const vb::VbDate dt = vb::CDate(vb::Variant("07.11.2011"));
   RohwerteSpalteEintragen(raw, list, dt);
   ASSERT_EQ(list.Cols(), 4);
@@ -60,6 +61,8 @@ TEST(RawValuesAtTimeTest, EachInputGetsItsColumnOfTheFirstRawRow) {
   EXPECT_EQ(list.TextMatrix(2, 3), "4294967295");
   EXPECT_EQ(list.TextMatrix(3, 3), "07.11.2011");
   EXPECT_EQ(list.TextMatrix(4, 3), "");
+  EXPECT_EQ(list.TextMatrix(5, 3), "");
+  EXPECT_EQ(list.TextMatrix(6, 3), "");
 }
 
 TEST(RawValuesAtTimeTest, WithoutARawRowTheColumnHasOnlyItsHeader) {

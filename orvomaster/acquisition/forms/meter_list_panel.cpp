@@ -325,6 +325,7 @@ vb::Variant ZaehlerlistePanel::ZeitpunkteEintragen(const vb::Variant& dt) {
   const ZeitpunktFenster fenster = FensterUm(datum);
   Quelm_DatenTmVonBisLaden(rohdaten, AktTolv.iername, 0, vb::Variant(fenster.von),
                            vb::Variant(fenster.bis), *liste.MSFlexGrid1);
+  liste.MSFlexGrid1->hide();
   RohwerteSpalteEintragen(*liste.MSFlexGrid1, *liste.ListGrid, datum);
   return vb::Variant();
 }

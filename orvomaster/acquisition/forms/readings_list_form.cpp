@@ -59,6 +59,9 @@ void frmZaehlerstaendeAusRohdaten::ListeLaden(const std::string& text,
     LetzterFehler = e.what();
     return;
   }
+  // The list is made anew: the header row and the records, no rows of the layout before.
+  ListGrid->Clear();
+  ListGrid->SetRows(2);
   FillGridFromResult(*ListGrid, ergebnis, "", "", "", false);
   if (ListGrid->Cols() > 1 && !ListGrid->TextMatrix(0, 1).empty()) {
     FlexGridSpaltenBreiteMitLabel(*ListGrid, *GridLabel);
