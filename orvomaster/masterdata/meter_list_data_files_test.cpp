@@ -16,12 +16,14 @@ namespace {
 TEST(MeterListDataFilesTest, EachMeterRowGetsItsDataSourceAndRange) {
   MeterBasis basis;
   FirmenSpMo = 8;
-  basis.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, TARIFGRP, TARIFGRUPPE, STUFE, "
-               "FAKTOR, IMPULSE) VALUES (1, 'S0012', 1, 1, 'Strom', 1, 1, 1)"});
-  basis.Raw({"CREATE TABLE S0012 (NR LONG, DateiNr LONG, SatzNr LONG, TM LONG, DT DATETIME, "
-             "E001 LONG)",
-             "INSERT INTO S0012 (DateiNr, TM, E001) VALUES (0, 1000, 1)",
-             "INSERT INTO S0012 (DateiNr, TM, E001) VALUES (0, 3000, 2)"});
+  basis.Basis(
+      {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, TARIFGRP, TARIFGRUPPE, STUFE, "
+       "FAKTOR, IMPULSE) VALUES (1, 'S0012', 1, 1, 'Strom', 1, 1, 1)"});
+  basis.Raw(
+      {"CREATE TABLE S0012 (NR LONG, DateiNr LONG, SatzNr LONG, TM LONG, DT DATETIME, "
+       "E001 LONG)",
+       "INSERT INTO S0012 (DateiNr, TM, E001) VALUES (0, 1000, 1)",
+       "INSERT INTO S0012 (DateiNr, TM, E001) VALUES (0, 3000, 2)"});
   // The sheet as the counter-file buttons leave it: nine columns, no "DName" yet.
   platform::ui::FlexGrid grid;
   grid.SetCols(9);

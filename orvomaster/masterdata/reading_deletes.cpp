@@ -37,17 +37,17 @@ class BeschaeftigtHalten {
 };
 
 std::string LogZeile(const ZStandLoeschung& auftrag, const LoeschZeile& z, double sekunden) {
-  std::string zeile = auftrag.knotenAdr + " E" + std::to_string(z.zeile) +
-                      "(lznr=" + std::to_string(z.lznr) + ")";
+  std::string zeile =
+      auftrag.knotenAdr + " E" + std::to_string(z.zeile) + "(lznr=" + std::to_string(z.lznr) + ")";
   if (auftrag.abTm) zeile += "  ab " + auftrag.datumText;
   return zeile + " aus Tbl Zählerstände gelöscht. (in " + vb::Format(sekunden, "#.0") + "s)";
 }
 
 }  // namespace
 
-int16_t ZaehlerstaendeLoeschen(platform::db::Connection& conn, const ZStandLoeschung& auftrag,
-                               const std::function<void(int32_t zeile, const ZaehlerTyp&)>& vorZeile,
-                               double& sekunden) {
+int16_t ZaehlerstaendeLoeschen(
+    platform::db::Connection& conn, const ZStandLoeschung& auftrag,
+    const std::function<void(int32_t zeile, const ZaehlerTyp&)>& vorZeile, double& sekunden) {
   sekunden = 0;
   if (Beschaeftigt != 0) {
     LetzterFehler = "Beschäftigt: ein anderer Lauf ist noch nicht fertig";

@@ -40,8 +40,8 @@ struct ZStandLoeschung {
 // Result: 0 done, `sekunden` the whole run's time; -1 the connection is not open; -2 a
 // statement failed (all rolled back, nothing logged); -3 refused while busy. The reason is in
 // LetzterFehler.
-int16_t ZaehlerstaendeLoeschen(platform::db::Connection& conn, const ZStandLoeschung& auftrag,
-                               const std::function<void(int32_t zeile, const ZaehlerTyp&)>& vorZeile,
-                               double& sekunden);
+int16_t ZaehlerstaendeLoeschen(
+    platform::db::Connection& conn, const ZStandLoeschung& auftrag,
+    const std::function<void(int32_t zeile, const ZaehlerTyp&)>& vorZeile, double& sekunden);
 
 }  // namespace orvo

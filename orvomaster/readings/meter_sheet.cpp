@@ -20,10 +20,9 @@ namespace vb = platform::vb;
 
 namespace {
 
-constexpr const char* kKoepfe[] = {"Eing",     "lznr",       "Zählername",
-                                   "Energie",  "Daten Tabelle Zählerstände von",
-                                   "Daten bis", "ZStand von", "ZStand bis",
-                                   "Ta",       "DName"};
+constexpr const char* kKoepfe[] = {
+    "Eing",      "lznr",       "Zählername", "Energie", "Daten Tabelle Zählerstände von",
+    "Daten bis", "ZStand von", "ZStand bis", "Ta",      "DName"};
 
 // The reading of the input's counter file at its first time TmVon: the file's first record
 // when that is the one, else the record the search finds at exactly TmVon; "" when the file

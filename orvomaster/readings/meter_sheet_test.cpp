@@ -23,8 +23,8 @@ using platform::ui::FlexGrid;
 class MeterSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    basis_.Basis({"DELETE FROM tagrp",
-                  "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME) VALUES (1, 'Strom')"});
+    basis_.Basis(
+        {"DELETE FROM tagrp", "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME) VALUES (1, 'Strom')"});
     record_.iername = "T7";
     record_.AnzEing = 3;
     TolvEing& e1 = record_.Eing[1];
@@ -62,13 +62,13 @@ TEST_F(MeterSheetTest, OneRowPerInputWithTheRecordsRangesAndTheFilesFirstReading
                                                      "ZStand von", "ZStand bis", "Ta", "DName"}));
   int32_t first = kFirst;
   int32_t last = kLast;
-  EXPECT_EQ(Row(grid_, 1), (std::vector<std::string>{"E1", "11", "Halle 1", "Strom  1",
-                                                     TmToText(first), TmToText(last), "7,25",
-                                                     "12,5", "2", ""}));
+  EXPECT_EQ(Row(grid_, 1),
+            (std::vector<std::string>{"E1", "11", "Halle 1", "Strom  1", TmToText(first),
+                                      TmToText(last), "7,25", "12,5", "2", ""}));
   EXPECT_EQ(Row(grid_, 2), (std::vector<std::string>{"E2", "", "", "", "", "", "", "", "", ""}));
   // Times of 0 and no counter file: those cells stay empty.
-  EXPECT_EQ(Row(grid_, 3), (std::vector<std::string>{"E3", "13", "", "  4", "", "", "", "0",
-                                                     "0", ""}));
+  EXPECT_EQ(Row(grid_, 3),
+            (std::vector<std::string>{"E3", "13", "", "  4", "", "", "", "0", "0", ""}));
 }
 
 TEST_F(MeterSheetTest, ZStandVonIsEmptyWhenTheFileHoldsNoReadingAtTheFirstTime) {

@@ -51,8 +51,17 @@ T* Control(QWidget* parent, const char* name, int left, int top, int width, int 
   return control;
 }
 
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int top) {
-  auto* taste = Control<QPushButton>(parent, name, 12360, top, 3600, 375);
+// The panel's own buttons stand in three rows below the counter-file buttons, in columns
+// 3060 twips apart from the left of those buttons.
+constexpr int kZeile1 = 3570;
+constexpr int kZeile2 = 3930;
+constexpr int kZeile3 = 4290;
+constexpr int kSpalte1 = 6840;
+constexpr int kSpalte2 = 9900;
+constexpr int kSpalte3 = 12960;
+
+QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top) {
+  auto* taste = Control<QPushButton>(parent, name, left, top, 2960, 330);
   taste->setText(QString::fromUtf8(text));
   return taste;
 }
@@ -76,24 +85,28 @@ ZaehlerlistePanel::ZaehlerlistePanel(QGroupBox* frame12, ZaehlerlisteSteuerung& 
   Text13->setText("07.11.2011 06:00");
   MSFlexGrid8 = Control<ui::FlexGrid>(this, "MSFlexGrid8", 120, 600, 6600, 3960);
 
-  auto* datum = Control<QLabel>(this, "Label_Text9", 12360, 240, 900, 255);
+  auto* datum = Control<QLabel>(this, "Label_Text9", kSpalte1, kZeile1 + 30, 700, 255);
   datum->setText("Datum");
-  Text9 = Control<QLineEdit>(this, "Text9", 13320, 210, 2640, 315);
+  Text9 = Control<QLineEdit>(this, "Text9", kSpalte1 + 720, kZeile1, 2240, 330);
+  cmdZstaendeAnzeigenAm =
+      Taste(this, "cmdZstaendeAnzeigenAm", "Zählerstände Anzeigen", kSpalte2, kZeile1);
+  cmdGetZstandZumDatum =
+      Taste(this, "cmdGetZstandZumDatum", "GetZStandZumDatum", kSpalte3, kZeile1);
   const char* loeschTipp = "Löscht für diesen Zähler alle Daten aus der Tabelle Zählerstände";
-  cmdDatenEingLoeschen = Taste(this, "cmdDatenEingLoeschen", "Alle ZStände löschen", 600);
+  cmdDatenEingLoeschen =
+      Taste(this, "cmdDatenEingLoeschen", "Alle ZStände löschen", kSpalte1, kZeile2);
   cmdDatenEingLoeschen->setToolTip(QString::fromUtf8(loeschTipp));
   cmdDatenEingLoeschenAbTm =
-      Taste(this, "cmdDatenEingLoeschenAbTm", "ZStände löschen ab", 1005);
+      Taste(this, "cmdDatenEingLoeschenAbTm", "ZStände löschen ab", kSpalte2, kZeile2);
   cmdDatenEingLoeschenAbTm->setToolTip(QString::fromUtf8(loeschTipp));
-  cmdDatenNeuHolen = Taste(this, "cmdDatenNeuHolen", "Daten aus den Rohdaten lesen", 1410);
+  cmdDatenNeuHolen =
+      Taste(this, "cmdDatenNeuHolen", "Daten aus den Rohdaten lesen", kSpalte3, kZeile2);
   cmdDatenNeuHolen->setToolTip(QString::fromUtf8(
       "Schreibt in die Tabelle Zählerstände mit der Funktion : Tolv_ZaehlerstaendeEintragen"));
-  cmdZstaendeAnzeigenAm = Taste(this, "cmdZstaendeAnzeigenAm", "Zählerstände Anzeigen", 1815);
-  cmdGetZstandZumDatum = Taste(this, "cmdGetZstandZumDatum", "GetZStandZumDatum", 2220);
-  cmdMBusSchnittstellenZaehlerInTabZaehlerstaende = Taste(
-      this, "cmdMBusSchnittstellenZaehlerInTabZaehlerstaende", "MB Schnittstellen extrahieren",
-      2625);
-  cmdZaehlerListeZurueck = Taste(this, "cmdZaehlerListeZurueck", "Zurück", 4080);
+  cmdMBusSchnittstellenZaehlerInTabZaehlerstaende =
+      Taste(this, "cmdMBusSchnittstellenZaehlerInTabZaehlerstaende",
+            "MB Schnittstellen extrahieren", kSpalte1, kZeile3);
+  cmdZaehlerListeZurueck = Taste(this, "cmdZaehlerListeZurueck", "Zurück", kSpalte3, kZeile3);
 
   connect(MSFlexGrid8, &ui::FlexGrid::Click, this, [this] { MSFlexGrid8_Click(); });
   connect(Text9, &QLineEdit::editingFinished, this, [this] { Text9_EditEnde(); });
@@ -113,7 +126,7 @@ ZaehlerlistePanel::ZaehlerlistePanel(QGroupBox* frame12, ZaehlerlisteSteuerung& 
 }
 
 void ZaehlerlistePanel::cmdZaehlerListeTolv_Click() {
-  if (frame12_->isVisible()) {
+  if (!frame12_->isHidden()) {
     frame12_->hide();
     return;
   }
@@ -192,12 +205,11 @@ void ZaehlerlistePanel::cmdDatenEingLoeschenAbTm_Click() {
   }
   const std::string d = S(Text9->text());
   const std::string n = std::to_string(MSFlexGrid8->Row());
-  const std::string frage =
-      Check2->isChecked()
-          ? "Alle Daten vom " + c1_ + " " + c2_ + " werden ab dem " + d +
-                " gelöscht! Wollen Sie fortfahren?"
-          : "Daten für Eing " + n + "  am " + c1_ + " " + c2_ + " wird  " + d +
-                " gelöscht! Wollen Sie fortfahren?";
+  const std::string frage = Check2->isChecked()
+                                ? "Alle Daten vom " + c1_ + " " + c2_ + " werden ab dem " + d +
+                                      " gelöscht! Wollen Sie fortfahren?"
+                                : "Daten für Eing " + n + "  am " + c1_ + " " + c2_ + " wird  " +
+                                      d + " gelöscht! Wollen Sie fortfahren?";
   if (!Bestaetigt(frage)) return;
   Loeschen(true, grenze, d);
 }
@@ -255,7 +267,8 @@ void ZaehlerlistePanel::cmdDatenNeuHolen_Click() {
 }
 
 void ZaehlerlistePanel::cmdGetZstandZumDatum_Click() {
-  const int32_t lznr = vb::CLng(vb::Variant(vb::Val(MSFlexGrid8->TextMatrix(MSFlexGrid8->Row(), 1))));
+  const int32_t lznr =
+      vb::CLng(vb::Variant(vb::Val(MSFlexGrid8->TextMatrix(MSFlexGrid8->Row(), 1))));
   const vb::Variant text(S(Text13->text()));
   if (!vb::IsDate(text)) return;
   const std::string d = vb::CStr(vb::Variant(vb::CDate(text)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/acquisition/forms/main_window.h"
 #include "orvomaster/acquisition/collector_record_load.h"
+#include "orvomaster/acquisition/forms/main_window.h"
 #include "orvomaster/acquisition/forms/readings_list_form.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
@@ -47,8 +48,7 @@ class MeterListPanelTest : public ::testing::Test {
       return antwort_;
     });
     rohdatenTyp = 1;
-    b_.Basis({"INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')",
-              "DELETE FROM tagrp",
+    b_.Basis({"INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')", "DELETE FROM tagrp",
               "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME) VALUES (1, 'Strom')"});
     Sammler(1, "S0012", "0012");
     Sammler(2, "S0013", "0013");
@@ -78,17 +78,19 @@ class MeterListPanelTest : public ::testing::Test {
   }
 
   void Sammler(int nr, const std::string& name, const std::string& knoten) {
-    b_.Basis({"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
-              "IERTyp, IP_POrt, ERFASSUNGAB) VALUES (" +
-              std::to_string(nr) + ", '" + name + "', '" + knoten +
-              "', 'TCP', '127.0.0.1', 3, 'Tolv', 10000, '01.03.2011')"});
+    b_.Basis(
+        {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
+         "IERTyp, IP_POrt, ERFASSUNGAB) VALUES (" +
+         std::to_string(nr) + ", '" + name + "', '" + knoten +
+         "', 'TCP', '127.0.0.1', 3, 'Tolv', 10000, '01.03.2011')"});
   }
   void Zaehler(int lznr, const std::string& quelle, int eingang) {
-    b_.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, ZNR, ZNAME, STUFE, FAKTOR, IMPULSE, "
-              "TARIFGRP, TARIFGRUPPE, TARIF, TaGemessen, OFFSET, QuelmTyp) VALUES (" +
-              std::to_string(lznr) + ", '" + quelle + "', " + std::to_string(eingang) +
-              ", 'N" + std::to_string(lznr) + "', 'Zaehler " + std::to_string(lznr) +
-              "', 1, 1, 1, 1, 'Strom', '1;', 1, 0, 0)"});
+    b_.Basis(
+        {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, ZNR, ZNAME, STUFE, FAKTOR, IMPULSE, "
+         "TARIFGRP, TARIFGRUPPE, TARIF, TaGemessen, OFFSET, QuelmTyp) VALUES (" +
+         std::to_string(lznr) + ", '" + quelle + "', " + std::to_string(eingang) + ", 'N" +
+         std::to_string(lznr) + "', 'Zaehler " + std::to_string(lznr) +
+         "', 1, 1, 1, 1, 'Strom', '1;', 1, 0, 0)"});
   }
 
   // Selects the collector grid's row of `name` as a click does.
@@ -171,11 +173,11 @@ TEST_F(MeterListPanelTest, TheOpenerShowsTheSheetAndASecondPressCloses) {
   // The second press closes the panel without refilling it.
   panel_->MSFlexGrid8->SetTextMatrix(1, 2, "unchanged");
   fenster_->findChild<QPushButton*>("cmdZaehlerListeTolv")->click();
-  EXPECT_FALSE(fenster_->Frame12->isVisible());
+  EXPECT_TRUE(fenster_->Frame12->isHidden());
   EXPECT_EQ(grid.TextMatrix(1, 2), "unchanged");
   Oeffnen("S0012");
   panel_->cmdZaehlerListeZurueck->click();
-  EXPECT_FALSE(fenster_->Frame12->isVisible());
+  EXPECT_TRUE(fenster_->Frame12->isHidden());
 }
 
 TEST_F(MeterListPanelTest, Text9TurnsANumberIntoADateWhenEditingEnds) {
@@ -209,8 +211,9 @@ TEST_F(MeterListPanelTest, DeletingAfterTheDateRemovesExactlyTheLaterRowsOfTheLi
   antwort_ = ui::vbNo;
   panel_->cmdDatenEingLoeschenAbTm->click();
   ASSERT_EQ(meldungen_.size(), 1u);
-  EXPECT_EQ(meldungen_[0], "Alle Daten vom " + c1 + " " + c2 +
-                               " werden ab dem 01.01.1970 00:03:20 gelöscht! Wollen Sie fortfahren?");
+  EXPECT_EQ(meldungen_[0],
+            "Alle Daten vom " + c1 + " " + c2 +
+                " werden ab dem 01.01.1970 00:03:20 gelöscht! Wollen Sie fortfahren?");
   EXPECT_EQ(Bestand(), "11|3|300\n12|3|300\n21|3|300\n");
 
   antwort_ = ui::vbYes;
@@ -230,7 +233,16 @@ TEST_F(MeterListPanelTest, DeletingAfterTheDateRemovesExactlyTheLaterRowsOfTheLi
 TEST_F(MeterListPanelTest, DeletingAllReadingsOfTheMarkedRow) {
   Oeffnen("S0012");
   panel_->MSFlexGrid8->SetRow(3);
+  // What the operator could click while the run lets window events through.
+  std::vector<bool> frei;
+  QTimer::singleShot(0, panel_, [&] {
+    for (QPushButton* t : {panel_->cmdDatenEingLoeschen, panel_->cmdDatenEingLoeschenAbTm,
+                           panel_->cmdDatenNeuHolen})
+      frei.push_back(t->isEnabled());
+  });
   panel_->cmdDatenEingLoeschen->click();
+  EXPECT_EQ(frei, std::vector<bool>(3, false));
+  EXPECT_TRUE(panel_->cmdDatenEingLoeschen->isEnabled());
   ASSERT_EQ(meldungen_.size(), 1u);
   EXPECT_EQ(meldungen_[0].rfind("RB Datei für Eing 3  am S0012 ", 0), 0u) << meldungen_[0];
   EXPECT_EQ(Bestand(), "11|3|300\n21|3|300\n");
@@ -294,14 +306,15 @@ TEST_F(MeterListPanelTest, RefetchingEntersTheListedCollectorsRawData) {
 
 TEST_F(MeterListPanelTest, ReadingsByDateShowTheRawValuesAtFourTimePoints) {
   // 07.11.2011 00:00 looks from 06.11.2011 23:52:31 (1320623551) to 00:07:30 (1320624450).
-  b_.Raw({"INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320623550, 1, 0, 999, "
-          "999, 999)",
-          "INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320623551, 1, 0, -1, 0, "
-          "42)",
-          "INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320710850, 1, 0, 5, 0, "
-          "6)",
-          "INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320710851, 1, 0, 999, "
-          "999, 999)"});
+  b_.Raw(
+      {"INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320623550, 1, 0, 999, "
+       "999, 999)",
+       "INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320623551, 1, 0, -1, 0, "
+       "42)",
+       "INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320710850, 1, 0, 5, 0, "
+       "6)",
+       "INSERT INTO S0012 (TM, MEZ, DateiNr, E001, E002, E003) VALUES (1320710851, 1, 0, 999, "
+       "999, 999)"});
   Oeffnen("S0012");
   panel_->Text9->setText("07.11.2011");
   panel_->cmdZstaendeAnzeigenAm->click();

@@ -10,7 +10,6 @@
 #include "orvomaster/foundation/grid_result_fill.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/command.h"
-#include "platform/db/recordset.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
