@@ -13,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "orvomaster/acquisition/forms/export_mail_panel.h"
+#include "orvomaster/acquisition/forms/meter_list_panel.h"
 #include "orvomaster/acquisition/forms/run_switches.h"
 #include "orvomaster/acquisition/forms/single_collector_panel.h"
 #include "orvomaster/acquisition/forms/window_texts.h"
@@ -27,6 +28,7 @@
 #include "orvomaster/devices/label_status.h"
 #include "orvomaster/foundation/date_picker.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
+#include "orvomaster/readings/meter_sheet.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -151,13 +153,13 @@ void frmZuvereDirere::CreateFrames() {
       Control<QPushButton>(Frame14, "cmdAenderungenAusfuehren", 8640, 7000, 3000, 375);
   cmdAenderungenAusfuehren->setText(Q("Änderungen ausführen"));
 
+  // The meter list panel, a class of its own in Frame12; the panels placed later lie on it.
   Frame12 = Rahmen(w, "Frame12", "Zaehlerliste", 0, kUntenOben, kUntenBreite, 4695);
   Frame12->hide();
-  MSFlexGrid8 = Control<ui::FlexGrid>(Frame12, "MSFlexGrid8", 120, 600, 6600, 3960);
-  Check2 = Control<QCheckBox>(Frame12, "Check2", 120, 240, 3000, 255);
-  Check2->setText(Q("Befehl für alle Eingänge"));
-  Beschriftung(Frame12, "Ab Datum", 3240, 240, 900);
-  Text13 = Control<QLineEdit>(Frame12, "Text13", 4200, 210, 2520, 315);
+  zaehlerliste = new ZaehlerlistePanel(Frame12, steuerung);
+  MSFlexGrid8 = zaehlerliste->MSFlexGrid8;
+  Check2 = zaehlerliste->Check2;
+  Text13 = zaehlerliste->Text13;
 
   ProgressBar1 = Control<QProgressBar>(w, "ProgressBar1", 0, 9180, kUntenBreite, 240);
   ProgressBar1->hide();
@@ -288,6 +290,19 @@ void frmZuvereDirere::PlacePanels() {
   Text12 = frame2->Text12;
   connect(cmdSlaveInfoEinAus, &QPushButton::clicked, frame2,
           [frame2] { frame2->cmdSlaveInfoEinAus_Click(); });
+
+  // The meter list panel: its opener in the button column, its sheet for the counter-file
+  // panels, the log grid and readings switch for its re-fetch, its date fields' picker.
+  zaehlerliste->Grid1 = Grid1;
+  zaehlerliste->chkImportZStand = frame18->chkImportZStand;
+  steuerung.ZaehlerInfoAnzeigen = [](const TolvTyp& record, ui::FlexGrid& grid) {
+    TolvTyp kopie = record;
+    ADO_ZaehlerInfoAnzeigen(kopie, grid);
+  };
+  connect(Frame9->findChild<QPushButton*>("cmdZaehlerListeTolv"), &QPushButton::clicked,
+          zaehlerliste, [this] { zaehlerliste->cmdZaehlerListeTolv_Click(); });
+  DatumsfeldAnbinden(zaehlerliste->Text9, false);
+  DatumsfeldAnbinden(Text13, true);
 
   DatumsfeldAnbinden(frame25->Text20, false);
   DatumsfeldAnbinden(frame18->Text22[0], false);

@@ -42,6 +42,7 @@ class Rb6KorrekturTasten;
 class ZaehlerDateienAusRohdatenTasten;
 class ZaehlerDateienRuecksetzTasten;
 class ZaehlerDateienUmwandelnTasten;
+class ZaehlerlistePanel;
 
 // frmZuvereDirere, the main window: the operator's workbench and the host of every panel. It
 // holds the frames of the design under their names (a panel is a class of its own in its
@@ -199,6 +200,7 @@ class frmZuvereDirere : public QMainWindow {
   Frame18* frame18 = nullptr;
   Frame23* frame23 = nullptr;
   Frame25* frame25 = nullptr;
+  ZaehlerlistePanel* zaehlerliste = nullptr;  // the meter list panel in Frame12
 
   // --- Shared controls ---------------------------------------------------------------------
   platform::ui::FlexGrid* MSFlexGrid1 = nullptr;  // collectors; row i is TolvListe element i
