@@ -257,6 +257,8 @@ void frmZuvereDirere::PlacePanels() {
   ausRohdaten->Grid1 = Grid1;
   frame17 = new Frame17(Frame12, steuerung);
   frame17->hide();
+  // Its opener sits beside the box "Zählerstände eintragen", clear of the panel's caption.
+  frame17->cmdNeueImpulswertigkeit->setGeometry(Px(12300), Px(2700), Px(2040), Px(375));
 
   auto* korrektur = new Rb6KorrekturTasten(Frame14);
   korrektur->move(Px(120), Px(240));
