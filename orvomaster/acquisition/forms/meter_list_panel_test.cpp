@@ -230,6 +230,21 @@ TEST_F(MeterListPanelTest, DeletingAfterTheDateRemovesExactlyTheLaterRowsOfTheLi
   EXPECT_TRUE(panel_->cmdDatenEingLoeschenAbTm->isEnabled());
 }
 
+// "GetZStandZumDatum" shows nothing without a date in Text13 and otherwise the lookup's answer
+// for the meter of the marked row: here its failure text, the meter having no vk reading.
+TEST_F(MeterListPanelTest, TheReadingAtADateAnswersOnlyForADate) {
+  Oeffnen("S0012");
+  panel_->MSFlexGrid8->SetRow(1);
+  for (const char* text : {"", "kein Datum"}) {
+    panel_->Text13->setText(text);
+    panel_->cmdGetZstandZumDatum->click();
+  }
+  EXPECT_TRUE(meldungen_.empty());
+  panel_->Text13->setText("07.11.2011 06:00");
+  panel_->cmdGetZstandZumDatum->click();
+  EXPECT_EQ(meldungen_, std::vector<std::string>{"Kein Zählerstand in der vk Tabelle"});
+}
+
 TEST_F(MeterListPanelTest, DeletingAllReadingsOfTheMarkedRow) {
   Oeffnen("S0012");
   panel_->MSFlexGrid8->SetRow(3);
