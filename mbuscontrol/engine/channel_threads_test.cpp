@@ -25,8 +25,11 @@ using testing::TelegramSlave;
 using testing::WaitFor;
 using Jobs = std::vector<std::unique_ptr<MBChannelJob>>;
 
-// An answer delay that still lies after the master's echo wait at 9600 baud (6 ms).
-constexpr auto kQuickAnswer = 20ms;
+// An answer delay at 9600 baud halfway between the end of the master's echo wait (6 ms after
+// the send) and its answer time-out (85 ms after that), so that a busy machine running the
+// master's or the line's thread late by tens of milliseconds neither swallows the answer as an
+// echo nor misses it.
+constexpr auto kQuickAnswer = 45ms;
 
 template <typename... J>
 Jobs Script(J... jobs) {

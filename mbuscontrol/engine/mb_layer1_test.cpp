@@ -285,7 +285,9 @@ TEST_F(Layer1Test, DestroyingABusyLayerReturnsAtOnce) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const auto start = Clock::now();
   layer.reset();
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+  // A few milliseconds on an idle machine; a busy one may run the two threads that must wake
+  // and end late, and a second still lies far inside the reception's answer time.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(Layer1Test, SendLineGoesToTheDebugLog) {

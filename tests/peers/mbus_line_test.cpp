@@ -129,13 +129,17 @@ TEST_F(MBusLineTest, SilenceAndCollision) {
 
 TEST_F(MBusLineTest, EchoOfTheConverterIsSwallowed) {
   line_->SetEcho(true);
-  // The master swallows what arrives within its echo wait after the send (25 ms at 2400
-  // baud); the answer comes well after it, so that a busy machine delaying the master's
-  // thread does not make the answer look like the echo.
-  line_->SetAnswerDelay(120ms);
+  // The master swallows what arrives within its echo wait after the send. Here the echo comes
+  // from the line's thread, which a busy machine may run late: a dead time of 670 bit times
+  // widens the echo wait to 300 ms, the answer comes 300 ms after it, and the answer time-out
+  // (a second more) leaves a late answer its room.
+  master_->layer1.MInit(330, 1000, 1, 670, 2, 1);
+  line_->SetAnswerDelay(600ms);
   EXPECT_EQ(Request(0x40, 1), mbus::kReceiveAcknowledge);
   EXPECT_EQ(Request(0x7B, 1), mbus::kReceiveLongFrame);
-  // The link layer removes it instead, from a reception that holds echo and answer.
+  // The link layer removes it instead, from a reception that holds echo and answer; an
+  // inter-byte time of 300 ms keeps the answer 50 ms after the echo in that one reception.
+  master_->layer1.MInit(330, 1000, 588, 670, 2, 1);
   line_->SetAnswerDelay(50ms);
   master_->layer1.echoOption = 1;
   EXPECT_EQ(Request(0x5B, 1), mbus::kReceiveLongFrame);

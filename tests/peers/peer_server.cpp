@@ -68,11 +68,14 @@ struct PeerServer::Line : Sink {
     device->LineDropped();
   }
 
-  // Writes what is due; the time until the next piece is due, capped at `cap`.
+  // Writes what is due; the time until the next piece is due, capped at `cap`. A piece written
+  // late moves the pieces after it by as much, so that a busy machine never closes the pauses
+  // a device keeps between the parts of its answer.
   milliseconds Flush(PeerClock::time_point at, milliseconds cap) {
     while (!pending.empty() && pending.front().due <= at && !closed) {
       Pending piece = std::move(pending.front());
       pending.pop_front();
+      for (Pending& later : pending) later.due += at - piece.due;
       if (piece.drop) {
         Close();
         return cap;
