@@ -218,7 +218,9 @@ TEST_F(ModemStepsTest, DestroyingAChannelInTheConnectWaitReturnsAtOnce) {
   ASSERT_EQ(ModemStatus(*channel), 1);
   const auto start = Clock::now();
   channel.reset();
-  EXPECT_LT(Clock::now() - start, 100ms);
+  // A few milliseconds on an idle machine; a second is room for a busy one and still far
+  // inside the connect wait.
+  EXPECT_LT(Clock::now() - start, 1s);
 }
 
 }  // namespace

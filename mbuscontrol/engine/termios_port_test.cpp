@@ -18,17 +18,28 @@ namespace {
 
 using platform::serial::testing::PtyPair;
 
-// Reads what the far end of the pty has received within ms milliseconds.
-std::string ReadMaster(int master, int ms) {
+// Reads what the far end of the pty has received until it holds `want` bytes, at most 5 s.
+std::string ReadMaster(int master, size_t want) {
   std::string got;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (got.size() < want && std::chrono::steady_clock::now() < end) {
     char buffer[256];
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n > 0) got.append(buffer, static_cast<size_t>(n));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return got;
+}
+
+// Waits until the port has `want` bytes waiting, at most 5 s; the count it saw last.
+int WaitForBytes(TermiosPort& port, int want) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int waiting = port.BytesWaiting();
+  while (waiting < want && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    waiting = port.BytesWaiting();
+  }
+  return waiting;
 }
 
 TEST(TermiosPort, OpensExclusivelyAndMovesBytesBothWays) {
@@ -43,11 +54,10 @@ TEST(TermiosPort, OpensExclusivelyAndMovesBytesBothWays) {
   const unsigned char frame[] = {0x10, 0x40, 0x05, 0x45, 0x16};
   EXPECT_EQ(port.Write(frame, 5, 100), 5);
   EXPECT_TRUE(port.Drain(100));
-  EXPECT_EQ(ReadMaster(pty.master(), 30), std::string("\x10\x40\x05\x45\x16", 5));
+  EXPECT_EQ(ReadMaster(pty.master(), 5), std::string("\x10\x40\x05\x45\x16", 5));
 
   ASSERT_EQ(::write(pty.master(), "\xE5\xE5", 2), 2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(port.BytesWaiting(), 2);
+  EXPECT_EQ(WaitForBytes(port, 2), 2);
   unsigned char in[8];
   EXPECT_EQ(port.Read(in, 1), 1);
   port.PurgeInput();
@@ -78,7 +88,7 @@ TEST(TermiosPort, LayerOpensThePortTheIniFileNamesAndExchangesOverIt) {
     std::copy(request, request + 5, layer.sendBuffer);
     layer.sendByteNum = 5;
     ASSERT_EQ(layer.SendBufferContent(), 1);
-    EXPECT_EQ(ReadMaster(pty.master(), 40), std::string(reinterpret_cast<const char*>(request), 5));
+    EXPECT_EQ(ReadMaster(pty.master(), 5), std::string(reinterpret_cast<const char*>(request), 5));
     while (layer.transmitActive) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(layer.ReceiveBufferContent(), 1);
     ASSERT_EQ(::write(pty.master(), "\xE5", 1), 1);

@@ -153,7 +153,8 @@ TEST_F(HayesModemTest, CarrierFollowsTheCallOnTheModemLines) {
   auto dialled = std::chrono::steady_clock::now();
   Say("ATD1\r", "", 10ms);
   EXPECT_FALSE(lines->Carrier());  // CONNECT and carrier come after the dial delay
-  for (int i = 0; i < 100 && !lines->Carrier(); ++i) usleep(5'000);
+  const auto limit = dialled + 5s;
+  while (!lines->Carrier() && std::chrono::steady_clock::now() < limit) usleep(5'000);
   EXPECT_TRUE(lines->Carrier());
   EXPECT_GE(std::chrono::steady_clock::now() - dialled, 45ms);
 

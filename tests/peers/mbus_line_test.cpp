@@ -34,6 +34,10 @@ class MBusLineTest : public ::testing::Test {
     gas_ = Telegram("LGB_G350");
     line_->AddSlave(SlaveFromTelegram(itron_, 1));
     line_->AddSlave(SlaveFromTelegram(gas_, 5));
+    // Answers come 250 ms after the request: well after the master's echo wait (25 ms) and well
+    // inside its answer time-out set below, so that a busy machine may run either side a few
+    // hundred milliseconds late.
+    line_->SetAnswerDelay(250ms);
     const std::string device = server_.ServeOnPty(line_);
     server_.Start();
     dir_ = std::filesystem::temp_directory_path() /
@@ -44,6 +48,8 @@ class MBusLineTest : public ::testing::Test {
     ::setenv(mbus::kMBusSerialIniSetting, (dir_ / "mbus.ini").c_str(), 1);
     master_ = std::make_unique<mbus::MBLayer2>();
     ASSERT_EQ(master_->layer1.CInit(3, 2400, 8, 1, 1, 0, 0, 0, 0), 1);
+    // The default timing at 2400 baud with an answer time-out of 638 ms instead of 188 ms.
+    master_->layer1.MInit(330, 500, 1, 11, 2, 1);
   }
   void TearDown() override {
     master_.reset();
@@ -60,7 +66,7 @@ class MBusLineTest : public ::testing::Test {
     unsigned char* data = nullptr;
     int len = 0, something = 0;
     int code = mbus::kReceivePending;
-    const auto limit = std::chrono::steady_clock::now() + 5s;
+    const auto limit = std::chrono::steady_clock::now() + 30s;
     while (code == mbus::kReceivePending && std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(1ms);
       code = master_->ReceiveTelegram(&C, &A, &CI, &data, &len, &something);

@@ -161,8 +161,8 @@ TEST_F(TolvLoggerTest, AnswersEachDoubledFrameAndIgnoresOthersRequests) {
   Serve({});
   std::string frame = Request(8, 0, "0");
   std::string answer = Exchange("    " + frame + "    " + frame + "   ");
-  std::this_thread::sleep_for(100ms);
-  answer += Gather(100ms);
+  // The second answer may come in a read of its own.
+  if (std::count(answer.begin(), answer.end(), 'y') < 2) answer += Gather(3s);
   EXPECT_EQ(logger_->AnsweredRequests(), 2);
   EXPECT_EQ(std::count(answer.begin(), answer.end(), 'y'), 2);
 
