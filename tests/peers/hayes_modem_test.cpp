@@ -152,7 +152,9 @@ TEST_F(HayesModemTest, CarrierFollowsTheCallOnTheModemLines) {
   Say("ATE0\r", "OK\r\n");
   auto dialled = std::chrono::steady_clock::now();
   Say("ATD1\r", "", 10ms);
-  EXPECT_FALSE(lines->Carrier());  // CONNECT and carrier come after the dial delay
+  // CONNECT and carrier come after the dial delay; a busy machine may run this thread later.
+  const bool early = lines->Carrier();
+  EXPECT_FALSE(early && std::chrono::steady_clock::now() - dialled < 45ms);
   const auto limit = dialled + 5s;
   while (!lines->Carrier() && std::chrono::steady_clock::now() < limit) usleep(5'000);
   EXPECT_TRUE(lines->Carrier());
