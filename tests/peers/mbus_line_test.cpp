@@ -188,7 +188,8 @@ TEST_F(MBusLineTest, MoreRecordsAnnouncedByDif1F) {
   more.moreRecordsTimes = 2;
   line_->SetFaults(more);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(Request(0x7B, 5), mbus::kReceiveLongFrame);
+    ASSERT_EQ(Request(0x7B, 5), mbus::kReceiveLongFrame)
+        << i << " " << master_->layer1.errorFlags << " " << master_->layer1.lastReceivedCount;
     EXPECT_EQ(frame_[frame_.size() - 3] == 0x1F, i < 2) << i;
   }
 }
