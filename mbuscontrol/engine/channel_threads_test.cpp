@@ -38,18 +38,24 @@ Jobs Script(J... jobs) {
   return queue;
 }
 
-// A channel on line `port` of the test lines, its port open.
-std::unique_ptr<MBChannel> OpenChannel(int index, int port, int logEntries = 20, int retries = 3) {
+// A channel with its port open on `settings`.
+std::unique_ptr<MBChannel> OpenChannel(int index, const MBPortSettings& settings,
+                                       int logEntries = 20) {
   auto channel = std::make_unique<MBChannel>(index);
   channel->LOGMaxEntries = logEntries;
-  MBPortSettings settings = LineSettings(port);
-  settings.COMRetries = retries;
   EXPECT_EQ(channel->OpenPort(nullptr, &settings, 0), 0);
   {
     MBusLockGuard lock(MBusLockLayer);
     channel->currentSettings = settings;
   }
   return channel;
+}
+
+// A channel on line `port` of the test lines, its port open.
+std::unique_ptr<MBChannel> OpenChannel(int index, int port, int logEntries = 20, int retries = 3) {
+  MBPortSettings settings = LineSettings(port);
+  settings.COMRetries = retries;
+  return OpenChannel(index, settings, logEntries);
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -110,7 +116,11 @@ TEST_F(ChannelThreadsTest, ScriptResetsAndReadsASlave) {
 
 TEST_F(ChannelThreadsTest, SilentAddressIsAskedRetriesTimesThenBreakEndsIt) {
   ChannelLines lines(1);
-  auto channel = OpenChannel(0, 1);
+  // Each try waits 335 ms for its answer, so that the watcher below sees every try even when a
+  // busy machine runs it late.
+  MBPortSettings settings = LineSettings(1);
+  settings.COMTimeoutOffset = 300;
+  auto channel = OpenChannel(0, settings);
   std::set<int32_t> tries;
   std::atomic<bool> watching{true};
   std::thread watcher([&] {
