@@ -14,6 +14,7 @@
 
 namespace mbus::testing {
 
+// A fresh control object with its lines, for one test; the lines live as long as it does.
 class LineControl {
  public:
   // `lines` pseudo-terminals as COM1, COM2, ...; the control's channel 0 opens COM1 at 9600
