@@ -62,6 +62,8 @@ TEST(CommandMembersTest, RawSendsGoOutAsGiven) {
   EXPECT_EQ(line.NewestLogCommand(), "13|||016 091 001 092 022 ");
   control.Call("APPSendHexNoReceive", {"105B015C16"});
   EXPECT_EQ(line.WaitForAnswer(), 4);  // the answer is taken as nothing
+  // The command ends without waiting for the line: its thread may read the frame later.
+  ASSERT_TRUE(line.WaitForFramesHeard(2));
   EXPECT_EQ(line.Line().FramesHeard().size(), 3u);
 }
 
@@ -147,14 +149,17 @@ TEST(CommandMembersTest, FramesAndLogTexts) {
        "56FFFFFFFFFFFFFFFF06FD111290785634 1206FD10FFFFFFFFFFAF"},
   };
   LineControl line;
+  // No slave answers here: the usual short window keeps the table quick.
+  line.ReopenWithTimeoutOffset(testing::kShortTimeoutOffset);
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(std::string(c.member) + " " + c.log);
     const std::size_t heard = line.Line().FramesHeard().size();
     CallWith(line.Control(), c.member, c.args);
     line.WaitForAnswer();
     EXPECT_EQ(line.NewestLogCommand(), c.log);
+    // The silence may end the command before the line's thread has read the frame.
+    ASSERT_TRUE(line.WaitForFramesHeard(heard));
     const std::vector<std::string> frames = line.Line().FramesHeard();
-    ASSERT_GT(frames.size(), heard);
     std::string body = c.body;
     body.erase(std::remove(body.begin(), body.end(), ' '), body.end());
     EXPECT_EQ(FrameBody(frames[heard]), body);

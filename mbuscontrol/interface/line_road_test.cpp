@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "mbuscontrol/engine/testing/channel_lines.h"
+#include "mbuscontrol/interface/testing/answer_window.h"
 #include "mbuscontrol/interface/testing/registered_library.h"
 #include "platform/automation/create_object.h"
 
@@ -21,6 +22,7 @@ TEST(LineRoadTest, RequestThroughTheFourChannelLibrary) {
   lines.Line(2).AddSlave(mbus::testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
   {
     Object control = CreateObject("MBusKuvX4.MBusKuvX4.1");
+    control.Put("COMTimeoutOffset", mbus::testing::kWideTimeoutOffset);
     control.Call("APPInitCom", {3, 9600});
     ASSERT_EQ(control.Get("COMIsOpen").LongValue(), 0);
     control.Call("APPREQUD2", {1});

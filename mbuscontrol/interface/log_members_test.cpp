@@ -156,7 +156,6 @@ TEST(LogMembersTest, LoggedAnswersReadAsTheyArrived) {
   control.Put("LOGMaxEntries", 10);
   control.Call("LOGReset");
   control.Put("LNGLanguage", 1);
-  control.Put("COMRetries", 3);  // a busy machine may miss an answer window
   control.Call("APPREQUD2", {1});
   ASSERT_EQ(line.WaitForAnswer(), 3);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mbuscontrol/engine/testing/channel_lines.h"
+#include "mbuscontrol/interface/testing/answer_window.h"
 #include "mbuscontrol/interface/testing/registered_library.h"
 #include "platform/automation/create_object.h"
 
@@ -23,6 +24,7 @@ TEST(LogRoadTest, CookedAnswerAndItsLogEntryThroughTheLibrary) {
   {
     Object control = CreateObject("MBusKuvX4.MBusKuvX4.1");
     control.Put("LOGMaxEntries", 5);
+    control.Put("COMTimeoutOffset", mbus::testing::kWideTimeoutOffset);
     control.Call("APPInitCom", {1, 9600});
     control.Call("APPREQUD2", {1});
     const auto answered = [&](const char* member) {

@@ -2,6 +2,8 @@
 // description of APPInitCom, closing, and the layer object each of them puts in place.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "mbuscontrol/interface/testing/line_control.h"
 
 namespace mbus {
@@ -14,9 +16,9 @@ TEST(PortMembersTest, InitComLogsTheDescriptionAndItsOpenState) {
   auto& control = line.Control();
   control.Put("COMRetries", 3);
   control.Call("APPInitCom", {3, 9600});
-  EXPECT_EQ(line.NewestLogCommand(),
-            "0||COM3,9600,8,1,E,RTS_Reset,DTR_Reset,TA=330,TO=50,TB=4,PartWait,Retries=3,DT=11,"
-            "HS=0|");
+  EXPECT_EQ(line.NewestLogCommand(), "0||COM3,9600,8,1,E,RTS_Reset,DTR_Reset,TA=330,TO=" +
+                                         std::to_string(testing::kWideTimeoutOffset) +
+                                         ",TB=4,PartWait,Retries=3,DT=11,HS=0|");
   EXPECT_EQ(line.NewestLogResult(), 0);
   EXPECT_EQ(control.Get("COMPort").LongValue(), 3);
   EXPECT_EQ(control.Get("COMBaudrate").LongValue(), 9600);

@@ -28,8 +28,11 @@ std::vector<std::string> LogCommands() {
   return commands;
 }
 
-constexpr char kPortRecord[] =
-    "0||COM1,9600,8,1,E,RTS_Reset,DTR_Reset,TA=330,TO=50,TB=4,PartWait,Retries=1,DT=11,HS=0|";
+// The port record of COM1 with the wide answer window, as the log shows it.
+std::string PortRecord() {
+  return "0||COM1,9600,8,1,E,RTS_Reset,DTR_Reset,TA=330,TO=" +
+         std::to_string(testing::kWideTimeoutOffset) + ",TB=4,PartWait,Retries=1,DT=11,HS=0|";
+}
 
 TEST(ScriptMembersTest, AScriptRunsToItsEndWithItsLogEntries) {
   LineControl line;
@@ -39,10 +42,10 @@ TEST(ScriptMembersTest, AScriptRunsToItsEndWithItsLogEntries) {
     MBusLockGuard lock(MBusLockLog);
     MBusChannelObjects[0]->ClearLog();
   }
-  control.Call("SCRExecute", {std::string(kPortRecord) + "\r\n3|1||\r\n5|1||\r\n14||3|\r\n"});
+  control.Call("SCRExecute", {PortRecord() + "\r\n3|1||\r\n5|1||\r\n14||3|\r\n"});
   EXPECT_GE(control.Get("SCRStatus").LongValue(), 1);
   ASSERT_TRUE(WaitFor([&] { return control.Get("SCRStatus").LongValue() == 0; }));
-  EXPECT_EQ(LogCommands(), (std::vector<std::string>{kPortRecord, "3|1||", "5|1||"}));
+  EXPECT_EQ(LogCommands(), (std::vector<std::string>{PortRecord(), "3|1||", "5|1||"}));
   EXPECT_EQ(line.NewestLogResult(), 3);
   EXPECT_EQ(control.Get("APPDeviceIDDec").LongValue(), 11490378);
   // The line heard SND_NKE, then REQ_UD2, each to address 1.

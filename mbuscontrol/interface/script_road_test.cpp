@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mbuscontrol/engine/testing/channel_lines.h"
+#include "mbuscontrol/interface/testing/answer_window.h"
 #include "mbuscontrol/interface/testing/registered_library.h"
 #include "platform/automation/create_object.h"
 
@@ -26,16 +27,20 @@ TEST(ScriptRoadTest, ScriptAndPrimarySearchThroughTheFourChannelLibrary) {
   {
     Object control = CreateObject("MBusKuvX4.MBusKuvX4.1");
     const auto ended = [&] { return control.Get("SCRStatus").LongValue() == 0; };
-    // The port record has the form of the logged port description; one try a request keeps
-    // the search over the silent addresses short.
-    control.Call("SCRExecute", {"0||COM1,9600,8,1,E,RTS_Reset,DTR_Reset,TA=330,TO=50,TB=4,"
-                                "PartWait,Retries=1,DT=11,HS=0|\r\n3|5||\r\n5|5||\r\n"});
+    // The port record has the form of the logged port description, with the wide answer
+    // window; one try a request keeps the search over the silent addresses short.
+    control.Call("SCRExecute", {"0||COM1,9600,8,1,E,RTS_Reset,DTR_Reset,TA=330,TO=" +
+                                std::to_string(mbus::testing::kWideTimeoutOffset) +
+                                ",TB=4,PartWait,Retries=1,DT=11,HS=0|\r\n3|5||\r\n5|5||\r\n"});
     ASSERT_TRUE(mbus::testing::WaitFor(ended));
     EXPECT_EQ(control.Get("COMIsOpen").LongValue(), 0);
     EXPECT_EQ(control.Get("APPReceiveTest").LongValue(), 3);
     EXPECT_EQ(control.Get("APPManufacturerIDAsc").StringValue(), "LGB");
     EXPECT_EQ(control.Get("APPAField").LongValue(), 5);
 
+    // The search waits out the window at each of its silent addresses: the usual short one.
+    control.Put("COMTimeoutOffset", mbus::testing::kShortTimeoutOffset);
+    control.Call("COMOpen");
     control.Call("SCRSlaveSearchPrimary");
     ASSERT_TRUE(mbus::testing::WaitFor(ended, 120s));
     const std::string dec = control.Get("SCRRetrieveSlaveListDec").StringValue();

@@ -14,6 +14,7 @@
 #include "mbuscontrol/engine/testing/central_unit_line.h"
 #include "mbuscontrol/engine/testing/channel_lines.h"
 #include "mbuscontrol/engine/testing/peer_ports.h"
+#include "mbuscontrol/interface/testing/answer_window.h"
 #include "mbuscontrol/interface/testing/registered_library.h"
 #include "platform/automation/create_object.h"
 #include "tests/peers/mbus_line.h"
@@ -42,11 +43,13 @@ std::string Hex(const Bytes& bytes) {
   return text;
 }
 
-// The four-channel control on COM1 at 9600 baud, logging its commands.
+// The four-channel control on COM1 at 9600 baud with the wide answer window, logging its
+// commands.
 class ServiceRoadTest : public ::testing::Test {
  protected:
   void Open(Object& control) {
     control.Put("LOGMaxEntries", 100);
+    control.Put("COMTimeoutOffset", mbus::testing::kWideTimeoutOffset);
     control.Call("APPInitCom", {1, 9600});
     control.Put("COMRetries", 1);
   }

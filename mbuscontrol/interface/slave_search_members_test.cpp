@@ -157,8 +157,6 @@ TEST(SlaveSearchMembersTest, PrimarySearchShowsItsPositionAndListsTheSlavesFound
   line.Line().AddSlave(testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
   line.Line().SetAnswerDelay(20ms);
   auto& control = line.Control();
-  // Room for a slow machine: a silent address is asked three times.
-  control.Put("SCRSlaveSearchTimeoutRetries", 3);
   control.Call("SCRSlaveSearchPrimary");
   EXPECT_EQ(control.Get("SCRStatus").LongValue(), 1);
   // Every position of the running search shows, 007 among them.
