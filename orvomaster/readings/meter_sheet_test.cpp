@@ -10,8 +10,10 @@
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/testing/snapshot.h"
 
 namespace orvo {
 namespace {
@@ -69,6 +71,11 @@ TEST_F(MeterSheetTest, OneRowPerInputWithTheRecordsRangesAndTheFilesFirstReading
   // Times of 0 and no counter file: those cells stay empty.
   EXPECT_EQ(Row(grid_, 3),
             (std::vector<std::string>{"E3", "13", "", "  4", "", "", "", "0", "0", ""}));
+  // Fitted as the meter list panel fits the sheet after filling it.
+  int32_t breite = 0;
+  FlexGridSpaltenBreiteAnpassen(grid_, grid_, breite, 0);
+  grid_.resize(1100, 160);
+  EXPECT_FALSE(platform::ui::testing::SaveSnapshot(grid_, "zaehler_info").empty());
 }
 
 TEST_F(MeterSheetTest, ZStandVonIsEmptyWhenTheFileHoldsNoReadingAtTheFirstTime) {
