@@ -16,4 +16,21 @@ bool ReadBoundRows(platform::db::Connection& connection, const std::string& sql,
   return true;
 }
 
+RowUpdate::RowUpdate(platform::db::Connection& connection, const std::string& sql) {
+  command_.SetActiveConnection(connection);
+  command_.SetCommandText(sql);
+}
+
+void RowUpdate::Run(const std::vector<platform::vb::Variant>& values) {
+  for (size_t k = 0; k < values.size(); ++k) {
+    const int index = static_cast<int>(k);
+    if (index < command_.ParameterCount()) {
+      command_.SetParameter(index, values[k]);
+    } else {
+      command_.AppendParameter(values[k]);
+    }
+  }
+  command_.Execute();
+}
+
 }  // namespace orvo

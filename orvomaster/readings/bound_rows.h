@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/vb/variant.h"
 
@@ -17,5 +18,18 @@ namespace orvo {
 bool ReadBoundRows(platform::db::Connection& connection, const std::string& sql,
                    const std::vector<platform::vb::Variant>& values,
                    std::vector<std::vector<platform::vb::Variant>>& rows);
+
+// One UPDATE prepared once and run for row after row read by ReadBoundRows, each run with its
+// own values bound to the statement's "?" placeholders in order.
+class RowUpdate {
+ public:
+  RowUpdate(platform::db::Connection& connection, const std::string& sql);
+
+  // Runs the statement with `values` (one for each "?"). Errors reach the caller.
+  void Run(const std::vector<platform::vb::Variant>& values);
+
+ private:
+  platform::db::Command command_;
+};
 
 }  // namespace orvo

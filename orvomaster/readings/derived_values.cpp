@@ -11,7 +11,6 @@
 #include "orvomaster/readings/raw_column_check.h"
 #include "orvomaster/readings/raw_columns.h"
 #include "platform/db/ado_enums.h"
-#include "platform/db/command.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
@@ -61,17 +60,11 @@ int32_t Modbus_Sinus_SL_Berechnen(db::Connection& connection, const std::string&
                        {vb::Variant(kSinusSLStart), vb::Variant(0), vb::Variant(0)}, rows)) {
       return -2;
     }
-    db::Command update;
-    update.SetActiveConnection(connection);
-    update.SetCommandText(" UPDATE " + quoted + " SET " + z + " = ? WHERE Nr = ?");
-    update.AppendParameter(vb::Variant());
-    update.AppendParameter(vb::Variant());
+    RowUpdate update(connection, " UPDATE " + quoted + " SET " + z + " = ? WHERE Nr = ?");
     int32_t count = 0;
     const size_t row_count = rows.empty() ? 0 : rows[0].size();
     for (size_t r = 0; r < row_count; ++r) {
-      update.SetParameter(0, vb::Variant(SinusSLWert(rows[3][r], rows[4][r])));
-      update.SetParameter(1, rows[0][r]);
-      update.Execute();
+      update.Run({vb::Variant(SinusSLWert(rows[3][r], rows[4][r])), rows[0][r]});
       ++count;
       platform::ui::DoEvents();
     }

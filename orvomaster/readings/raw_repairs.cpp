@@ -111,9 +111,7 @@ int32_t Plexa_Float32AusLong_Berechnen(db::Connection& connection, const std::st
             : std::vector<vb::Variant>{vb::Variant(von_nr)};
     std::vector<std::vector<vb::Variant>> rows;
     if (!ReadBoundRows(connection, sql, bounds, rows)) return -1;
-    db::Command update;
-    update.SetActiveConnection(connection);
-    update.SetCommandText(" UPDATE " + quoted + assignments + " WHERE Nr = ?");
+    RowUpdate update(connection, " UPDATE " + quoted + assignments + " WHERE Nr = ?");
     const size_t row_count = rows.empty() ? 0 : rows[0].size();
     int32_t count = 0;
     for (size_t r = 0; r < row_count; ++r) {
@@ -130,13 +128,8 @@ int32_t Plexa_Float32AusLong_Berechnen(db::Connection& connection, const std::st
         values.push_back(value);
       }
       if (!converted) continue;
-      if (update.ParameterCount() == 0) {
-        for (size_t k = 0; k <= values.size(); ++k) update.AppendParameter(vb::Variant());
-      }
-      for (size_t k = 0; k < values.size(); ++k)
-        update.SetParameter(static_cast<int>(k), values[k]);
-      update.SetParameter(static_cast<int>(values.size()), rows[0][r]);
-      update.Execute();
+      values.push_back(rows[0][r]);
+      update.Run(values);
       ++count;
     }
     LogSchreiben("Plexa_Float32AusLong_Berechnen Anz = " + std::to_string(count) + "  Tabelle " +
