@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -113,10 +114,7 @@ int32_t LumioDatenDruckdoseKessinEintragen(db::Connection& portal) {
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     LogSchreiben("Fehler in LumioDatenDruckdoseKessinEintragen : " + LetzterFehler);
-    try {
-      if (rs.State() == db::adStateOpen) rs.Close();
-    } catch (const std::exception&) {
-    }
+    CloseQuietly(rs);
     return result;
   }
 }
