@@ -200,6 +200,7 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
     concat rows;
     int32_t collected = 0;
     int32_t taken = 0;
+    int32_t first_tm = 0;  // the first staged tm (rows come in Tm order); 0 none
     double value = start_value;
     platform::ui::EventPacer events;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -210,7 +211,7 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
       if (collected > 0) rows.Concat(" , ");
       rows.Concat("(" + meter + ", " + ZahlInSQLText(vb::Variant(value)) + ", " + index + ", " +
                   std::to_string(tm) + ")");
-      ++taken;
+      if (taken++ == 0) first_tm = tm;
       if (++collected == kRowsPerInsert) {
         portal.Execute(head + rows.Value());
         rows.Clear();
@@ -222,11 +223,8 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
     rs.Close();
     label.SetCaption("Fertig Berechnt " + std::to_string(a));
 
-    const int32_t min_tm =
-        static_cast<int32_t>(FirstNumber(portal, "SELECT MIN(tm) FROM " + staging));
-    const int32_t max_tm =
-        static_cast<int32_t>(FirstNumber(portal, "SELECT MAX(tm) FROM " + staging));
-    if (min_tm > 0 && max_tm > 0) {
+    // The portal's rows are replaced from the first staged tm on; none when nothing was staged.
+    if (first_tm > 0) {
       const std::string suffix = meter + "_" + index;
       label.SetCaption("Lösche alte Werte für meter_id = " + suffix);
       platform::ui::DoEvents();
@@ -235,7 +233,7 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
       in_transaction = true;
       ExecuteBound(portal,
                    "DELETE FROM " + readings + " WHERE meter_id = ? AND index_id = ? AND tm >= ?",
-                   {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(min_tm)});
+                   {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(first_tm)});
       label.SetCaption("Importiere neue Werte für meter_id = " + suffix);
       portal.Execute("INSERT INTO " + readings + " (meter_id, index_id, tm, value)" +
                      " SELECT meter_id, index_id, tm, value FROM " + staging);
