@@ -30,16 +30,12 @@ namespace {
 // Readings per INSERT statement into the staging table.
 constexpr int32_t kRowsPerInsert = 1000;
 
-// The columns of the work table and of its companion.
+// The columns of the work table; its companion is made like it.
 constexpr const char* kWorkColumns =
     " (Nr int(11) AUTO_INCREMENT PRIMARY KEY, DT datetime,"
     " index_id int(11) NOT NULL DEFAULT 1, meter_id int(11) NOT NULL, Tm int(11) UNIQUE KEY,"
     " ZStandAlt double, ZStandNeu double, Diff double, diff_neu double, value_neu double,"
     " TmAlt int(1), TmDiff int(1))";
-constexpr const char* kCompanionColumns =
-    " (Nr int(11) AUTO_INCREMENT PRIMARY KEY, DT datetime, index_id int(11), meter_id int(11),"
-    " Tm int(11) UNIQUE KEY, ZStandAlt double, ZStandNeu double, Diff double, diff_neu double,"
-    " value_neu double, TmAlt int(1), TmDiff int(1))";
 
 // Runs a statement whose failure does not matter (a table that is not there to drop).
 void Quietly(db::Connection& connection, const std::string& sql) {
@@ -99,7 +95,7 @@ int16_t MeterDump_TableBerechnen_MitStartWert(db::Connection& portal, db::Connec
     Quietly(portal, "DROP TABLE " + t);
     Quietly(portal, "DROP TABLE " + t + "_temp");
     portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + kWorkColumns);
-    portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + "_temp" + kCompanionColumns);
+    portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + "_temp LIKE " + t);
     if (raw_table.empty()) {
       LetzterFehler = "Keine Datenquelle angegeben ";
       return 0;
@@ -131,9 +127,10 @@ int16_t MeterDump_TableBerechnen_MitStartWert(db::Connection& portal, db::Connec
     }
 
     label.SetCaption("Importiere Tabelle " + t);
-    // A failed load leaves the work table empty; the transfer then finds nothing (-1).
+    // A failed load leaves the work table empty; the transfer then finds nothing (-1). The
+    // companion gets the same rows, numbers included, by a copy on the server.
     Lumio_XMLDateiInTabelleLaden(portal, path, t);
-    Lumio_XMLDateiInTabelleLaden(portal, path, t + "_temp");
+    portal.Execute("INSERT INTO " + t + "_temp SELECT * FROM " + t);
     // Raw time is standard time (UTC+1); shifted from the earliest row up, so that no row
     // meets the Tm key of its neighbour an hour earlier.
     portal.Execute("UPDATE " + t + " SET Tm = Tm - 3600 ORDER BY Tm");
