@@ -30,16 +30,12 @@ namespace {
 // Readings per INSERT statement into the staging table.
 constexpr int32_t kRowsPerInsert = 1000;
 
-// The columns of the work table and of its companion.
+// The columns of the work table; its companion is made like it.
 constexpr const char* kWorkColumns =
     " (Nr int(11) AUTO_INCREMENT PRIMARY KEY, DT datetime,"
     " index_id int(11) NOT NULL DEFAULT 1, meter_id int(11) NOT NULL, Tm int(11) UNIQUE KEY,"
     " ZStandAlt double, ZStandNeu double, Diff double, diff_neu double, value_neu double,"
     " TmAlt int(1), TmDiff int(1))";
-constexpr const char* kCompanionColumns =
-    " (Nr int(11) AUTO_INCREMENT PRIMARY KEY, DT datetime, index_id int(11), meter_id int(11),"
-    " Tm int(11) UNIQUE KEY, ZStandAlt double, ZStandNeu double, Diff double, diff_neu double,"
-    " value_neu double, TmAlt int(1), TmDiff int(1))";
 
 // Runs a statement whose failure does not matter (a table that is not there to drop).
 void Quietly(db::Connection& connection, const std::string& sql) {
@@ -99,7 +95,7 @@ int16_t MeterDump_TableBerechnen_MitStartWert(db::Connection& portal, db::Connec
     Quietly(portal, "DROP TABLE " + t);
     Quietly(portal, "DROP TABLE " + t + "_temp");
     portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + kWorkColumns);
-    portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + "_temp" + kCompanionColumns);
+    portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + "_temp LIKE " + t);
     if (raw_table.empty()) {
       LetzterFehler = "Keine Datenquelle angegeben ";
       return 0;
@@ -131,9 +127,10 @@ int16_t MeterDump_TableBerechnen_MitStartWert(db::Connection& portal, db::Connec
     }
 
     label.SetCaption("Importiere Tabelle " + t);
-    // A failed load leaves the work table empty; the transfer then finds nothing (-1).
+    // A failed load leaves the work table empty; the transfer then finds nothing (-1). The
+    // companion gets the same rows, numbers included, by a copy on the server.
     Lumio_XMLDateiInTabelleLaden(portal, path, t);
-    Lumio_XMLDateiInTabelleLaden(portal, path, t + "_temp");
+    portal.Execute("INSERT INTO " + t + "_temp SELECT * FROM " + t);
     // Raw time is standard time (UTC+1); shifted from the earliest row up, so that no row
     // meets the Tm key of its neighbour an hour earlier.
     portal.Execute("UPDATE " + t + " SET Tm = Tm - 3600 ORDER BY Tm");
@@ -200,6 +197,7 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
     concat rows;
     int32_t collected = 0;
     int32_t taken = 0;
+    int32_t first_tm = 0;  // the first staged tm (rows come in Tm order); 0 none
     double value = start_value;
     platform::ui::EventPacer events;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -210,7 +208,7 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
       if (collected > 0) rows.Concat(" , ");
       rows.Concat("(" + meter + ", " + ZahlInSQLText(vb::Variant(value)) + ", " + index + ", " +
                   std::to_string(tm) + ")");
-      ++taken;
+      if (taken++ == 0) first_tm = tm;
       if (++collected == kRowsPerInsert) {
         portal.Execute(head + rows.Value());
         rows.Clear();
@@ -222,11 +220,8 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
     rs.Close();
     label.SetCaption("Fertig Berechnt " + std::to_string(a));
 
-    const int32_t min_tm =
-        static_cast<int32_t>(FirstNumber(portal, "SELECT MIN(tm) FROM " + staging));
-    const int32_t max_tm =
-        static_cast<int32_t>(FirstNumber(portal, "SELECT MAX(tm) FROM " + staging));
-    if (min_tm > 0 && max_tm > 0) {
+    // The portal's rows are replaced from the first staged tm on; none when nothing was staged.
+    if (first_tm > 0) {
       const std::string suffix = meter + "_" + index;
       label.SetCaption("Lösche alte Werte für meter_id = " + suffix);
       platform::ui::DoEvents();
@@ -235,7 +230,7 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
       in_transaction = true;
       ExecuteBound(portal,
                    "DELETE FROM " + readings + " WHERE meter_id = ? AND index_id = ? AND tm >= ?",
-                   {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(min_tm)});
+                   {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(first_tm)});
       label.SetCaption("Importiere neue Werte für meter_id = " + suffix);
       portal.Execute("INSERT INTO " + readings + " (meter_id, index_id, tm, value)" +
                      " SELECT meter_id, index_id, tm, value FROM " + staging);

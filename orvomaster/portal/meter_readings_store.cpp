@@ -4,6 +4,7 @@
 
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
@@ -79,10 +80,7 @@ int32_t Lumio_meter_GetTmMinMax_und_ZStandMinMax(db::Connection& connection,
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     LogSchreiben("Fehler in Umio_meter_GetTmMinMax_und_ZStandMinMax : " + LetzterFehler);
-    try {
-      rs.Close();
-    } catch (const std::exception&) {
-    }
+    CloseQuietly(rs);
     return -99;
   }
 }

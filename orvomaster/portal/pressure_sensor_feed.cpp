@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -33,11 +34,12 @@ std::string SlotNumber(int16_t engine) {
   return engine == 5 ? "((TM - 1) DIV 900)" : "CAST((TM - 1) / 900 AS INTEGER)";
 }
 
-// The reading of index 1 stored last before `tm`; 0 when there is none.
-double ReadingBefore(db::Connection& portal, int32_t meter, int32_t tm) {
+// The reading of index 1 stored last before `tm` in the portal readings table `table`; 0 when
+// there is none.
+double ReadingBefore(db::Connection& portal, const std::string& table, int32_t meter, int32_t tm) {
   db::Recordset rs;
   if (!OpenBoundQuery(portal, rs,
-                      "SELECT value FROM " + PortalReadingsTable(portal, kKunde) +
+                      "SELECT value FROM " + table +
                           " WHERE meter_id = ? AND index_id = 1 AND tm < ? ORDER BY tm DESC",
                       {vb::Variant(meter), vb::Variant(tm)}, 1)) {
     throw std::runtime_error(LetzterFehler);
@@ -77,11 +79,10 @@ int32_t LumioDatenDruckdoseKessinEintragen(db::Connection& portal) {
       t = 0;
     } else {
       result = -2;
-      total = ReadingBefore(portal, meter, t);
-      ExecuteBound(
-          portal,
-          "DELETE FROM " + PortalReadingsTable(portal, kKunde) + " WHERE meter_id = ? AND tm >= ?",
-          {vb::Variant(meter), vb::Variant(t)});
+      const std::string table = PortalReadingsTable(portal, kKunde);
+      total = ReadingBefore(portal, table, meter, t);
+      ExecuteBound(portal, "DELETE FROM " + table + " WHERE meter_id = ? AND tm >= ?",
+                   {vb::Variant(meter), vb::Variant(t)});
     }
 
     result = -3;
@@ -113,10 +114,7 @@ int32_t LumioDatenDruckdoseKessinEintragen(db::Connection& portal) {
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     LogSchreiben("Fehler in LumioDatenDruckdoseKessinEintragen : " + LetzterFehler);
-    try {
-      if (rs.State() == db::adStateOpen) rs.Close();
-    } catch (const std::exception&) {
-    }
+    CloseQuietly(rs);
     return result;
   }
 }
