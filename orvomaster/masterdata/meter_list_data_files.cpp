@@ -26,15 +26,17 @@ std::string DatenZeit(int32_t tm) {
 }  // namespace
 
 void ZaehlerlisteDNameEintragen(platform::ui::FlexGrid& grid) {
+  // A sheet without meter rows is left as it is; otherwise the header gets its column once.
+  if (grid.Rows() < 2) return;
+  if (grid.TextMatrix(0, grid.Cols() - 1) != "DName") {
+    grid.SetCols(grid.Cols() + 1);
+    grid.SetTextMatrix(0, grid.Cols() - 1, "DName");
+  }
+  const int32_t letzte = grid.Cols() - 1;
   for (int32_t r = 1; r < grid.Rows(); ++r) {
-    if (grid.TextMatrix(0, grid.Cols() - 1) != "DName") {
-      grid.SetCols(grid.Cols() + 1);
-      grid.SetTextMatrix(0, grid.Cols() - 1, "DName");
-    }
     const int32_t lznr = vb::CLng(vb::Variant(vb::Val(grid.TextMatrix(r, 1))));
     if (lznr == 0) continue;
     ZaehlerTyp zaehler;
-    const int32_t letzte = grid.Cols() - 1;
     if (ADO_ZaehlerGetDaten(adobasis, vb::Variant(lznr), zaehler) != 0) {
       grid.SetTextMatrix(r, letzte, "");
       continue;

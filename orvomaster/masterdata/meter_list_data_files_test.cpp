@@ -49,6 +49,16 @@ TEST(MeterListDataFilesTest, EachMeterRowGetsItsDataSourceAndRange) {
   EXPECT_EQ(grid.TextMatrix(3, 4), "sheet from");
   EXPECT_EQ(grid.TextMatrix(3, 5), "sheet to");
   EXPECT_EQ(grid.TextMatrix(3, 9), "");
+  // A second fill finds its column and adds none.
+  ZaehlerlisteDNameEintragen(grid);
+  EXPECT_EQ(grid.Cols(), 10);
+  EXPECT_EQ(grid.TextMatrix(1, 9), "tbTolv");
+  // A sheet of only its header gets no column.
+  platform::ui::FlexGrid leer;
+  leer.SetCols(9);
+  leer.SetRows(1);
+  ZaehlerlisteDNameEintragen(leer);
+  EXPECT_EQ(leer.Cols(), 9);
   FirmenSpMo = 0;
 }
 

@@ -324,7 +324,7 @@ void ZaehlerlistePanel::cmdZstaendeAnzeigenAm_Click() {
     const vb::VbDate dt = vb::CDate(datum);
     for (int tage = 0; tage < 4; ++tage) {
       try {
-        ZeitpunkteEintragen(vb::Variant(vb::DateAdd("d", tage, dt)));
+        ZeitpunkteEintragen(vb::DateAdd("d", tage, dt));
       } catch (const std::exception& e) {
         LetzterFehler = e.what();
       }
@@ -333,15 +333,13 @@ void ZaehlerlistePanel::cmdZstaendeAnzeigenAm_Click() {
   FlexGridSpaltenBreiteMitLabel(grid, *liste.GridLabel);
 }
 
-vb::Variant ZaehlerlistePanel::ZeitpunkteEintragen(const vb::Variant& dt) {
+void ZaehlerlistePanel::ZeitpunkteEintragen(vb::VbDate datum) {
   frmZaehlerstaendeAusRohdaten& liste = Liste();
-  const vb::VbDate datum = vb::CDate(dt);
   const ZeitpunktFenster fenster = FensterUm(datum);
   Quelm_DatenTmVonBisLaden(rohdaten, AktTolv.iername, 0, vb::Variant(fenster.von),
                            vb::Variant(fenster.bis), *liste.MSFlexGrid1);
   liste.MSFlexGrid1->hide();
   RohwerteSpalteEintragen(*liste.MSFlexGrid1, *liste.ListGrid, datum);
-  return vb::Variant();
 }
 
 }  // namespace orvo

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "orvomaster/counterfiles/forms/meter_list_controls.h"
-#include "platform/vb/variant.h"
+#include "platform/vb/vb_date.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -48,7 +48,7 @@ class ZaehlerlistePanel : public QWidget {
   void cmdZstaendeAnzeigenAm_Click();
   void cmdMBusSchnittstellenZaehlerInTabZaehlerstaende_Click();
   // Adds to the list form's ListGrid the column of each meter's raw value at `dt`.
-  platform::vb::Variant ZeitpunkteEintragen(const platform::vb::Variant& dt);
+  void ZeitpunkteEintragen(platform::vb::VbDate dt);
 
   // The list form "Zählerstände", made on first use.
   frmZaehlerstaendeAusRohdaten& Liste();

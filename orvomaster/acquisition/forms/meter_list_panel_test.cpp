@@ -251,8 +251,8 @@ TEST_F(MeterListPanelTest, DeletingAllReadingsOfTheMarkedRow) {
   // What the operator could click while the run lets window events through.
   std::vector<bool> frei;
   QTimer::singleShot(0, panel_, [&] {
-    for (QPushButton* t : {panel_->cmdDatenEingLoeschen, panel_->cmdDatenEingLoeschenAbTm,
-                           panel_->cmdDatenNeuHolen})
+    for (QPushButton* t :
+         {panel_->cmdDatenEingLoeschen, panel_->cmdDatenEingLoeschenAbTm, panel_->cmdDatenNeuHolen})
       frei.push_back(t->isEnabled());
   });
   panel_->cmdDatenEingLoeschen->click();
@@ -353,6 +353,13 @@ TEST_F(MeterListPanelTest, ReadingsByDateShowTheRawValuesAtFourTimePoints) {
   EXPECT_EQ(grid.TextMatrix(1, 14), "");
   EXPECT_EQ(grid.TextMatrix(1, 15), "");
   ui::testing::SaveSnapshot(liste, "readings_list_form");
+  // A list query that cannot run leaves the list as it is and says why.
+  LetzterFehler.clear();
+  liste.ListeLaden("SELECT EINGNR FROM KeineTabelle WHERE ZQUELLE = ?",
+                   {platform::vb::Variant("S0012")});
+  EXPECT_FALSE(LetzterFehler.empty());
+  EXPECT_EQ(grid.Cols(), 16);
+  EXPECT_EQ(grid.TextMatrix(1, 13), "5");
 }
 
 }  // namespace

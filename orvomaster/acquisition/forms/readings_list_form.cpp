@@ -3,13 +3,13 @@
 #include <QtWidgets/QLabel>
 #include <exception>
 
+#include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/grid_result_fill.h"
 #include "orvomaster/foundation/state.h"
-#include "platform/db/command.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
@@ -41,13 +41,10 @@ void frmZaehlerstaendeAusRohdaten::resizeEvent(QResizeEvent* event) {
 void frmZaehlerstaendeAusRohdaten::ListeLaden(const std::string& text,
                                               const std::vector<platform::vb::Variant>& parameter) {
   Sanduhr sanduhr;
+  platform::db::Recordset rs;
+  if (!OpenBoundQuery(adobasis, rs, text, parameter)) return;
   GridQueryResult ergebnis;
   try {
-    platform::db::Command befehl;
-    befehl.SetActiveConnection(adobasis);
-    befehl.SetCommandText(text);
-    for (const platform::vb::Variant& wert : parameter) befehl.AppendParameter(wert);
-    platform::db::Recordset rs = befehl.Execute();
     for (int f = 0; f < rs.FieldCount(); ++f) ergebnis.field_names.push_back(rs.Fields(f).Name());
     for (; !rs.Eof(); rs.MoveNext()) {
       std::vector<platform::vb::Variant> werte;

@@ -22,10 +22,11 @@ class frmZaehlerstaendeAusRohdaten : public QWidget {
  public:
   explicit frmZaehlerstaendeAusRohdaten(QWidget* parent = nullptr);
 
-  // Fills ListGrid anew from `sql` on the basis database (adobasis), `parameter` bound to its
-  // "?" in order: row 0 the field names, one record per row from row 1. When row 0 then has a
-  // header in column 1 the column widths are fitted and row 1 is marked. A query that cannot
-  // be run leaves the grid as it was (the reason in LetzterFehler).
+  // Fills ListGrid anew from `sql` on the basis database (adobasis), adapted to its engine and
+  // `parameter` bound to its "?" in order (OpenBoundQuery): row 0 the field names, one record
+  // per row from row 1. When row 0 then has a header in column 1 the column widths are fitted
+  // and row 1 is marked. A query that cannot be run leaves the grid as it was (the reason in
+  // LetzterFehler).
   void ListeLaden(const std::string& sql, const std::vector<platform::vb::Variant>& parameter);
 
   platform::ui::FlexGrid* ListGrid = nullptr;
