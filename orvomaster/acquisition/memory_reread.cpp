@@ -10,6 +10,7 @@
 #include "orvomaster/acquisition/slave_info_by_family.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_readout_lines.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -101,10 +102,7 @@ platform::vb::Variant ADO_Tolv_FehlendeSaetzeNachlesen(platform::net::Winsock& t
     LetzterFehler = error.what();
     closing = "Fehler : " + LetzterFehler;
   }
-  try {
-    if (recordset.State() == platform::db::adStateOpen) recordset.Close();
-  } catch (const std::exception&) {
-  }
+  CloseQuietly(recordset);
   line(closing);
   ADO_Tolv_Close(record, tcp, comm, label);
   return platform::vb::Variant(-3);

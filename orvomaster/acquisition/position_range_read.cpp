@@ -8,6 +8,7 @@
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_file_commands.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -43,12 +44,7 @@ class PositionRangeRead {
         grid_(grid) {}
 
   int32_t Run(int32_t von, int32_t bis, int32_t read_limit);
-  void CloseRecordset() {
-    try {
-      if (recordset_.State() == platform::db::adStateOpen) recordset_.Close();
-    } catch (const std::exception&) {
-    }
-  }
+  void CloseRecordset() { CloseQuietly(recordset_); }
 
  private:
   int32_t Read(int32_t position, std::string& reply, int32_t& tm) {

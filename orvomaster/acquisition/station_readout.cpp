@@ -11,6 +11,7 @@
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_file_commands.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -85,12 +86,7 @@ class StationReadout {
   }
   void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
   void Appended(const std::string& text) { grid_.Append(ReadoutLineStart() + text); }
-  void CloseRecordset() {
-    try {
-      if (recordset_.State() == platform::db::adStateOpen) recordset_.Close();
-    } catch (const std::exception&) {
-    }
-  }
+  void CloseRecordset() { CloseQuietly(recordset_); }
 
   platform::net::Winsock& tcp_;
   platform::serial::SerialPort& comm_;
