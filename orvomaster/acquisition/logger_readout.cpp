@@ -11,10 +11,10 @@
 #include "orvomaster/acquisition/raw_record_files.h"
 #include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
+#include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/close_quietly.h"
-#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
@@ -122,14 +122,8 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
       end = tolv_.PeakAktSpeicherPlatz;
     }
 
-    if (IsRawTableName(name_)) {
-      std::string sql = " SELECT * from " + QuotedRawTableName(name_, EngineTypeOf(rohdaten)) +
-                        " where Tm > " + Text(File0().HS_PosLastReadTm) + " and DateiNr = " + "0";
-      if (!ADO_GetRecordset(rohdaten, recordset_, sql, 1, -1)) {
-        grid_.Append(ReadoutLineStart() + "Tolv_DatenholenAusHS Fehler öffnen Tabelle " + name_);
-      }
-    } else {
-      LetzterFehler = "Ungültiger Tabellenname: " + name_;
+    if (!OpenRawTableRows(name_, "Tm > " + Text(File0().HS_PosLastReadTm) + " and DateiNr = 0",
+                          recordset_)) {
       grid_.Append(ReadoutLineStart() + "Tolv_DatenholenAusHS Fehler öffnen Tabelle " + name_);
     }
     Line("Starte lesen " + name_ + " von Pos " + Text(start));

@@ -7,12 +7,11 @@
 #include "orvomaster/acquisition/collector_link.h"
 #include "orvomaster/acquisition/memory_reread_line.h"
 #include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/slave_info_by_family.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_readout_lines.h"
-#include "orvomaster/database/raw_table_name.h"
-#include "orvomaster/database/recordsets.h"
-#include "orvomaster/database/state.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/devices/record_reads.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
@@ -87,12 +86,7 @@ platform::vb::Variant ADO_Tolv_FehlendeSaetzeNachlesen(platform::net::Winsock& t
     if (Tolv_GetSlaveInfo(comm, tcp, record, grid, label, link_kind) != 0) {
       closing = "Fehler Slaveinfo lesen " + name;
     } else {
-      bool opened = false;
-      if (IsRawTableName(name)) {
-        std::string sql = " SELECT * from " + QuotedRawTableName(name, EngineTypeOf(rohdaten)) +
-                          " where DateiNr = 0 ";
-        opened = ADO_GetRecordset(rohdaten, recordset, sql, 1, -1);
-      }
+      const bool opened = OpenRawTableRows(name, "DateiNr = 0", recordset);
       // Without the table nothing could be stored: the memory is not asked.
       closing = opened ? ReadAll(tcp, comm, record, label, lines, recordset)
                        : "Fehler öffnen Tabelle " + name;
@@ -101,10 +95,7 @@ platform::vb::Variant ADO_Tolv_FehlendeSaetzeNachlesen(platform::net::Winsock& t
     LetzterFehler = error.what();
     closing = "Fehler : " + LetzterFehler;
   }
-  try {
-    if (recordset.State() == platform::db::adStateOpen) recordset.Close();
-  } catch (const std::exception&) {
-  }
+  CloseQuietly(recordset);
   line(closing);
   ADO_Tolv_Close(record, tcp, comm, label);
   return platform::vb::Variant(-3);

@@ -5,12 +5,11 @@
 
 #include "orvomaster/acquisition/collector_link.h"
 #include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_file_commands.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
-#include "orvomaster/database/raw_table_name.h"
-#include "orvomaster/database/recordsets.h"
-#include "orvomaster/database/state.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"
 
@@ -43,12 +42,7 @@ class PositionRangeRead {
         grid_(grid) {}
 
   int32_t Run(int32_t von, int32_t bis, int32_t read_limit);
-  void CloseRecordset() {
-    try {
-      if (recordset_.State() == platform::db::adStateOpen) recordset_.Close();
-    } catch (const std::exception&) {
-    }
-  }
+  void CloseRecordset() { CloseQuietly(recordset_); }
 
  private:
   int32_t Read(int32_t position, std::string& reply, int32_t& tm) {
@@ -75,14 +69,9 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
   if (Read(von, reply, tv) != 0 || Read(bis, reply, tb) != 0) return -1;
   if (tb < tv || tv == 0 || tb == 0) return -1;
 
-  bool opened = false;
-  if (IsRawTableName(name_)) {
-    std::string sql = " SELECT * from " + QuotedRawTableName(name_, EngineTypeOf(rohdaten)) +
-                      " where Tm >= " + Text(tv) + " and Tm <= " + Text(tb) +
-                      " AND DateiNr = " + Text(datei_);
-    opened = ADO_GetRecordset(rohdaten, recordset_, sql, 1, -1);
-  }
-  if (!opened) {
+  if (!OpenRawTableRows(
+          name_, "Tm >= " + Text(tv) + " and Tm <= " + Text(tb) + " AND DateiNr = " + Text(datei_),
+          recordset_)) {
     Appended("Fehler öffnen Tabelle " + name_);
     return -2;
   }

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/close_quietly.h"
-#include "orvomaster/database/raw_table_name.h"
-#include "orvomaster/database/recordsets.h"
-#include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"
@@ -42,14 +40,8 @@ std::optional<std::string> RecordOfLine(const std::string& line) {
 
 void ADO_RohdatenAusTextImportieren(const std::string& pfad, TolvTyp& record, double offset) {
   LetzterFehler = "";
-  if (!IsRawTableName(record.iername)) {
-    LetzterFehler = "Ungültiger Tabellenname: " + record.iername;
-    return;
-  }
   db::Recordset recordset;
-  std::string sql = " SELECT * from " + QuotedRawTableName(record.iername, EngineTypeOf(rohdaten)) +
-                    " where Tm > 0 and DateiNr = 0";
-  if (!ADO_GetRecordset(rohdaten, recordset, sql, 1)) return;
+  if (!OpenRawTableRows(record.iername, "Tm > 0 and DateiNr = 0", recordset)) return;
   try {
     const std::optional<std::vector<std::string>> lines =
         platform::text::ReadTextLines(platform::fs::ResolvePath(pfad));

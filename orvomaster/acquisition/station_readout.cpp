@@ -8,10 +8,11 @@
 #include "orvomaster/acquisition/raw_record_files.h"
 #include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
+#include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_file_commands.h"
 #include "orvomaster/counterfiles/tm_conversions.h"
-#include "orvomaster/database/raw_table_name.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/devices/protocol_grid_day_file.h"
@@ -85,12 +86,7 @@ class StationReadout {
   }
   void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
   void Appended(const std::string& text) { grid_.Append(ReadoutLineStart() + text); }
-  void CloseRecordset() {
-    try {
-      if (recordset_.State() == platform::db::adStateOpen) recordset_.Close();
-    } catch (const std::exception&) {
-    }
-  }
+  void CloseRecordset() { CloseQuietly(recordset_); }
 
   platform::net::Winsock& tcp_;
   platform::serial::SerialPort& comm_;
@@ -156,15 +152,9 @@ StationReadout::FileEnd StationReadout::ReadFile(int32_t i, bool given_start,
   int32_t start = given_position;
   if (!given_start && !ChooseStart(i, start)) return FileEnd::kNext;
 
-  const int16_t engine = EngineTypeOf(rohdaten);
-  bool opened = false;
-  if (IsRawTableName(name_)) {
-    std::string sql = " SELECT * from " + QuotedRawTableName(name_, engine) + " where Tm > " +
-                      Text(file.HS_PosLastReadTm) + " and DateiNr = " + Text(query_file);
-    opened = ADO_GetRecordset(rohdaten, recordset_, sql, 1, -1);
-  } else {
-    LetzterFehler = "Ungültiger Tabellenname: " + name_;
-  }
+  const bool opened = OpenRawTableRows(
+      name_, "Tm > " + Text(file.HS_PosLastReadTm) + " and DateiNr = " + Text(query_file),
+      recordset_);
   if (!opened) {
     Appended("Fehler öffnen Tabelle " + name_);
     LogSchreiben("Fehler Quelm_DatenholenAlleDateienAusHS öffnen Tabelle  " + LetzterFehler);
