@@ -5,7 +5,6 @@
 #ifndef MBUSCONTROL_INTERFACE_COOKED_TEXT_H_
 #define MBUSCONTROL_INTERFACE_COOKED_TEXT_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,9 +31,6 @@ enum class CookedVariant { kBase, kCodes, kCodesAndText, kScaled };
 // The channel's values of its last answer, each read once without a lock: a reception that
 // completes meanwhile may already have replaced some of them.
 LinkFields ChannelLinkFields(const MBChannel& channel);
-
-// Every byte as three decimal digits or two hexadecimal digits, without separators.
-std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal);
 
 // The six values, each of its low byte as three decimal digits or two hexadecimal digits.
 std::string LinkFieldsText(const LinkFields& link, bool decimal);

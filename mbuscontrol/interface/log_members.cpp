@@ -14,6 +14,7 @@
 #include "mbuscontrol/interface/control_state.h"
 #include "mbuscontrol/interface/cooked_text.h"
 #include "mbuscontrol/interface/member_call.h"
+#include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
 namespace {
