@@ -4,6 +4,7 @@
 // A retrieve member copies each entry under MBusLockLog and formats the copy after leaving
 // the lock; the decoding takes MBusLockTelegram, never inside MBusLockLog. An entry that the
 // log no longer holds when it is fetched is left out.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -136,9 +137,9 @@ void LOGMaxEntriesPut(const MemberArgs& args, MemberResult*) {
   const int32_t max = args[0].number;
   MBusLockGuard lock(MBusLockLog);
   channel->LOGMaxEntries = max;
-  while (!channel->log.empty() && static_cast<int64_t>(channel->log.size()) > max) {
-    channel->log.erase(channel->log.begin());
-  }
+  const std::size_t keep = static_cast<std::size_t>(std::max(max, 0));
+  auto& log = channel->log;
+  if (log.size() > keep) log.erase(log.begin(), log.begin() + (log.size() - keep));
 }
 
 void LOGUpperBound(const MemberArgs&, MemberResult* result) {
