@@ -35,8 +35,8 @@ LinkFields ChannelLinkFields(const MBChannel& channel);
 // The six values, each of its low byte as three decimal digits or two hexadecimal digits.
 std::string LinkFieldsText(const LinkFields& link, bool decimal);
 
-// The whole cooked text of `answer` with the link fields of `link`. The caller holds the lock
-// that keeps `answer` alive (MBusLockTelegram for a channel's answer).
+// The whole cooked text of `answer` with the link fields of `link`. For a channel's answer the
+// caller holds MBusLockTelegram, which keeps it alive; an answer of the caller's own needs none.
 std::string CookedText(const LinkFields& link, const MBTelegram& answer, bool decimal,
                        CookedVariant variant);
 

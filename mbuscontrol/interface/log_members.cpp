@@ -2,8 +2,9 @@
 // entries as text, raw or with every answer decoded anew into the cooked layouts.
 //
 // A retrieve member copies each entry under MBusLockLog and formats the copy after leaving
-// the lock; the decoding takes MBusLockTelegram, never inside MBusLockLog. An entry that the
-// log no longer holds when it is fetched is left out.
+// the lock. The decoding fills an answer of its own, which no other thread sees, so it takes no
+// lock (the text tables it reads guard themselves). An entry that the log no longer holds when
+// it is fetched is left out.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -73,7 +74,6 @@ LinkFields EntryLink(const MBChannelLogEntry& entry) {
 // answer stays untouched.
 std::string CookedPart(const MBChannelLogEntry& entry, const EntryForm& form) {
   if (entry.received.empty()) return {};
-  MBusLockGuard lock(MBusLockTelegram);
   auto answer = std::make_unique<MBTelegram>();
   answer->InterpretAnswer(entry.result, entry.C, entry.A, entry.CI,
                           reinterpret_cast<const unsigned char*>(entry.received.data()),
