@@ -95,13 +95,6 @@ std::string Block(const MBTelegram& answer, const MBDataRecord& record, bool dec
 
 }  // namespace
 
-std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i)
-    text += decimal ? ByteToDecAsc(bytes[i]) : ByteToHexAsc(bytes[i]);
-  return text;
-}
-
 LinkFields ChannelLinkFields(const MBChannel& channel) {
   LinkFields link;
   link.receiveCode = channel.lastReceiveCode;

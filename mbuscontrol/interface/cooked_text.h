@@ -5,7 +5,6 @@
 #ifndef MBUSCONTROL_INTERFACE_COOKED_TEXT_H_
 #define MBUSCONTROL_INTERFACE_COOKED_TEXT_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,14 +32,11 @@ enum class CookedVariant { kBase, kCodes, kCodesAndText, kScaled };
 // completes meanwhile may already have replaced some of them.
 LinkFields ChannelLinkFields(const MBChannel& channel);
 
-// Every byte as three decimal digits or two hexadecimal digits, without separators.
-std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal);
-
 // The six values, each of its low byte as three decimal digits or two hexadecimal digits.
 std::string LinkFieldsText(const LinkFields& link, bool decimal);
 
-// The whole cooked text of `answer` with the link fields of `link`. The caller holds the lock
-// that keeps `answer` alive (MBusLockTelegram for a channel's answer).
+// The whole cooked text of `answer` with the link fields of `link`. For a channel's answer the
+// caller holds MBusLockTelegram, which keeps it alive; an answer of the caller's own needs none.
 std::string CookedText(const LinkFields& link, const MBTelegram& answer, bool decimal,
                        CookedVariant variant);
 

@@ -2,8 +2,10 @@
 // entries as text, raw or with every answer decoded anew into the cooked layouts.
 //
 // A retrieve member copies each entry under MBusLockLog and formats the copy after leaving
-// the lock; the decoding takes MBusLockTelegram, never inside MBusLockLog. An entry that the
-// log no longer holds when it is fetched is left out.
+// the lock. The decoding fills an answer of its own, which no other thread sees, so it takes no
+// lock (the text tables it reads guard themselves). An entry that the log no longer holds when
+// it is fetched is left out.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "mbuscontrol/interface/control_state.h"
 #include "mbuscontrol/interface/cooked_text.h"
 #include "mbuscontrol/interface/member_call.h"
+#include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
 namespace {
@@ -71,7 +74,6 @@ LinkFields EntryLink(const MBChannelLogEntry& entry) {
 // answer stays untouched.
 std::string CookedPart(const MBChannelLogEntry& entry, const EntryForm& form) {
   if (entry.received.empty()) return {};
-  MBusLockGuard lock(MBusLockTelegram);
   auto answer = std::make_unique<MBTelegram>();
   answer->InterpretAnswer(entry.result, entry.C, entry.A, entry.CI,
                           reinterpret_cast<const unsigned char*>(entry.received.data()),
@@ -135,9 +137,9 @@ void LOGMaxEntriesPut(const MemberArgs& args, MemberResult*) {
   const int32_t max = args[0].number;
   MBusLockGuard lock(MBusLockLog);
   channel->LOGMaxEntries = max;
-  while (!channel->log.empty() && static_cast<int64_t>(channel->log.size()) > max) {
-    channel->log.erase(channel->log.begin());
-  }
+  const std::size_t keep = static_cast<std::size_t>(std::max(max, 0));
+  auto& log = channel->log;
+  if (log.size() > keep) log.erase(log.begin(), log.begin() + (log.size() - keep));
 }
 
 void LOGUpperBound(const MemberArgs&, MemberResult* result) {

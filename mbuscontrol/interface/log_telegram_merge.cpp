@@ -11,6 +11,7 @@
 #include "mbuscontrol/engine/locks.h"
 #include "mbuscontrol/interface/control_state.h"
 #include "mbuscontrol/interface/member_call.h"
+#include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
 namespace {
@@ -85,19 +86,13 @@ void Replace(MBChannelLog& log, long i, const Group& group, std::string bytes) {
   log.erase(log.begin() + i + 1, log.begin() + group.last + 1);
 }
 
-// Six characters read as hexadecimal digits, most significant first.
+// Six characters read as hexadecimal digits, most significant first, each as HexAscToByte
+// reads the low digit of a pair; a character it refuses counts 0.
 uint32_t CounterValue(const std::string& bytes) {
   uint32_t value = 0;
   for (std::size_t k = 23; k <= 28; ++k) {
-    const unsigned char c = static_cast<unsigned char>(bytes[k]);
-    uint32_t digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if ((c >= 'A' && c <= 'E') || (c >= 'a' && c <= 'e')) {
-      digit = (c & 0x0F) + 9;
-    } else if (c >= '0' && c <= 'f') {
-      digit = 15;
-    }
+    unsigned char digit = 0;
+    HexAscToByte('0', bytes[k], &digit);
     value = value << 4 | digit;
   }
   return value;
@@ -216,16 +211,13 @@ void AddDatedMaximumEntries(MBChannelLog& log) {
 
 namespace {
 
-// Each pass holds the log lock for its whole run, so the listen thread adds or completes no
-// entry in between.
+// Both passes run under one hold of the log lock, so the listen thread adds or completes no
+// entry during or between them.
 void LOGInterpretSpecial(const MemberArgs&, MemberResult*) {
   MBChannel* channel = CurrentChannel();
   if (channel == nullptr) return;
-  {
-    MBusLockGuard lock(MBusLockLog);
-    JoinSplitTelegrams(channel->log);
-  }
   MBusLockGuard lock(MBusLockLog);
+  JoinSplitTelegrams(channel->log);
   AppendCounterValues(channel->log);
 }
 

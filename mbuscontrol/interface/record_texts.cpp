@@ -13,15 +13,10 @@ bool IsSpecial(const MBDataRecord& record) { return (record.dataField & 0x0F) ==
 
 // The raw bytes of a special record, each as three decimal or two hexadecimal digits.
 std::string RawValueText(const MBDataRecord& record, bool decimal) {
-  std::string text;
   const std::string& raw = *record.valueText;
   const std::size_t count =
       std::min<std::size_t>(raw.size(), static_cast<std::size_t>(record.valueTextLength));
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(raw[i]);
-    text += decimal ? ByteToDecAsc(byte) : ByteToHexAsc(byte);
-  }
-  return text;
+  return ByteDigits(reinterpret_cast<const unsigned char*>(raw.data()), count, decimal);
 }
 
 }  // namespace

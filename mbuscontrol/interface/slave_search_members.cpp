@@ -3,7 +3,6 @@
 // channel's script thread; the retrieve members return the prepared slave-list text that a
 // search end (or a central unit's list) leaves in the layer object.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,9 +103,7 @@ void SCRSlaveSearchCurAddress(const MemberArgs&, MemberResult* result) {
   if (channel->stepNumber == 0 || channel->jobQueue.empty()) return;
   const MBChannelJob& job = *channel->jobQueue.front();
   if (job.code == 9005 && job.parameter >= 0 && job.parameter <= 255) {
-    char address[4];
-    std::snprintf(address, sizeof address, "%03d", job.parameter);
-    result->text = address;
+    result->text = ByteToDecAsc(static_cast<unsigned char>(job.parameter));
   } else if (job.code >= 9006 && job.code <= 9008 && !job.data.empty() && job.data.size() <= 31) {
     result->text = job.data;
   }

@@ -123,11 +123,16 @@ double ReadDecimalNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::string BytesToHexAsc(const unsigned char* bytes, std::size_t count) {
+std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal) {
   std::string text;
-  text.reserve(2 * count);
-  for (std::size_t i = 0; i < count; ++i) text += ByteToHexAsc(bytes[i]);
+  text.reserve((decimal ? 3 : 2) * count);
+  for (std::size_t i = 0; i < count; ++i)
+    text += decimal ? ByteToDecAsc(bytes[i]) : ByteToHexAsc(bytes[i]);
   return text;
+}
+
+std::string BytesToHexAsc(const unsigned char* bytes, std::size_t count) {
+  return ByteDigits(bytes, count, false);
 }
 
 }  // namespace mbus

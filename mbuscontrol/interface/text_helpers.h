@@ -47,6 +47,8 @@ std::vector<unsigned char> ReadDecBytes(std::string_view text,
 // stops at the first character that does not fit; 0 when there is no number.
 double ReadDecimalNumber(std::string_view text);
 
+// Every byte as three decimal digits or two hexadecimal digits, without separators.
+std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal);
 // All bytes as hexadecimal digits without separators.
 std::string BytesToHexAsc(const unsigned char* bytes, std::size_t count);
 
