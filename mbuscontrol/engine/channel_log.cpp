@@ -20,6 +20,19 @@ std::string LogTimeStamp() {
 
 }  // namespace
 
+uint8_t LongFrameTypeOfCI(unsigned char ci) {
+  switch (ci) {
+    case 0x73:
+      return 0;
+    case 0x76:
+      return 3;
+    case 0x77:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
 void MBChannel::AddLogEntry(const char* command, int32_t commandLength,
                             const unsigned char* received, int32_t receivedLength, int32_t result,
                             int32_t C, int32_t A, int32_t CI, int32_t longFrameType,

@@ -52,6 +52,10 @@ struct MBChannelLogEntry {
   std::string received;   // the received bytes
 };
 
+// The long-frame type a log entry gives an answer by its CI field: 0 for 73h, 2 for 77h, 3 for
+// 76h, 1 for any other.
+uint8_t LongFrameTypeOfCI(unsigned char ci);
+
 // The command the listen thread works on: what it repeats and how. Guarded by the channel's
 // command mutex, so that a new command never frees what a repeat still reads.
 struct MBListenCommand {

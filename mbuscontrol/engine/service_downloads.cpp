@@ -49,10 +49,7 @@ std::unique_ptr<MBChannelLogEntry> RecordEntry(const unsigned char* record, int3
     if (w > 16) entry->C = record[16];
     if (w > 17) entry->A = record[17];
     if (w > 18) entry->CI = record[18];
-    entry->longFrameType = entry->CI == 0x73   ? 0
-                           : entry->CI == 0x77 ? 2
-                           : entry->CI == 0x76 ? 3
-                                               : 1;
+    entry->longFrameType = LongFrameTypeOfCI(entry->CI);
   } else {
     entry->result = 0;
   }

@@ -54,7 +54,6 @@ std::string SecondaryErrorLine(int searchCode, const std::string& mask) {
 
 namespace {
 
-// The decimal number of the digits at text[from, from + count): reading stops at a non-digit.
 // The decimal number in the field of `count` characters at `from`, read as a number is read
 // from text: leading blanks and a sign allowed, the first other character ends it, no digits
 // give 0.

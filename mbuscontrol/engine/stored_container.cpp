@@ -20,20 +20,6 @@ unsigned char Sum(const unsigned char* from, const unsigned char* to) {
   return sum;
 }
 
-// The long-frame type of an answer by its CI field.
-uint8_t LongFrameTypeOfCI(unsigned char ci) {
-  switch (ci) {
-    case 0x73:
-      return 0;
-    case 0x76:
-      return 3;
-    case 0x77:
-      return 2;
-    default:
-      return 1;
-  }
-}
-
 bool IsHyc(const unsigned char* p) { return p[0] == 'H' && p[1] == 'Y' && p[2] == 'C'; }
 
 // True when the n bytes b are a container the unpacking takes.
@@ -41,6 +27,17 @@ bool IsContainer(const unsigned char* b, int n) {
   return n >= 36 && b[0] == 0xD8 && b[6] == 0x08 && b[7] == 0xFD && b[8] >= 0x70 && b[8] <= 0x7F &&
          b[13] == 0x24 && b[14] == 0x23 && b[15] >= 0x90 && b[15] <= 0x9F && b[16] == 0x0E &&
          (b[21] & 0x0F) == 0x0F && IsHyc(b + 22) && IsHyc(b + n - 5);
+}
+
+// The wireless check-and-decrypt routines, DES and then PRIOS, applied to a frame at the start
+// of `frame` (68h first), each with room to grow: the length goes in and the new length comes
+// out in `length`.
+void CheckAndDecryptFrame(std::vector<unsigned char>& frame, int32_t& length) {
+  for (auto decrypt : {DESCheckAndDecryptRadioTelegram, PRIOSCheckAndDecryptRadioTelegram}) {
+    const size_t room = static_cast<size_t>(std::max(length, kDecryptRoom));
+    if (frame.size() < room) frame.resize(room);
+    decrypt(frame.data(), static_cast<int>(frame.size()), length);
+  }
 }
 
 }  // namespace
@@ -106,20 +103,6 @@ std::string StoredTimeStamp(uint32_t time) {
   return text;
 }
 
-void DESCheckAndDecryptFrame(std::vector<unsigned char>& frame, int32_t& length) {
-  if (static_cast<int>(frame.size()) < std::max(length, kDecryptRoom)) {
-    frame.resize(static_cast<size_t>(std::max(length, kDecryptRoom)));
-  }
-  DESCheckAndDecryptRadioTelegram(frame.data(), static_cast<int>(frame.size()), length);
-}
-
-void PRIOSCheckAndDecryptFrame(std::vector<unsigned char>& frame, int32_t& length) {
-  if (static_cast<int>(frame.size()) < std::max(length, kDecryptRoom)) {
-    frame.resize(static_cast<size_t>(std::max(length, kDecryptRoom)));
-  }
-  PRIOSCheckAndDecryptRadioTelegram(frame.data(), static_cast<int>(frame.size()), length);
-}
-
 void UnpackStoredTelegram(MBChannelLogEntry& entry) {
   const int n = static_cast<int>(entry.received.size());
   const auto* b = reinterpret_cast<const unsigned char*>(entry.received.data());
@@ -144,8 +127,7 @@ void UnpackStoredTelegram(MBChannelLogEntry& entry) {
     entry.receivedSomething = 1;
     entry.longFrameType = LongFrameTypeOfCI(p[6]);
     if (entry.longFrameType == 1) {
-      DESCheckAndDecryptFrame(frame, f);
-      PRIOSCheckAndDecryptFrame(frame, f);
+      CheckAndDecryptFrame(frame, f);
     }
   } else if (f >= 11 && p[0] == 0xD8) {
     const int L = p[1] | p[2] << 8;

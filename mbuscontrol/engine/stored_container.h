@@ -30,11 +30,6 @@ std::string StoredTimeStamp(uint32_t time);
 // type 1 is decrypted first. Anything else leaves the entry as it is.
 void UnpackStoredTelegram(MBChannelLogEntry& entry);
 
-// The wireless check-and-decrypt routines applied to a frame at the start of `frame` (68h
-// first): the length goes in and the new length comes out in `length`.
-void DESCheckAndDecryptFrame(std::vector<unsigned char>& frame, int32_t& length);
-void PRIOSCheckAndDecryptFrame(std::vector<unsigned char>& frame, int32_t& length);
-
 }  // namespace mbus
 
 #endif  // MBUSCONTROL_ENGINE_STORED_CONTAINER_H_

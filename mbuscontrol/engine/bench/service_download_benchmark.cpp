@@ -1,28 +1,23 @@
 // Downloads a central unit's memory image (job 129) from the simulated unit, which sends its
-// YMODEM blocks whole, paced to 38400 baud, and prints the image's time at the nominal rate (11 bits a
-// byte) over the elapsed time. The control's own waits (the second before its "C", the
+// YMODEM blocks whole, paced to 38400 baud, and prints the image's time at the nominal rate (11
+// bits a byte) over the elapsed time. The control's own waits (the second before its "C", the
 // acknowledgements) must not stretch the download: the target is at least 0.9. Exits 1 when
 // the figure stays below it or the log does not hold every record of the image.
 //
 //   mbus_service_download_benchmark [KiB [debug log]]   (default 256, no debug log)
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "mbuscontrol/engine/locks.h"
 #include "mbuscontrol/engine/mb_channel.h"
-#include "mbuscontrol/engine/mb_port.h"
 #include "mbuscontrol/engine/options.h"
 #include "mbuscontrol/engine/port_description.h"
+#include "mbuscontrol/engine/testing/peer_ports.h"
 #include "tests/peers/central_unit.h"
-#include "tests/peers/peer_server.h"
 
 namespace {
 
@@ -57,19 +52,10 @@ int main(int argc, char** argv) {
   std::string image;
   const int records = MakeImage(kib * 1024, image);
 
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("orvo_mbus_download_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   auto unit = std::make_shared<peers::CentralUnit>();
   unit->SetImage(image);
   unit->SetPacing(kBaud);
-  peers::PeerServer server;
-  {
-    std::ofstream ini(dir / "mbus.ini");
-    ini << "[Serial]\r\nCOM1=" << server.ServeOnPty(unit) << "\r\n";
-  }
-  ::setenv(mbus::kMBusSerialIniSetting, (dir / "mbus.ini").c_str(), 1);
-  server.Start();
+  const mbus::testing::PeerPorts ports({unit});
 
   double ratio = 0;
   size_t logged = 0;
@@ -116,8 +102,5 @@ int main(int argc, char** argv) {
         "(target at least 0.9); %zu entries logged; load %.1f\n",
         image.size(), records, nominal, elapsed, ratio, logged, load[0]);
   }
-  server.Stop();
-  ::unsetenv(mbus::kMBusSerialIniSetting);
-  std::filesystem::remove_all(dir);
   return ratio >= 0.9 && logged == static_cast<size_t>(records) ? 0 : 1;
 }

@@ -9,26 +9,23 @@
 #include <vector>
 
 #include "mbuscontrol/engine/mb_channel.h"
+#include "mbuscontrol/engine/testing/peer_ports.h"
 #include "tests/peers/central_unit.h"
-#include "tests/peers/peer_server.h"
 
 namespace mbus::testing {
 
-// The unit, served from construction to destruction, with a temporary folder.
+// The unit on port 1 of its own peer ports, served from construction to destruction, with a
+// temporary folder.
 class CentralUnitLine {
  public:
   CentralUnitLine();
-  ~CentralUnitLine();
-  CentralUnitLine(const CentralUnitLine&) = delete;
-  CentralUnitLine& operator=(const CentralUnitLine&) = delete;
 
   peers::CentralUnit& Unit() { return *unit_; }
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return ports_.Dir(); }
 
  private:
   std::shared_ptr<peers::CentralUnit> unit_;
-  peers::PeerServer server_;
-  std::filesystem::path dir_;
+  PeerPorts ports_;
 };
 
 // A record of a memory image: length word, DDMMYYhhmm, the telegram.
