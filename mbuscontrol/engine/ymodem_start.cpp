@@ -71,6 +71,8 @@ bool StartYmodemDownload(MBChannel& channel, const std::string& folder) {
     l.ymodemFileName = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
     l.ymodemFileBytes = 0;
     l.ymodemFileSize = 0;
+    // A transfer cut by a channel stop may have left its file open.
+    if (l.ymodemFile >= 0) close(l.ymodemFile);
     l.ymodemFile = -1;
   }
   channel.lastReceiveCode = 4;
@@ -99,6 +101,7 @@ bool StartYmodemUpload(MBChannel& channel, const std::string& file) {
     l.ymodemBufferPos = 1;
     l.ymodemState = 10;
     l.ymodemFileName = file;
+    if (l.ymodemFile >= 0) close(l.ymodemFile);
     l.ymodemFile = fd;
     l.ymodemFileSize = info.st_size;
     l.ymodemFileBytes = 0;
