@@ -8,12 +8,12 @@
 
 #include "orvomaster/acquisition/link_host.h"
 #include "orvomaster/acquisition/testing/collector_basis.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/state.h"
 #include "platform/db/sqlite_backend.h"
 #include "tests/peers/peer_server.h"

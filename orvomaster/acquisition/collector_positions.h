@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/tolv_typ.h"
+#include "orvomaster/foundation/tm_conversions.h"
 
 class QWidget;
 

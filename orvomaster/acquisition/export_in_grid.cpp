@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "orvomaster/acquisition/raw_csv_export.h"
 #include "orvomaster/devices/protocol_grid_day_file.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/readings/raw_csv_export.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"
 #include "platform/vb/variant.h"

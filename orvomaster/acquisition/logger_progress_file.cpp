@@ -1,7 +1,7 @@
 #include "orvomaster/acquisition/logger_progress_file.h"
 
 #include "orvomaster/acquisition/raw_record_files.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ini/ini_file.h"
 
 namespace orvo {

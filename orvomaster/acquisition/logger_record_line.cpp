@@ -1,6 +1,6 @@
 #include "orvomaster/acquisition/logger_record_line.h"
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {

@@ -5,10 +5,10 @@
 #include "orvomaster/acquisition/logger_readout_rules.h"
 #include "orvomaster/acquisition/raw_record_files.h"
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/protocol_grid_day_file.h"
 #include "orvomaster/devices/record_reads.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/culture.h"
 #include "platform/vb/format_date.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/grid_column_widths.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {

@@ -10,8 +10,8 @@
 
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/raw_data_update.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"

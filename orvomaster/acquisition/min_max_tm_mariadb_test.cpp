@@ -9,8 +9,8 @@
 #include "orvomaster/acquisition/min_max_tm_repair.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/testing/raw_data_mariadb.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/raw_data_update.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {

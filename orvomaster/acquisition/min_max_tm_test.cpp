@@ -7,9 +7,9 @@
 
 #include "orvomaster/acquisition/min_max_tm_repair.h"
 #include "orvomaster/acquisition/raw_min_time.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/vb/convert.h"

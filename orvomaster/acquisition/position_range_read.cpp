@@ -8,9 +8,9 @@
 #include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_file_commands.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/recordset.h"
 
 namespace orvo {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/day_numbers.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/flex_grid.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/dates.h"
 

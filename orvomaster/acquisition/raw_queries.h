@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "platform/db/connection.h"
 #include "platform/vb/variant.h"
 

@@ -6,12 +6,12 @@
 #include "orvomaster/acquisition/raw_record_row.h"
 #include "orvomaster/acquisition/raw_record_rules.h"
 #include "orvomaster/acquisition/raw_record_store.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/command.h"
 #include "platform/vb/convert.h"
 

@@ -1,6 +1,6 @@
 #include "orvomaster/acquisition/raw_record_row.h"
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
 

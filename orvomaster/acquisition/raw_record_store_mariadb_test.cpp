@@ -6,10 +6,10 @@
 
 #include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/recordset.h"
 #include "platform/db/testing/mariadb_test_database.h"
 #include "platform/vb/convert.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/text/codepage.h"
 #include "platform/vb/convert.h"

@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "orvomaster/acquisition/min_max_tm.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 

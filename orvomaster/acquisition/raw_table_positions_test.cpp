@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/engine_sql.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 

@@ -6,11 +6,11 @@
 
 #include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/raw_table_rows.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/recordset.h"
 #include "platform/fs/path_map.h"
 #include "platform/text/text_file.h"

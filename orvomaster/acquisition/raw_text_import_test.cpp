@@ -7,8 +7,8 @@
 
 #include "orvomaster/acquisition/testing/collector_basis.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/message_box.h"

@@ -3,12 +3,12 @@
 #include <functional>
 #include <string>
 
-#include "orvomaster/foundation/skip_on_fault.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/grid_editing.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/state.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"

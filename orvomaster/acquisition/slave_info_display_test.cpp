@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/state.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/testing/snapshot.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/devices/state.h"
 #include "orvomaster/devices/tolv_typ.h"
 
 // The program-wide state of the acquisition: the collector list of the main window's grid and
@@ -12,8 +13,6 @@ namespace orvo {
 
 // One collector record per row of the collector grid; element i belongs to grid row i.
 inline std::vector<TolvTyp> TolvListe;
-// The selected collector; callers copy a whole element of TolvListe into it.
-inline TolvTyp AktTolv;
 
 // The cancel text of the raw-data import: "Abbrechen" asks the running grid import to stop
 // (set by the cancel button of the day-file import).
@@ -38,8 +37,8 @@ struct CollectorListSelection {
 };
 inline CollectorListSelection TolvListeAuswahl;
 
-// Empties TolvListe, its selection, AbbruchTage, AbbruchAlle and AktDataboxId and gives AktTolv a
-// new record.
+// Empties TolvListe, its selection, AbbruchTage, AbbruchAlle and AktDataboxId and gives AktTolv
+// (devices/state.h) a new record.
 void ResetAcquisitionState();
 
 }  // namespace orvo

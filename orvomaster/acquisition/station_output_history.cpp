@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/ddl_text.h"
 #include "orvomaster/database/raw_table_name.h"
@@ -11,6 +10,7 @@
 #include "orvomaster/database/xml_export.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/portal_lookups.h"
 #include "orvomaster/portal/xml_table_load.h"
 #include "platform/db/recordset.h"

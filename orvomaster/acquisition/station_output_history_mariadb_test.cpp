@@ -6,7 +6,7 @@
 
 #include "orvomaster/acquisition/station_output_history.h"
 #include "orvomaster/acquisition/testing/raw_data_mariadb.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "platform/vb/convert.h"
 

@@ -6,8 +6,8 @@
 
 #include "orvomaster/counterfiles/testing/p15_testing.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/testing/tm_testing.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/tm_testing.h"
 #include "platform/fs/testing/temp_folder.h"
 
 namespace orvo {

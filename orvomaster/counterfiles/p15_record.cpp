@@ -1,7 +1,7 @@
 #include "orvomaster/counterfiles/p15_record.h"
 
 #include "orvomaster/counterfiles/little_endian.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/variant.h"
 

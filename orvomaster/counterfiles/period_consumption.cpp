@@ -6,9 +6,9 @@
 #include "orvomaster/counterfiles/p15_list_reader.h"
 #include "orvomaster/counterfiles/quarter_hour_raster.h"
 #include "orvomaster/counterfiles/rb6_readers.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/counterfiles/value_array.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "platform/vb/variant.h"
 
 // The consumption of one meter between two dates, from its data file.

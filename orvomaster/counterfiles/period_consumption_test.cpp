@@ -6,8 +6,8 @@
 
 #include "orvomaster/counterfiles/testing/mandant_folder.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/fs/testing/temp_folder.h"
 
 namespace orvo {

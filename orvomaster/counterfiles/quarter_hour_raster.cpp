@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 
 // A meter's consumption per quarter hour for a period, as a one-dimensional array whose
 // element i collects the values stamped within 450 s of start + i x 900. Values are added to

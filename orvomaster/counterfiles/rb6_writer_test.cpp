@@ -9,11 +9,11 @@
 #include "orvomaster/counterfiles/testing/rb6_grid.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/counterfiles/testing/stopping_seam.h"
-#include "orvomaster/counterfiles/testing/tm_testing.h"
 #include "orvomaster/database/connect_engine.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/connection_test_support.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/tm_testing.h"
 #include "platform/fs/path_map.h"
 #include "platform/fs/testing/temp_folder.h"
 

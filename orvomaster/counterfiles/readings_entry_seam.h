@@ -3,22 +3,25 @@
 #include <cstdint>
 #include <functional>
 
-#include "orvomaster/devices/tolv_typ.h"
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "platform/db/connection.h"
 #include "platform/vb/variant.h"
 
 class QLabel;
 class QProgressBar;
 
+// The collector record of the devices floor above; the seam only hands it through.
+namespace orvo {
+struct TolvTyp;
+}  // namespace orvo
+
 namespace platform::ui {
 class FlexGrid;
 class FlexGridModel;
 }  // namespace platform::ui
 
-// The way from the counter-file buttons to the readings entry of the readings subsystem,
-// which links this library and so cannot be called from here directly. The program's start
-// fills `ReadingsEntry` with the readings routines; the buttons call them through the three
+// The way from the counter-file buttons to the readings entry of the readings floor above,
+// which this floor cannot call directly. ConnectProgram (program/connections.h) fills `ReadingsEntry` with the readings routines; the buttons call them through the three
 // functions below. A member left unset answers -1 and writes a line to the daily log.
 namespace orvo {
 
@@ -49,7 +52,7 @@ struct ReadingsEntrySeam {
       ADO_RB6DateiInZaehlerstaendeImportieren;
 };
 
-// Filled once by the program's start; tests set and reset it.
+// Filled by ConnectProgram; tests set and reset it.
 inline ReadingsEntrySeam ReadingsEntry;
 
 // The calls through ReadingsEntry; each gives -1 and the log line "<name> nicht verbunden"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/tcp_exchange.h"
 #include "orvomaster/devices/tolv_commands.h"
@@ -11,6 +10,7 @@
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"

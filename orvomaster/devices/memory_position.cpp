@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/record_reads.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"

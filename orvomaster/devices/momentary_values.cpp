@@ -6,7 +6,6 @@
 #include <mutex>
 #include <set>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/meter_working_table.h"
 #include "orvomaster/devices/protocol_grid_day_file.h"
 #include "orvomaster/devices/trend_projection.h"
@@ -14,6 +13,7 @@
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/fs/file_system.h"
 #include "platform/text/vb_file.h"
 #include "platform/ui/event_pump.h"

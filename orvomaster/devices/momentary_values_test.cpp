@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/meter_working_table.h"
 #include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/fs/path_map.h"
 #include "platform/fs/testing/temp_drive.h"
 #include "platform/vb/dates.h"

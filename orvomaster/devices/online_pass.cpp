@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/com_port.h"
 #include "orvomaster/devices/momentary_values.h"
 #include "orvomaster/devices/record_reads.h"
@@ -12,6 +11,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/quelm_send.h"
 #include "orvomaster/devices/quelm_station_time.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"

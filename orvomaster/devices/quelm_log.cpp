@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/connect_engine.h"
 #include "orvomaster/devices/protocol_grid_day_file.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/fs/file_system.h"

@@ -3,13 +3,13 @@
 #include <exception>
 #include <functional>
 
-#include "orvomaster/counterfiles/vb_division.h"
 #include "orvomaster/devices/quelm_station_time.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/vb_division.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/quelm_send.h"
 #include "orvomaster/devices/quelm_station_time.h"
 #include "orvomaster/devices/state.h"
@@ -11,6 +10,7 @@
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 

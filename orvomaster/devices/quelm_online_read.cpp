@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/protocol_grid_day_file.h"
 #include "orvomaster/devices/quelm_log.h"
 #include "orvomaster/devices/quelm_online_answer.h"
@@ -10,6 +9,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/skip_on_fault.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/schema/mandant_install.h"
 #include "orvomaster/devices/quelm_online_answer.h"
 #include "orvomaster/devices/state.h"
@@ -14,6 +13,7 @@
 #include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/text/codepage.h"

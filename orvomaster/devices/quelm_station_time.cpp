@@ -1,6 +1,6 @@
 #include "orvomaster/devices/quelm_station_time.h"
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/device_command.h"
 #include "orvomaster/devices/link_kind.h"
 #include "orvomaster/devices/quelm_current_values.h"
@@ -14,6 +13,7 @@
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/record_reads.h"
 #include "orvomaster/devices/tolv_commands.h"
 #include "orvomaster/foundation/service_mode.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/com_port.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/open_peer_line.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/dates.h"
 #include "tests/peers/tolv_frame.h"
 #include "tests/peers/tolv_logger.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orvomaster/devices/quelm_mp.h"
+#include "orvomaster/devices/tolv_typ.h"
 #include "platform/db/connection.h"
 
 // The program-wide state of the device links. Tests reset what they touch (ResetDevicesState).
@@ -39,7 +40,12 @@ inline int16_t UhrzeitMESZ = -1;
 // the readings entry appends to the portal's online table.
 inline QuelmMPTyp QuelmMP;
 
-// Puts every global above back to its start value (the log connection closed).
+// The selected collector; callers copy a whole element of the collector list TolvListe into it.
+// It sits here, with its record type, because the station and portal code below the collector
+// list read it too. ResetAcquisitionState gives it a new record.
+inline TolvTyp AktTolv;
+
+// Puts every global above but AktTolv back to its start value (the log connection closed).
 void ResetDevicesState();
 
 }  // namespace orvo

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/tolv_link.h"
 #include "orvomaster/devices/tolv_time_base.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"

@@ -1,8 +1,8 @@
 #include "orvomaster/devices/tolv_time_base.h"
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/device_command.h"
 #include "orvomaster/devices/record_reads.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/error.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/error.h"

@@ -12,10 +12,10 @@
 #include <system_error>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/path_map.h"
 #include "platform/text/replacement_file.h"

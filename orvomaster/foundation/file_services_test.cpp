@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/fs/file_system.h"
 #include "platform/text/testing/write_limit.h"
 #include "platform/text/vb_file.h"

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"

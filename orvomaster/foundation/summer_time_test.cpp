@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
-#include "orvomaster/counterfiles/testing/tm_testing.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/tm_testing.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/culture.h"
 #include "platform/vb/dates.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 
 // Where a loaded meter's values are read and which times that source holds: the data file
 // from the record's station and input, the first and last time of an RB6 file, of the

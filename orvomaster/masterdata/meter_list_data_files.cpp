@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
-#include "orvomaster/masterdata/meter_record.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 

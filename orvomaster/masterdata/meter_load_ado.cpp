@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/place_assignment.h"
@@ -12,6 +11,7 @@
 #include "orvomaster/database/table_services.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/load_steps.h"
 #include "orvomaster/masterdata/meter_data_source.h"
 #include "orvomaster/masterdata/source_kind_rules.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "platform/db/connection.h"
 #include "platform/vb/variant.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "platform/db/dao_database.h"
 #include "platform/vb/variant.h"
 

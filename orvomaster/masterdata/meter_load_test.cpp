@@ -6,9 +6,9 @@
 
 #include "orvomaster/counterfiles/p15_file.h"
 #include "orvomaster/counterfiles/rb6_file.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_data_source.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "orvomaster/masterdata/meter_load_dao.h"

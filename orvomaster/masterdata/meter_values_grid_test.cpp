@@ -9,8 +9,8 @@
 
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/fs/path_map.h"
 #include "platform/ui/flex_grid_model.h"

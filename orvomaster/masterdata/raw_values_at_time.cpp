@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/tolv_typ.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "platform/db/connection.h"
 
 // Deleting the readings of listed meters from the basis database's table zaehlerstaende (the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/meter_record.h"
 #include "platform/vb/variant.h"
 
 // Two questions the operator's panels ask of the basis database: the unit text of a tariff

@@ -7,9 +7,9 @@
 
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_record.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/day_numbers.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "orvomaster/counterfiles/meter_record.h"
 #include "orvomaster/masterdata/load_steps.h"
-#include "orvomaster/masterdata/meter_record.h"
 #include "platform/vb/variant.h"
 
 // The source-kind rules that both meter loaders apply alike (meter_load_ado.cpp and

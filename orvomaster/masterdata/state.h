@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orvomaster/masterdata/meter_record.h"
+#include "orvomaster/counterfiles/state.h"
 #include "platform/vb/variant.h"
 
 // The program-wide state of the meter and collector master data. The company globals: the
@@ -30,11 +30,7 @@ inline std::string FirmenPLZ;
 // WerkName of the row as text.
 inline std::string FirmenWerkName;
 
-// The current meter, filled by whoever loads a meter into it and read right after by the same
-// code path.
-inline ZaehlerTyp AktZaehler;
-
-// Puts every global above back to its start value.
+// Puts every global above, and the current meter AktZaehler, back to its start value.
 void ResetMasterdataState();
 
 }  // namespace orvo

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "orvomaster/acquisition/state.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/bit_ops.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "orvomaster/acquisition/state.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/mbus/state.h"
 
@@ -66,7 +66,7 @@ class MeasuringPeriodTest : public testing::Test {
   void SetUp() override {
     ResetMBusState();
     ResetFoundationState();
-    ResetAcquisitionState();
+    AktTolv = TolvTyp{};
     AktTolv.KNOTENADR = "4651";
     P_Sicherheit = 31.5;
     P_SicherheitMom = 32.5;
@@ -75,7 +75,7 @@ class MeasuringPeriodTest : public testing::Test {
   void TearDown() override {
     ResetMBusState();
     ResetFoundationState();
-    ResetAcquisitionState();
+    AktTolv = TolvTyp{};
   }
 };
 

@@ -3,13 +3,13 @@
 #include <exception>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/protocol_grid.h"
 #include "orvomaster/devices/protocol_grid_day_file.h"
 #include "orvomaster/devices/quelm_send.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/mbus/reply_fields.h"
 #include "orvomaster/mbus/state.h"
 #include "platform/vb/convert.h"

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/acquisition/testing/raw_rows.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/portal/testing/portal_feed_basis.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/jet_connection_folder.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/mbus/state.h"
@@ -54,7 +54,7 @@ class OnlineRecordTest : public ::testing::Test {
   void TearDown() override {
     ResetPortalState();
     ResetMBusState();
-    ResetAcquisitionState();
+    AktTolv = TolvTyp{};
     ResetDatabaseState();
     ResetFoundationState();
   }

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/table_definitions.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/strings.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/portal/online_table.h"
@@ -31,7 +31,7 @@ class OnlineTableMariaDbTest : public db::testing::MariaDbTest {
   void TearDown() override {
     ResetPortalState();
     connection_.Close();
-    ResetAcquisitionState();
+    AktTolv = TolvTyp{};
     ResetDatabaseState();
     folder_.reset();
     MariaDbTest::TearDown();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/jet_connection_folder.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/state.h"
 #include "platform/db/recordset.h"
@@ -42,7 +42,7 @@ class OnlineTableTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetPortalState();
-    ResetAcquisitionState();
+    AktTolv = TolvTyp{};
     ResetDatabaseState();
     ResetFoundationState();
   }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/pressure_sensor_feed.h"
 #include "orvomaster/portal/testing/portal_feed_mariadb.h"

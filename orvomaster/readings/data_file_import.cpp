@@ -4,12 +4,12 @@
 #include <string>
 
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_values_grid.h"
 #include "orvomaster/readings/installation_window.h"
 #include "orvomaster/readings/reading_inserts.h"

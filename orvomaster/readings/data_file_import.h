@@ -1,7 +1,7 @@
 #pragma once
 
+#include "orvomaster/counterfiles/meter_record.h"
 #include "orvomaster/devices/status_label.h"
-#include "orvomaster/masterdata/meter_record.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/variant.h"

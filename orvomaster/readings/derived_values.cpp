@@ -3,13 +3,13 @@
 #include <exception>
 #include <vector>
 
+#include "orvomaster/acquisition/raw_columns.h"
+#include "orvomaster/database/bound_rows.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/mbus/register_values.h"
-#include "orvomaster/readings/bound_rows.h"
 #include "orvomaster/readings/raw_column_check.h"
-#include "orvomaster/readings/raw_columns.h"
 #include "platform/db/ado_enums.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/event_pump.h"

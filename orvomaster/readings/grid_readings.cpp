@@ -3,8 +3,8 @@
 #include <string>
 
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/number_text.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/readings/reading_rows.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"

@@ -1,8 +1,8 @@
 #include "orvomaster/readings/installation_window.h"
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "orvomaster/readings/operator_presence.h"
 #include "platform/db/command.h"

@@ -8,7 +8,7 @@
 // The M-Bus readings transfer that the button "MB übertragen in ZStaende" starts
 // (MBus_RB_DateienIntblZaehlerstaendeUebertragen): the counter files of the displayed M-Bus
 // indices of MB_Indexliste into the readings table. It belongs to the portal and reading-row
-// code, which the program's start connects here; while nothing is connected the button
+// code, which ConnectProgram connects here; while nothing is connected the button
 // reports that the transfer is missing.
 namespace orvo {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "orvomaster/acquisition/newest_readings.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_readers.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/readings/newest_readings.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 

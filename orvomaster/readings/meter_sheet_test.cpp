@@ -8,10 +8,10 @@
 
 #include "orvomaster/acquisition/testing/collector_basis.h"
 #include "orvomaster/counterfiles/rb6_file.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/testing/snapshot.h"
 

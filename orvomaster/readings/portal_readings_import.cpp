@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/acquisition/raw_columns.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/string_builder.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/meter_lookups.h"
 #include "orvomaster/readings/portal_customer.h"
-#include "orvomaster/readings/raw_columns.h"
 #include "orvomaster/readings/raw_walk.h"
 #include "orvomaster/readings/reading_inserts.h"
 #include "orvomaster/readings/screen_log.h"

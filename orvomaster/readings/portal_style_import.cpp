@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "orvomaster/acquisition/raw_columns.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -10,7 +11,6 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/meter_lookups.h"
 #include "orvomaster/readings/portal_customer.h"
-#include "orvomaster/readings/raw_columns.h"
 #include "orvomaster/readings/raw_walk.h"
 #include "orvomaster/readings/reading_inserts.h"
 #include "orvomaster/readings/value_mode.h"

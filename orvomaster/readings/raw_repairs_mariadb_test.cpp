@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/raw_csv_export.h"
 #include "orvomaster/acquisition/testing/raw_data_mariadb.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/readings/derived_values.h"
-#include "orvomaster/readings/raw_csv_export.h"
 #include "orvomaster/readings/raw_repairs.h"
 #include "platform/text/text_file.h"
 

@@ -8,8 +8,8 @@
 
 #include "orvomaster/acquisition/testing/collector_basis.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 
 namespace orvo {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/acquisition/raw_columns.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
@@ -13,7 +13,7 @@
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
-#include "orvomaster/readings/raw_columns.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/readings/raw_walk.h"
 #include "orvomaster/readings/row_time_text.h"
 #include "orvomaster/readings/value_mode.h"

@@ -6,11 +6,11 @@
 #include <exception>
 
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/mbus/input_memory_file.h"
 #include "orvomaster/readings/counter_file_step.h"
 #include "orvomaster/readings/raw_series.h"

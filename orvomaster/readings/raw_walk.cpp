@@ -1,10 +1,10 @@
 #include "orvomaster/readings/raw_walk.h"
 
+#include "orvomaster/acquisition/raw_columns.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/number_text.h"
-#include "orvomaster/readings/raw_columns.h"
 #include "orvomaster/readings/row_time_text.h"
 #include "platform/db/ado_enums.h"
 #include "platform/ui/event_pump.h"

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {

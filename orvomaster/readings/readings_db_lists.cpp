@@ -4,12 +4,12 @@
 #include <array>
 #include <exception>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/devices/tolv_typ.h"
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Connects the counter-file buttons' way to the readings entry (counterfiles'
-// ReadingsEntry) with the routines of this library. The program's start calls it once.
+// ReadingsEntry) with the routines of this library. ConnectProgram calls it.
 namespace orvo {
 
 void ConnectReadingsEntry();

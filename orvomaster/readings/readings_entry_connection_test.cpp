@@ -4,6 +4,7 @@
 
 #include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/devices/tolv_typ.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid_model.h"
 

@@ -3,15 +3,15 @@
 #include <exception>
 #include <string>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/acquisition/raw_columns.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "orvomaster/masterdata/reading_lookup.h"
 #include "orvomaster/readings/installation_window.h"
-#include "orvomaster/readings/raw_columns.h"
 #include "orvomaster/readings/raw_walk.h"
 #include "orvomaster/readings/reading_inserts.h"
 #include "orvomaster/readings/value_mode.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "orvomaster/counterfiles/tm_conversions.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/culture.h"
 #include "platform/vb/format.h"
 #include "platform/vb/variant.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "orvomaster/acquisition/testing/raw_data_mariadb.h"
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/readings/station_checks.h"
 #include "orvomaster/readings/station_fault_check.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/readings/station_checks.h"
 #include "orvomaster/readings/testing/station_tables.h"
 #include "platform/ui/flex_grid.h"

@@ -13,9 +13,9 @@
 // table.
 namespace orvo {
 
-// Reads the station's current values (G9) over the program's link controls, which belong to
-// the acquisition; it connects its reader at start (ConnectStationValuesReader). Without one
-// the read fails with -1.
+// Reads the station's current values (G9) over the program's link controls; the program
+// connects the reader at start (ConnectStationValuesReader, through ConnectProgram). Without
+// one the read fails with -1.
 using StationValuesReader =
     std::function<int32_t(TolvTyp& collector, QuelmMPTyp& mp, std::string& trace)>;
 void SetStationValuesReader(StationValuesReader reader);

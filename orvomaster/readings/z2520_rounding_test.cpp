@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/acquisition/testing/raw_rows.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/readings/station_checks.h"
 #include "orvomaster/readings/testing/station_tables.h"

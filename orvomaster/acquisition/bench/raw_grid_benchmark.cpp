@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "orvomaster/acquisition/raw_data_grid.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/flex_grid.h"

@@ -7,9 +7,9 @@
 
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/flex_grid.h"

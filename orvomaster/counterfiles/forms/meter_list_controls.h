@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "orvomaster/counterfiles/meter_record.h"
 #include "orvomaster/devices/tolv_typ.h"
-#include "orvomaster/masterdata/meter_record.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,3 +1,4 @@
+#include "orvomaster/database/diagram_definitions.h"
 #include "orvomaster/database/schema/data_migrations.h"
 #include "orvomaster/database/schema/meter_place_migrations.h"
 #include "orvomaster/database/schema/seed_lookup_lists.h"
@@ -6,7 +7,6 @@
 #include "orvomaster/database/schema/update_step_support.h"
 #include "orvomaster/database/schema/update_steps.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/masterdata/diagram_definitions.h"
 
 namespace orvo {
 

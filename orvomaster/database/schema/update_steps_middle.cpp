@@ -1,6 +1,7 @@
 #include <exception>
 #include <string>
 
+#include "orvomaster/database/diagram_definitions.h"
 #include "orvomaster/database/schema/data_migrations.h"
 #include "orvomaster/database/schema/meter_place_migrations.h"
 #include "orvomaster/database/schema/seed_holidays.h"
@@ -9,7 +10,6 @@
 #include "orvomaster/database/schema/update_step_support.h"
 #include "orvomaster/database/schema/update_steps.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/masterdata/diagram_definitions.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/variant.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "orvomaster/acquisition/raw_queries.h"
-#include "orvomaster/counterfiles/tm_conversions.h"
 #include "orvomaster/devices/tolv_typ.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/convert.h"

@@ -1,0 +1,91 @@
+#include "orvomaster/program/forms/export_mail_panel.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+#include "orvomaster/database/connection_settings.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/ini/ini_file.h"
+
+namespace orvo {
+
+namespace {
+
+// The INI key of each check box of Check3, by index.
+constexpr std::array<const char*, 4> kCheck3Keys = {"eMailSendLPEX", "eMailSendStatus",
+                                                    "ftpExportSendStatus", "eMailSendIntervall"};
+
+// The label in front of each box of Text10, by index.
+constexpr std::array<const char*, 10> kText10Labels = {
+    "Mail an : ",  "cc : ",   "Mail an : ", "cc : ",        "Adresse : ",
+    "Benutzer : ", "Pass : ", "Pfad : ",    "Dateiname : ", "Last Send : "};
+
+// Where each box of Text10 stands: its group's check box heads the rows below it.
+constexpr std::array<int, 10> kText10Rows = {45, 73, 150, 178, 255, 283, 311, 339, 367, 395};
+
+}  // namespace
+
+Frame7::Frame7(QWidget* parent) : QGroupBox("Frame7 Einstellungen", parent) {
+  setObjectName("Frame7");
+  resize(640, 470);
+  // Hidden until the menu "Mail Einstellungen" shows it, also inside a shown window.
+  setVisible(false);
+
+  const std::array<const char*, 4> captions = {"LPEXV3 Daten senden", "Status Senden",
+                                               "Export FTP-Server",
+                                               "nicht bei Intervall-Start stündlich und kleiner."};
+  const std::array<QRect, 4> places = {QRect(10, 20, 300, 22), QRect(10, 125, 160, 22),
+                                       QRect(10, 230, 300, 22), QRect(175, 125, 360, 22)};
+  for (int i = 0; i < 4; ++i) {
+    Check3[i] = new QCheckBox(QString::fromUtf8(captions[i]), this);
+    Check3[i]->setObjectName(QString("Check3(%1)").arg(i));
+    Check3[i]->setGeometry(places[i]);
+  }
+  Check3[3]->setChecked(true);
+
+  for (int i = 0; i < 10; ++i) {
+    auto* label = new QLabel(kText10Labels[i], this);
+    label->setObjectName(QString("Label10(%1)").arg(i));
+    label->setGeometry(20, kText10Rows[i], 95, 24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text10[i] = new QLineEdit(this);
+    Text10[i]->setObjectName(QString("Text10(%1)").arg(i));
+    Text10[i]->setGeometry(120, kText10Rows[i], i < 4 ? 505 : 270, 24);
+  }
+  const QString mehrere = QString::fromUtf8("Mehrere Empfänger mit Semikolon getrennt eingeben.");
+  Text10[1]->setToolTip(mehrere);
+  Text10[3]->setToolTip(mehrere);
+  // The FTP password is never shown; nothing of this panel writes it to the log.
+  Text10[6]->setEchoMode(QLineEdit::Password);
+
+  File1 = new QListWidget(this);
+  File1->setObjectName("File1");
+  File1->setGeometry(400, 255, 225, 164);
+
+  auto taste = [this](const char* name, const char* text, QRect ort) {
+    auto* t = new QPushButton(QString::fromUtf8(text), this);
+    t->setObjectName(name);
+    t->setGeometry(ort);
+    return t;
+  };
+  cmdConnectFTPServer = taste("cmdConnectFTPServer", "Sendfile", QRect(120, 430, 130, 28));
+  cmdExportErzeugen = taste("cmdExportErzeugen", "Exportdatei erzeugen", QRect(260, 430, 160, 28));
+  cmdEinstZurueck = taste("cmdEinstZurueck", "&Zurück", QRect(525, 430, 100, 28));
+
+  for (int i = 0; i < 4; ++i) {
+    connect(Check3[i], &QCheckBox::toggled, this, [this, i] { Check3_Click(i); });
+  }
+  connect(cmdEinstZurueck, &QPushButton::clicked, this, [this] { cmdEinstZurueck_Click(); });
+}
+
+void Frame7::Check3_Click(int index) {
+  platform::ini::WritePrivateProfileString("ADOMaster" + MandantSuffix, kCheck3Keys.at(index),
+                                           Check3.at(index)->isChecked() ? "1" : "0", kOrvoIni);
+}
+
+void Frame7::cmdEinstZurueck_Click() { hide(); }
+
+}  // namespace orvo

@@ -1,0 +1,379 @@
+#include "orvomaster/program/forms/main_window.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+
+#include "orvomaster/acquisition/operating_hours_panel.h"
+#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
+#include "orvomaster/counterfiles/forms/counter_file_dump_buttons.h"
+#include "orvomaster/counterfiles/forms/counter_file_reset_buttons.h"
+#include "orvomaster/counterfiles/forms/counter_files_from_raw_panel.h"
+#include "orvomaster/counterfiles/forms/pulse_value_panel.h"
+#include "orvomaster/counterfiles/forms/rb6_step_correction_panel.h"
+#include "orvomaster/database/forms/form_support.h"
+#include "orvomaster/devices/label_status.h"
+#include "orvomaster/foundation/date_picker.h"
+#include "orvomaster/program/forms/export_mail_panel.h"
+#include "orvomaster/program/forms/meter_list_panel.h"
+#include "orvomaster/program/forms/run_switches.h"
+#include "orvomaster/program/forms/single_collector_panel.h"
+#include "orvomaster/program/forms/window_texts.h"
+#include "orvomaster/readings/forms/readings_db_panel.h"
+#include "orvomaster/readings/meter_sheet.h"
+#include "platform/ui/flex_grid.h"
+
+namespace orvo {
+
+namespace {
+
+namespace ui = platform::ui;
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+// A frame of the client area at its design place, in twips.
+QGroupBox* Rahmen(QWidget* parent, const char* name, const char* caption, int left, int top,
+                  int width, int height) {
+  auto* rahmen = new QGroupBox(Q(caption), parent);
+  rahmen->setObjectName(name);
+  rahmen->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  // Frames lie over one another as on the design: each covers what lies beneath it.
+  rahmen->setAutoFillBackground(true);
+  return rahmen;
+}
+
+template <typename T>
+T* Control(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+  auto* control = new T(parent);
+  control->setObjectName(name);
+  control->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  return control;
+}
+
+QLabel* Beschriftung(QWidget* parent, const char* text, int left, int top, int width) {
+  auto* label = new QLabel(Q(text), parent);
+  label->setGeometry(Px(left), Px(top), Px(width), Px(255));
+  return label;
+}
+
+// The frames' places in the client area, in twips.
+constexpr int kUntenOben = 4440;     // top of the lower panels
+constexpr int kUntenBreite = 12900;  // width of the lower panels
+constexpr int kSpalteLinks = 13020;  // left of the button column
+constexpr int kSpalteBreite = 3120;
+
+}  // namespace
+
+frmZuvereDirere::frmZuvereDirere(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("frmZuvereDirere");
+  setWindowTitle(Q(kBasisTitel));
+  Hauptflaeche = new QWidget(this);
+  Hauptflaeche->setObjectName("Hauptflaeche");
+  setCentralWidget(Hauptflaeche);
+  CreateFrames();
+  CreateButtonColumn();
+  CreateRunSwitches();
+  CreateMenus();
+  PlacePanels();
+  Connect();
+  CollectorGridAnbinden();
+  // Both timers are off when the window is loaded; Timer2 ticks every second once enabled.
+  Timer2.SetInterval(1000);
+  Timer1.OnTimer = [this] { Timer1_Timer(); };
+  DatumWaehlen = [this] {
+    frmCalendar kalender(this);
+    kalender.exec();
+    return kalender.Tag();
+  };
+  resize(Px(16260), Px(9960));
+}
+
+frmZuvereDirere::~frmZuvereDirere() = default;
+
+void frmZuvereDirere::CreateFrames() {
+  QWidget* w = Hauptflaeche;
+  MSFlexGrid1 = Control<ui::FlexGrid>(w, "MSFlexGrid1", 0, 0, 9480, 2700);
+
+  Frame1 = Rahmen(w, "Frame1", "", 0, 2760, 4560, 1140);
+  const std::pair<int, int> labels[] = {{0, 240}, {1, 480}, {2, 480}, {11, 720}};
+  for (const auto& [index, top] : labels) {
+    Label3[index] = Control<QLabel>(Frame1, QString("Label3(%1)").arg(index), 120, top, 2640, 240);
+  }
+  Label3[12] = Control<QLabel>(Frame1, "Label3(12)", 2820, 240, 1680, 240);
+  Label3[2]->hide();
+  cmdAufKleberDrucken = Control<QPushButton>(Frame1, "cmdAufKleberDrucken", 2820, 600, 1680, 375);
+  cmdAufKleberDrucken->setText("AufKleberDrucken");
+
+  lbstatus = Control<QLabel>(w, "lbstatus", 0, 3960, 4560, 300);
+  lbstatus->setFrameShape(QFrame::Panel);
+  lbstatus->setFrameShadow(QFrame::Sunken);
+  lbStatus_ = std::make_unique<LabelStatus>(lbstatus);
+
+  Frame13 = Rahmen(w, "Frame13", "Daten holen", 4620, 2760, 4860, 1560);
+
+  Frame5 = Rahmen(w, "Frame5", "Slaveinfo", 9540, 0, 3420, 3240);
+  Frame11 = Rahmen(w, "Frame11", "Modem", 9540, 3300, 3420, 1020);
+  const char* leitungen[] = {"CTS", "DTR", "CDH", "RTS"};
+  for (int i = 0; i < 4; ++i) {
+    Check1[i] = Control<QCheckBox>(Frame11, QString("Check1(%1)").arg(i), 120 + (i % 2) * 1620,
+                                   300 + (i / 2) * 330, 1500, 255);
+    Check1[i]->setText(Q(leitungen[i]));
+  }
+
+  Frame4 = Rahmen(w, "Frame4", "Log", 0, kUntenOben, kUntenBreite, 4695);
+  Grid1 = Control<ui::FlexGrid>(Frame4, "Grid1", 120, 240, kUntenBreite - 240, 4335);
+  Grid1->SetCols(2);
+  Grid1->SetRows(1);
+  Grid1->setToolTip(Q("Doppelklick links oben kopiert das Log in die Zwischenablage"));
+
+  // The export, mail and FTP settings, a panel of their own that starts hidden.
+  Frame7 = new orvo::Frame7(w);
+  Frame7->setGeometry(Px(0), Px(2280), Px(kUntenBreite), Px(7050));
+  Frame7->setAutoFillBackground(true);
+
+  Frame6 = Rahmen(w, "Frame6", "Import", 0, 4080, kUntenBreite, 4695);
+  Frame6->hide();
+  Beschriftung(Frame6, "Datensammler : ", 120, 300, 1500);
+  Combo1 = Control<QComboBox>(Frame6, "Combo1", 1680, 270, 3000, 315);
+
+  Frame10 = Rahmen(w, "Frame10", "Rohdaten", 0, kUntenOben, kUntenBreite, 8000);
+  Frame10->hide();
+  Frame14 = Rahmen(Frame10, "Frame14", "", 120, 240, kUntenBreite - 240, 7600);
+  MSFlexGrid13 = Control<ui::FlexGrid>(Frame14, "MSFlexGrid13", 120, 1500, 8400, 5900);
+  MSFlexGrid17 = Control<ui::FlexGrid>(Frame14, "MSFlexGrid17", 8640, 1500, 3000, 5400);
+  cmdAenderungenAusfuehren =
+      Control<QPushButton>(Frame14, "cmdAenderungenAusfuehren", 8640, 7000, 3000, 375);
+  cmdAenderungenAusfuehren->setText(Q("Änderungen ausführen"));
+
+  // The meter list panel, a class of its own in Frame12; the panels placed later lie on it.
+  Frame12 = Rahmen(w, "Frame12", "Zaehlerliste", 0, kUntenOben, kUntenBreite, 4695);
+  Frame12->hide();
+  zaehlerliste = new ZaehlerlistePanel(Frame12, steuerung);
+  MSFlexGrid8 = zaehlerliste->MSFlexGrid8;
+  Check2 = zaehlerliste->Check2;
+  Text13 = zaehlerliste->Text13;
+
+  ProgressBar1 = Control<QProgressBar>(w, "ProgressBar1", 0, 9180, kUntenBreite, 240);
+  ProgressBar1->hide();
+}
+
+void frmZuvereDirere::CreateButtonColumn() {
+  Frame9 = Rahmen(Hauptflaeche, "Frame9", "", kSpalteLinks, 0, kSpalteBreite, 9300);
+  int top = 240;
+  auto taste = [this, &top](const char* name, const char* text) {
+    auto* t = Control<QPushButton>(Frame9, name, 120, top, kSpalteBreite - 240, 375);
+    t->setText(Q(text));
+    top += 405;
+    return t;
+  };
+  cmdEinstellungen = taste("cmdEinstellungen", "Einstellungen");
+  cmdVBZBerechnen = taste("cmdVBZBerechnen", "VBZ Berechnen");
+  cmdMailEinstellungen = taste("cmdMailEinstellungen", "eMail");
+  cmdMailEinstellungen->hide();
+  cmdLogEinAus = taste("cmdLogEinAus", "Log Ein/Aus");
+  cmdTimer1Stop = taste("cmdTimer1Stop", "Timer1 Start Stop");
+  cmdTimer2Stop = taste("cmdTimer2Stop", "Timer2 Start Stop");
+  taste("cmdDatenVomTolv", "Rohdaten anzeigen");
+  taste("cmdZaehlerListeTolv", "Zählerliste");
+  taste("cmdUhrzeitSommerAufWinterAendern", "Zeit Sommer Winter ändern");
+  taste("Command4", "Command4");
+  taste("cmdTmMinMaxLoeschen", "TmMinMax Löschen");
+  taste("cmdDatenSammlerLoeschenVorDatum", "Alle Datensammler löschen vor ");
+  taste("Command2", "Send EMail LPEXV3 Daten ab :");
+  cmdSlaveInfoEinAus = taste("cmdSlaveInfoEinAus", "Slave-Info Ein/Aus");
+  Text11 = Control<QLineEdit>(Frame9, "Text11", 120, top, kSpalteBreite - 240, 315);
+  top += 375;
+  frame25 = new Frame25(Frame9, steuerung);
+  frame25->move(Px(120), Px(top));
+  cmdEnde = Control<QPushButton>(Frame9, "cmdEnde", 120, 8760, kSpalteBreite - 240, 435);
+  cmdEnde->setText(Q("Master &beenden"));
+}
+
+void frmZuvereDirere::CreateRunSwitches() {
+  const std::array<LaufSchalter, 4>& liste = LaufSchalterListe();
+  // Chk_MESZ stands last on the frame.
+  const int zeilen[] = {1140, 240, 540, 840};
+  for (size_t i = 0; i < liste.size(); ++i) {
+    auto* box = Control<QCheckBox>(Frame13, liste[i].box, 120, zeilen[i], 2700, 255);
+    box->setText(Q(liste[i].caption));
+  }
+  Chk_MESZ = Schalter(0);
+  Chk_Uhrzeitsetzen = Schalter(1);
+  chkOnline = Schalter(2);
+  chkQuelm_MBusLesen = Schalter(3);
+  Chk_MESZ->hide();
+  Chk_MESZ->setToolTip(Q("Nicht anhaken: die Datensammler bekommen sonst Sommerzeit"));
+  Beschriftung(Frame13, "Max Datensätze : ", 2880, 240, 1860);
+  Text3 = Control<QLineEdit>(Frame13, "Text3", 2880, 480, 1860, 300);
+  Beschriftung(Frame13, "Anzahl Durchläufe : ", 2880, 840, 1860);
+  Text4[2] = Control<QLineEdit>(Frame13, "Text4(2)", 2880, 1080, 1860, 300);
+}
+
+QCheckBox* frmZuvereDirere::Schalter(size_t index) const {
+  return Frame13->findChild<QCheckBox*>(LaufSchalterListe()[index].box);
+}
+
+void frmZuvereDirere::CreateMenus() {
+  auto menu = [this](const char* name, const char* text) {
+    QAction* action = menuBar()->addAction(Q(text));
+    action->setObjectName(name);
+    return action;
+  };
+  mnuEinstellungen = menu("mnuEinstellungen", "&Einstellungen");
+  mnuEinstellungen->setVisible(false);
+  mnuImport = menu("mnuImport", "&Import");
+  mnuUpdate = menu("mnuUpdate", "Update");
+  mnuMaileinstellungen = menu("mnuMaileinstellungen", "Mail Einstellungen");
+  mnuTblZStaende = menu("mnuTblZStaende", "Tabelle Zählestände");
+  mnuTolvCfg = menu("mnuTolvCfg", "Tolv cfg");
+  mnuRohdatenPruefen = menu("mnuRohdatenPruefen", "Rohdaten Prüfen");
+}
+
+void frmZuvereDirere::PlacePanels() {
+  steuerung.MSFlexGrid1 = MSFlexGrid1;
+  steuerung.MSFlexGrid8 = MSFlexGrid8;
+  steuerung.Check2 = Check2;
+  steuerung.Text13 = Text13;
+  steuerung.lbstatus = lbstatus;
+  steuerung.MSFlexGrid4 = &MSFlexGrid4_;
+  steuerung.ProgressBar1 = ProgressBar1;
+  steuerung.Frame12 = Frame12;
+  steuerung.AktTolvZeile = &AktTolvZeile;
+
+  auto* ruecksetzen = new ZaehlerDateienRuecksetzTasten(Frame12, steuerung);
+  ruecksetzen->move(Px(6840), Px(600));
+  auto* umwandeln = new ZaehlerDateienUmwandelnTasten(Frame12, steuerung);
+  umwandeln->move(Px(6840), Px(1860));
+  auto* ausRohdaten = new ZaehlerDateienAusRohdatenTasten(Frame12, steuerung);
+  ausRohdaten->move(Px(9600), Px(600));
+  ausRohdaten->Grid1 = Grid1;
+  frame17 = new Frame17(Frame12, steuerung);
+  frame17->hide();
+  // Its opener sits beside the box "Zählerstände eintragen", clear of the panel's caption.
+  frame17->cmdNeueImpulswertigkeit->setGeometry(Px(12300), Px(2700), Px(2040), Px(375));
+
+  auto* korrektur = new Rb6KorrekturTasten(Frame14);
+  korrektur->move(Px(120), Px(240));
+
+  frame18 = new Frame18(Hauptflaeche);
+  frame18->setAutoFillBackground(true);
+  frame18->hide();
+  frame18->lbstatus = lbstatus;
+  frame18->Frame6 = Frame6;
+  frame18->MSFlexGrid1 = MSFlexGrid1;
+
+  frame23 = new Frame23(Hauptflaeche, AktTolvZeile, *lbStatus_);
+  frame23->hide();
+
+  // The single-collector panel works on the window's collector grid, log and status label.
+  Frame2Umgebung umgebung;
+  umgebung.AktTolvZeile = &AktTolvZeile;
+  umgebung.MSFlexGrid1 = MSFlexGrid1;
+  umgebung.Grid1 = Grid1;
+  umgebung.lbstatus = lbStatus_.get();
+  umgebung.Frame1 = Frame1;
+  umgebung.Frame4 = Frame4;
+  umgebung.Frame6 = Frame6;
+  umgebung.MitUhrzeitSetzen = &MitUhrzeitSetzen;
+  auto* frame2 = new orvo::Frame2(Hauptflaeche, umgebung);
+  frame2->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(4695));
+  frame2->setAutoFillBackground(true);
+  frame2->hide();
+  Frame2 = frame2;
+  MSFlexGrid6 = frame2->MSFlexGrid6;
+  Text12 = frame2->Text12;
+  connect(cmdSlaveInfoEinAus, &QPushButton::clicked, frame2,
+          [frame2] { frame2->cmdSlaveInfoEinAus_Click(); });
+
+  // The meter list panel: its opener in the button column, its sheet for the counter-file
+  // panels, the log grid and readings switch for its re-fetch, its date fields' picker.
+  zaehlerliste->Grid1 = Grid1;
+  zaehlerliste->chkImportZStand = frame18->chkImportZStand;
+  steuerung.ZaehlerInfoAnzeigen = [](const TolvTyp& record, ui::FlexGrid& grid) {
+    TolvTyp kopie = record;
+    ADO_ZaehlerInfoAnzeigen(kopie, grid);
+  };
+  connect(Frame9->findChild<QPushButton*>("cmdZaehlerListeTolv"), &QPushButton::clicked,
+          zaehlerliste, [this] { zaehlerliste->cmdZaehlerListeTolv_Click(); });
+  DatumsfeldAnbinden(zaehlerliste->Text9, false);
+  DatumsfeldAnbinden(Text13, true);
+
+  DatumsfeldAnbinden(frame25->Text20, false);
+  DatumsfeldAnbinden(frame18->Text22[0], false);
+  DatumsfeldAnbinden(frame18->Text22[1], false);
+  DatumsfeldAnbinden(frame17->Text15[2], true);
+}
+
+void frmZuvereDirere::DatumsfeldAnbinden(QLineEdit* feld, bool nurDatum) {
+  if (feld == nullptr) return;
+  datumsfelder_[feld] = nurDatum;
+  feld->installEventFilter(this);
+}
+
+bool frmZuvereDirere::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    auto feld = datumsfelder_.find(watched);
+    if (feld != datumsfelder_.end()) {
+      Datumsfeld_DblClick(*static_cast<QLineEdit*>(watched), feld->second);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmZuvereDirere::Connect() {
+  connect(MSFlexGrid1, &ui::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+  connect(Grid1, &ui::FlexGrid::DblClick, this, [this] { Grid1_DblClick(); });
+  connect(Chk_MESZ, &QCheckBox::toggled, this, [this] { Chk_MESZ_Click(); });
+  connect(Chk_Uhrzeitsetzen, &QCheckBox::toggled, this, [this] { Chk_Uhrzeitsetzen_Click(); });
+  connect(chkOnline, &QCheckBox::toggled, this, [this] { chkOnline_Click(); });
+  connect(chkQuelm_MBusLesen, &QCheckBox::toggled, this, [this] { chkQuelm_MBusLesen_Click(); });
+  connect(cmdTimer1Stop, &QPushButton::clicked, this, [this] { cmdTimer1Stop_Click(); });
+  connect(cmdTimer2Stop, &QPushButton::clicked, this, [this] { cmdTimer2Stop_Click(); });
+  connect(cmdEinstellungen, &QPushButton::clicked, this, [this] { cmdEinstellungen_Click(); });
+  connect(cmdMailEinstellungen, &QPushButton::clicked, this,
+          [this] { cmdMailEinstellungen_Click(); });
+  connect(cmdVBZBerechnen, &QPushButton::clicked, this, [this] { cmdVBZBerechnen_Click(); });
+  connect(cmdAufKleberDrucken, &QPushButton::clicked, this,
+          [this] { cmdAufKleberDrucken_Click(); });
+  connect(cmdEnde, &QPushButton::clicked, this, [this] { cmdEnde_Click(); });
+  connect(cmdLogEinAus, &QPushButton::clicked, this, [this] { cmdLogEinAus_Click(); });
+  connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
+  connect(Text4[2], &QLineEdit::textChanged, this, [this] { Text4_Change(2); });
+  connect(Combo1, &QComboBox::activated, this, [this] {
+    if (Combo1Click) Combo1Click();
+  });
+  connect(mnuEinstellungen, &QAction::triggered, this, [this] { mnuEinstellungen_Click(); });
+  connect(mnuImport, &QAction::triggered, this, [this] { mnuImport_Click(); });
+  connect(mnuUpdate, &QAction::triggered, this, [this] { mnuUpdate_Click(); });
+  connect(mnuMaileinstellungen, &QAction::triggered, this,
+          [this] { mnuMaileinstellungen_Click(); });
+  connect(mnuTblZStaende, &QAction::triggered, this, [this] { mnuTblZStaende_Click(); });
+  connect(mnuTolvCfg, &QAction::triggered, this, [this] { mnuTolvCfg_Click(); });
+  connect(mnuRohdatenPruefen, &QAction::triggered, this, [this] { mnuRohdatenPruefen_Click(); });
+}
+
+void frmZuvereDirere::closeEvent(QCloseEvent* event) {
+  int16_t cancel = 0;
+  Form_Unload(cancel);
+  if (cancel != 0) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
+}
+
+void frmZuvereDirere::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+}  // namespace orvo
