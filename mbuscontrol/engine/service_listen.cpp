@@ -105,20 +105,19 @@ int KeptBlockLength(const MBLayer2& l) {
   return l.ymodemBuffer[0] == kYmodemEot ? 1 : kYmodemLongBlock;
 }
 
-// Closes the transfer: cuts or deletes a downloaded file, logs a memory image, clears the
-// fields and leaves YMODEM mode. Returns the job result. Caller holds MBusLockLayer.
+// Closes the transfer: keeps or removes a downloaded file, logs a memory image, clears the
+// fields and leaves YMODEM mode. Returns the job result. A download's file holds no more than
+// the announced size (the block store writes no padding past it), so it is never cut or
+// stretched here; a download that did not end regularly, or whose file could not be created,
+// written or closed, ends with 4 and leaves no file. Caller holds MBusLockLayer.
 int32_t EndYmodemTransfer(MBChannel& channel, MBLayer2& l) {
   int32_t result = 0;
   if (!l.ymodemFileName.empty()) {
     const bool download = l.ymodemBufferPos == 0;
     const bool created = l.ymodemFile >= 0;
-    if (created) {
-      if (l.ymodemFileSize > 0 && download) {
-        if (ftruncate(l.ymodemFile, static_cast<off_t>(l.ymodemFileSize)) != 0) result = 4;
-      }
-      close(l.ymodemFile);
-    }
-    if (l.ymodemState != 13 && l.ymodemState != 14) {
+    bool failed = l.ymodemState != 13 && l.ymodemState != 14;
+    if (created && close(l.ymodemFile) != 0) failed = true;
+    if (failed) {
       if (download && created) unlink(l.ymodemFileName.c_str());
       result = 4;
     }

@@ -17,10 +17,14 @@ namespace {
 // A block answer: an extended long frame with a 12-byte header, the DIF 0Fh and 512 bytes.
 constexpr int kBlockAnswerLength = 536;
 constexpr int kBlockDataStart = 22;
-// The walk buffer: the block just read and the unconsumed start of the newer one.
-constexpr int kWalkBufferSize = 2 * kStoredBlockSize;
 // The longest stored record (high length byte at most 3).
 constexpr int kLongestRecord = 0x3FF;
+// The walk buffer: the block just read and, above it, the unconsumed end of a record from the
+// newer blocks. A record of up to 1023 bytes can begin two blocks before the one it ends in, so
+// the buffer holds three blocks.
+constexpr int kWalkBufferSize = 3 * kStoredBlockSize;
+static_assert(kLongestRecord + kStoredBlockSize <= kWalkBufferSize,
+              "a record's carried end and the block before it fit the walk buffer");
 
 // Sends a long frame C 53h to the command's repeat address: CI and data from the command's send
 // buffer, as a repeat of listen state 3 does.
@@ -233,9 +237,9 @@ int32_t ExtractStoredTelegrams(MBChannel& channel, const unsigned char* answer, 
     const int recordLength = b[pos] * 256 + b[pos - 1];
     if (recordLength == 0) return 0;
     if (recordLength - 1 > pos) {
-      // The record begins in the older block: its end is carried over, unless it could never
-      // fit the buffer.
-      if (pos + 2 > kStoredBlockSize) return 0;
+      // The record begins in an older block: its end is carried over. A record is shorter than
+      // two blocks, so what is carried never needs more than the buffer above the next block.
+      if (pos + kStoredBlockSize >= kWalkBufferSize) return 0;
       break;
     }
     const int number = b[pos - 3] & 0x1F;
@@ -249,11 +253,11 @@ int32_t ExtractStoredTelegrams(MBChannel& channel, const unsigned char* answer, 
     if (limit > 0 && walk.distinct >= limit) return 0;
     pos -= recordLength;
   }
-  // Keep bytes 0..pos (the end part of a record that starts in the older block) above it.
+  // Keep bytes 0..pos (the end part of a record that starts in an older block) above the next
+  // block.
   if (pos >= 0) std::memmove(b + kStoredBlockSize, b, static_cast<size_t>(pos) + 1);
   pos += kStoredBlockSize;
   *blockAddress = StoredBlockBefore(*blockAddress);
-  static_assert(kLongestRecord < kWalkBufferSize, "a record fits the walk buffer");
   return 1;
 }
 

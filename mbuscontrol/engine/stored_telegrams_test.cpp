@@ -120,6 +120,46 @@ TEST_F(StoredTelegramsTest, ARecordOverFiveHundredBytesIsLoggedWholeAndTheWalkGo
   EXPECT_EQ(log[2].timeStamp, "20041201235900");
 }
 
+// Records of up to 1023 bytes may start two blocks before the block they end in. Each is carried
+// over the blocks it spans, and the older telegrams before it are still read.
+TEST_F(StoredTelegramsTest, RecordsOverThreeBlocksAreCarriedWholeAndTheWalkGoesOn) {
+  const Bytes acw = Frame("ACW_Itron-BM-plus-m");
+  const int older = static_cast<int>(acw.size()) + 6;  // 72 bytes
+  struct Case {
+    int size;
+    std::vector<int32_t> blocks;  // read, newest first
+  };
+  const Case cases[] = {
+      {600, {0x0502, 0x0501, 0x0500}},
+      {1000, {0x0502, 0x0501, 0x0500, 0x047F}},
+  };
+  for (const Case& c : cases) {
+    const int size = c.size;
+    SCOPED_TRACE(size);
+    Bytes big(static_cast<size_t>(size) - 6);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<unsigned char>(i % 200);
+    // The long record ends at byte 9 of block 0502h and starts in block 0500h (the 1000-byte
+    // one at its byte 34); the older record lies before it, in block 0500h or from block 047Fh
+    // on, with erased memory in front. Offsets count on from block 0500h, backwards too.
+    device_->SetWritePosition(0x0500, 1034 - size - older);
+    device_->Store(acw, Day(1));
+    const Bytes bigRecord = device_->Store(big, Day(2));
+    device_->Store(acw, Day(3));
+    device_->SetLimit(0);
+    const size_t before = device_->BlocksRequested().size();
+    const auto log = Readout();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].received, Text(acw));
+    ASSERT_EQ(log[1].received.size(), bigRecord.size() + 30);
+    EXPECT_EQ(log[1].received.substr(25, bigRecord.size()), Text(bigRecord));
+    EXPECT_EQ(log[2].received, Text(acw));
+    EXPECT_EQ(log[2].timeStamp, "20041201235900");
+    const auto blocks = device_->BlocksRequested();
+    EXPECT_EQ(std::vector<int32_t>(blocks.begin() + static_cast<long>(before), blocks.end()),
+              c.blocks);
+  }
+}
+
 TEST_F(StoredTelegramsTest, BadAndMissingAnswersEndTheReadout) {
   const Bytes acw = Frame("ACW_Itron-BM-plus-m");
   device_->SetWritePosition(0x0400, 0);

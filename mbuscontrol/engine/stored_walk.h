@@ -12,8 +12,8 @@ namespace mbus {
 constexpr int kStoredBlockSize = 512;
 
 // Plain data, under MBusLockLog. `buffer` holds the block just read in bytes 0-511 and, above
-// them, the start of the newer block that the walk has not consumed (a record reaching across
-// the border); it is empty while no readout runs.
+// them, what the walk has not consumed of the newer blocks (the end of a record reaching across
+// one or two block borders); it is empty while no readout runs.
 struct MBStoredWalk {
   std::vector<unsigned char> buffer;
   int32_t position = 0;      // byte of the buffer the walk stands on (a record's last byte)

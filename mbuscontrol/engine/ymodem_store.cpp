@@ -1,8 +1,10 @@
 // The YMODEM block store of the link layer: judges what the central unit or a YMODEM peer sent
 // and keeps the data of good blocks in the memory image or the target file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "mbuscontrol/engine/mb_layer2.h"
@@ -12,19 +14,27 @@ namespace mbus {
 
 namespace {
 
-// Creates (or replaces) `name` inside `folder` without following a symbolic link at the name;
+// Creates (or replaces) the regular file `name` inside `folder` without following a symbolic
+// link at the name and without opening anything else found there (a folder, a device, a pipe);
 // returns the descriptor, -1 when it cannot be created.
 int CreateInFolder(const std::string& folder, const std::string& name) {
   const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return -1;
   const int fd =
-      openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+      openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   close(dir);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0) {
+    close(fd);
+    return -1;
+  }
   return fd;
 }
 
-// Block 0 of a file download: names the file in the folder and announces its size. False when
-// the name is unusable, so that the transfer ends.
+// Block 0 of a file download: names the file in the folder, announces its size and creates the
+// file. False when the name is unusable or the file cannot be created, so that the transfer
+// ends.
 bool OpenAnnouncedFile(MBLayer2& layer2, const unsigned char* data) {
   const char* text = reinterpret_cast<const char*>(data);
   const size_t nameLength = strnlen(text, 128);
@@ -40,7 +50,28 @@ bool OpenAnnouncedFile(MBLayer2& layer2, const unsigned char* data) {
   if (!path.empty() && path.back() != '/') path.push_back('/');
   path += name;
   layer2.ymodemFile = CreateInFolder(folder, name);
-  return true;
+  return layer2.ymodemFile >= 0;
+}
+
+// Writes the data of a block to the download's file, up to the announced size (the padding of
+// the last block is not part of the file); counts only what was written. False when the file
+// did not take all of it.
+bool WriteToFile(MBLayer2& layer2, const unsigned char* data, int size) {
+  if (layer2.ymodemFile < 0) return false;
+  size_t wanted = static_cast<size_t>(size);
+  if (layer2.ymodemFileSize > 0) {
+    const int64_t left = std::max<int64_t>(layer2.ymodemFileSize - layer2.ymodemFileBytes, 0);
+    wanted = static_cast<size_t>(std::min<int64_t>(left, size));
+  }
+  size_t done = 0;
+  // Each pass writes at least one byte or ends the loop.
+  while (done < wanted) {
+    const ssize_t w = write(layer2.ymodemFile, data + done, wanted - done);
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+  layer2.ymodemFileBytes += static_cast<int64_t>(done);
+  return done == wanted;
 }
 
 // Keeps the data of a good block; false when the transfer must end.
@@ -57,16 +88,7 @@ bool StoreBlock(MBLayer2& layer2, const unsigned char* data, int size) {
     return true;
   }
   if (first) return OpenAnnouncedFile(layer2, data);
-  if (layer2.ymodemFile >= 0) {
-    size_t done = 0;
-    while (done < static_cast<size_t>(size)) {
-      const ssize_t w = write(layer2.ymodemFile, data + done, static_cast<size_t>(size) - done);
-      if (w <= 0) break;
-      done += static_cast<size_t>(w);
-    }
-  }
-  layer2.ymodemFileBytes += size;
-  return true;
+  return WriteToFile(layer2, data, size);
 }
 
 }  // namespace

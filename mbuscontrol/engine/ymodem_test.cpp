@@ -152,12 +152,13 @@ TEST_F(YmodemStoreTest, FileDownloadCreatesTheBaseNameInsideTheFolder) {
   EXPECT_EQ(Store(Header("../x", "100")), kYmodemShortStored);
   EXPECT_EQ(layer_.ymodemFileSize, 100);
   EXPECT_EQ(layer_.ymodemFileName, (dir_ / "target" / "x").string());
+  // The padding after the announced size is not written, nor counted.
   EXPECT_EQ(Store(Block(1, std::string(100, 'd'), 128, 0x1A)), kYmodemShortStored);
-  EXPECT_EQ(layer_.ymodemFileBytes, 128);
+  EXPECT_EQ(layer_.ymodemFileBytes, 100);
   ASSERT_GE(layer_.ymodemFile, 0);
   close(layer_.ymodemFile);
   layer_.ymodemFile = -1;
-  EXPECT_EQ(Read(dir_ / "target" / "x"), std::string(100, 'd') + std::string(28, '\x1A'));
+  EXPECT_EQ(Read(dir_ / "target" / "x"), std::string(100, 'd'));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
 }
 
@@ -170,17 +171,18 @@ TEST_F(YmodemStoreTest, FileDownloadReplacesAFileButNotThroughASymbolicLink) {
   EXPECT_EQ(Store(Header("old.txt", "3")), kYmodemShortStored);
   EXPECT_EQ(Store(Block(1, "new", 128)), kYmodemShortStored);
   close(layer_.ymodemFile);
-  EXPECT_EQ(Read(dir_ / "target" / "old.txt").substr(0, 3), "new");
-  EXPECT_EQ(Read(dir_ / "target" / "old.txt").size(), 128u);
+  EXPECT_EQ(Read(dir_ / "target" / "old.txt"), "new");
 
+  // A link at the name cannot be the file: the transfer ends at block 0.
   layer_.ymodemFile = -1;
   layer_.ymodemBlockNumber = 0;
   StartFileDownload();  // a second transfer
-  EXPECT_EQ(Store(Header("link.txt", "3")), kYmodemShortStored);
+  EXPECT_EQ(Store(Header("link.txt", "3")), kYmodemCancel);
   EXPECT_LT(layer_.ymodemFile, 0);
-  EXPECT_EQ(Store(Block(1, "new", 128)), kYmodemShortStored);
-  EXPECT_EQ(layer_.ymodemFileBytes, 128);
+  EXPECT_EQ(layer_.ymodemBlockNumber, 0);
+  EXPECT_EQ(layer_.ymodemFileBytes, 0);
   EXPECT_EQ(Read(dir_ / "outside.txt"), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "target" / "link.txt"));
 }
 
 TEST_F(YmodemStoreTest, UnusableNamesEndTheTransferWritingNothing) {

@@ -86,6 +86,14 @@ MemberScope::~MemberScope() {
   if (outermost_) ServerGate().unlock_shared();
 }
 
+MemberScopeRelease::MemberScopeRelease() : released_(member_depth == 1) {
+  if (released_) ServerGate().unlock_shared();
+}
+
+MemberScopeRelease::~MemberScopeRelease() {
+  if (released_) ServerGate().lock_shared();
+}
+
 bool MemberScope::active() const { return !server_ended && MBusLocksReady != 0; }
 
 MBChannel* CurrentChannel() {

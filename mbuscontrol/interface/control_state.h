@@ -47,6 +47,21 @@ class MemberScope {
   bool outermost_;
 };
 
+// Gives up the calling thread's hold of the server while it lives, for a member that only waits
+// and touches no server state meanwhile (APPDelay), so that a creation, the end after APPExit
+// or an unload need not wait for it. Only the outermost member of a thread holds the server; a
+// member called from inside another keeps the outer member's hold.
+class MemberScopeRelease {
+ public:
+  MemberScopeRelease();
+  ~MemberScopeRelease();
+  MemberScopeRelease(const MemberScopeRelease&) = delete;
+  MemberScopeRelease& operator=(const MemberScopeRelease&) = delete;
+
+ private:
+  bool released_;
+};
+
 // The channel at MBusCurrentChannel, or nullptr (only before the first creation and after
 // APPExit). Call inside a MemberScope.
 MBChannel* CurrentChannel();

@@ -205,8 +205,11 @@ void TELStatus(const MemberArgs&, MemberResult* result) {
   result->number = channel->layer ? channel->layer->modemStatus : kModemIdle;
 }
 
-// Sleeps on the caller's thread; a negative time does not sleep.
+// Sleeps on the caller's thread; a negative time does not sleep. The sleep is outside the
+// member's hold of the server, so that a creation or the end after APPExit on another thread
+// does not wait for it.
 void APPDelay(const MemberArgs& args, MemberResult*) {
+  MemberScopeRelease release;
   std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, args[0].number)));
 }
 

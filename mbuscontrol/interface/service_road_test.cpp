@@ -214,6 +214,37 @@ TEST_F(ServiceRoadTest, StoredTelegramsWithTheirStoredTimes) {
   }
 }
 
+// A stored record of 1000 bytes that begins two blocks before the one it ends in is logged whole,
+// and the older telegram before it is still read.
+TEST_F(ServiceRoadTest, StoredRecordOverThreeBlocks) {
+  ASSERT_TRUE(library_.ok());
+  const Bytes acw = Frame("ACW_Itron-BM-plus-m");
+  Bytes big(994);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<unsigned char>(i % 200);
+  auto device = std::make_shared<peers::RingMemoryDevice>(5);
+  // The big record covers block 0501h and ends at byte 9 of block 0502h; the older one starts
+  // in block 047Fh.
+  device->SetWritePosition(0x0500, 34 - static_cast<int>(acw.size() + 6));
+  device->Store(acw, StoredAt(1));
+  device->Store(big, StoredAt(2));
+  device->Store(acw, StoredAt(3));
+  device->SetLimit(0);
+  mbus::testing::PeerPorts ports({device});
+  Object control = CreateObject("MBusKuvX4.MBusKuvX4.1");
+  Open(control);
+  control.Put("COMRetries", 3);
+  control.Call("SP3DownloadAllData", {5});
+  EXPECT_EQ(Answer(control), 4);
+  const auto entries = Entries(control, "LOGRetrieveRawDataHex", 1);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].substr(0, 22), "5|253|||20041203235900");
+  EXPECT_EQ(entries[2].substr(0, 22), "5|253|||20041201235900");
+  // The big one is not a frame: it stays in its container, whose length field counts the
+  // 1000 bytes and 22 more (03FEh).
+  EXPECT_NE(entries[1].find("D8FE03FE03D8"), std::string::npos) << entries[1].substr(0, 80);
+  control.Call("APPCloseCom");
+}
+
 // A script's records run as jobs on the script thread: the service commands, the memory and
 // record downloads against the unit, then the stored-telegram readout against the device.
 TEST_F(ServiceRoadTest, ServiceRecordsRunThroughScripts) {
