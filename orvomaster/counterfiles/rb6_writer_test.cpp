@@ -165,13 +165,57 @@ TEST_F(Rb6WriterTest, RowsBeforeTheEndRewindItBesideABackupAndLaterDataComesBack
   const std::string vorher = Bytes();
   ASSERT_EQ(Schreiben({{"01.01.2024 00:45", "33"}, {"01.01.2024 01:00", "44"}}, true, true), 0);
   EXPECT_EQ(DateiBytes(Nativ().substr(0, Nativ().size() - 5) + ".SAV"), vorher);
-  // The rewind ends at 10 (it would be 11): record 10 stays, the rest comes from the rows and
-  // the backup.
-  EXPECT_EQ(Daten(), (std::vector<RB6Satz>{
-                         {T0 + 900, 10}, {T0 + 2700, 33}, {T0 + 3600, 44}, {T0 + 4500, 50}}));
+  // The rewind ends at record 11, the last one before the rows; the rest comes from the rows
+  // and the backup.
+  EXPECT_EQ(Daten(), (std::vector<RB6Satz>{{T0 + 900, 10},
+                                           {T0 + 1800, 20},
+                                           {T0 + 2700, 33},
+                                           {T0 + 3600, 44},
+                                           {T0 + 4500, 50}}));
   const std::string nachher = Bytes();
-  EXPECT_EQ(SatzAus(nachher, 2), (RB6Satz{T0 + 4500, 13}));
-  EXPECT_EQ(SatzAus(nachher, 6), (RB6Satz{13, 44}));
+  EXPECT_EQ(SatzAus(nachher, 2), (RB6Satz{T0 + 4500, 14}));
+  EXPECT_EQ(SatzAus(nachher, 6), (RB6Satz{14, 44}));
+}
+
+TEST_F(Rb6WriterTest, ARewindKeepsEveryRecordBeforeTheRowsAndRestoresEveryOneAfterThem) {
+  // Stored: 10 .. 80 at T0 + 900 .. T0 + 7200.
+  Zeilen gespeichert;
+  for (int k = 1; k <= 8; ++k) {
+    char zeit[32];
+    std::snprintf(zeit, sizeof zeit, "01.01.2024 %02d:%02d", k * 15 / 60, k * 15 % 60);
+    gespeichert.push_back({zeit, std::to_string(k * 10)});
+  }
+  struct Fall {
+    const char* name;
+    Zeilen zeilen;
+    std::vector<RB6Satz> daten;
+  };
+  const Fall faelle[] = {
+      {"the rows end nearer the next record",
+       {{"01.01.2024 01:00", "41"}, {"01.01.2024 01:11:40", "44"}},
+       {{T0 + 900, 10}, {T0 + 1800, 20}, {T0 + 2700, 30}, {T0 + 3600, 41}, {T0 + 4300, 44},
+        {T0 + 4500, 50}, {T0 + 5400, 60}, {T0 + 6300, 70}, {T0 + 7200, 80}}},
+      {"the rows end just before a record",
+       {{"01.01.2024 01:45", "71"}, {"01.01.2024 01:59:59", "79"}},
+       {{T0 + 900, 10}, {T0 + 1800, 20}, {T0 + 2700, 30}, {T0 + 3600, 40}, {T0 + 4500, 50},
+        {T0 + 5400, 60}, {T0 + 6300, 71}, {T0 + 7199, 79}, {T0 + 7200, 80}}},
+      {"the rows start on the first record",
+       {{"01.01.2024 00:15", "11"}, {"01.01.2024 00:30", "22"}},
+       {{T0 + 900, 11}, {T0 + 1800, 22}, {T0 + 2700, 30}, {T0 + 3600, 40}, {T0 + 4500, 50},
+        {T0 + 5400, 60}, {T0 + 6300, 70}, {T0 + 7200, 80}}},
+      {"the rows lie between the first records",
+       {{"01.01.2024 00:20", "12"}, {"01.01.2024 00:25", "13"}},
+       {{T0 + 900, 10}, {T0 + 1200, 12}, {T0 + 1500, 13}, {T0 + 1800, 20}, {T0 + 2700, 30},
+        {T0 + 3600, 40}, {T0 + 4500, 50}, {T0 + 5400, 60}, {T0 + 6300, 70}, {T0 + 7200, 80}}},
+  };
+  for (const Fall& f : faelle) {
+    fs::remove_all(dir_ / "DB001/Z1");
+    ASSERT_EQ(Schreiben(gespeichert, true, true, 1), 0) << f.name;
+    ASSERT_EQ(Daten().size(), 8u) << f.name;
+    ASSERT_EQ(Schreiben(f.zeilen, true, true), 0) << f.name;
+    EXPECT_EQ(Daten(), f.daten) << f.name;
+    EXPECT_EQ(SatzAus(Bytes(), 2).Tm, T0 + 7200) << f.name;
+  }
 }
 
 TEST_F(Rb6WriterTest, ASummerRewindWithinTheHourTakesItsOwnBackupNotAStaleOne) {
