@@ -63,6 +63,8 @@ void P15WerteKopieren(const RecordFile& quelle, RecordFile& ziel, int32_t& von, 
   kopf.PosNeu = static_cast<int32_t>(j == 0 ? z.AnzWerte - 1 : j - 1);
   kopf.Back = kopf.PosNeu + 10;
   if (kopf.Back > z.AnzWerte) kopf.Back = 2 * z.AnzWerte - kopf.Back;
+  // A ring of a few slots reflects below its start: the writer's bound holds.
+  if (kopf.Back < 1) kopf.Back = 1;
   NeuesteZeitSetzen(kopf, zuletztGelesen);
   ziel.WriteAt(0, EncodeHeader15p(kopf));
   ziel.Flush();
