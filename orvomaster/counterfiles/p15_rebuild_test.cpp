@@ -155,6 +155,25 @@ TEST_F(P15RebuildTest, ResizeKeepsAtLeastTheRingAndTheNewestSample) {
   EXPECT_TRUE(fs::exists(dir_ / "00004711.sav"));
 }
 
+TEST_F(P15RebuildTest, ASecondRebuildKeepsTheSampleInSlotZero) {
+  const std::vector<Slot> proben = {
+      {T0 + Q, Q, 1}, {T0 + 2 * Q, Q, 2}, {T0 + 3 * Q, Q, 3}, {T0 + 4 * Q, Q, 4}};
+  for (bool reset : {true, false}) {
+    const std::string pfad = Reihe("00004711.15p", 1, proben);
+    // The first rebuild puts the oldest sample into slot 0, the second one starts from there.
+    for (int mal = 1; mal <= 2; ++mal) {
+      std::string p = pfad;
+      int32_t tage = 1;
+      if (reset) {
+        RB_15pRuecksetzen(p, T0 + 4 * Q, tage);
+      } else {
+        RB_15pDateiGroesseAendern(pfad, tage, 0, T0, T0 + 4 * Q);
+      }
+      EXPECT_EQ(Slots(pfad), proben) << (reset ? "reset " : "resize ") << mal;
+    }
+  }
+}
+
 TEST_F(P15RebuildTest, RingsOfUnderADayKeepTheirSlotsWhenResetOrResized) {
   const std::vector<Slot> proben = {{T0 + Q, Q, 1}, {T0 + 2 * Q, Q, 2}};
   for (int32_t slots : {40, 4}) {
