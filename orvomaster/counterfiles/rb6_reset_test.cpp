@@ -83,9 +83,8 @@ TEST_F(Rb6ResetTest, AResetBeforeTheFirstReadingLeavesANewEmptyFileThatGrowsAgai
     platform::ui::FlexGridModel raster;
     testing::RasterFuellen(raster, {{"01.01.2024 00:30", "8"}, {"01.01.2024 00:45", "9"}});
     double faktor = 1;
-    ASSERT_EQ(RB6_WerteSchreiben("", 4711, raster, 1, nullptr, true, pfad, 1, 1, faktor, false,
-                                 true),
-              0)
+    ASSERT_EQ(
+        RB6_WerteSchreiben("", 4711, raster, 1, nullptr, true, pfad, 1, 1, faktor, false, true), 0)
         << f.name;
     EXPECT_EQ(Reihe(DateiBytes(Pfad())),
               (std::vector<RB6Satz>{{T0 + 900, 7}, {T0 + 1800, 8}, {T0 + 2700, 9}}))
