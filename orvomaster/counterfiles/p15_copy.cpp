@@ -28,7 +28,11 @@ void P15WerteKopieren(const RecordFile& quelle, RecordFile& ziel, int32_t& von, 
   if (RB_15pHeaderUndWerteLesen(ziel, z, zNeu, zAlt) != 0) return;
   const auto weiter = [](int64_t slot, int32_t anz) { return slot + 1 >= anz ? 0 : slot + 1; };
 
+  // A ring that has not come round yet (the slot after the newest is unwritten) holds its
+  // samples from slot 0 up to the newest: the copy starts at slot 0, where a rebuilt ring keeps
+  // its oldest sample, whatever slot the readers' Back names. A full ring is copied from Back.
   int64_t i = q.Back;
+  if (SlotLesen(quelle, q, weiter(q.PosNeu, q.AnzWerte)).Tm == 0) i = 0;
   int64_t j = startSlot;
   int32_t vorher = 0;
   int64_t anzahl = 0;
@@ -63,6 +67,8 @@ void P15WerteKopieren(const RecordFile& quelle, RecordFile& ziel, int32_t& von, 
   kopf.PosNeu = static_cast<int32_t>(j == 0 ? z.AnzWerte - 1 : j - 1);
   kopf.Back = kopf.PosNeu + 10;
   if (kopf.Back > z.AnzWerte) kopf.Back = 2 * z.AnzWerte - kopf.Back;
+  // A ring of a few slots reflects below its start: the writer's bound holds.
+  if (kopf.Back < 1) kopf.Back = 1;
   NeuesteZeitSetzen(kopf, zuletztGelesen);
   ziel.WriteAt(0, EncodeHeader15p(kopf));
   ziel.Flush();

@@ -55,6 +55,32 @@ TEST_F(P15ListReaderTest, StartBeforeTheOldestSampleIsMovedToIt) {
   EXPECT_DOUBLE_EQ(summe, 11);
 }
 
+TEST_F(P15ListReaderTest, APeriodFromTheOldestSampleOfAFullRingCountsIt) {
+  // A full ring of 960 slots written up to slot 900 (Back as the writer leaves it): ring
+  // position p, counted from the slot after the newest, holds T0 + 900 p with the value p.
+  Header15p kopf;
+  kopf.AnzWerte = 960;
+  kopf.PosNeu = 900;
+  kopf.Back = BackNachSchreiben(kopf.PosNeu, kopf.AnzWerte);
+  kopf.BytesProWert = 12;
+  NeuesteZeitSetzen(kopf, T0 + 960 * 900);
+  std::string bytes(64 + 960 * 12, '\0');
+  testing::KopfSetzen(bytes, kopf);
+  for (int32_t p = 1; p <= 960; ++p) {
+    testing::SlotSetzen(bytes, (p + 900) % 960, T0 + 900 * p, 900, p);
+  }
+  dir_.WriteFile("z04a015p.dat", bytes);
+  // From the oldest sample itself, or from before it (moved to it).
+  for (int32_t von : {T0 + 900, T0}) {
+    int32_t start = von, maxTm = 0;
+    double summe = -1, rate = 0;
+    EXPECT_EQ(RB_15pLesen(dir_ / "z04a015p.dat", start, T0 + 2700, summe, "", rate, maxTm), 3)
+        << von - T0;
+    EXPECT_DOUBLE_EQ(summe, 1 + 2 + 3) << von - T0;
+    EXPECT_EQ(start, T0 + 900);
+  }
+}
+
 TEST_F(P15ListReaderTest, PeriodsWithoutSamplesGiveTheirCodeAndZeroOutputs) {
   struct Fall {
     int32_t start, ende, code;

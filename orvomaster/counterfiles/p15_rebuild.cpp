@@ -1,5 +1,6 @@
 #include "orvomaster/counterfiles/p15_rebuild.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,14 @@ std::string MitEndung(const std::string& pfad, const std::string& endung) {
   return "";
 }
 
+// The slot count of a rebuilt ring of `tage` days. A ring of under one day (a whole number of
+// days rounds to 0) keeps its old slot count, and a ring never has fewer than one slot.
+int32_t RingSlots(int32_t tage, int32_t alteSlots) {
+  const int64_t slots = static_cast<int64_t>(tage) * 96;
+  if (slots >= 1) return static_cast<int32_t>(slots);
+  return std::max(alteSlots, 1);
+}
+
 // Builds the new series at `nativ` from the whole backup `sicherung`: a ring of `slots`
 // behind a header with the newest time `tm` and `startwert`, the backup's samples of
 // von .. bis copied in. Renamed over `nativ` only when complete.
@@ -75,7 +84,8 @@ platform::vb::Variant RB_15pRuecksetzen(std::string& pfad, int32_t ruecksetzTm, 
     tage = static_cast<int32_t>(vb::CLng(vb::Variant(kopf.AnzWerte / 96.0)));
   }
   LogSchreiben("Rücksetzen von " + sicherung + " auf " + TmToText(ruecksetzTm) + " > DZiel");
-  NeuAufbauen(nativ, sicherungNativ, tage * 96, aeltester, 0, 0, ruecksetzTm, true);
+  NeuAufbauen(nativ, sicherungNativ, RingSlots(tage, kopf.AnzWerte), aeltester, 0, 0, ruecksetzTm,
+              true);
   pfad = sicherung;
   return vb::Variant(int32_t{0});
 }
@@ -95,7 +105,8 @@ void RB_15pDateiGroesseAendern(const std::string& pfad, int32_t& tage, int32_t s
   if (sicherung.empty()) return;
   const std::string sicherungNativ = platform::fs::ResolvePath(sicherung);
   DateiSichern(nativ, sicherungNativ);
-  NeuAufbauen(nativ, sicherungNativ, tage * 96, von, startwert, von, bis, false);
+  NeuAufbauen(nativ, sicherungNativ, RingSlots(tage, kopf.AnzWerte), von, startwert, von, bis,
+              false);
 }
 
 void RB_15pDateiAlsTextExportieren(const std::string& pfad, std::string& textPfad, int32_t& von,

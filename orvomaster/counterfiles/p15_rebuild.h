@@ -13,16 +13,18 @@
 namespace orvo {
 
 // Cuts the series at `pfad` back to `ruecksetzTm`: the new file (tage x 96 slots, at most the
-// old ring; `tage` is lowered when larger) holds the old samples up to that time with missing
-// quarter hours filled with zero samples. `pfad` comes back holding the backup's name. -1 the
-// header cannot be read or the file is busy; empty when the time lies after the newest sample
-// or the name has no ".dat" or ".15p" extension; 0 done. Errors while copying raise VbError.
+// old ring; `tage` is lowered when larger; a ring of under one day keeps its slot count) holds
+// the old samples up to that time with missing quarter hours filled with zero samples. `pfad`
+// comes back holding the backup's name. -1 the header cannot be read or the file is busy;
+// empty when the time lies after the newest sample or the name has no ".dat" or ".15p"
+// extension; 0 done. Errors while copying raise VbError.
 platform::vb::Variant RB_15pRuecksetzen(std::string& pfad, int32_t ruecksetzTm, int32_t& tage);
 
 // Rebuilds the series at `pfad` with a ring of `tage` x 96 slots (never fewer than it has;
-// `tage` is raised when smaller), its newest time `von`, LetzterWert `startwert`, holding the
-// old samples of von .. bis. Nothing happens when the header cannot be read or the name has no
-// ".dat" or ".15p" extension. Errors raise VbError.
+// `tage` is raised when smaller; a ring of under one day keeps its slot count), its newest time
+// `von`, LetzterWert `startwert`, holding the old samples of von .. bis. Nothing happens when
+// the header cannot be read or the name has no ".dat" or ".15p" extension. Errors raise
+// VbError.
 void RB_15pDateiGroesseAendern(const std::string& pfad, int32_t& tage, int32_t startwert,
                                int32_t von, int32_t bis);
 

@@ -50,6 +50,22 @@ class P15RebuildTest : public ::testing::Test {
     dir_.WriteFile(name, bytes);
     return pfad;
   }
+  // A ring of `slots` slots, built directly, with the samples from slot 1 on as Reihe does.
+  std::string Ring(const std::string& name, int32_t slots, const std::vector<Slot>& proben) {
+    Header15p h;
+    h.AnzWerte = slots;
+    h.BytesProWert = 12;
+    h.PosNeu = static_cast<int32_t>(proben.size());
+    h.Back = BackNachSchreiben(h.PosNeu, h.AnzWerte);
+    NeuesteZeitSetzen(h, proben.back()[0]);
+    std::string bytes(64 + static_cast<size_t>(slots) * 12, '\0');
+    testing::KopfSetzen(bytes, h);
+    for (size_t i = 0; i < proben.size(); ++i) {
+      testing::SlotSetzen(bytes, 1 + i, proben[i][0], proben[i][1], proben[i][2]);
+    }
+    dir_.WriteFile(name, bytes);
+    return dir_ / name;
+  }
   std::vector<Slot> Slots(const std::string& pfad) {
     const std::string bytes = DateiBytes(pfad);
     std::vector<Slot> slots;
@@ -137,6 +153,52 @@ TEST_F(P15RebuildTest, ResizeKeepsAtLeastTheRingAndTheNewestSample) {
   EXPECT_EQ(KopfAus(DateiBytes(pfad)).AnzWerte, 1920);
   EXPECT_EQ(Slots(pfad), proben);
   EXPECT_TRUE(fs::exists(dir_ / "00004711.sav"));
+}
+
+TEST_F(P15RebuildTest, ASecondRebuildKeepsTheSampleInSlotZero) {
+  const std::vector<Slot> proben = {
+      {T0 + Q, Q, 1}, {T0 + 2 * Q, Q, 2}, {T0 + 3 * Q, Q, 3}, {T0 + 4 * Q, Q, 4}};
+  for (bool reset : {true, false}) {
+    const std::string pfad = Reihe("00004711.15p", 1, proben);
+    // The first rebuild puts the oldest sample into slot 0, the second one starts from there.
+    for (int mal = 1; mal <= 2; ++mal) {
+      std::string p = pfad;
+      int32_t tage = 1;
+      if (reset) {
+        RB_15pRuecksetzen(p, T0 + 4 * Q, tage);
+      } else {
+        RB_15pDateiGroesseAendern(pfad, tage, 0, T0, T0 + 4 * Q);
+      }
+      EXPECT_EQ(Slots(pfad), proben) << (reset ? "reset " : "resize ") << mal;
+    }
+  }
+}
+
+TEST_F(P15RebuildTest, RingsOfUnderADayKeepTheirSlotsWhenResetOrResized) {
+  const std::vector<Slot> proben = {{T0 + Q, Q, 1}, {T0 + 2 * Q, Q, 2}};
+  for (int32_t slots : {40, 4}) {
+    for (bool reset : {true, false}) {
+      const std::string pfad = Ring("00004711.15p", slots, proben);
+      if (reset) {
+        std::string p = pfad;
+        int32_t tage = 1;
+        EXPECT_EQ(RB_15pRuecksetzen(p, T0 + 2 * Q, tage), platform::vb::Variant(int32_t{0}));
+      } else {
+        int32_t tage = 0;
+        RB_15pDateiGroesseAendern(pfad, tage, 0, T0, T0 + 2 * Q);
+      }
+      const std::string wie = std::to_string(slots) + (reset ? " reset" : " resize");
+      const Header15p neu = KopfAus(DateiBytes(pfad));
+      EXPECT_EQ(neu.AnzWerte, slots) << wie;
+      EXPECT_GE(neu.Back, 1) << wie;
+      EXPECT_LE(neu.Back, slots) << wie;
+      EXPECT_EQ(Slots(pfad), proben) << wie;
+      Header15p kopf;
+      int32_t neuester = 0, aeltester = 0;
+      EXPECT_EQ(RB_15pHeaderLesen(pfad, kopf, neuester, aeltester), 0) << wie;
+      EXPECT_EQ(neuester, T0 + 2 * Q) << wie;
+    }
+  }
 }
 
 TEST_F(P15RebuildTest, StoppedAnywhereTheDataFileIsAsBeforeOrAfter) {

@@ -36,6 +36,15 @@ int64_t RB_15pSuchePosTm(const RecordFile& datei, int64_t h, int64_t n, int64_t 
       pos = platform::vb::Round(pos + (hoch - pos) / 2);
     }
   } while (std::abs(hoch - tief) >= 2);
+  // The halving never probes the lowest position itself: when every probe lay after the
+  // target, the oldest slot of the ring gets its probe here.
+  if (tief == 1 && pos != 1) {
+    const int64_t aeltester = RB_15pRingIndex(1, n, posNeu);
+    int32_t richtung = 0;
+    if (RB6_TmImFenster(target, toleranz, RB_15pTmLesen(datei, aeltester), richtung)) {
+      return aeltester;
+    }
+  }
   return RB_15pRingIndex(static_cast<int64_t>(pos), n, posNeu);
 }
 

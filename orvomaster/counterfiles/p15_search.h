@@ -18,8 +18,9 @@ int64_t RB_15pRingIndex(int64_t pos, int64_t n, int64_t posNeu);
 // Halving search over the positions 1 .. n, starting with a probe at position `h`, for a
 // slot whose Tm lies in the window of `target` (RB6_TmImFenster; a negative tolerance looks
 // back from the target). An unwritten slot (Tm 0) counts as earlier than the target. Each new
-// position is rounded half to even. Returns the slot found, or the slot where the halving
-// ended.
+// position is rounded half to even. When every probe lay after the target, position 1 (the
+// oldest slot of a full ring) is probed last. Returns the slot found, or the slot where the
+// halving ended.
 int64_t RB_15pSuchePosTm(const RecordFile& datei, int64_t h, int64_t n, int64_t posNeu,
                          int32_t target, int32_t toleranz);
 

@@ -48,6 +48,9 @@ TEST(P15SearchTest, FindsEveryTimeOfAFullRingWithAFewReads) {
     int64_t position = slot - 40;
     if (position <= 0) position += 96;
     EXPECT_LE(std::abs(position - k), 1) << k;
+    // Callers read on from the slot found: it never lies after position k, also not for the
+    // oldest sample (k = 1).
+    EXPECT_LE(position, k) << k;
     EXPECT_LE(zaehler.reads(), 8) << k;
   }
 }

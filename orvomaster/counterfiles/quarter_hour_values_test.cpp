@@ -145,6 +145,30 @@ TEST_F(QuarterHourValuesTest, TheStartOfAPeriodInA2000DayRingTakesFewReads) {
   EXPECT_LT(lesungen.reads(), 60);
 }
 
+TEST_F(QuarterHourValuesTest, APeriodFromTheOldestSampleOfAFullRingCountsIt) {
+  // A full ring of 960 slots written up to slot 900 (Back as the writer leaves it, so the
+  // readers take the slot after the newest as the oldest): ring position p, counted from that
+  // slot, holds T0 + 900 p with the value p; the oldest sample is T0 + 900 with 1.
+  Header15p kopf;
+  kopf.AnzWerte = 960;
+  kopf.PosNeu = 900;
+  kopf.Back = BackNachSchreiben(kopf.PosNeu, kopf.AnzWerte);
+  kopf.BytesProWert = 12;
+  NeuesteZeitSetzen(kopf, T0 + 960 * 900);
+  std::string bytes(64 + 960 * 12, '\0');
+  testing::KopfSetzen(bytes, kopf);
+  for (int32_t p = 1; p <= 960; ++p) {
+    testing::SlotSetzen(bytes, (p + 900) % 960, T0 + 900 * p, 900, p);
+  }
+  dir_.WriteFile("z03a015p.dat", bytes);
+  // The earliest start the shifted window allows: the oldest sample, 450 s on.
+  ZaehlerQuelle quelle;
+  int32_t start = T0 + 450, ende = T0 + 450 + 3 * 900;
+  std::vector<double> werte(5, 0.0);
+  EXPECT_EQ(RB_15MinWerteAusSerie(dir_ / "z03a015p.dat", quelle, start, ende, werte), 0);
+  EXPECT_EQ(werte, (std::vector<double>{0, 1, 2, 3, 0}));
+}
+
 TEST_F(QuarterHourValuesTest, TheScanIsBoundedWhenNoSampleFallsIntoThePeriod) {
   // A logger whose clock stuck: slots 0 .. 199 are all stamped T0 + 100, before the shifted
   // start, and the newest slot 200 a day later. A long period reads on to the newest slot with

@@ -27,10 +27,14 @@ int32_t WertAnhaengen(const std::string& nativ, int32_t tm, double wert, double 
     RB6Header header;
     if (HeaderLesen(nativ, header) != 0) return -2;
     if (tm < header.Letzter.Tm) return -2;
+    // An end inside the header names no data to append to: nothing is written below the
+    // first data record.
+    if (!(header.Letzter.Wert >= kRb6ErsteDatenPos - 1)) return -2;
+    const int64_t letzte = std::llround(header.Letzter.Wert);
+    if (tm == header.Letzter.Tm && letzte < kRb6ErsteDatenPos) return -2;
     RecordFile datei;
     datei.Open(nativ, true);
     if (datei.Length() == 0) return -2;
-    const int64_t letzte = std::llround(header.Letzter.Wert);
     if (tm == header.Letzter.Tm) {
       code = -4;
       datei.WriteRecord(letzte, EncodeRb6Satz({tm, wert}));

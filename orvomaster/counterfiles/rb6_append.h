@@ -12,7 +12,8 @@ namespace orvo {
 // RB6_DateiName(basis, zaehlerNr, tarif) written back into `pfad` when "") is created with
 // 6000 blocks when missing. The record is on disk before the header names it; the capacity
 // follows a record written past it. 0 written; -1 the file could not be created or is busy;
-// -2 tm is older than the last Tm, or the header could not be read (nothing is written); -3
+// -2 tm is older than the last Tm, the header could not be read, or its end lies inside the
+// header (position below 9, or 9 with tm equal to the last Tm): nothing is written; -3
 // appending or -4 replacing failed (LetzterFehler holds the text).
 int32_t RB6_WertAnhaengen(const std::string& basis, int32_t zaehlerNr, int32_t tm, double wert,
                           int32_t tarif, std::string& pfad, double faktor);

@@ -57,6 +57,23 @@ TEST_F(Rb6AppendTest, AppendsReplacesOrRefusesByTime) {
   EXPECT_EQ(SatzAus(bytes, 2), (RB6Satz{3000, 12.0}));
 }
 
+TEST_F(Rb6AppendTest, NothingIsWrittenIntoTheHeaderRecords) {
+  struct Fall {
+    const char* name;
+    RB6Satz ende;  // record 2
+    int32_t tm;
+  };
+  for (const Fall& f : {Fall{"end (0, 0)", {0, 0.0}, 1000}, Fall{"end inside", {0, 5.0}, 1000},
+                        Fall{"empty file, time 0", {0, 9.0}, 0}}) {
+    Datei({});
+    std::string bytes = DateiBytes(Nativ());
+    testing::SatzSetzen(bytes, 2, f.ende);
+    dir_.WriteFile("DB001/Z1/004711001.orvo", bytes);
+    EXPECT_EQ(Anhaengen(f.tm, 7.0), -2) << f.name;
+    EXPECT_TRUE(DateiBytes(Nativ()) == bytes) << f.name;
+  }
+}
+
 TEST_F(Rb6AppendTest, ANewFileIsCreatedAndTheCapacityFollowsTheEnd) {
   fs::remove_all(dir_ / "DB001/Z1");
   EXPECT_EQ(Anhaengen(1000, 1.0), 0);

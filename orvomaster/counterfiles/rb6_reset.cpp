@@ -59,6 +59,9 @@ int32_t RB6_Ruecksetzen(const std::string& pfad, int32_t ruecksetzTm, int32_t in
     code = -3;
     int64_t start = RB6_SuchePosTm(datei, kRb6ErsteDatenPos, letzte, ruecksetzTm, -(intervall / 2));
     if (start > kRb6ErsteDatenPos) --start;
+    // A time before the first reading can end the search on a header record; the walk never
+    // goes below the first data record.
+    if (start < kRb6ErsteDatenPos) start = kRb6ErsteDatenPos;
     code = -5;
     if (letzte <= start) return -5;
 
@@ -67,7 +70,10 @@ int32_t RB6_Ruecksetzen(const std::string& pfad, int32_t ruecksetzTm, int32_t in
     const auto satz_an = [&](int64_t i) {
       return DecodeRb6Satz(datei.ReadRecord(i, kRb6SatzLaenge));
     };
-    RB6Satz ende{0, 0.0};
+    // The records before the walk stay; when the walk keeps none, the end is the last of
+    // them, or, with none at all, the end of a new empty file (last Tm 0 at position 9).
+    RB6Satz ende{0, static_cast<double>(kRb6ErsteDatenPos - 1)};
+    if (start > kRb6ErsteDatenPos) ende = {satz_an(start - 1).Tm, static_cast<double>(start - 1)};
     for (int64_t i = start; i <= letzte; ++i) {
       const RB6Satz satz = satz_an(i);
       if (satz.Tm <= ruecksetzTm) ende = {satz.Tm, static_cast<double>(i)};

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "orvomaster/counterfiles/rb6_append.h"
+#include "orvomaster/counterfiles/rb6_writer.h"
+#include "orvomaster/counterfiles/testing/rb6_grid.h"
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/counterfiles/testing/stopping_seam.h"
 #include "orvomaster/foundation/state.h"
@@ -52,6 +55,43 @@ TEST_F(Rb6ResetTest, CutsBehindTheResetTimeBesideABackup) {
     for (size_t n = 10 + f.behalten; n <= 15; ++n) {
       EXPECT_EQ(SatzAus(nachher, n), (RB6Satz{0, 0.0})) << f.tm << " record " << n;
     }
+  }
+}
+
+TEST_F(Rb6ResetTest, AResetBeforeTheFirstReadingLeavesANewEmptyFileThatGrowsAgain) {
+  constexpr int32_t T0 = 1704067200;  // 01.01.2024 00:00
+  // The fixture's small times and readings a quarter hour apart from T0 + 900 on.
+  std::string real = testing::FixtureBytes("rb6_neu_1block.orvo");
+  for (int i = 1; i <= 6; ++i) testing::SatzSetzen(real, 9 + i, {T0 + i * 900, i * 1.0});
+  testing::SatzSetzen(real, 2, {T0 + 6 * 900, 15.0});
+  struct Fall {
+    const char* name;
+    std::string bytes;
+    int32_t tm;
+  };
+  for (const Fall& f : {Fall{"small times", bytes_, 500}, Fall{"readings", real, T0}}) {
+    dir_.WriteFile("004711001.orvo", f.bytes);
+    ASSERT_EQ(RB6_Ruecksetzen(Pfad(), f.tm, 900), 0) << f.name;
+    const std::string leer = DateiBytes(Pfad());
+    EXPECT_EQ(SatzAus(leer, 2), (RB6Satz{0, 9.0})) << f.name;
+    EXPECT_TRUE(leer == testing::FixtureBytes("rb6_neu_1block.orvo")) << f.name;
+    // Like a new file, an empty one has nothing to reset.
+    EXPECT_EQ(RB6_Ruecksetzen(Pfad(), f.tm, 900), -5) << f.name;
+
+    std::string pfad = Pfad();
+    ASSERT_EQ(RB6_WertAnhaengen("", 4711, T0 + 900, 7.0, 1, pfad, 1), 0) << f.name;
+    platform::ui::FlexGridModel raster;
+    testing::RasterFuellen(raster, {{"01.01.2024 00:30", "8"}, {"01.01.2024 00:45", "9"}});
+    double faktor = 1;
+    ASSERT_EQ(
+        RB6_WerteSchreiben("", 4711, raster, 1, nullptr, true, pfad, 1, 1, faktor, false, true), 0)
+        << f.name;
+    EXPECT_EQ(Reihe(DateiBytes(Pfad())),
+              (std::vector<RB6Satz>{{T0 + 900, 7}, {T0 + 1800, 8}, {T0 + 2700, 9}}))
+        << f.name;
+    ASSERT_EQ(RB6_Ruecksetzen(Pfad(), T0 + 1800, 900), 0) << f.name;
+    EXPECT_EQ(Reihe(DateiBytes(Pfad())), (std::vector<RB6Satz>{{T0 + 900, 7}, {T0 + 1800, 8}}))
+        << f.name;
   }
 }
 

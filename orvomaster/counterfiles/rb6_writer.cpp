@@ -1,6 +1,7 @@
 #include "orvomaster/counterfiles/rb6_writer.h"
 
 #include <QProgressBar>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -89,6 +90,18 @@ void LueckeFuellen(Lauf& lauf, int32_t tm, double a, int32_t tNext, double b, do
   }
 }
 
+// The first data position (10 .. letzte + 1) whose record's Tm is later than `tm`, in a file
+// whose records 10 .. letzte ascend: the search's result moved to it.
+int64_t ErsterAbTm(const RecordFile& datei, int64_t letzte, int32_t tm) {
+  if (letzte < kRb6ErsteDatenPos) return kRb6ErsteDatenPos;
+  int64_t p = RB6_SuchePosTm(datei, 11, letzte, tm, 0);
+  p = std::clamp(p, kRb6ErsteDatenPos, letzte);
+  const auto tm_an = [&](int64_t pos) { return RB6_TmAnPos(datei, pos); };
+  while (p > kRb6ErsteDatenPos && tm_an(p - 1) > tm) --p;
+  while (p <= letzte && tm_an(p) <= tm) ++p;
+  return p;
+}
+
 }  // namespace
 
 int32_t RB6_WerteSchreiben(const std::string& basis, int32_t zaehlerNr,
@@ -173,9 +186,10 @@ int32_t RB6_WerteSchreiben(const std::string& basis, int32_t zaehlerNr,
       lauf.datei.WriteRecord(5, EncodeRb6Satz(satz5));
     }
     if (zurueck) {
-      int64_t p = RB6_SuchePosTm(lauf.datei, 11, lauf.letztePos, tmFirst, 0);
-      while (p < lauf.letztePos && lauf.Lesen(p).Tm < tmFirst) ++p;
-      lauf.letztePos = p - 1 <= 11 ? kRb6ErsteDatenPos : p - 1;
+      // The end moves back to the record before the first one at or after TmFirst; the rows
+      // then write from there on.
+      const int64_t p = ErsterAbTm(lauf.datei, lauf.letztePos, tmFirst - 1);
+      lauf.letztePos = p - 1;
       const RB6Satz satz = lauf.Lesen(lauf.letztePos);
       lauf.letzterTm = satz.Tm;
       lauf.letzterWert = satz.Wert;
@@ -206,7 +220,10 @@ int32_t RB6_WerteSchreiben(const std::string& basis, int32_t zaehlerNr,
         RecordFile alt;
         alt.Open(sicherung, false);
         const int64_t altLetzte = std::llround(kopfAlt.Letzter.Wert);
-        for (int64_t p = RB6_SuchePosTm(alt, 11, altLetzte, tmLast, 0) + 1; p <= altLetzte; ++p) {
+        // Every record after the grid's last time (and after the last one written) comes
+        // back, in its order.
+        const int32_t grenze = std::max(tmLast, lauf.letzterTm);
+        for (int64_t p = ErsterAbTm(alt, altLetzte, grenze); p <= altLetzte; ++p) {
           const RB6Satz satz = DecodeRb6Satz(alt.ReadRecord(p, kRb6SatzLaenge));
           lauf.Schreiben(satz.Tm, satz.Wert);
         }

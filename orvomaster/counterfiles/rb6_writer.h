@@ -18,13 +18,13 @@ namespace orvo {
 // running total, which a new file starts at 0 one quarter hour before the first row.
 // `faktor` 0 becomes 1. The plausibility checks (rb6_checks.h) run on readings unless
 // `ohnePruefung` or the tariff's "Anl" in table "Ta" of adobasis is 1. Rows not newer than the
-// file's end are skipped, except that rows before the end move the end back: the file is then
-// first copied whole to its backup (".orvo" replaced by ".SAV"), and data after the grid's
-// last row is put back from that backup. Gaps of more than 910 s between readings are filled
-// with quarter-hour records (linear, a counter falling across a gap rolled over at 1E9), except
-// at the spring clock change. Records are on disk before the header names them (records 2 and
-// 6). With `lastReadSetzen` the last row's Tm goes into "MB_LastRead" of the meter's row of
-// table "zaehler".
+// file's end are skipped, except that rows before the end move the end back to the last record
+// before the first row: the file is then first copied whole to its backup (".orvo" replaced by
+// ".SAV"), and every record after the grid's last row is put back from that backup. Gaps of more
+// than 910 s between readings are filled with quarter-hour records (linear, a counter falling
+// across a gap rolled over at 1E9), except at the spring clock change. Records are on disk before
+// the header names them (records 2 and 6). With `lastReadSetzen` the last row's Tm goes into
+// "MB_LastRead" of the meter's row of table "zaehler".
 //
 // Codes: 0 done; -1 readings with fewer than two rows, or the file is busy; -11 no row with a date
 // (LetzterFehler "Kein Anfangsdatum gefunden"); -3 creating failed; -44

@@ -165,13 +165,58 @@ TEST_F(Rb6WriterTest, RowsBeforeTheEndRewindItBesideABackupAndLaterDataComesBack
   const std::string vorher = Bytes();
   ASSERT_EQ(Schreiben({{"01.01.2024 00:45", "33"}, {"01.01.2024 01:00", "44"}}, true, true), 0);
   EXPECT_EQ(DateiBytes(Nativ().substr(0, Nativ().size() - 5) + ".SAV"), vorher);
-  // The rewind ends at 10 (it would be 11): record 10 stays, the rest comes from the rows and
-  // the backup.
-  EXPECT_EQ(Daten(), (std::vector<RB6Satz>{
-                         {T0 + 900, 10}, {T0 + 2700, 33}, {T0 + 3600, 44}, {T0 + 4500, 50}}));
+  // The rewind ends at record 11, the last one before the rows; the rest comes from the rows
+  // and the backup.
+  EXPECT_EQ(
+      Daten(),
+      (std::vector<RB6Satz>{
+          {T0 + 900, 10}, {T0 + 1800, 20}, {T0 + 2700, 33}, {T0 + 3600, 44}, {T0 + 4500, 50}}));
   const std::string nachher = Bytes();
-  EXPECT_EQ(SatzAus(nachher, 2), (RB6Satz{T0 + 4500, 13}));
-  EXPECT_EQ(SatzAus(nachher, 6), (RB6Satz{13, 44}));
+  EXPECT_EQ(SatzAus(nachher, 2), (RB6Satz{T0 + 4500, 14}));
+  EXPECT_EQ(SatzAus(nachher, 6), (RB6Satz{14, 44}));
+}
+
+TEST_F(Rb6WriterTest, ARewindKeepsEveryRecordBeforeTheRowsAndRestoresEveryOneAfterThem) {
+  // Rows and records as (seconds after T0, value); the grid shows them as date texts.
+  const auto zeilen = [](const std::vector<RB6Satz>& saetze) {
+    Zeilen z;
+    for (const RB6Satz& s : saetze) {
+      char zeit[32];
+      std::snprintf(zeit, sizeof zeit, "01.01.2024 %02d:%02d:%02d", s.Tm / 3600, s.Tm / 60 % 60,
+                    s.Tm % 60);
+      z.push_back({zeit, std::to_string(static_cast<int>(s.Wert))});
+    }
+    return z;
+  };
+  std::vector<RB6Satz> gespeichert;  // 10 .. 80 a quarter hour apart from 00:15
+  for (int k = 1; k <= 8; ++k) gespeichert.push_back({k * 900, k * 10.0});
+  struct Fall {
+    const char* name;
+    std::vector<RB6Satz> zeilen;
+  };
+  const Fall faelle[] = {
+      {"the rows end nearer the next record", {{3600, 41}, {4300, 44}}},
+      {"the rows end just before a record", {{6300, 71}, {7199, 79}}},
+      {"the rows start on the first record", {{900, 11}, {1800, 22}}},
+      {"the rows lie between the first records", {{1200, 12}, {1500, 13}}},
+  };
+  for (const Fall& f : faelle) {
+    // The stored records before the first row, the rows, the stored records after the last.
+    std::vector<RB6Satz> erwartet;
+    for (const RB6Satz& s : gespeichert) {
+      if (s.Tm < f.zeilen.front().Tm) erwartet.push_back({T0 + s.Tm, s.Wert});
+    }
+    for (const RB6Satz& s : f.zeilen) erwartet.push_back({T0 + s.Tm, s.Wert});
+    for (const RB6Satz& s : gespeichert) {
+      if (s.Tm > f.zeilen.back().Tm) erwartet.push_back({T0 + s.Tm, s.Wert});
+    }
+    fs::remove_all(dir_ / "DB001/Z1");
+    ASSERT_EQ(Schreiben(zeilen(gespeichert), true, true, 1), 0) << f.name;
+    ASSERT_EQ(Daten().size(), 8u) << f.name;
+    ASSERT_EQ(Schreiben(zeilen(f.zeilen), true, true), 0) << f.name;
+    EXPECT_EQ(Daten(), erwartet) << f.name;
+    EXPECT_EQ(SatzAus(Bytes(), 2).Tm, T0 + 7200) << f.name;
+  }
 }
 
 TEST_F(Rb6WriterTest, ASummerRewindWithinTheHourTakesItsOwnBackupNotAStaleOne) {
