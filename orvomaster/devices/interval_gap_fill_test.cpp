@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -124,6 +125,23 @@ TEST_F(IntervalGapFillTest, RingEndsAndPointers) {
     EXPECT_EQ(Sample(bytes, c.newest), kReal) << c.what;
     std::filesystem::remove(native_);
   }
+}
+
+TEST_F(IntervalGapFillTest, AGapOfManyRingsWritesOneRing) {
+  // A one-minute ring of one day, last filled 01.01.2024 10:00, filled up to 13 years later:
+  // nearly seven million intervals. Every slot ends as 0 and the newest slot is where the
+  // intervals one by one would have left it.
+  const std::string path = IntervalFile(1, 1, 600, kTen);
+  const int32_t end = kTen + 410'000'000;
+  const int64_t intervals = (int64_t{end} - kTen + 59) / 60;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Tolv_LueckenAuffuellen(path, platform::vb::Variant::Long(end)), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  const std::string bytes = Bytes();
+  const Header15p header = KopfAus(bytes);
+  EXPECT_EQ(header.PosNeu, (600 + intervals) % 1440);
+  for (int32_t slot = 0; slot < 1440; ++slot) ASSERT_EQ(Sample(bytes, slot), 0) << slot;
+  EXPECT_EQ(header.Jahr, 2036);
 }
 
 TEST_F(IntervalGapFillTest, NothingWrittenBeforeTheNewestTimeOrWithoutAnInterval) {
