@@ -100,6 +100,40 @@ TEST_F(V2SerialLinkTest, SendTimeOutOnlyWhenGiven) {
   EXPECT_EQ(V2SendeStatus, "");
 }
 
+// A line that brings a byte at every take for its first `busy_takes` takes (bus noise, an echo
+// loop), counting the takes made before the first Output.
+class ChatteringPort : public RecordingSerialPort {
+ public:
+  explicit ChatteringPort(int busy_takes) : busy_takes_(busy_takes) {}
+  std::string Input() override {
+    ++takes_;
+    if (written().empty()) takes_before_output_ = takes_;
+    return takes_ <= busy_takes_ ? std::string("#") : RecordingSerialPort::Input();
+  }
+  int takes_before_output() const { return takes_before_output_; }
+
+ private:
+  int busy_takes_;
+  int takes_ = 0;
+  int takes_before_output_ = 0;
+};
+
+TEST_F(V2SerialLinkTest, StaleInputIsDrainedForAtMostTwentyTakesBeforeTheSend) {
+  ChatteringPort port(3000);
+  port.SetPortOpen(true);
+  std::string text = "y012301x";
+  EXPECT_EQ(AllgV2CommSendMsg(port, text, 0, 2, 0), 0);
+  EXPECT_EQ(port.written(), "y012301x");
+  // The first take and twenty after it.
+  EXPECT_EQ(port.takes_before_output(), 21);
+
+  // A line that falls silent ends the drain at its first empty take.
+  ChatteringPort quiet(3);
+  quiet.SetPortOpen(true);
+  EXPECT_EQ(AllgV2CommSendMsg(quiet, text, 0, 2, 0), 0);
+  EXPECT_EQ(quiet.takes_before_output(), 4);
+}
+
 TEST_F(V2SerialLinkTest, ASendWhileAnotherRunsIsRefusedUntouched) {
   V2SendeStatus = "Send";
   std::string text = "y012301x";

@@ -1,6 +1,8 @@
 #include "tests/peers/peer_server.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,6 +55,14 @@ struct PeerServer::Line : Sink {
   }
   void Stream(milliseconds delay, microseconds every, std::string bytes,
               milliseconds lasting) override {
+    // A pace below a millisecond is kept on a busy machine only by a thread that gets a
+    // processor at once: the server's thread asks for a real-time priority where the process
+    // may have one (as root).
+    if (every < milliseconds(1)) {
+      sched_param priority{};
+      priority.sched_priority = 1;
+      pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    }
     trickling = true;
     trickle_due = now + delay;
     trickle_every = every;
