@@ -66,8 +66,7 @@ TEST_F(QuelmTriggersTest, APortClosedUnderTheB2ReadFailsIt) {
   peer_.collector().VERBINDUNG = "V11";
   peer_.station().faults().Push(Fault::Of(FaultKind::kSilence));
   testing::PortCloser closer(peer_.comm(), std::chrono::milliseconds(150));
-  EXPECT_EQ(Quelm_InitOeffnungszeitUndOptimierung(peer_.tcp(), peer_.comm(), peer_.collector()),
-            0);
+  EXPECT_EQ(Quelm_InitOeffnungszeitUndOptimierung(peer_.tcp(), peer_.comm(), peer_.collector()), 0);
   EXPECT_EQ(LetzterFehler, "FEHLER Init Öffnungszeit \r\n\r\nFEHLER Init Optimierung \r\n\r\n");
   EXPECT_EQ(peer_.collector().AnzFehler, 1);
 }

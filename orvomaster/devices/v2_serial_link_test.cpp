@@ -1,7 +1,6 @@
 #include "orvomaster/devices/v2_serial_link.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <chrono>
