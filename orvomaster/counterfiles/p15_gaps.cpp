@@ -1,5 +1,7 @@
 #include "orvomaster/counterfiles/p15_gaps.h"
 
+#include <algorithm>
+
 #include "orvomaster/counterfiles/data_file_period_unlocked.h"
 #include "orvomaster/counterfiles/file_lock.h"
 #include "orvomaster/counterfiles/little_endian.h"
@@ -79,9 +81,18 @@ int32_t RB_15pLueckenFuellenIntervall(const std::string& pfad, int32_t ziel) {
   RecordFile datei;
   datei.Open(nativ, true);
   if (ziel < neuester) return 0;
-  const int32_t schritt = kopf.IntervallMin * 60;
+  // One zero per interval from the newest time while the time lies before the end. Once a
+  // full ring is written every slot holds a zero, so the steps before the last ring only move
+  // the slot on.
+  const int64_t schritt = int64_t{kopf.IntervallMin} * 60;
+  const int64_t schritte = (int64_t{ziel} - neuester + schritt - 1) / schritt;
+  const int64_t ring = std::max(kopf.AnzWerte, 1);
+  const int64_t zuSchreiben = std::min(schritte, ring);
   int32_t slot = kopf.PosNeu;
-  for (int32_t t = neuester; t < ziel; t += schritt) {
+  if (schritte > zuSchreiben) {
+    slot = static_cast<int32_t>(((slot + (schritte - zuSchreiben)) % ring + ring) % ring);
+  }
+  for (int64_t i = 0; i < zuSchreiben; ++i) {
     platform::ui::DoEvents();
     slot = slot + 1 >= kopf.AnzWerte ? 0 : slot + 1;
     datei.WriteAt(Slot15pOffset(kopf, slot), std::string(4, '\0'));

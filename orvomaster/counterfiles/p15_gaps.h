@@ -14,8 +14,9 @@ namespace orvo {
 // a busy file gives -1.
 int32_t RB_15pLueckenFuellen(const std::string& pfad, int32_t ziel);
 
-// The same for an interval file: Long 0 per interval of IntervallMin minutes, Back = PosNeu + 2
-// (reflected, at least 1). A target before the newest time changes nothing (0). -1 when the
+// The same for an interval file: Long 0 per interval of IntervallMin minutes (at most one full
+// ring is written; further intervals only move PosNeu on), Back = PosNeu + 2 (reflected, at
+// least 1). A target before the newest time changes nothing (0). -1 when the
 // header cannot be read, the interval is 0 or the file is busy.
 int32_t RB_15pLueckenFuellenIntervall(const std::string& pfad, int32_t ziel);
 

@@ -44,8 +44,10 @@ int32_t ExchangeSerialV2(platform::serial::SerialPort& comm, std::string_view re
   WaitForTimerTick();
   if (send_only) return 0;
   const std::string answer_start = std::string(start_mark) + NodeAddressText(collector);
-  answer = platform::vb::CStr(
-      AllgV2CommReadMsg(comm, answer_start, end_mark, collector.TmOutRead, read_mode));
+  const platform::vb::Variant read =
+      AllgV2CommReadMsg(comm, answer_start, end_mark, collector.TmOutRead, read_mode);
+  // A port fault ends the read with a number: the exchange failed as a silent device's does.
+  answer = read.IsString() ? read.StringValue() : "FEHLER Port : " + LetzterFehler;
   collector.MsgRead = answer;
   answered = true;
   return 0;

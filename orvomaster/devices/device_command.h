@@ -17,8 +17,9 @@ std::string NodeAddressText(const TolvTyp& collector);
 // One exchange on the serial line: sends the request with the collector's RTS timing and,
 // unless `send_only`, reads the answer that starts with `start_mark` and the node address
 // (NodeAddressText) in `read_mode` (0 checked) into `answer` and `MsgRead`, whatever it says
-// ("FEHLER CRC : ...", "FEHLER Timeout : ..."); `answered` tells whether it read. Result: the
-// send's code, 0 once sent.
+// ("FEHLER CRC : ...", "FEHLER Timeout : ...", or "FEHLER Port : " and LetzterFehler when a
+// port fault ended the read); `answered` tells whether it read. Result: the send's code, 0
+// once sent.
 int32_t ExchangeSerialV2(platform::serial::SerialPort& comm, std::string_view request,
                          std::string_view start_mark, std::string_view end_mark, TolvTyp& collector,
                          std::string& answer, bool send_only, int32_t read_mode, bool& answered);

@@ -11,6 +11,7 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
+#include "orvomaster/devices/testing/port_closer.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "tests/peers/peer_server.h"
@@ -177,6 +178,16 @@ TEST_F(DeviceCommandTest, AFailedSerialSendKeepsTheEarlierAnswer) {
   EXPECT_EQ(Send(serial), -2);
   EXPECT_EQ(collector_.MsgRead, "y0042;45;67;077x");
   EXPECT_EQ(LetzterFehler.rfind("Fehler Brask_SendBefehlTCP  rc=-1 ErrorCode  = ", 0), 0u);
+}
+
+TEST_F(DeviceCommandTest, APortClosedUnderTheSerialReadFailsAsATimeOutDoes) {
+  station_->faults().Push(Fault::Of(FaultKind::kSilence));
+  int16_t serial = 0;
+  testing::PortCloser closer(line_->port(), std::chrono::milliseconds(150));
+  EXPECT_EQ(Send(serial), -3);
+  EXPECT_EQ(collector_.AnzFehler, 1);
+  EXPECT_EQ(answer_.rfind("FEHLER Port : ", 0), 0u) << answer_;
+  EXPECT_EQ(collector_.MsgRead, answer_);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace orvo {
 // Tm, given as a number or a numeric text), and sets the header's newest slot, back pointer and
 // newest time (the end time itself). Logs "Füllen von " + path + " auf " + the time text of the
 // end. The fill is the counter files' interval filler (RB_15pLueckenFuellenIntervall): the
-// header's newest slot counts from 0, so the newest real sample is never overwritten.
+// header's newest slot counts from 0, so the newest real sample is never overwritten. A gap of
+// more than a ring writes one full ring of zeros and moves the newest slot on by the rest.
 // Results: 0 done, also when nothing was missing or the end lies before the newest time (file
 // unchanged); -1 the header was not readable, the interval is 0 (nothing written) or the file
 // is busy. An end time that is no number raises VbError 13; file errors during the fill raise.

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -124,6 +126,29 @@ TEST_F(IntervalGapFillTest, RingEndsAndPointers) {
     EXPECT_EQ(Sample(bytes, c.newest), kReal) << c.what;
     std::filesystem::remove(native_);
   }
+}
+
+TEST_F(IntervalGapFillTest, AGapOfManyRingsWritesOneRing) {
+  // A one-minute ring of one day, last filled 01.01.2024 10:00, filled up to 13 years later:
+  // nearly seven million intervals. Every slot ends as 0 and the newest slot is where the
+  // intervals one by one would have left it. The fill yields to the event loop once per slot
+  // written, which a timer due at every pass counts.
+  const std::string path = IntervalFile(1, 1, 600, kTen);
+  const int32_t end = kTen + 410'000'000;
+  const int64_t intervals = (int64_t{end} - kTen + 59) / 60;
+  int64_t passes = 0;
+  QTimer every_pass;
+  QObject::connect(&every_pass, &QTimer::timeout, [&passes] { ++passes; });
+  every_pass.start(0);
+  ASSERT_EQ(Tolv_LueckenAuffuellen(path, platform::vb::Variant::Long(end)), 0);
+  every_pass.stop();
+  EXPECT_GE(passes, 1);
+  EXPECT_LE(passes, 3 * 1440);
+  const std::string bytes = Bytes();
+  const Header15p header = KopfAus(bytes);
+  EXPECT_EQ(header.PosNeu, (600 + intervals) % 1440);
+  for (int32_t slot = 0; slot < 1440; ++slot) ASSERT_EQ(Sample(bytes, slot), 0) << slot;
+  EXPECT_EQ(header.Jahr, 2036);
 }
 
 TEST_F(IntervalGapFillTest, NothingWrittenBeforeTheNewestTimeOrWithoutAnInterval) {

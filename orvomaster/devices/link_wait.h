@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace orvo {
 
 // A wait of the links, measured on the system timer (seconds since midnight, VB's Timer, so
@@ -21,6 +23,21 @@ class LinkWait {
 
  private:
   double start_ = 0;
+};
+
+// A wait measured on the steady clock, for the bounds that are no wall-clock rule of a
+// device's dialogue (the overall read limit): neither midnight nor a clock set by hand moves
+// them.
+class SteadyWait {
+ public:
+  SteadyWait() : start_(std::chrono::steady_clock::now()) {}
+  // True when more than `seconds` have passed since the start.
+  bool TimedOut(double seconds) const {
+    return std::chrono::steady_clock::now() - start_ > std::chrono::duration<double>(seconds);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
 };
 
 // The overall limit of one device read in seconds: a peer that keeps sending without an end

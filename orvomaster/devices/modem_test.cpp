@@ -8,6 +8,7 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
+#include "orvomaster/devices/testing/stepping_clock.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/serial/testing/recording_serial_port.h"
 #include "platform/vb/dates.h"
@@ -143,23 +144,7 @@ TEST_F(ModemTest, HangUpEndsTheConnectionAndReopensThePort) {
   EXPECT_TRUE(port().RTSEnable());
 }
 
-// A clock that runs `step` seconds at every look, starting at `start` seconds after midnight.
-class SteppingClock {
- public:
-  SteppingClock(double start, double step) : seconds_(start), step_(step) {
-    platform::vb::SetClockForTesting([this] {
-      const double now = seconds_;
-      seconds_ += step_;
-      if (seconds_ >= 86400) seconds_ -= 86400;
-      return platform::vb::VbDate{46000 + now / 86400};
-    });
-  }
-  ~SteppingClock() { platform::vb::ResetClock(); }
-
- private:
-  double seconds_;
-  double step_;
-};
+using testing::SteppingClock;
 
 TEST(ModemAuflegen, SilentModemStillGivesZeroAfterBothTries) {
   SteppingClock clock(1000, 0.01);

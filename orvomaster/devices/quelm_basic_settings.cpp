@@ -47,6 +47,14 @@ int32_t Quelm_GrundeinstellungLesen(platform::net::Winsock& tcp, platform::seria
                     ") oder Ausgänge (" + std::to_string(ausgaenge) + ")";
     return -2;
   }
+  // A negative count would size the input and output lists of every later read.
+  if (anz_eing < 0 || ausgaenge < 0 || analog < 0 || eing_geraet < 0) {
+    LetzterFehler = "Quelm_GrundeinstellungLesen : Negative Anzahl Eingänge (" +
+                    std::to_string(anz_eing) + "), Ausgänge (" + std::to_string(ausgaenge) +
+                    "), Analogeingänge (" + std::to_string(analog) + ") oder Geräteeingänge (" +
+                    std::to_string(eing_geraet) + ")";
+    return -2;
+  }
   collector.SlaveVersion = TextFieldGet(answer, 7, ";") + "/" + TextFieldGet(answer, 8, ";");
   collector.Ausgaenge = ausgaenge;
   collector.AnzEing = anz_eing;

@@ -16,7 +16,8 @@ namespace orvo {
 // half to even (0 for an empty or missing field). A count past the 16-bit range raises
 // overflow (error 6) to the caller. Results: 0 read; -1 no link ("Quelm_Grundeinstellung
 // Lesen : Keine Verbindung"); -2 no answer ("Quelm_GrundeinstellungLesen : Keine Antwort"),
-// or more inputs or outputs than the record holds (150, 32), with a text and nothing written.
+// more inputs or outputs than the record holds (150, 32), or a negative count of inputs,
+// outputs, analog or device inputs, with a text and nothing written.
 // The label is not used.
 int32_t Quelm_GrundeinstellungLesen(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
                                     TolvTyp& collector, StatusLabel& label);

@@ -80,6 +80,8 @@ TEST_F(QuelmBasicSettingsTest, RefusalsLeaveTheRecordAsItWas) {
       {"no answer", "Ok", {}, -2, "Quelm_GrundeinstellungLesen : Keine Antwort"},
       {"151 inputs", "Ok", G8Fields("2", "151"), -2, "Quelm_GrundeinstellungLesen : Zu viele"},
       {"33 outputs", "Ok", G8Fields("33", "16"), -2, "Quelm_GrundeinstellungLesen : Zu viele"},
+      {"-3 inputs", "Ok", G8Fields("2", "-3"), -2, "Quelm_GrundeinstellungLesen : Negative"},
+      {"-1 outputs", "Ok", G8Fields("-1", "16"), -2, "Quelm_GrundeinstellungLesen : Negative"},
   };
   for (const Case& c : cases) {
     TolvTyp& record = peer_.collector();

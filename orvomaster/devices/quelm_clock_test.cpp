@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/port_closer.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/dates.h"
@@ -78,6 +79,17 @@ TEST_F(QuelmClockTest, ASilentStationGivesTheExchangeResult) {
   peer_.station().faults().Push(peers::Fault::Of(peers::FaultKind::kSilence));
   peer_.collector().TmOutRead = 0.3;
   EXPECT_EQ(Quelm_Zeitsetzen(peer_.tcp(), peer_.comm(), peer_.collector(), false), -2);
+}
+
+TEST_F(QuelmClockTest, APortClosedUnderTheSerialReadFailsTheSetting) {
+  testing::SetRunningClock(At(2024, 7, 1, 12, 0));
+  TolvTyp& c = peer_.collector();
+  c.VERBINDUNG = "V11";
+  peer_.station().faults().Push(peers::Fault::Of(peers::FaultKind::kSilence));
+  testing::PortCloser closer(peer_.comm(), std::chrono::milliseconds(150));
+  EXPECT_EQ(Quelm_Zeitsetzen(peer_.tcp(), peer_.comm(), c, false), -3);
+  EXPECT_EQ(c.AnzFehler, 1);
+  EXPECT_EQ(c.MsgRead.rfind("FEHLER Port : ", 0), 0u) << c.MsgRead;
 }
 
 }  // namespace

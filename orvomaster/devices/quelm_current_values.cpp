@@ -72,8 +72,15 @@ int32_t Quelm_AktuelleWerteLesen(platform::net::Winsock& tcp, platform::serial::
   values[0] += GetSommerzeitOffset(vb::Variant::Long(values[0]));
   for (int32_t i = 4; i <= c - 3; ++i) {
     const int32_t k = i - 3;
-    SkipOnFault([&] { values[k] = vb::CLng(vb::Variant(TextFieldGet(answer, i, ";"))); });
-    SkipOnFault([&] { TakeCounter(collector.Eing[CheckedIndex(k, kMaxEingNr)], values[k]); });
+    const bool converted =
+        SkipOnFault([&] { values[k] = vb::CLng(vb::Variant(TextFieldGet(answer, i, ";"))); });
+    if (converted) {
+      SkipOnFault([&] { TakeCounter(collector.Eing[CheckedIndex(k, kMaxEingNr)], values[k]); });
+    } else if (k <= kMaxEingNr) {
+      // An input whose counter did not convert keeps its previous values: a 0 taken here would
+      // turn the next good counter into one huge momentary value.
+      values[k] = collector.Eing[k].ZStandAkt;
+    }
   }
   return 0;
 }

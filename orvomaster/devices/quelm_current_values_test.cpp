@@ -91,6 +91,34 @@ TEST_F(QuelmCurrentValuesTest, CountTakenFromMemoryFileZeroAndInputsPastTheRecor
   EXPECT_EQ(peer_.collector().Eing[150].ZStandAkt, 1491);
 }
 
+TEST_F(QuelmCurrentValuesTest, ACounterThatDoesNotConvertKeepsTheInputsValues) {
+  TolvTyp& c = peer_.collector();
+  c.AnzEing = 3;
+  c.Eing[2].Faktor = 1;
+  c.Eing[2].impulse = 1;
+  peer_.station().SetCounters(1404298800, {1000, 2000, 3000});
+  ASSERT_EQ(Read(), 0);
+  peer_.station().SetCounters(1404299700, {1010, 2020, 3030});
+  ASSERT_EQ(Read(), 0);
+  ASSERT_EQ(c.Eing[2].ImpDiff, 20);
+
+  // Input 2 answers "x": it keeps counter, difference and momentary value; the others move on.
+  peer_.station().SetAnswer("A0", {"1404300600", "0", "2", "1020", "x", "3060", "0"});
+  ASSERT_EQ(Read(), 0);
+  EXPECT_EQ(values_[2], 2020);
+  EXPECT_EQ(c.Eing[2].ZStandAlt, 2000);
+  EXPECT_EQ(c.Eing[2].ZStandAkt, 2020);
+  EXPECT_EQ(c.Eing[2].ImpDiff, 20);
+  EXPECT_DOUBLE_EQ(c.Eing[2].PMom, 20);
+  EXPECT_EQ(c.Eing[3].ZStandAkt, 3060);
+
+  // The next good answer gives the rise since the last good counter.
+  peer_.station().SetAnswer("A0", {"1404301500", "0", "2", "1030", "2050", "3090", "0"});
+  ASSERT_EQ(Read(), 0);
+  EXPECT_EQ(c.Eing[2].ImpDiff, 30);
+  EXPECT_DOUBLE_EQ(c.Eing[2].PMom, 30);
+}
+
 TEST_F(QuelmCurrentValuesTest, NoLinkAndFailedExchange) {
   peer_.collector().AnzEing = 2;
   peer_.collector().TmOutRead = 0.3;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/port_closer.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"
 #include "orvomaster/foundation/state.h"
 
@@ -59,6 +60,15 @@ TEST_F(QuelmTriggersTest, B2AndB5AddUpTheirOutcomes) {
   ASSERT_EQ(heard.size(), 8u);
   EXPECT_EQ(heard[0], "y0012B2x");
   EXPECT_EQ(heard[1], "y0012B5x");
+}
+
+TEST_F(QuelmTriggersTest, APortClosedUnderTheB2ReadFailsIt) {
+  peer_.collector().VERBINDUNG = "V11";
+  peer_.station().faults().Push(Fault::Of(FaultKind::kSilence));
+  testing::PortCloser closer(peer_.comm(), std::chrono::milliseconds(150));
+  EXPECT_EQ(Quelm_InitOeffnungszeitUndOptimierung(peer_.tcp(), peer_.comm(), peer_.collector()), 0);
+  EXPECT_EQ(LetzterFehler, "FEHLER Init Öffnungszeit \r\n\r\nFEHLER Init Optimierung \r\n\r\n");
+  EXPECT_EQ(peer_.collector().AnzFehler, 1);
 }
 
 }  // namespace

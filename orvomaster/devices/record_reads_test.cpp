@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/caught_log_lines.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/testing/quelm_station_peer.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -327,6 +328,43 @@ TEST(RecordReadsTolvTest, ATolvRecordComesThroughFunctionNine) {
   tcp.Close();
   server.Stop();
   ResetDevicesState();
+}
+
+// A logger counter past the Long range refuses the whole record with a log line naming its
+// field; no input takes a value of it.
+TEST(RecordReadsTolvTest, ATolvValuePastTheLongRangeRefusesTheRecord) {
+  peers::TolvLoggerConfig config;
+  config.inputs = 8;
+  config.peak_ring = {kT0, kT0 + 900, kT0 + 1800};
+  config.first_counters = {{3, 9'999'999'000}};
+  auto logger = std::make_shared<peers::TolvLogger>(config);
+  peers::PeerServer server;
+  const int port = server.ServeOnTcp(logger);
+  server.Start();
+  platform::net::Winsock tcp;
+  ASSERT_TRUE(testing::ConnectOnLoopback(tcp, port));
+  platform::serial::PosixSerialPort unused("/dev/null");
+  TolvTyp tolv;
+  tolv.iername = "T0012";
+  tolv.KNOTENADR = "0012";
+  tolv.IERTyp = "Tolv";
+  tolv.VERBINDUNG = "TCP";
+  tolv.TmOutRead = 1;
+  tolv.Eing[1].ZStandAkt = 5;
+  std::vector<int32_t> werte(9, -7);
+  {
+    testing::CaughtLogLines log;
+    EXPECT_EQ(Tolv_LesePosAllgemein(unused, tcp, tolv, 0, 2, werte, 2, true), -1);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Fehler Tolv_ZaehlerwerteZerlegen T0012 : "
+                                                     "Überlauf in Feld 3 : 9999999001"}));
+  }
+  EXPECT_EQ(tolv.Eing[1].ZStandAkt, 5);
+  EXPECT_EQ(tolv.Eing[1].ZStandAlt, 0);
+  EXPECT_EQ(werte, std::vector<int32_t>(9, -7));
+  tcp.Close();
+  server.Stop();
+  ResetDevicesState();
+  ResetFoundationState();
 }
 
 }  // namespace

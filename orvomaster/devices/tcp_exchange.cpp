@@ -1,5 +1,6 @@
 #include "orvomaster/devices/tcp_exchange.h"
 
+#include "orvomaster/devices/answer_gatherer.h"
 #include "orvomaster/devices/link_wait.h"
 #include "orvomaster/devices/v2_answer_check.h"
 #include "orvomaster/foundation/state.h"
@@ -11,7 +12,6 @@ namespace orvo {
 namespace {
 
 using platform::net::Winsock;
-using platform::vb::InStrRev;
 using platform::vb::Left;
 using platform::vb::Mid;
 
@@ -70,17 +70,18 @@ int32_t TCPSendeUndEmpfange(Winsock& socket, std::string& request, std::string_v
     if (timeout_seconds == 0) timeout_seconds = 1;
     platform::ui::Sleep(kPassMilliseconds);
     LinkWait silence;
-    const LinkWait overall;
-    std::string gathered;
+    const SteadyWait overall;
+    AnswerGatherer gathered(start_mark, "x");
     for (;;) {
       const std::string piece = PassAndTake(socket);
       if (!piece.empty()) {
         silence.Restart();
-        gathered = platform::vb::LTrim(gathered + piece);
-        const int32_t end_mark = InStrRev(gathered, "x");
-        const int32_t start = end_mark > 1 ? InStrRev(gathered, start_mark, end_mark) : 0;
+        // The gathered text never begins with blanks.
+        const bool framed = gathered.Append(gathered.Empty() ? platform::vb::LTrim(piece) : piece);
+        const int32_t end_mark = gathered.EndPosition();
+        const int32_t start = end_mark > 1 && framed ? gathered.StartPosition() : 0;
         if (start > 0) {
-          answer = Mid(gathered, start, end_mark - start + 1);
+          answer = gathered.Frame();
           const bool short_mark = start_mark.size() == 1;
           const bool passed =
               AllgV2CommCheckCRC(answer, short_mark ? 0 : start, short_mark ? 0 : end_mark);
@@ -88,13 +89,18 @@ int32_t TCPSendeUndEmpfange(Winsock& socket, std::string& request, std::string_v
             result = 0;
             if (swapped_mandant && Left(answer, 5) == "2354;") answer = "5324;" + Mid(answer, 6);
           } else {
-            answer = gathered;
+            answer = gathered.text();
             result = check ? -2 : 0;
           }
           Take(socket);
           return result;
         }
-        if (end_mark > 1) answer.clear();
+        if (gathered.Full()) {
+          // No device answers this much: what arrived is garbage, refused as a failed check.
+          answer = gathered.text();
+          Take(socket);
+          return -2;
+        }
       }
       silence.ApplyMidnightRule();
       if (silence.TimedOut(timeout_seconds) || overall.TimedOut(LinkReadLimitSeconds())) {
@@ -111,7 +117,7 @@ int32_t TCPSendeUndEmpfange(Winsock& socket, std::string& request, std::string_v
 int32_t TCPSendeUndEmpfangeTolv(Winsock& socket, std::string_view request, double timeout_seconds,
                                 std::string& answer, int32_t tries) {
   int32_t result = -1;
-  std::string gathered;
+  AnswerGatherer gathered("y", "x");
   try {
     for (int32_t made = 1;; ++made) {
       result = -1;
@@ -120,22 +126,20 @@ int32_t TCPSendeUndEmpfangeTolv(Winsock& socket, std::string_view request, doubl
       socket.SendData(request);
       result = -2;
       LinkWait silence;
-      const LinkWait overall;
+      const SteadyWait overall;
       platform::ui::Sleep(15);
       for (;;) {
         const std::string piece = PassAndTake(socket);
         if (!piece.empty()) {
           silence.Restart();
-          gathered += piece;
-          const int32_t end_mark = InStrRev(gathered, "x");
-          if (end_mark > 1) {
-            const int32_t start = InStrRev(gathered, "y", end_mark);
-            if (start > 0) {
-              answer = Mid(gathered, start + 1, end_mark - start - 1);
-              return 0;
-            }
-            answer.clear();
+          if (gathered.Append(piece) && gathered.EndPosition() > 1) {
+            const std::string frame = gathered.Frame();
+            answer = frame.substr(1, frame.size() - 2);
+            return 0;
           }
+          if (gathered.EndPosition() > 1) answer.clear();
+          // No logger answers this much: what arrived is garbage, and no try is left to it.
+          if (gathered.Full()) return -2;
         }
         silence.ApplyMidnightRule();
         if (silence.TimedOut(timeout_seconds) || overall.TimedOut(LinkReadLimitSeconds())) break;

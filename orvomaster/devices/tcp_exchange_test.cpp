@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "orvomaster/devices/answer_gatherer.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/foundation/state.h"
@@ -109,6 +110,27 @@ TEST_F(TcpExchangeTest, SilenceAndEndlessTrickleEndAsTimeOuts) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Exchange("y0123", 0.5), -3);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(TcpExchangeTest, AnAnswerPastTheCapEndsAsGarbageOnBothExchanges) {
+  Serve("0123");
+  setenv("ORVO_LINK_READ_LIMIT", "5", 1);
+  Fault stream = Fault::Of(FaultKind::kStream);
+  stream.every = 1ms;
+  stream.pause = 20s;
+  stream.word = std::string(2048, '0');
+  station_->faults().Push(stream);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Exchange("y0123", 1), -2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  EXPECT_EQ(answer_.size(), kMaxAnswerBytes);
+  EXPECT_EQ(answer_.rfind("y0123;45;67;0770000", 0), 0u);
+
+  station_->faults().Push(stream);
+  start = std::chrono::steady_clock::now();
+  answer_ = "before";
+  EXPECT_EQ(TCPSendeUndEmpfangeTolv(socket_, "y012301x", 1, answer_, 3), -2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
 }
 
 TEST(TCPSendeUndEmpfange, StaleInputThatKeepsComingStopsTheSend) {

@@ -1,10 +1,13 @@
 #include "orvomaster/devices/tolv_commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "orvomaster/devices/tolv_link.h"
 #include "orvomaster/devices/tolv_time_base.h"
+#include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/event_pump.h"
@@ -35,6 +38,18 @@ int32_t ReadRecord(platform::serial::SerialPort& port, platform::net::Winsock& s
                    int32_t slot) {
   return Tolv_SendeBefehl(port, socket, tolv, befehl, antwort, CLng(Val(MandantNr)), datei, 9, 1,
                           std::to_string(slot), kTries);
+}
+
+// A field as VB's CLng takes it: its leading number, rounded half to even. False when it lies
+// past the Long range.
+bool LongOf(const std::string& field, int32_t& value) {
+  const double rounded = std::nearbyint(Val(field));
+  if (!(rounded >= std::numeric_limits<int32_t>::min() &&
+        rounded <= std::numeric_limits<int32_t>::max())) {
+    return false;
+  }
+  value = static_cast<int32_t>(rounded);
+  return true;
 }
 
 // The width of one counter value in a stored record.
@@ -158,12 +173,26 @@ int32_t Tolv_ZaehlerwerteZerlegen(TolvTyp& tolv, const TolvBefehlTyp& antwort,
   const int32_t width = ValueWidth(tolv, antwort);
   const int32_t count = CLng(static_cast<double>(platform::vb::Len(antwort.Daten) - 15) / width);
   if (count > kMaxEingNr) return -1;
+  // Every field is converted before anything changes: a field past the Long range refuses the
+  // whole record.
+  std::vector<int32_t> fields;
+  for (int32_t i = 0; i <= std::max(count, 0); ++i) {
+    const std::string field =
+        i == 0 ? Left(antwort.Daten, 10) : Mid(antwort.Daten, 11 + (i - 1) * width, width);
+    int32_t value = 0;
+    if (!LongOf(field, value)) {
+      LetzterFehler = "Überlauf in Feld " + std::to_string(i) + " : " + field;
+      LogSchreiben("Fehler Tolv_ZaehlerwerteZerlegen " + tolv.iername + " : " + LetzterFehler);
+      return -1;
+    }
+    fields.push_back(value);
+  }
   if (werte.empty() || static_cast<int32_t>(werte.size()) - 1 < count) {
     werte.assign(std::max(count, 0) + 2, 0);
   }
-  werte[0] = Correct2011(RecordTm(tolv, antwort));
+  werte[0] = Correct2011(Tolv_GeraeteZeit(tolv, fields[0]));
   for (int32_t i = 1; i <= count; ++i) {
-    werte[i] = CLng(Val(Mid(antwort.Daten, 11 + (i - 1) * width, width)));
+    werte[i] = fields[static_cast<size_t>(i)];
     if (!aktualisieren) continue;
     TolvEing& eing = tolv.Eing[i];
     eing.ZStandAlt = eing.ZStandAkt;

@@ -41,7 +41,8 @@ int32_t Tolv_LeseDatenAnfang(platform::serial::SerialPort& port, platform::net::
 
 // Splits a stored record: `werte[0]` the record time as a Tm, `werte[1..n]` the counter
 // values; with `aktualisieren` the collector's inputs take the new readings. 0 done; -1 when
-// the record holds more values than the collector has inputs (nothing is changed then).
+// the record holds more values than the collector has inputs, or a field lies past the Long
+// range (LetzterFehler and a daily-log line name the field); nothing is changed then.
 int32_t Tolv_ZaehlerwerteZerlegen(TolvTyp& tolv, const TolvBefehlTyp& antwort,
                                   std::vector<int32_t>& werte, bool aktualisieren);
 

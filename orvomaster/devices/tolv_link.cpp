@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "orvomaster/devices/answer_gatherer.h"
 #include "orvomaster/devices/link_wait.h"
 #include "orvomaster/devices/tcp_exchange.h"
 #include "orvomaster/devices/v2_serial_link.h"
@@ -15,7 +16,6 @@ namespace orvo {
 namespace {
 
 using platform::vb::InStr;
-using platform::vb::InStrRev;
 using platform::vb::UCase;
 using platform::vb::Val;
 using platform::vb::Variant;
@@ -82,33 +82,35 @@ Variant AllgTolv_ReadMsg(platform::serial::SerialPort& port, std::string_view st
     platform::ui::Sleep(10);
     TolvLeseFrei = false;
     LinkWait silence;
-    const LinkWait overall;
-    std::string gathered;
+    const SteadyWait overall;
+    AnswerGatherer gathered(start_mark, end_mark);
     for (;;) {
       platform::ui::DoEvents();
       port.WaitForInput(3);
       const std::string piece = port.Input();
       if (!piece.empty()) {
         platform::ui::DoEvents();
-        gathered += piece;
         silence.Restart();
-        const int32_t end = InStrRev(gathered, end_mark);
-        const int32_t start = end > 0 ? InStrRev(gathered, start_mark, end) : 0;
-        if (start > 0 && start < end) {
-          result = platform::vb::Mid(gathered, start,
-                                     end - start + static_cast<int32_t>(end_mark.size()));
+        if (gathered.Append(piece) && gathered.StartPosition() < gathered.EndPosition()) {
+          result = gathered.Frame();
           port.SetInBufferCount(0);
           port.SetOutBufferCount(0);
           port.Input();
           TolvLeseFrei = true;
           return result;
         }
+        if (gathered.Full()) {
+          // No logger answers this much: what arrived is garbage, which no answer check takes.
+          port.Input();
+          TolvLeseFrei = true;
+          return gathered.text();
+        }
       }
       platform::ui::DoEvents();
       silence.ApplyMidnightRule();
       if (silence.TimedOut(timeout) || overall.TimedOut(LinkReadLimitSeconds())) {
         TolvLeseFrei = true;
-        return "Timeout : " + gathered + "  " + platform::vb::CStr(silence.Elapsed());
+        return "Timeout : " + gathered.text() + "  " + platform::vb::CStr(silence.Elapsed());
       }
     }
   } catch (const std::exception& error) {

@@ -22,7 +22,9 @@ platform::vb::Variant AllgTolv_SendMsg(platform::serial::SerialPort& port,
 
 // Gathers a serial answer and cuts it from the last `start_mark` before the last `end_mark`.
 // `timeout` seconds without new text, or the overall read limit, give "Timeout : ", what came,
-// two blanks and the seconds passed. Empty when a read is running already; -1 on a fault.
+// two blanks and the seconds passed; kMaxAnswerBytes without a frame end the read with what
+// came (garbage, which the answer check refuses). Empty when a read is running already; -1 on
+// a fault.
 platform::vb::Variant AllgTolv_ReadMsg(platform::serial::SerialPort& port,
                                        std::string_view start_mark, std::string_view end_mark,
                                        double timeout);

@@ -32,7 +32,13 @@ int32_t AllgV2CommBefehl(platform::serial::SerialPort& port, const Variant& addr
     return -1;
   }
   if (send_only) return 0;
-  const std::string read = platform::vb::CStr(AllgV2CommReadMsg(port, "y", "x", read_timeout, 0));
+  const Variant read_result = AllgV2CommReadMsg(port, "y", "x", read_timeout, 0);
+  // A port fault ends the read with a number: a failure, counted as a silent device's.
+  if (!read_result.IsString()) {
+    ++error_count;
+    return -2;
+  }
+  const std::string read = read_result.StringValue();
   if (platform::vb::InStr(read, "Timeout") == 0) {
     answer = read;
     return 0;

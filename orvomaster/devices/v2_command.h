@@ -14,7 +14,8 @@ namespace orvo {
 // `send_count` grows with every call, `error_count` with every failure. Results: 0 the read
 // result is in `answer` (a failed check included: the caller judges it; a time-out whose text
 // holds the address gives "OK", the device was heard); -1 the send failed; -2 time-out with
-// no trace of the device. With `send_only` the answer is not touched.
+// no trace of the device, or a port fault during the read (its text in LetzterFehler). With
+// `send_only` the answer is not touched.
 int32_t AllgV2CommBefehl(platform::serial::SerialPort& port, const platform::vb::Variant& address,
                          const platform::vb::Variant& command, const std::string& parameters,
                          double rts_on, double send_timeout, double rts_off, double read_timeout,

@@ -8,6 +8,7 @@
 
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/peer_serial_line.h"
+#include "orvomaster/devices/testing/port_closer.h"
 #include "orvomaster/foundation/state.h"
 #include "tests/peers/v2_station.h"
 
@@ -83,6 +84,16 @@ TEST_F(V2CommandTest, SilenceAndAFailedSendCountAsErrors) {
   EXPECT_EQ(Command(Variant(int32_t{123})), -1);
   EXPECT_EQ(errors_, 2);
   EXPECT_EQ(sends_, 3);
+}
+
+TEST_F(V2CommandTest, APortClosedUnderTheReadCountsAsAnError) {
+  Serve("0123");
+  station_->faults().Push(Fault::Of(FaultKind::kSilence));
+  testing::PortCloser closer(line_->port(), std::chrono::milliseconds(150));
+  EXPECT_EQ(Command(Variant(int32_t{123}), false, 2), -2);
+  EXPECT_EQ(answer_, "unchanged");
+  EXPECT_EQ(errors_, 1);
+  EXPECT_FALSE(LetzterFehler.empty());
 }
 
 }  // namespace

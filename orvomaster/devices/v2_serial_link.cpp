@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "orvomaster/devices/answer_gatherer.h"
 #include "orvomaster/devices/link_wait.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/v2_answer_check.h"
@@ -17,8 +18,6 @@ namespace {
 
 using platform::serial::SerialPort;
 using platform::vb::InStr;
-using platform::vb::InStrRev;
-using platform::vb::Mid;
 using platform::vb::Variant;
 
 const std::string kSixBlanks(6, ' ');
@@ -28,13 +27,19 @@ int32_t Milliseconds(double seconds) { return static_cast<int32_t>(std::lround(s
 // The system timer as the send loop compares it: single precision.
 float TimerSingle() { return static_cast<float>(platform::vb::Timer()); }
 
-// Takes what has arrived and drops it, until a take after a short pause brings nothing.
+// At most this many takes drop stale input before a send, as the TCP exchange drains.
+constexpr int32_t kStaleInputTakes = 20;
+
+// Takes what has arrived and drops it, until a take after a short pause brings nothing. A line
+// that keeps delivering (bus noise, a streaming device, an echo loop) is drained no longer
+// than its takes allow: the send goes out then.
 void DropStaleInput(SerialPort& port) {
   port.Input();
-  do {
+  for (int32_t takes = 0; takes < kStaleInputTakes; ++takes) {
     platform::ui::DoEvents();
     platform::ui::Sleep(1);
-  } while (!port.Input().empty());
+    if (port.Input().empty()) return;
+  }
 }
 
 // Waits until every queued byte has left the port, or the send time-out has passed (false).
@@ -111,11 +116,9 @@ Variant AllgV2CommReadMsg(SerialPort& port, std::string_view start_mark, std::st
   Variant result = -1;
   try {
     LinkWait silence;
-    const LinkWait overall;
+    const SteadyWait overall;
     platform::ui::Sleep(15);
-    std::string gathered;
-    int32_t start = 0;
-    int32_t end = 0;
+    AnswerGatherer gathered(start_mark, end_mark);
     for (;;) {
       platform::ui::DoEvents();
       port.WaitForInput(1);
@@ -123,19 +126,25 @@ Variant AllgV2CommReadMsg(SerialPort& port, std::string_view start_mark, std::st
       const std::string piece = port.Input();
       if (!piece.empty()) {
         silence.Restart();
-        gathered += piece;
-        end = InStrRev(gathered, end_mark);
-        start = end > 0 ? InStrRev(gathered, start_mark, end) : 0;
-        if (start >= 1 && end >= start) break;
+        if (gathered.Append(piece)) break;
+        if (gathered.Full()) {
+          // No device answers this much: what arrived is garbage, as an answer failing its check.
+          result = "FEHLER CRC : " + gathered.text();
+          port.Input();
+          return result;
+        }
       }
       silence.ApplyMidnightRule();
       if (silence.TimedOut(timeout) || overall.TimedOut(LinkReadLimitSeconds())) {
-        result = "FEHLER Timeout : " + gathered + "  " + platform::vb::CStr(silence.Elapsed());
+        result =
+            "FEHLER Timeout : " + gathered.text() + "  " + platform::vb::CStr(silence.Elapsed());
         port.Input();
         return result;
       }
     }
-    std::string answer = Mid(gathered, start, end - start + static_cast<int32_t>(end_mark.size()));
+    std::string answer = gathered.Frame();
+    int32_t start = gathered.StartPosition();
+    int32_t end = gathered.EndPosition();
     result = answer;
     if (read_mode == 1) return result;
     if (start_mark.size() <= 4) start = end = 0;

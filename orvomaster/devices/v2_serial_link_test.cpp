@@ -1,15 +1,23 @@
 #include "orvomaster/devices/v2_serial_link.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "orvomaster/devices/answer_gatherer.h"
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/peer_serial_line.h"
+#include "orvomaster/devices/testing/stepping_clock.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/serial/testing/recording_serial_port.h"
+#include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
+#include "tests/peers/v2_station.h"
 
 namespace orvo {
 namespace {
@@ -91,6 +99,40 @@ TEST_F(V2SerialLinkTest, SendTimeOutOnlyWhenGiven) {
   EXPECT_EQ(V2SendeStatus, "");
 }
 
+// A line that brings a byte at every take for its first `busy_takes` takes (bus noise, an echo
+// loop), counting the takes made before the first Output.
+class ChatteringPort : public RecordingSerialPort {
+ public:
+  explicit ChatteringPort(int busy_takes) : busy_takes_(busy_takes) {}
+  std::string Input() override {
+    ++takes_;
+    if (written().empty()) takes_before_output_ = takes_;
+    return takes_ <= busy_takes_ ? std::string("#") : RecordingSerialPort::Input();
+  }
+  int takes_before_output() const { return takes_before_output_; }
+
+ private:
+  int busy_takes_;
+  int takes_ = 0;
+  int takes_before_output_ = 0;
+};
+
+TEST_F(V2SerialLinkTest, StaleInputIsDrainedForAtMostTwentyTakesBeforeTheSend) {
+  ChatteringPort port(3000);
+  port.SetPortOpen(true);
+  std::string text = "y012301x";
+  EXPECT_EQ(AllgV2CommSendMsg(port, text, 0, 2, 0), 0);
+  EXPECT_EQ(port.written(), "y012301x");
+  // The first take and twenty after it.
+  EXPECT_EQ(port.takes_before_output(), 21);
+
+  // A line that falls silent ends the drain at its first empty take.
+  ChatteringPort quiet(3);
+  quiet.SetPortOpen(true);
+  EXPECT_EQ(AllgV2CommSendMsg(quiet, text, 0, 2, 0), 0);
+  EXPECT_EQ(quiet.takes_before_output(), 4);
+}
+
 TEST_F(V2SerialLinkTest, ASendWhileAnotherRunsIsRefusedUntouched) {
   V2SendeStatus = "Send";
   std::string text = "y012301x";
@@ -149,6 +191,86 @@ TEST_F(V2SerialLinkTest, PortFaultOnReadGivesTheNumberMinusOne) {
   EXPECT_TRUE(platform::vb::IsNumeric(result));
   EXPECT_EQ(platform::vb::CLng(result), -1);
   EXPECT_FALSE(LetzterFehler.empty());
+}
+
+// A Kesk module at 0042 on a pseudo-terminal; command 01 answers "45;67". Its faults make a
+// line that keeps delivering: a stream of bytes after the start of the answer, never an end.
+class V2SerialPeerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    station_ = std::make_shared<peers::V2Station>(peers::V2StationConfig{.address = "0042"});
+    station_->SetAnswer("01", {"45", "67"});
+    line_ = std::make_unique<testing::PeerSerialLine>(station_);
+    line_->port().SetPortOpen(true);
+  }
+  void TearDown() override {
+    line_.reset();
+    unsetenv("ORVO_LINK_READ_LIMIT");
+    ResetDevicesState();
+    ResetFoundationState();
+  }
+
+  static peers::Fault Stream(std::chrono::microseconds every, std::chrono::milliseconds lasting,
+                             std::string bytes = "0") {
+    peers::Fault fault = peers::Fault::Of(peers::FaultKind::kStream);
+    fault.every = every;
+    fault.pause = lasting;
+    fault.word = std::move(bytes);
+    return fault;
+  }
+  int32_t Send() {
+    std::string text = "y004201x";
+    return AllgV2CommSendMsg(line_->port(), text, 0, 2, 0);
+  }
+  std::string Read() {
+    return platform::vb::CStr(AllgV2CommReadMsg(line_->port(), "y0042", "x", 1, 0));
+  }
+  static double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  std::shared_ptr<peers::V2Station> station_;
+  std::unique_ptr<testing::PeerSerialLine> line_;
+};
+
+TEST_F(V2SerialPeerTest, ALineThatKeepsDeliveringHoldsTheSendOnlyForTheDrainsTakes) {
+  // A byte every fifth of a millisecond for 15 s: each take of the drain finds new text.
+  station_->faults().Push(Stream(std::chrono::microseconds(200), std::chrono::seconds(15)));
+  ASSERT_EQ(Send(), 0);
+  platform::ui::Sleep(100);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Send(), 0);
+  EXPECT_LT(SecondsSince(start), 5);
+  // The request went out: the module answers it after the stale bytes.
+  EXPECT_EQ(Read(), "y0042;45;67;077x");
+}
+
+TEST_F(V2SerialPeerTest, AnAnswerPastTheCapEndsAsGarbage) {
+  setenv("ORVO_LINK_READ_LIMIT", "5", 1);
+  station_->faults().Push(
+      Stream(std::chrono::milliseconds(1), std::chrono::seconds(20), std::string(2048, '0')));
+  ASSERT_EQ(Send(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  const std::string result = Read();
+  EXPECT_LT(SecondsSince(start), 4);
+  EXPECT_EQ(result.rfind("FEHLER CRC : y0042;45;67;0770000", 0), 0u) << result.substr(0, 80);
+  EXPECT_EQ(result.size(), std::string("FEHLER CRC : ").size() + kMaxAnswerBytes);
+}
+
+TEST_F(V2SerialPeerTest, TheOverallReadLimitHoldsAcrossMidnight) {
+  setenv("ORVO_LINK_READ_LIMIT", "2", 1);
+  // A byte every 20 ms for 12 s keeps the silence wait from ending.
+  station_->faults().Push(Stream(std::chrono::milliseconds(20), std::chrono::seconds(12)));
+  ASSERT_EQ(Send(), 0);
+  testing::SteppingClock clock(86399.5, 0.001);
+  const auto start = std::chrono::steady_clock::now();
+  const std::string result = Read();
+  const double seconds = SecondsSince(start);
+  EXPECT_GE(seconds, 1.9);
+  EXPECT_LT(seconds, 8);
+  EXPECT_EQ(result.rfind("FEHLER Timeout : y0042;45;67;0770", 0), 0u) << result;
+  // The read started before midnight and ended after it.
+  EXPECT_LT(platform::vb::Timer(), 86399);
 }
 
 }  // namespace

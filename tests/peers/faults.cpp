@@ -30,6 +30,13 @@ void Deliver(const Fault& fault, std::string_view request, const std::string& an
     case FaultKind::kDrop:
       sink.Drop();
       return;
+    case FaultKind::kStream: {
+      size_t end_mark = answer.rfind('x');
+      sink.Send(delay, answer.substr(0, end_mark == std::string::npos ? answer.size() : end_mark));
+      auto every = fault.every.count() > 0 ? fault.every : std::chrono::microseconds(500);
+      sink.Stream(delay, every, fault.word.empty() ? "0" : fault.word, fault.pause);
+      return;
+    }
     case FaultKind::kPieces: {
       size_t parts = static_cast<size_t>(std::max(1, fault.pieces));
       size_t size = (answer.size() + parts - 1) / parts;

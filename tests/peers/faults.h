@@ -14,6 +14,8 @@ enum class FaultKind {
   kNone,
   kSilence,       // no answer at all
   kPieces,        // the answer in `pieces` parts, `pause` between them
+  kStream,        // the start of the answer, then `word` (else "0") every `every` for `pause`
+                  // (0: until the next request), never an end mark: a streaming device
   kJunkFirst,     // noise before the answer
   kBadChecksum,   // the answer's check field is wrong
   kErrorWord,     // the device's error text `word` ("FEHLER", "TIMEOUT", "FALSCHE") instead
@@ -28,6 +30,7 @@ struct Fault {
   std::chrono::milliseconds pause{0};
   int pieces = 3;
   std::string word;
+  std::chrono::microseconds every{0};
 
   static Fault Of(FaultKind kind) {
     Fault fault;

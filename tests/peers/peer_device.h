@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -22,6 +23,16 @@ class Sink {
                        std::string bytes) = 0;
   // Ends the connection after the pieces queued before (TCP: closed; a serial line: silence).
   virtual void Drop() = 0;
+  // Sends `bytes` every `every` (below a millisecond too) from `delay` on, for `lasting` (0:
+  // until the next request or the line drops). A sink without a finer clock trickles instead.
+  virtual void Stream(std::chrono::milliseconds delay, std::chrono::microseconds every,
+                      std::string bytes, std::chrono::milliseconds lasting) {
+    (void)lasting;
+    Trickle(delay,
+            std::max(std::chrono::milliseconds(1),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(every)),
+            std::move(bytes));
+  }
 };
 
 // A simulated device on one line: it is given the bytes that arrive, in whatever pieces the

@@ -1,6 +1,8 @@
 #include "tests/peers/peer_server.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 namespace peers {
 
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 // One line to a device: a pseudo-terminal master or an accepted TCP connection, with the
@@ -34,7 +37,8 @@ struct PeerServer::Line : Sink {
   std::deque<Pending> pending;
   bool trickling = false;
   PeerClock::time_point trickle_due;
-  milliseconds trickle_every{50};
+  microseconds trickle_every{50000};
+  PeerClock::time_point trickle_until = PeerClock::time_point::max();
   std::string trickle_bytes;
 
   void Send(milliseconds delay, std::string bytes) override {
@@ -47,9 +51,22 @@ struct PeerServer::Line : Sink {
     trickling = false;
   }
   void Trickle(milliseconds delay, milliseconds every, std::string bytes) override {
+    Stream(delay, every, std::move(bytes), milliseconds(0));
+  }
+  void Stream(milliseconds delay, microseconds every, std::string bytes,
+              milliseconds lasting) override {
+    // A pace below a millisecond is kept on a busy machine only by a thread that gets a
+    // processor at once: the server's thread asks for a real-time priority where the process
+    // may have one (as root).
+    if (every < milliseconds(1)) {
+      sched_param priority{};
+      priority.sched_priority = 1;
+      pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    }
     trickling = true;
     trickle_due = now + delay;
     trickle_every = every;
+    trickle_until = lasting.count() > 0 ? now + delay + lasting : PeerClock::time_point::max();
     trickle_bytes = std::move(bytes);
   }
   void Drop() override {
@@ -71,7 +88,7 @@ struct PeerServer::Line : Sink {
   // Writes what is due; the time until the next piece is due, capped at `cap`. A piece written
   // late moves the pieces after it by as much, so that a busy machine never closes the pauses
   // a device keeps between the parts of its answer.
-  milliseconds Flush(PeerClock::time_point at, milliseconds cap) {
+  microseconds Flush(PeerClock::time_point at, microseconds cap) {
     while (!pending.empty() && pending.front().due <= at && !closed) {
       Pending piece = std::move(pending.front());
       pending.pop_front();
@@ -82,14 +99,15 @@ struct PeerServer::Line : Sink {
       }
       if (!down) Write(piece.bytes);
     }
+    if (trickling && trickle_until <= at) trickling = false;
     if (trickling && trickle_due <= at) {
       if (!down) Write(trickle_bytes);
       trickle_due = at + trickle_every;
     }
-    milliseconds wait = cap;
+    microseconds wait = cap;
     auto until = [&](PeerClock::time_point due) {
-      auto left = std::chrono::duration_cast<milliseconds>(due - at) + milliseconds(1);
-      wait = std::min(wait, std::max(left, milliseconds(0)));
+      auto left = std::chrono::duration_cast<microseconds>(due - at) + microseconds(1);
+      wait = std::min(wait, std::max(left, microseconds(0)));
     };
     if (!pending.empty()) until(pending.front().due);
     if (trickling) until(trickle_due);
@@ -140,11 +158,11 @@ void PeerServer::Stop() {
 }
 
 void PeerServer::Run() {
-  constexpr milliseconds kCap{20};
+  constexpr microseconds kCap{20000};
   std::vector<pollfd> fds;
   while (!stop_) {
     PeerClock::time_point now = PeerClock::now();
-    milliseconds wait = kCap;
+    microseconds wait = kCap;
     for (auto& line : lines_) {
       if (!line->closed) wait = std::min(wait, line->Flush(now, kCap));
     }
@@ -153,7 +171,8 @@ void PeerServer::Run() {
     for (auto& line : lines_) {
       fds.push_back({line->closed || line->down ? -1 : line->fd, POLLIN, 0});
     }
-    ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
+    const timespec timeout{0, static_cast<long>(wait.count()) * 1000};
+    ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
     now = PeerClock::now();
 
     for (size_t i = 0; i < listeners_.size(); ++i) {

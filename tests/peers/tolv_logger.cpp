@@ -91,13 +91,19 @@ int TolvLogger::ValueWidth(int file) const {
   return 10;
 }
 
+int64_t TolvLogger::Counter(int i, int64_t k, int width) const {
+  const auto first = config_.first_counters.find(i);
+  const int64_t start = first == config_.first_counters.end() ? i * 1000 : first->second;
+  return (start + k) % PowerOfTen(width);
+}
+
 std::string TolvLogger::RecordData(int file, int slot) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   int64_t k = IndexAt(file, slot);
   int width = ValueWidth(file);
   std::string data = ZeroPadded(k < 0 ? 0 : RecordTm(file, slot) - config_.time_base, 10);
   for (int i = 1; i <= config_.inputs; ++i) {
-    data += ZeroPadded(k < 0 ? 0 : (i * 1000 + k) % PowerOfTen(width), width);
+    data += ZeroPadded(k < 0 ? 0 : Counter(i, k, width), width);
   }
   return data + DecimalSum(data, 5) + " ";
 }
@@ -108,7 +114,7 @@ std::string TolvLogger::CurrentData(int file) {
   const int width = ValueWidth(file);
   std::string data = ZeroPadded(DeviceSeconds(), 10);
   for (int i = 1; i <= config_.inputs; ++i) {
-    data += ZeroPadded((i * 1000 + k) % PowerOfTen(width), width);
+    data += ZeroPadded(Counter(i, k, width), width);
   }
   return data + DecimalSum(data, 5) + " ";
 }

@@ -33,6 +33,9 @@ struct TolvLoggerConfig {
   // slot not yet written), in place of records every 900 s; its size is the ring size and the
   // current slot holds the largest Tm. Rings with gaps and clock jumps are written this way.
   std::vector<int64_t> peak_ring{};
+  // Inputs whose counter starts at another value than i * 1000 (a counter near the end of its
+  // field, past what the program's Long holds).
+  std::map<int, int64_t> first_counters{};
 };
 
 // A Tolv data logger: answers framed requests for its node with functions 1 (short slave
@@ -42,7 +45,7 @@ struct TolvLoggerConfig {
 // Requests for another node, with a wrong checksum or an unknown function get no answer.
 //
 // Counter value of input i in the record of index k (k = 0 for the first record) is
-// i * 1000 + k, cut to the field width.
+// i * 1000 + k (or its first counter + k), cut to the field width.
 class TolvLogger : public PeerDevice {
  public:
   explicit TolvLogger(TolvLoggerConfig config);
@@ -83,6 +86,8 @@ class TolvLogger : public PeerDevice {
   // Index of the newest record of `file` (-1 before the first).
   int64_t NewestIndex(int file);
   int64_t IndexAt(int file, int slot);
+  // The counter of input `i` in the record of index `k`, cut to `width` digits.
+  int64_t Counter(int i, int64_t k, int width) const;
   // The answer data for a request, or false when the logger stays silent.
   bool AnswerData(int function, int file, const std::string& data, std::string& answer);
 
