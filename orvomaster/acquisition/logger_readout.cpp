@@ -45,7 +45,8 @@ constexpr int32_t kMostFailures = 15;
 constexpr int32_t kFutureLimit = 87000;
 // Room for the record time and the values of the largest logger.
 constexpr size_t kValueSlots = 141;
-// What a value slot holds until a record read fills it: no record field reads as this.
+// What a value slot holds until a record read fills it; a slot still holding it after the read
+// was not in the answer (no logger writes the smallest Long as a counter value).
 constexpr int32_t kUnfilled = std::numeric_limits<int32_t>::min();
 // Late input after a time-out is waited out until the link has been quiet for one answer
 // time-out, and for at most this many of them.
