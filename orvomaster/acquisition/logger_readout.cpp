@@ -1,9 +1,11 @@
 #include "orvomaster/acquisition/logger_readout.h"
 
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/late_input_wait.h"
 #include "orvomaster/acquisition/logger_progress_file.h"
 #include "orvomaster/acquisition/logger_readout_rules.h"
 #include "orvomaster/acquisition/logger_record_line.h"
@@ -43,6 +45,12 @@ constexpr int32_t kMostFailures = 15;
 constexpr int32_t kFutureLimit = 87000;
 // Room for the record time and the values of the largest logger.
 constexpr size_t kValueSlots = 141;
+// What a value slot holds until a record read fills it; a slot still holding it after the read
+// was not in the answer (no logger writes the smallest Long as a counter value).
+constexpr int32_t kUnfilled = std::numeric_limits<int32_t>::min();
+// Late input after a time-out is waited out until the link has been quiet for one answer
+// time-out, and for at most this many of them.
+constexpr double kLateInputTimeOuts = 3;
 
 std::string Text(int64_t number) { return std::to_string(number); }
 
@@ -79,8 +87,17 @@ class LoggerReadout {
   bool Store(const std::string& line, Tm t, int32_t position, bool plain_range, bool range,
              Tm start_tm);
   void Book();
-  int32_t Read(int32_t position, std::vector<int32_t>& values) {
-    return Tolv_LesePosAllgemein(comm_, tcp_, tolv_, 0, position, values, kTries, false);
+  bool CountsFit(int32_t end);
+  int32_t Read(int32_t position, std::vector<int32_t>& values);
+  bool AnswerFits(int32_t position, const std::vector<int32_t>& values);
+  void Answered(int32_t position, const std::vector<int32_t>& values) {
+    answered_position_ = position;
+    answered_tm_ = values[0];
+  }
+  void WaitOutLateAnswers();
+  void Refused(const std::string& text) {
+    Line(name_ + " " + text);
+    LogSchreiben(name_ + " " + text);
   }
   void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
   TolvHSDatei& File0() { return tolv_.HS_Datei[0]; }
@@ -97,7 +114,62 @@ class LoggerReadout {
   bool confirmed_ = false;
   int32_t stored_ = 0;
   std::string day_file_;
+  // The position and record time of the last answer taken (position 0: none yet).
+  int32_t answered_position_ = 0;
+  Tm answered_tm_ = 0;
 };
+
+// One record request with every value slot cleared first, so that a slot the answer does not
+// fill cannot keep another record's value. A request that timed out on the way (the error
+// count rose) may still be answered: that answer is waited out before anything is sent again.
+int32_t LoggerReadout::Read(int32_t position, std::vector<int32_t>& values) {
+  values.assign(kValueSlots, kUnfilled);
+  const int32_t errors_before = tolv_.AnzFehler;
+  const int32_t rc = Tolv_LesePosAllgemein(comm_, tcp_, tolv_, 0, position, values, kTries, false);
+  if (tolv_.AnzFehler != errors_before) WaitOutLateAnswers();
+  return rc;
+}
+
+void LoggerReadout::WaitOutLateAnswers() {
+  WaitOutLateInput(tcp_, comm_, tolv_, tolv_.TmOutRead, kLateInputTimeOuts * tolv_.TmOutRead);
+}
+
+// Whether a record read at `position` can be taken: it holds a value for every input, and it
+// is not the record of the answer taken before at another position (a late answer to an
+// earlier request, whose own answer is then waited out). A refused answer is logged.
+bool LoggerReadout::AnswerFits(int32_t position, const std::vector<int32_t>& values) {
+  const int32_t count = tolv_.AnzEing + tolv_.AnalogEingaenge;
+  int32_t filled = 0;
+  while (filled < count && static_cast<size_t>(filled) + 1 < values.size() &&
+         values[filled + 1] != kUnfilled) {
+    ++filled;
+  }
+  if (filled < count) {
+    Refused("Satz unvollständig auf Pos " + Text(position) + " : " + Text(filled) + " von " +
+            Text(count) + " Werten");
+    return false;
+  }
+  if (answered_position_ != 0 && position != answered_position_ && values[0] != 0 &&
+      values[0] == answered_tm_) {
+    Refused("Satz auf Pos " + Text(position) + " passt nicht zur Pos : Tm = " + Text(values[0]) +
+            " wie auf Pos " + Text(answered_position_));
+    WaitOutLateAnswers();
+    return false;
+  }
+  Answered(position, values);
+  return true;
+}
+
+// Refuses memory counts with which the reading would never reach its end position: a memory
+// size below 1 or an end position outside it.
+bool LoggerReadout::CountsFit(int32_t end) {
+  if (tolv_.AnzPeak >= 1 && end >= 1 && end <= tolv_.AnzPeak) return true;
+  LetzterFehler = "Speichergröße " + Text(tolv_.AnzPeak) + " , Endpos " + Text(end);
+  LogSchreiben("Fehler Datenholen Tolv : Ungültige Speicherangaben " + name_ + " : " +
+               LetzterFehler);
+  Line("Fehler Datenholen Tolv : Ungültige Speicherangaben " + name_ + " : " + LetzterFehler);
+  return false;
+}
 
 int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool range) {
   int32_t result = -1;
@@ -120,6 +192,8 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
       if (chosen == Start::kNothingNeeded) return 0;
       if (chosen == Start::kFailed) return -1;
       end = tolv_.PeakAktSpeicherPlatz;
+    } else if (!CountsFit(end)) {
+      return -1;
     }
 
     if (!OpenRawTableRows(name_, "Tm > " + Text(File0().HS_PosLastReadTm) + " and DateiNr = 0",
@@ -155,6 +229,7 @@ LoggerReadout::Start LoggerReadout::ChooseStart(int32_t& start) {
     Line("Fehler Datenholen Tolv : Keine Slaveinfo gelesen " + name_);
     return Start::kFailed;
   }
+  if (!CountsFit(tolv_.PeakAktSpeicherPlatz)) return Start::kFailed;
   tolv_.PeakLastReadPos = File0().HS_PosLastRead;
   tolv_.PeakLastReadTm = File0().HS_PosLastReadTm;
   if (tolv_.PeakLastReadPos == tolv_.PeakAktSpeicherPlatz) {
@@ -184,6 +259,7 @@ LoggerReadout::Start LoggerReadout::ChooseStart(int32_t& start) {
     return Start::kRead;
   }
   Line("Pos gelesen " + Text(last) + " Tm = " + TimeText(last_tm));
+  Answered(last, values);
   const Tm t = values[0];
   const LoggerContinuation go_on = ContinueAfter(last, last_tm, t, tolv_.AnzPeak, oldest);
   start = go_on.start;
@@ -198,7 +274,8 @@ LoggerReadout::Start LoggerReadout::ChooseStart(int32_t& start) {
         "Fehler Pos wegen Sommer Winterzeitumstellung Pos=" + Text(last) + " Tm = " + TimeText(t);
     Line(text);
     LogSchreiben(text);
-    if (Read(start, values) == 0 && ConfirmsAfterClockChange(last_tm, values[0])) {
+    if (Read(start, values) == 0 && AnswerFits(start, values) &&
+        ConfirmsAfterClockChange(last_tm, values[0])) {
       confirmed_ = true;
     }
   }
@@ -231,8 +308,13 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
   for (bool stop = false; !stop;) {
     bool moved = false;
     int32_t moved_from = 0;
-    if (Read(i, values) != 0) {
+    bool taken = Read(i, values) == 0;
+    if (!taken) {
       Line(name_ + " Fehler lesen Pos " + Text(i));
+    } else {
+      taken = AnswerFits(i, values);
+    }
+    if (!taken) {
       if (++failures <= kMostFailures) continue;
       LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(i) +
                    " , Datenholen wird beendet");

@@ -17,6 +17,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/vb/convert.h"
 #include "tests/peers/faults.h"
+#include "tests/peers/tolv_frame.h"
 
 namespace orvo {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using Rows = std::vector<std::string>;
 using Positions = std::vector<int>;
 using testing::kFirstRecordTm;
+using namespace std::chrono_literals;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(),
@@ -336,6 +338,104 @@ TEST_F(LoggerReadoutTest, ARangeReadStoresOlderRecordsAgainAndBooksNothing) {
             std::string::npos);
   EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(11) + "|12"});
   EXPECT_EQ(Progress("PeakLastReadPosASCII"), "12");
+}
+
+// The record of `slot` as the logger sends it, cut to its first `values` values (with the
+// record's own check sum).
+std::string ShortRecord(peers::TolvLogger& logger, int slot, int values) {
+  const std::string data = logger.RecordData(0, slot).substr(0, 10 + 10 * values);
+  return data + peers::DecimalSum(data, 5) + " ";
+}
+
+TEST_F(LoggerReadoutTest, AnAnswerWithFewerValuesThanInputsIsRefusedAndAskedAgain) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(8);
+  // The first answer for position 5 holds three of the eight values.
+  const int32_t stored = b.Run(0, [&] {
+    for (int k = 0; k < 4; ++k) b.logger->faults().Push(peers::Fault{});
+    b.logger->faults().Push({peers::FaultKind::kErrorWord, 0ms, 0, ShortRecord(*b.logger, 5, 3)});
+  });
+  EXPECT_EQ(stored, 8);
+  EXPECT_EQ(b.Requests(), Range(1, 5) + Range(5, 8));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 7));  // no value of record 4 taken from record 3
+  EXPECT_TRUE(HasLine(b.lines.lines, "T12 Satz unvollständig auf Pos 5 : 3 von 8 Werten"));
+  // The daily log keeps the system's code page.
+  EXPECT_NE(FileText("DB005/LOG005/240701ed.log").find("T12 Satz unvollst\xe4ndig auf Pos 5"),
+            std::string::npos);
+}
+
+TEST_F(LoggerReadoutTest, MemoryCountsTheReadingCouldNotEndWithAreRefusedBeforeAnyRead) {
+  struct Case {
+    const char* name;
+    int32_t memory_size;  // AnzPeak after the slave information
+    int32_t current;      // PeakAktSpeicherPlatz (0: as read)
+    int32_t first;        // range mode from `first` to `last` when >= 0
+    int32_t last;
+  };
+  const Case cases[] = {
+      {"no memory size", 0, 0, -1, -1},
+      {"a negative memory size", -4, 0, -1, -1},
+      {"the current position past the memory size", 24, 30, -1, -1},
+      {"a range ending past the memory size", 24, 0, 3, 30},
+      {"a range ending at position 0", 24, 0, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(12);
+    // A read limit keeps a reading that never reaches its end from running for ever.
+    const int32_t result = b.Run(
+        5,
+        [&] {
+          b.record.AnzPeak = c.memory_size;
+          if (c.current != 0) b.record.PeakAktSpeicherPlatz = c.current;
+        },
+        c.first, c.last, c.first >= 0);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(b.Requests(), Positions{});
+    EXPECT_EQ(b.Rows(), Rows{});
+    EXPECT_TRUE(HasLine(b.lines.lines, "Fehler Datenholen Tolv : Ungültige Speicherangaben T12"));
+  }
+}
+
+// Request delays in which every third of `requests` is `late`.
+std::vector<std::chrono::milliseconds> EveryThirdLate(int requests,
+                                                      std::chrono::milliseconds late) {
+  std::vector<std::chrono::milliseconds> delays;
+  for (int k = 1; k <= requests; ++k) delays.push_back(k % 3 == 0 ? late : 0ms);
+  return delays;
+}
+
+// Answers that come after the read time-out of 1 s: each is waited out, so that no request
+// takes the answer of an earlier one, and a position is never passed before its own record is
+// stored. A second run finds nothing left to read.
+TEST_F(LoggerReadoutTest, LateAnswersAreNeitherLostNorStoredUnderAnotherPosition) {
+  struct Case {
+    const char* name;
+    int records;
+    std::vector<std::chrono::milliseconds> delays;  // per request of the readout, 0: on time
+  };
+  const Case cases[] = {
+      {"four answers in a row 1.0 to 1.3 s late", 10, {0ms, 0ms, 1000ms, 1100ms, 1200ms, 1300ms}},
+      {"every third answer 1.2 s late", 9, EveryThirdLate(18, 1200ms)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(c.records);
+    const int32_t first = b.Run(0, [&] {
+      for (const std::chrono::milliseconds delay : c.delays) {
+        b.logger->faults().Push(delay.count() == 0
+                                    ? peers::Fault{}
+                                    : peers::Fault{peers::FaultKind::kLate, delay, 0, {}});
+      }
+    });
+    EXPECT_GE(first, 0);
+    b.logger->faults().Clear();
+    EXPECT_GE(b.Run(), 0);
+    EXPECT_EQ(b.Rows(), b.RecordRows(0, c.records - 1));
+    EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(c.records - 1) + "|" + std::to_string(c.records)});
+  }
 }
 
 TEST_F(LoggerReadoutTest, WithoutSlaveInformationNothingIsAsked) {

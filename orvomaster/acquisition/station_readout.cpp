@@ -78,6 +78,7 @@ class StationReadout {
 
   FileEnd ReadFile(int32_t i, bool given_start, int32_t given_position);
   bool ChooseStart(int32_t i, int32_t& start);
+  bool CountsFit(const TolvHSDatei& file);
   LoopEnd ReadLoop(int32_t i, const std::string& hs, int32_t start, int32_t& position);
   void Book(int32_t i);
   void WriteProgress();
@@ -166,9 +167,10 @@ StationReadout::FileEnd StationReadout::ReadFile(int32_t i, bool given_start,
     CloseRecordset();
     return FileEnd::kEndCall;
   }
-  if (!opened) {
+  if (!opened || !CountsFit(file)) {
     // Nothing could be stored: the file ends as after a failed request.
     --counter_;
+    CloseRecordset();
     return FileEnd::kNext;
   }
   Line("Starte lesen DateiNr " + Text(i) + "  " + file.HS_DName + " [HsNr " + Text(file.HS_Nr) +
@@ -186,6 +188,19 @@ StationReadout::FileEnd StationReadout::ReadFile(int32_t i, bool given_start,
   return CancelAsked() ? FileEnd::kLeave : FileEnd::kNext;
 }
 
+// Refuses a record count or newest position with which the reading of `file` would never
+// reach its end: a count below 1, or a newest position outside 1 to the count.
+bool StationReadout::CountsFit(const TolvHSDatei& file) {
+  if (file.HS_AnzDaten >= 1 && file.HS_PosBis >= 1 && file.HS_PosBis <= file.HS_AnzDaten) {
+    return true;
+  }
+  LetzterFehler = "FEHLER HS_PosBis = " + Text(file.HS_PosBis) +
+                  " ausserhalb HS_AnzDaten = " + Text(file.HS_AnzDaten) + " " + file.HS_DName;
+  LogSchreiben("Fehler Quelm_DatenholenAlleDateienAusHS " + name_ + " " + LetzterFehler);
+  Line("Fehler : " + LetzterFehler);
+  return false;
+}
+
 bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
   TolvHSDatei& file = station_.HS_Datei[i];
   if (file.HS_PosLastRead == file.HS_PosBis) {
@@ -201,25 +216,27 @@ bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
     }
     if (p == 0) {
       start = file.HS_PosVon;
-    } else {
-      file.HS_PosLastRead = p;
-      start = p;
+      return true;
     }
-    return true;
+    // The newest stored row's position is checked as any last stored position: when the ring
+    // has turned over since, it holds a newer record and the whole file is read again.
+    file.HS_PosLastRead = p;
   }
   Line("Prüfe Pos " + Text(file.HS_PosLastRead));
   std::string reply;
   int32_t t = 0;
   const int32_t rc = Read(i, file.HS_PosLastRead, reply, t);
   if (rc == 0) {
-    if (t == file.HS_PosLastReadTm) {
+    // The time the record was booked under: the station time plus the clock difference.
+    const int64_t booked = static_cast<int64_t>(t) + station_.TimeDiff;
+    if (booked == file.HS_PosLastReadTm) {
       confirmed_ = true;
       Line(name_ + "Pos Ok" + Text(file.HS_PosLastRead));
       start = file.HS_PosLastRead + 1 > file.HS_AnzDaten ? 1 : file.HS_PosLastRead + 1;
     } else {
       confirmed_ = false;
       Line(name_ + "Pos Tm nicht Ok" + Text(file.HS_PosLastRead) + "  " + TimeText(t));
-      const bool overwritten = t > file.HS_PosLastReadTm || t < kTwoDaysAfterEpoch;
+      const bool overwritten = booked > file.HS_PosLastReadTm || t < kTwoDaysAfterEpoch;
       start = overwritten ? file.HS_PosVon : file.HS_PosLastRead;
     }
     return true;
@@ -250,7 +267,8 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
   int32_t misses = 0;
   int32_t passes = 0;
   int32_t day = 0;
-  const bool unchecked = name_ == "Z4651" && i == 2;
+  // Station "Z4651" keeps file 2 in its own clock: stored without the clock difference.
+  const bool own_clock = name_ == "Z4651" && i == 2;
   position = start;
   for (bool stop = false; !stop;) {
     platform::ui::DoEvents();
@@ -273,9 +291,9 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
           day = vb::Day(date);
         }
         LetzterFehler.clear();
-        const int32_t stored = ADO_RohdatensatzSpeichern(
-            recordset_, station_, reply, i, unchecked ? 0 : station_.TimeDiff, unchecked, true,
-            RawLineKind::kStationTime);
+        const int32_t stored = ADO_RohdatensatzSpeichern(recordset_, station_, reply, i,
+                                                         own_clock ? 0 : station_.TimeDiff, false,
+                                                         true, RawLineKind::kStationTime);
         if (stored == -3) {
           // The row was not written: the file ends here, its last stored record stays the
           // last one booked, and the next readout asks this record again.

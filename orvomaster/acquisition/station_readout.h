@@ -25,6 +25,11 @@ namespace orvo {
 //    when the start had to be guessed and failed.
 //  - `file_selection` -1 for all files, else one file index; `start_position` -1 for the
 //    automatic start, else the position a selected file is read from (rounded).
+// The last stored position of a file (also the newest stored row's, which a station of type
+// "Quelm" always starts from) is checked by reading it: when it holds a newer record than the
+// one booked, the ring has turned over and the file is read from its oldest position. A file
+// whose newest position lies outside 1 to its record count is refused before any record read
+// (an error line), and counts as a file ended by a failed request.
 // Result: 0 every file read or skipped; minus the number of files ended by a failed request
 // or a record that could not be stored; -1 when a file with a record count of 0 is met or an
 // error was trapped (no progress keys then). AbbruchAlle "Abbrechen" or "AbbrechenAlle" ends

@@ -293,6 +293,87 @@ TEST_F(StationReadoutTest, TypeQuelmRestartsEveryFileFromTheRawTable) {
   EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));
 }
 
+TEST_F(StationReadoutTest, TypeQuelmReadsARingThatTurnedOverFromItsOldest) {
+  b_.station().IERTyp = "Quelm";
+  ASSERT_EQ(InfoAndReadout(), 0);
+  Rows expected = b_.Rows(2);
+  ASSERT_EQ(expected.size(), 5u);
+  // Every position of the ring of 20 faults has been written again since.
+  b_.Add(3, 22);
+  ASSERT_EQ(InfoAndReadout(), 0);
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007Pos Tm nicht Ok5  "));
+  const Rows ring = b_.RingRows(2, 3);
+  expected.insert(expected.end(), ring.begin(), ring.end());
+  EXPECT_EQ(b_.Rows(2), expected);
+  EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));
+
+  // Two records more: the newest stored row is confirmed and reading goes on behind it.
+  b_.Add(3, 2);
+  ASSERT_EQ(InfoAndReadout(), 0);
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007Pos Ok7"));
+  EXPECT_EQ(b_.NewRecordRequests(), (Rows{"y0007r0;3;7;;x", "y0007r0;3;8;;x", "y0007r0;3;9;;x"}));
+  expected.push_back(b_.Row(2, 3, 8));
+  expected.push_back(b_.Row(2, 3, 9));
+  EXPECT_EQ(b_.Rows(2), expected);
+}
+
+// Station "Z4651" keeps its switching file in its own clock; a readout cut off in that file and
+// started again from what MinMaxTm booked stores each record once.
+TEST_F(StationReadoutTest, StationZ4651StoresItsFile2OnceAfterAnInterruptedRun) {
+  b_.station().iername = "Z4651";
+  testing::CreateRawTable("Z4651", 8, false);
+  ASSERT_EQ(InfoAndReadout(), 0);
+  ASSERT_EQ(b_.Rows(2).size(), 5u);
+  const TolvHSDatei booked = b_.station().HS_Datei[2];
+
+  // Four records more; the check read and three records are answered, then the link is lost.
+  b_.Add(3, 4);
+  ASSERT_EQ(b_.ReadInfo(), 2);
+  for (int k = 0; k < 4; ++k) b_.peer.station().faults().Push(peers::Fault{});
+  b_.peer.station().faults().SetAlways(peers::Fault::Of(peers::FaultKind::kSilence));
+  EXPECT_EQ(b_.Readout(), -1);
+  EXPECT_EQ(b_.Rows(2).size(), 8u);
+
+  // A new start of the program knows only what MinMaxTm booked.
+  b_.peer.station().faults().SetAlways(peers::Fault{});
+  b_.station().HS_Datei[2].HS_PosLastRead = booked.HS_PosLastRead;
+  b_.station().HS_Datei[2].HS_PosLastReadTm = booked.HS_PosLastReadTm;
+  ASSERT_EQ(InfoAndReadout(), 0);
+  EXPECT_EQ(b_.Rows(2), b_.RingRows(2, 3));
+}
+
+TEST_F(StationReadoutTest, ANewestPositionOutsideTheRecordCountIsRefusedBeforeAnyRead) {
+  struct Case {
+    const char* name;
+    int32_t newest;  // HS_PosBis
+    int32_t count;   // HS_AnzDaten
+  };
+  const Case cases[] = {
+      {"past the count", 25, 20},
+      {"below 1", -2, 20},
+      {"a negative count", 5, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rohdaten.Execute("DELETE FROM Z0007");
+    rohdaten.Execute("DELETE FROM MinMaxTm");
+    for (TolvHSDatei& h : b_.station().HS_Datei) h.HS_PosLastRead = h.HS_PosLastReadTm = 0;
+    ASSERT_EQ(b_.ReadInfo(), 2);
+    b_.station().HS_Datei[2].HS_PosBis = c.newest;
+    b_.station().HS_Datei[2].HS_AnzDaten = c.count;
+    b_.lines.lines.clear();
+    b_.NewRecordRequests();
+    // A read limit ends a reading that would never reach its end.
+    EXPECT_EQ(b_.Readout(40), -1);
+    EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));  // the other file is read as ever
+    EXPECT_EQ(b_.Rows(2), Rows{});
+    EXPECT_EQ(b_.NewRecordRequests().size(), 10u);
+    EXPECT_TRUE(
+        HasLine(b_.lines.lines, "Fehler : FEHLER HS_PosBis = " + std::to_string(c.newest) +
+                                    " ausserhalb HS_AnzDaten = " + std::to_string(c.count)));
+  }
+}
+
 // A station of Mandant 5000 whose counters and minute data answer: the minute data are read
 // and booked under place 3, the free places between are skipped.
 TEST(StationReadoutMinuteData, MinuteDataAreReadAndBookedUnderTheirPlace) {

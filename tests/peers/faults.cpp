@@ -14,6 +14,11 @@ void FaultPlan::SetAlways(Fault fault) {
   always_ = std::move(fault);
 }
 
+void FaultPlan::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  next_.clear();
+}
+
 Fault FaultPlan::Take() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (next_.empty()) return always_;
@@ -49,6 +54,9 @@ void Deliver(const Fault& fault, std::string_view request, const std::string& an
     }
     case FaultKind::kJunkFirst:
       sink.Send(delay, "\x01#~W\xff" + answer);
+      return;
+    case FaultKind::kLate:
+      sink.Send(fault.pause, answer);
       return;
     case FaultKind::kEcho:
       sink.Send(std::chrono::milliseconds(0), std::string(request));

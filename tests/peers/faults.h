@@ -23,6 +23,7 @@ enum class FaultKind {
   kOtherAddress,  // the answer names another address (or, for a record, another slot)
   kDrop,          // the connection is dropped instead of answering
   kTrickle,       // the start of the answer, then one byte every `pause`, never an end mark
+  kLate,          // the whole answer `pause` after the request, in place of the usual delay
 };
 
 struct Fault {
@@ -44,6 +45,8 @@ class FaultPlan {
  public:
   void Push(Fault fault);
   void SetAlways(Fault fault);
+  // Forgets the faults queued for coming requests.
+  void Clear();
   // The fault for the request now answered.
   Fault Take();
 

@@ -214,6 +214,13 @@ TEST_F(TolvLoggerTest, InjectsTheFaultOfEachRequest) {
   std::string after = Exchange(request);   // a new request ends the trickle
   EXPECT_EQ(after.substr(after.size() - good.size()), good);
 
+  // A late answer misses a short wait and is still on the line before the next answer.
+  logger_->faults().Push({FaultKind::kLate, 400ms, 0, {}});
+  EXPECT_EQ(Exchange(request, 150ms), "");
+  std::string both = Exchange(request);
+  if (both.size() == good.size()) both += Gather(1s);
+  EXPECT_EQ(both, good + good);
+
   logger_->faults().Push(Fault::Of(FaultKind::kDrop));
   EXPECT_EQ(Exchange(request, 1s), "");
   EXPECT_EQ(sock_.State(), Winsock::sckClosing);
