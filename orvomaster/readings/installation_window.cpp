@@ -40,10 +40,9 @@ int32_t ReadingTmOfInstallation(int32_t local) {
 
 int32_t InstallationReadingTm(int32_t lznr) {
   vb::Variant einbau, ausbau, einbau_stand, ausbau_stand;
-  if (ADO_ZaehlerPlatzZuOrdnungLaden(adobasis, lznr, einbau, ausbau, einbau_stand,
-                                     ausbau_stand) != 0) {
-    return 0;
-  }
+  const int16_t place =
+      ADO_ZaehlerPlatzZuOrdnungLaden(adobasis, lznr, einbau, ausbau, einbau_stand, ausbau_stand);
+  if (place != 0) return 0;
   if (einbau.IsEmpty() || !vb::IsDate(einbau)) return 0;
   return ReadingTmOfInstallation(DateToTm(einbau));
 }

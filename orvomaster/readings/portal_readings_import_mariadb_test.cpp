@@ -84,9 +84,10 @@ TEST_F(PortalReadingsMariaDbTest, PortalStyleTable) {
 // A raw row with the overflow mark is left out on the server as well; a newest reading that
 // cannot be read skips the meter with a log line, nothing is sent again.
 TEST_F(PortalReadingsMariaDbTest, OverflowMarkAndAnUnreadableNewestReading) {
-  b_->Raw({"INSERT INTO Z12 (TM, MEZ, DateiNr, E001, Databox_ID) VALUES (12700, 1, 0, "
-           "2147483647, 0)",
-           "INSERT INTO Z12 (TM, MEZ, DateiNr, E001, Databox_ID) VALUES (13600, 1, 0, 1240, 0)"});
+  b_->Raw(
+      {"INSERT INTO Z12 (TM, MEZ, DateiNr, E001, Databox_ID) VALUES (12700, 1, 0, "
+       "2147483647, 0)",
+       "INSERT INTO Z12 (TM, MEZ, DateiNr, E001, Databox_ID) VALUES (13600, 1, 0, 1240, 0)"});
   auto import = [&] {
     return LumioZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, adoExport, b_->record,
                                                               b_->log_grid, 1, 0, 0, b_->label);
@@ -209,9 +210,8 @@ TEST_F(PortalReadingsMariaDbTest, InstalledAfterTheFirstRawRowInWinterAndSummer)
     const char* t0;      // raw Tm of the first row, as a date text
     const char* einbau;  // installation, local time: one hour after T0 in standard time
   };
-  for (const Season& season :
-       {Season{"10.01.2026 00:00:00", "10.01.2026 01:00"},
-        Season{"15.07.2026 00:00:00", "15.07.2026 02:00"}}) {
+  for (const Season& season : {Season{"10.01.2026 00:00:00", "10.01.2026 01:00"},
+                               Season{"15.07.2026 00:00:00", "15.07.2026 02:00"}}) {
     SCOPED_TRACE(season.t0);
     const int32_t t0 = ReadingsBasis::At(season.t0);
     b_->Basis({"DELETE FROM tbZaehlerPlatzZuOrdnung",
@@ -223,13 +223,13 @@ TEST_F(PortalReadingsMariaDbTest, InstalledAfterTheFirstRawRowInWinterAndSummer)
       b_->Raw({"INSERT INTO Z12 (TM, MEZ, DateiNr, E001, Databox_ID) VALUES (" +
                std::to_string(t0 + 900 * k) + ", 2, 0, 3, 0)"});
     }
-    EXPECT_EQ(LumioZaehlerstaendeAusRohdatenImportierenEingangV2(
-                  rohdaten, adoExport, b_->record, b_->log_grid, 1, 0, 0, b_->label),
+    EXPECT_EQ(LumioZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, adoExport, b_->record,
+                                                                 b_->log_grid, 1, 0, 0, b_->label),
               4)
         << LetzterFehler;
-    EXPECT_EQ(RawRows(adoExport,
-                      "SELECT COUNT(*), MIN(tm), MAX(value) FROM lumio_meter_readings_005"),
-              Rows{"4|" + std::to_string(t0 + 900 * 5 - 3600) + "|12"});
+    EXPECT_EQ(
+        RawRows(adoExport, "SELECT COUNT(*), MIN(tm), MAX(value) FROM lumio_meter_readings_005"),
+        Rows{"4|" + std::to_string(t0 + 900 * 5 - 3600) + "|12"});
   }
 }
 

@@ -119,7 +119,8 @@ TEST_F(PortalReadingsImportTest, M20IndicesGoWithTheirBatch) {
   const int32_t second_batch = 10000 + 900 * 1000 - 3600;
   ReadingsBasis::Portal(
       {"CREATE TRIGGER cut BEFORE INSERT ON lumio_meter_readings_005 WHEN NEW.index_id = 1 AND "
-       "NEW.tm >= " + std::to_string(second_batch) + " BEGIN SELECT RAISE(ABORT, 'weg'); END"});
+       "NEW.tm >= " +
+       std::to_string(second_batch) + " BEGIN SELECT RAISE(ABORT, 'weg'); END"});
   const std::string per_index =
       "SELECT index_id, COUNT(*), COUNT(DISTINCT tm), MAX(tm) FROM lumio_meter_readings_005 "
       "GROUP BY index_id ORDER BY index_id";

@@ -48,8 +48,8 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV3(db::Connection& source,
       // The meter number stands in only for an input the portal does not know, never for one
       // whose portal meter could not be looked up.
       LogSchreiben("ZaehlerstaendeAusRohdatenImportierenEingangV3 " + record.iername + " Eing. " +
-                   std::to_string(input) + " meter_id nicht lesbar, Zähler übersprungen: " +
-                   LetzterFehler);
+                   std::to_string(input) +
+                   " meter_id nicht lesbar, Zähler übersprungen: " + LetzterFehler);
       return -1;
     }
     if (meter == 0) {

@@ -218,8 +218,8 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
           ScreenLogZeile(logGrid, record.iername + eingText + " starte tbl Rohdaten lesen ab " +
                                       TmToText(start));
           const int32_t rows = vb::CLng(RB6_WerteAus_tbTolv(rohdaten, record, i, offset,
-                                                            static_cast<uint8_t>(dateiNr),
-                                                            workGrid, vb::Variant(start)));
+                                                            static_cast<uint8_t>(dateiNr), workGrid,
+                                                            vb::Variant(start)));
           if (rows > 0) {
             ScreenLogZeile(logGrid, record.iername + eingText +
                                         " tbl Rohdaten gelesen : " + std::to_string(rows));

@@ -142,8 +142,9 @@ TEST_F(ReadingsEntryTest, ASecondEntryContinuesTheCounterFile) {
 // A readings-table step that fails (a refused insert) is shown, put in the log grid and
 // logged, as the counter-file and portal steps report theirs.
 TEST_F(ReadingsEntryTest, AFailedReadingsTableStepIsReported) {
-  ReadingsBasis::Readings({"CREATE TRIGGER refuse BEFORE INSERT ON zaehlerstaende "
-                           "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+  ReadingsBasis::Readings(
+      {"CREATE TRIGGER refuse BEFORE INSERT ON zaehlerstaende "
+       "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
   Variant tm_von(int32_t{0});
   EXPECT_TRUE(Run(tm_von).IsEmpty());
   EXPECT_TRUE(Logged("Fehler T7 Eing. 1 Schreiben in Tabelle Zählerstände. rc=-4  gesperrt"));

@@ -18,8 +18,8 @@ class FlexGrid;
 // Frame18, the main window's readings-database panel ("Tabelle Zählestände"): Frame15 holds the
 // settings and the connect button of the readings database (ado_ZStaende), the switch
 // chkImportZStand, the M-Bus transfer button and the import of the selected collector's raw
-// data into the readings database with its cancel button; below it the operator's SQL list, the meter
-// list of the selected collector, the copy to the clipboard and the deletes of the listed
+// data into the readings database with its cancel button; below it the operator's SQL list, the
+// meter list of the selected collector, the copy to the clipboard and the deletes of the listed
 // meters' readings after or before a date, with the list in MSFlexGrid10 of Frame19. The window
 // that hosts the panel hands in its status label, import frame and collector grid.
 namespace orvo {

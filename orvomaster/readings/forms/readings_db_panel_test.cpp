@@ -135,9 +135,9 @@ TEST_F(ReadingsDbPanelTest, ImportFromRawDataAndItsCancelInFrame15) {
   for (int32_t r = 1; r < grid1.Rows(); ++r) {
     if (!grid1.TextMatrix(r, 1).empty()) zeilen.push_back(grid1.TextMatrix(r, 1));
   }
-  EXPECT_EQ(zeilen, (std::vector<std::string>{"Abgebrochen bei Eingang 1 eintragen ",
-                                              "FEHLER Eingang 1 eintragen rc=-1",
-                                              "Eingang 1 eintragen "}));
+  EXPECT_EQ(zeilen,
+            (std::vector<std::string>{"Abgebrochen bei Eingang 1 eintragen ",
+                                      "FEHLER Eingang 1 eintragen rc=-1", "Eingang 1 eintragen "}));
   EXPECT_EQ(lbstatus_.text().toStdString(), "Fertig");
   EXPECT_FALSE(panel_.cmdImortInZaehlerstaende->isHidden());
   EXPECT_TRUE(panel_.cmdRBEintragenAbbrechen->isHidden());
