@@ -30,9 +30,12 @@ std::string RawWalkQuery(const std::string& table, const std::vector<std::string
   const std::string t = CheckedRawTable(table, engine_type);
   std::string list;
   for (const std::string& column : columns) list += ", " + t + "." + column;
+  // A row whose input column holds the overflow mark carries no value: it is left out, as the
+  // counter files leave it out; a Null row is still walked and repeats the running reading.
+  const std::string first = t + "." + columns.front();
   return " SELECT   " + t + ".DT, " + t + ".TM" + list + " from " + t + " where (((" + t +
          ".Tm) > ?) And (" + t + ".DateiNr = ?) " + (until ? " AND (" + t + ".Tm <= ?)" : "") +
-         ") ORDER BY " + t + ".TM";
+         " AND (" + first + " IS NULL OR " + first + " <> 2147483647)) ORDER BY " + t + ".TM";
 }
 
 }  // namespace orvo

@@ -24,7 +24,8 @@ std::string RawSeriesQuery(const std::string& table, const std::string& column,
 
 // The raw rows that the readings importers walk: DT, TM and the columns, newer than the
 // first bound Tm, of the memory file bound second, and with `until` also not later than a
-// third bound Tm; oldest first.
+// third bound Tm; oldest first. Rows whose first column holds the overflow mark 2147483647
+// are left out; rows where it is Null are not.
 std::string RawWalkQuery(const std::string& table, const std::vector<std::string>& columns,
                          bool until, int16_t engine_type);
 

@@ -23,6 +23,12 @@ int32_t RB6_EingangSchreiben(TolvTyp& tolv, int32_t eingang, platform::ui::FlexG
   if (rc == 0) {
     std::string ignored;
     rc = RB6_TmVonBisLesen(eing.lznr, eing.TmVon, eing.PeakLastReadTm, eing.Tarif, ignored);
+    // The next series of this input continues from the reading the file now ends with.
+    double wert = 0;
+    int32_t tm = 0;
+    if (rc == 0 && RB6_LetztenWertLesen(eing.lznr, wert, tm, eing.Tarif) == 0) {
+      eing.PeakLastReadZStand = wert;
+    }
   } else if (rc < -1) {
     LogSchreiben(tolv.iername + " Eing " + std::to_string(eingang) +
                  " Fehler beim Schreiben RB6 Datei : " + eing.Zname + "  rc=" + std::to_string(rc) +

@@ -74,8 +74,7 @@ vb::Variant ADO_RB6DateiInZaehlerstaendeImportieren(db::Connection& connection, 
       return vb::Variant(int32_t{-1});
     }
     const int32_t n = grid.Rows() - 1;
-    int32_t count = 0;
-    if (n <= 0) return vb::Variant(count);
+    if (n <= 0) return vb::Variant(int32_t{0});
     result = -4;
     ReadingInserts inserts(connection,
                            "INSERT INTO zaehlerstaende (lznr, zstand, DT, ta, tm, impulse) "
@@ -100,14 +99,14 @@ vb::Variant ADO_RB6DateiInZaehlerstaendeImportieren(db::Connection& connection, 
             inserts.Insert({vb::Variant(meter.lznr), vb::Variant(reading), vb::Variant(dt),
                             vb::Variant(ta), vb::Variant(t), vb::Variant(v)});
         if (outcome == ReadingInserts::Outcome::kRejected) return vb::Variant(result);
-        if (outcome == ReadingInserts::Outcome::kWritten) ++count;
       }
       const std::string caption = label.Caption();
       if (caption == "Abbrechen" || caption == "AbbrechenAlle" || AbbruchAlle == "AbbrechenAlle") {
         break;
       }
     }
-    return vb::Variant(count);
+    if (!inserts.Commit()) return vb::Variant(result);
+    return vb::Variant(inserts.Committed());
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     return vb::Variant(result);

@@ -2,6 +2,7 @@
 
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "orvomaster/readings/operator_presence.h"
@@ -18,7 +19,7 @@ namespace vb = platform::vb;
 
 namespace {
 
-// Deletes the rows of the key whose tm compares with `tm` by `op` ("<" or ">").
+// Deletes the rows of the key whose tm compares with `tm` by `op` ("<=" or ">").
 void DeleteReadings(db::Connection& target, const ReadingsKey& key, const char* op, int32_t tm) {
   db::Command command;
   command.SetActiveConnection(target);
@@ -30,7 +31,21 @@ void DeleteReadings(db::Connection& target, const ReadingsKey& key, const char* 
   command.Execute();
 }
 
+// The reading tm of a local installation time (see InstallationReadingTm).
+int32_t ReadingTmOfInstallation(int32_t local) {
+  return local - GetSommerzeitOffset(vb::Variant(local), 0) - 3600;
+}
+
 }  // namespace
+
+int32_t InstallationReadingTm(int32_t lznr) {
+  vb::Variant einbau, ausbau, einbau_stand, ausbau_stand;
+  const int16_t place =
+      ADO_ZaehlerPlatzZuOrdnungLaden(adobasis, lznr, einbau, ausbau, einbau_stand, ausbau_stand);
+  if (place != 0) return 0;
+  if (einbau.IsEmpty() || !vb::IsDate(einbau)) return 0;
+  return ReadingTmOfInstallation(DateToTm(einbau));
+}
 
 bool ApplyInstallationWindow(db::Connection& target, const ReadingsKey& key, int32_t& last,
                              double& reading, int32_t& removal) {
@@ -40,12 +55,13 @@ bool ApplyInstallationWindow(db::Connection& target, const ReadingsKey& key, int
                                      ausbau_stand) != 0) {
     return true;
   }
-  if (!einbau.IsEmpty() && vb::IsDate(einbau) && last < DateToTm(einbau)) {
-    last = DateToTm(einbau);
+  int32_t local = !einbau.IsEmpty() && vb::IsDate(einbau) ? DateToTm(einbau) : 0;
+  if (local != 0 && last < ReadingTmOfInstallation(local)) {
+    last = ReadingTmOfInstallation(local);
     reading = 0;
     const std::string question =
         "In der Tabelle Zählerstände sind für den Zähler " + key.zname +
-        "Daten vor dem Einbaudatum " + vb::CStr(TmToDate(last)) + " enthalten.\n" +
+        "Daten vor dem Einbaudatum " + vb::CStr(TmToDate(local)) + " enthalten.\n" +
         "Diese müssen gelöscht werden, oder Sie ändern das Einbaudatum des Zählers!\n" +
         "Sollen die Daten gelöscht werden?";
     if (KeinBedienerAnwesend()) {
@@ -53,7 +69,7 @@ bool ApplyInstallationWindow(db::Connection& target, const ReadingsKey& key, int
     } else if (platform::ui::MsgBox(question, platform::ui::vbYesNo) == platform::ui::vbNo) {
       return false;
     }
-    DeleteReadings(target, key, "<", last + 3600);
+    DeleteReadings(target, key, "<=", last);
   }
   if (!ausbau.IsEmpty() && vb::IsDate(ausbau)) {
     removal = DateToTm(ausbau);

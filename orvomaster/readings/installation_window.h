@@ -19,12 +19,20 @@ struct ReadingsKey {
   std::string zname;
 };
 
-// With a place assignment of the meter in the basis database: when `last` lies before the
-// installation date, `last` becomes the installation time and `reading` 0, and the rows
-// before installation + 3600 are deleted once the operator agrees (asked only when an
-// operator is present; otherwise the question is logged and the rows go). A removal date
-// sets `removal` to its Tm (else 0) and deletes the rows after it. False when the operator
-// said No (nothing deleted).
+// The installation of meter `lznr` as a reading's tm (UTC: raw rows are stored in standard
+// time, and a reading's tm is the raw Tm less an hour): its installation date (local time) of
+// the place assignment in the basis database, turned into standard time as the counter files
+// do, less 3600. The first raw row after the installation is thus the first with a tm above
+// it, in the counter file, in zaehlerstaende and in the portal alike. 0 when the meter has no
+// place assignment with an installation date.
+int32_t InstallationReadingTm(int32_t lznr);
+
+// With a place assignment of the meter in the basis database: when `last` (a reading's tm)
+// lies before the installation (InstallationReadingTm), `last` becomes that tm and `reading`
+// 0, and the rows up to it are deleted once the operator agrees (asked only when an operator
+// is present; otherwise the question is logged and the rows go). A removal date sets
+// `removal` to its Tm (else 0) and deletes the rows after it. False when the operator said No
+// (nothing deleted).
 bool ApplyInstallationWindow(platform::db::Connection& target, const ReadingsKey& key,
                              int32_t& last, double& reading, int32_t& removal);
 

@@ -15,6 +15,7 @@
 #include "orvomaster/foundation/string_builder.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/meter_lookups.h"
+#include "orvomaster/readings/installation_window.h"
 #include "orvomaster/readings/portal_customer.h"
 #include "orvomaster/readings/raw_walk.h"
 #include "orvomaster/readings/reading_inserts.h"
@@ -36,14 +37,17 @@ namespace {
 // Groups per INSERT statement.
 constexpr int32_t kBatchRows = 1000;
 
-// One row of the portal readings table, as the batch holds it.
+// One row of the portal readings table, as the batch holds it, with the values of the
+// further indices 2 to 5 of an "M20/4" collector (empty otherwise).
 struct PortalRow {
   int32_t tm = 0;
   std::string value;  // the reading with a decimal point
+  std::vector<std::string> extras;
 };
 
 // Writes rows of one meter into the portal readings table: batches of VALUES groups, a
-// batch refused for a duplicate key resent row by row.
+// batch refused for a duplicate key resent row by row. A batch and the further indices of its
+// rows go in one transaction, so that a run cut short leaves none of them without the others.
 class PortalRowWriter {
  public:
   PortalRowWriter(db::Connection& target, const std::string& kunde, int32_t meter)
@@ -71,9 +75,38 @@ class PortalRowWriter {
   void Add(PortalRow row) { batch_.push_back(std::move(row)); }
   size_t Size() const { return batch_.size(); }
 
-  // Sends the batch; False when it was refused for any reason but a duplicate key.
+  // Sends the batch and its further indices and commits them; False when a statement was
+  // refused for any reason but a duplicate key, or the commit failed: then nothing of the
+  // batch stays written.
   bool Flush() {
     if (batch_.empty()) return true;
+    target_.BeginTrans();
+    int32_t added = 0;
+    const bool sent = Send(added);
+    batch_.clear();
+    if (sent) {
+      try {
+        target_.CommitTrans();
+        written_ += added;
+        return true;
+      } catch (const std::exception& error) {
+        LetzterFehler = error.what();
+      }
+    }
+    try {
+      target_.RollbackTrans();
+    } catch (const std::exception&) {
+    }
+    return false;
+  }
+
+  int32_t Written() const { return written_; }
+  const std::string& LastStatement() const { return last_; }
+
+ private:
+  // The statements of one batch inside its transaction; `added` counts the index-1 rows
+  // that were not duplicates.
+  bool Send(int32_t& added) {
     text_.Clear();
     text_.Concat(head_);
     for (size_t i = 0; i < batch_.size(); ++i) {
@@ -81,20 +114,22 @@ class PortalRowWriter {
       AppendGroup(text_, batch_[i].value, "1", batch_[i].tm);
     }
     bool duplicate = false;
-    const bool run = Run(text_.Value(), duplicate);
-    if (run && duplicate) {
+    if (!Run(text_.Value(), duplicate)) return false;
+    if (!duplicate) {
+      added = static_cast<int32_t>(batch_.size());
+    } else {
       for (const PortalRow& row : batch_) {
-        if (!Single(row.value, "1", row.tm, duplicate)) {
-          batch_.clear();
-          return false;
-        }
-        if (!duplicate) ++written_;
+        if (!Single(row.value, "1", row.tm, duplicate)) return false;
+        if (!duplicate) ++added;
       }
-    } else if (run) {
-      written_ += static_cast<int32_t>(batch_.size());
     }
-    batch_.clear();
-    return run;
+    static const char* const kIndices[] = {"2", "3", "4", "5"};
+    for (const PortalRow& row : batch_) {
+      for (size_t k = 0; k < row.extras.size() && k < 4; ++k) {
+        if (!Single(row.extras[k], kIndices[k], row.tm, duplicate)) return false;
+      }
+    }
+    return true;
   }
 
   // Runs one single-row statement; False when refused for another reason than a duplicate,
@@ -105,15 +140,7 @@ class PortalRowWriter {
     AppendGroup(single_, value, index, tm);
     return Run(single_.Value(), duplicate);
   }
-  bool Single(const std::string& value, const char* index, int32_t tm) {
-    bool duplicate = false;
-    return Single(value, index, tm, duplicate);
-  }
 
-  int32_t Written() const { return written_; }
-  const std::string& LastStatement() const { return last_; }
-
- private:
   bool Run(const std::string& sql, bool& duplicate) {
     last_ = sql;
     duplicate = false;
@@ -172,7 +199,24 @@ int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& sourc
     RunningReading running;
     std::string table;
     int32_t last = Lumio_meter_GetLetzterZStand(target, kunde, meter, running.reading, table, 1);
+    if (last < 0) {
+      // Without the newest reading the meter's whole history would be sent again.
+      const std::string text = record.iername + " Lumio Eing. " + std::to_string(input) +
+                               " letzter Zählerstand für meter_id " + std::to_string(meter) +
+                               " nicht lesbar, Zähler übersprungen: " + LetzterFehler;
+      ScreenLogZeile(log_grid, text);
+      LogSchreiben(text);
+      return -1;
+    }
     ScreenLogZeile(log_grid, "Lumio Püfe Ein- Aus-baudatum für meter_id " + std::to_string(meter));
+    // Pulses from before the installation of the input's meter are not the meter's: the
+    // portal starts with the first raw row after it, from 0, as its counter file does.
+    const int32_t lznr = record.Eing[CheckedIndex(input, kMaxEingNr)].lznr;
+    const int32_t einbau = lznr > 0 ? InstallationReadingTm(lznr) : 0;
+    if (einbau != 0 && last < einbau) {
+      last = einbau;
+      running.reading = 0;
+    }
     last += 3600;
     ScreenLogZeile(log_grid, record.iername + " Lumio Eing. " + std::to_string(input) +
                                  " Daten lesen ab " + TmToText(last) + LetzterFehler);
@@ -223,19 +267,17 @@ int32_t LumioZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& sourc
       if (tm > 0) {
         if (meter == 5422 && running.reading > 1000) running.reading -= 65536;
         if (tm > previous) {
-          writer->Add({tm, ZahlInSQLText(vb::Variant(running.reading))});
-          previous = tm;
-          ++added;
-          if (writer->Size() >= static_cast<size_t>(kBatchRows)) rejected = !writer->Flush();
-          if (m20 && !rejected) {
+          PortalRow row{tm, ZahlInSQLText(vb::Variant(running.reading)), {}};
+          if (m20) {
             const double n2 = ZahlAusText(rs.Fields(columns[1]).Value());
             const double n3 = ZahlAusText(rs.Fields(columns[2]).Value()) / 10;
             const double n4 = ZahlAusText(rs.Fields(columns[3]).Value()) / 10;
-            rejected = !writer->Single(PointText(n2), "2", tm) ||
-                       !writer->Single(PointText(n3), "3", tm) ||
-                       !writer->Single(PointText(n4), "4", tm) ||
-                       !writer->Single(PointText(n4 - n3), "5", tm);
+            row.extras = {PointText(n2), PointText(n3), PointText(n4), PointText(n4 - n3)};
           }
+          writer->Add(std::move(row));
+          previous = tm;
+          ++added;
+          if (writer->Size() >= static_cast<size_t>(kBatchRows)) rejected = !writer->Flush();
         }
       }
       if (!rejected && WalkStopRequested(label)) break;

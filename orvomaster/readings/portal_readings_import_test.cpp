@@ -83,6 +83,61 @@ TEST_F(PortalReadingsImportTest, FourMoreIndicesOfAnM20Collector) {
                             "800|5|6400|14,5"}));
 }
 
+// A raw row with the overflow mark is left out and adds nothing to the later readings; a
+// newest reading that cannot be read (a tm that is no number) skips the meter with a log line
+// instead of sending its whole history again.
+TEST_F(PortalReadingsImportTest, OverflowMarkAndAnUnreadableNewestReading) {
+  b_.RawRow(10000, 1, "5");
+  b_.RawRow(10900, 1, "2147483647");
+  b_.RawRow(11800, 1, "3");
+  EXPECT_EQ(Import(), 2);
+  EXPECT_EQ(Portal(), (Rows{"700|1|6400|5", "700|1|8200|8"}));
+
+  ReadingsBasis::Portal({"INSERT INTO lumio_meter_readings_005 VALUES (700, 1, 'x', 0)"});
+  b_.RawRow(12700, 1, "1");
+  EXPECT_EQ(Import(), -1);
+  EXPECT_EQ(Portal("WHERE tm <> 'x'"), (Rows{"700|1|6400|5", "700|1|8200|8"}));
+  EXPECT_TRUE(Logged("T7 Lumio Eing. 1 letzter Zählerstand für meter_id 700 nicht lesbar"));
+  EXPECT_NE(b_.LogText().find("letzter Zählerstand für meter_id 700 nicht lesbar"),
+            std::string::npos);
+}
+
+// The further indices of an "M20/4" collector go in the transaction of their rows' batch: when
+// a batch is refused (as when the run ends between two batches), none of its indices stay, and
+// the next run writes every index of every row exactly once.
+TEST_F(PortalReadingsImportTest, M20IndicesGoWithTheirBatch) {
+  testing::CreateRawTable("M7", 61, false);
+  ReadingsBasis::PortalMeter(3, "M7", 800, 1);
+  b_.record.iername = "M7";
+  b_.record.IERTyp = "M20/4";
+  rohdaten.BeginTrans();
+  for (int32_t k = 0; k < 1500; ++k) {
+    b_.Raw({"INSERT INTO M7 (TM, MEZ, DateiNr, E001, E021, E041, E061, Databox_ID) VALUES (" +
+            std::to_string(10000 + 900 * k) + ", 1, 0, 1, 7, 205, 350, 0)"});
+  }
+  rohdaten.CommitTrans();
+  const int32_t second_batch = 10000 + 900 * 1000 - 3600;
+  ReadingsBasis::Portal(
+      {"CREATE TRIGGER cut BEFORE INSERT ON lumio_meter_readings_005 WHEN NEW.index_id = 1 AND "
+       "NEW.tm >= " +
+       std::to_string(second_batch) + " BEGIN SELECT RAISE(ABORT, 'weg'); END"});
+  const std::string per_index =
+      "SELECT index_id, COUNT(*), COUNT(DISTINCT tm), MAX(tm) FROM lumio_meter_readings_005 "
+      "GROUP BY index_id ORDER BY index_id";
+  EXPECT_EQ(Import(), -4);
+  const std::string first = std::to_string(second_batch - 900);
+  EXPECT_EQ(RawRows(adoExport, per_index),
+            (Rows{"1|1000|1000|" + first, "2|1000|1000|" + first, "3|1000|1000|" + first,
+                  "4|1000|1000|" + first, "5|1000|1000|" + first}));
+
+  ReadingsBasis::Portal({"DROP TRIGGER cut"});
+  EXPECT_EQ(Import(), 500);
+  const std::string last = std::to_string(10000 + 900 * 1499 - 3600);
+  EXPECT_EQ(RawRows(adoExport, per_index),
+            (Rows{"1|1500|1500|" + last, "2|1500|1500|" + last, "3|1500|1500|" + last,
+                  "4|1500|1500|" + last, "5|1500|1500|" + last}));
+}
+
 // No portal meter, and a refused statement: the first ends at once, the second ends the walk
 // with -4, keeps earlier batches and appends its error lines to the log grid.
 TEST_F(PortalReadingsImportTest, NoMeterAndARefusedBatch) {

@@ -41,8 +41,17 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV3(db::Connection& source,
   try {
     const TolvEing& eing = record.Eing[CheckedIndex(input, kMaxEingNr)];
     if (!IsRawTableName(table)) vb::Raise(5, "Ungültiger Tabellenname: " + table);
+    bool failed = false;
     int32_t meter = static_cast<int32_t>(
-        vb::Val(LumioGetMeter_ID_AusDataboxUIoNr(kunde, record.iername, input)));
+        vb::Val(LumioGetMeter_ID_AusDataboxUIoNr(kunde, record.iername, input, &failed)));
+    if (failed) {
+      // The meter number stands in only for an input the portal does not know, never for one
+      // whose portal meter could not be looked up.
+      LogSchreiben("ZaehlerstaendeAusRohdatenImportierenEingangV3 " + record.iername + " Eing. " +
+                   std::to_string(input) +
+                   " meter_id nicht lesbar, Zähler übersprungen: " + LetzterFehler);
+      return -1;
+    }
     if (meter == 0) {
       meter = eing.lznr;
       if (LogSchalter[0] != 0) {
@@ -55,6 +64,12 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV3(db::Connection& source,
 
     RunningReading running;
     int32_t last = Lumio_meter_GetLetzterZStand(target, kunde, meter, running.reading, table, 1);
+    if (last < 0) {
+      LogSchreiben("ZaehlerstaendeAusRohdatenImportierenEingangV3 " + record.iername + " Eing. " +
+                   std::to_string(input) + " letzter Zählerstand für meter_id " +
+                   std::to_string(meter) + " nicht lesbar, Zähler übersprungen: " + LetzterFehler);
+      return -1;
+    }
     last += 3600;
     result = -2;
     const std::string column = ValueColumnName(input - offset);
@@ -71,7 +86,7 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV3(db::Connection& source,
     ReadingInserts inserts(target, "INSERT INTO " +
                                        QuotedRawTableName(table, EngineTypeOf(target)) +
                                        " (Meter_id, Value, Index_id, tm) VALUES (?, ?, 1, ?)");
-    const int32_t written = WalkRawRows(
+    int32_t written = WalkRawRows(
         rs, column, rules, running, label,
         record.iername +
             " Lumio Importiere in Tabelle Zaehlerstände. Eing = " + std::to_string(input),
@@ -82,6 +97,8 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV3(db::Connection& source,
           return outcome != ReadingInserts::Outcome::kRejected;
         });
     rs.Close();
+    const bool committed = inserts.Commit();
+    if (written >= 0) written = committed ? inserts.Committed() : result;
     if (written < 0) {
       LogSchreiben("Fehler ZaehlerstaendeAusRohdatenImportierenEingangV3  " + LetzterFehler);
     }

@@ -26,11 +26,7 @@ ReadingInserts::ReadingInserts(db::Connection& target, const std::string& sql)
 }
 
 ReadingInserts::~ReadingInserts() {
-  try {
-    Commit();
-  } catch (const std::exception& error) {
-    LetzterFehler = error.what();
-  }
+  Commit();
   Beschaeftigt = busy_before_;
 }
 
@@ -53,15 +49,29 @@ ReadingInserts::Outcome ReadingInserts::Insert(const std::vector<vb::Variant>& v
     LetzterFehler = error.what();
     return Outcome::kRejected;
   }
-  if (++pending_ >= kRowsPerCommit) Commit();
+  ++pending_;
+  if (pending_ >= kRowsPerCommit && !Commit()) return Outcome::kRejected;
   return Outcome::kWritten;
 }
 
-void ReadingInserts::Commit() {
-  if (!open_) return;
+bool ReadingInserts::Commit() {
+  if (!open_) return true;
   open_ = false;
+  const int32_t rows = pending_;
   pending_ = 0;
-  target_.CommitTrans();
+  try {
+    target_.CommitTrans();
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    // A server or a deferred check may refuse the commit and keep the transaction open.
+    try {
+      target_.RollbackTrans();
+    } catch (const std::exception&) {
+    }
+    return false;
+  }
+  committed_ += rows;
+  return true;
 }
 
 }  // namespace orvo

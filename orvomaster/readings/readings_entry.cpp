@@ -217,17 +217,17 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
 
           ScreenLogZeile(logGrid, record.iername + eingText + " starte tbl Rohdaten lesen ab " +
                                       TmToText(start));
-          int32_t rc = vb::CLng(RB6_WerteAus_tbTolv(rohdaten, record, i, offset,
-                                                    static_cast<uint8_t>(dateiNr), workGrid,
-                                                    vb::Variant(start)));
-          if (rc > 0) {
+          const int32_t rows = vb::CLng(RB6_WerteAus_tbTolv(rohdaten, record, i, offset,
+                                                            static_cast<uint8_t>(dateiNr), workGrid,
+                                                            vb::Variant(start)));
+          if (rows > 0) {
             ScreenLogZeile(logGrid, record.iername + eingText +
-                                        " tbl Rohdaten gelesen : " + std::to_string(rc));
+                                        " tbl Rohdaten gelesen : " + std::to_string(rows));
           }
-          if (rc > 0 && counterFiles) {
+          if (rows > 0 && counterFiles) {
             Zeige(detail, status,
                   "Bearbeite " + record.iername + eingText + " Schreibe Daten in RB6 Datei.");
-            rc = RB6_EingangSchreiben(record, i, workGrid, progress);
+            const int32_t rc = RB6_EingangSchreiben(record, i, workGrid, progress);
             if (rc == 0) {
               ScreenLogZeile(logGrid, record.iername + " RB6 Eingetragen bis " +
                                           TmToText(eing.PeakLastReadTm));
@@ -240,7 +240,7 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
               if (LogSchalter[0] != 0) LogSchreiben(text);
             }
           }
-          if (rc <= 0) {
+          if (rows <= 0) {
             const std::string last = TmToText(eing.PeakLastReadTm);
             ScreenLogZeile(logGrid, record.iername + eingText +
                                         " RB6 Keine Daten zum schreiben [ " + last + "]");
@@ -255,8 +255,16 @@ vb::Variant Tolv_ZaehlerstaendeEintragen(TolvTyp& record, platform::ui::FlexGrid
                   "Bearbeite " + record.iername + eingText +
                       " Schreibe Daten aus Rohdaten in Tabelle Zählerstände.");
             if (EngineTypeOf(ado_ZStaende) == 1) {
-              ZaehlerstaendeAusRohdatenImportierenEingangV2(rohdaten, ado_ZStaende, record, i,
-                                                            dateiNr, offset, status);
+              const int32_t rc = ZaehlerstaendeAusRohdatenImportierenEingangV2(
+                  rohdaten, ado_ZStaende, record, i, dateiNr, offset, status);
+              if (rc < -1) {
+                Zeige(detail, status,
+                      "Fehler " + record.iername + eingText +
+                          " Schreiben in Tabelle Zählerstände. rc=" + std::to_string(rc) + "  " +
+                          LetzterFehler);
+                ScreenLogZeile(logGrid, detail.Caption());
+                LogSchreiben(detail.Caption());
+              }
             }
             if (status.Caption() == "Abbrechen" || AbbruchAlle == "AbbrechenAlle") break;
           }

@@ -20,8 +20,8 @@ namespace orvo {
 //  - its raw rows go through the work grid (RB6_WerteAus_tbTolv) into its RB6 file when
 //    Speichermodell has bit 2 (PeakFirstReadTm/PeakLastReadTm then read back from the file),
 //    and into zaehlerstaende (V2) when Speichermodell has bit 4 or 16, the readings database
-//    is an engine-1 database and `zStandTabelle` is 1; a meter that cannot be loaded skips
-//    both with a log line;
+//    is an engine-1 database and `zStandTabelle` is 1 (a failure of V2 is shown, put in the
+//    log grid and logged); a meter that cannot be loaded skips both with a log line;
 //  - every input then goes to the portal (unless Mandant 2599, portal or readings database
 //    closed): into the portal-style table of ExportZaehlerStaendeTabelle when that is set and
 //    does not name Lumio (Mandant 4650 only after a marked measuring period), else into the

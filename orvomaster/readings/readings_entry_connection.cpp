@@ -7,6 +7,7 @@
 #include "orvomaster/readings/data_file_import.h"
 #include "orvomaster/readings/raw_series.h"
 #include "orvomaster/readings/readings_entry.h"
+#include "orvomaster/readings/screen_log.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/convert.h"
@@ -15,20 +16,6 @@ namespace orvo {
 namespace {
 
 using platform::vb::Variant;
-
-// The lines the entry wrote into `log` (newest on row 1), put on top of the window's grid in
-// the same order.
-void ShowLog(const platform::ui::FlexGridModel& log, platform::ui::FlexGrid* grid) {
-  if (grid == nullptr) return;
-  for (int32_t row = log.Rows() - 1; row >= 1; --row) {
-    std::string line;
-    for (int32_t col = 0; col < log.Cols(); ++col) {
-      if (col > 0) line += "\t";
-      line += log.TextMatrix(row, col);
-    }
-    grid->AddItem(line, grid->Rows() >= 1 ? std::optional<int32_t>(1) : std::nullopt);
-  }
-}
 
 }  // namespace
 
@@ -48,7 +35,7 @@ void ConnectReadingsEntry() {
                                          log, von, eing, Variant(zStandSchalter));
         tmVon = platform::vb::CLng(von);
         vonEing = platform::vb::CLng(eing);
-        ShowLog(log, protokoll);
+        ScreenLogZeigen(log, protokoll);
         return result;
       };
   ReadingsEntry.RB6_WerteAus_tbTolv = [](platform::db::Connection& rohdaten, TolvTyp& tolv,

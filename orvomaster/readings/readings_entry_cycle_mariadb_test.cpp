@@ -283,18 +283,19 @@ TEST_F(ReadingsEntryCycleTest, OneCycleEntersEachCollectorsRawRowsOnce) {
   EXPECT_EQ(FileSeries(13), file13);
   EXPECT_EQ(FileSeries(21), file21);
 
-  // Meter 13's readings start an hour after its installation, from 0; meter 21's from the
-  // first row, as it has no place assignment.
+  // Meter 13's readings start, as its counter file does, with the first raw row after its
+  // installation, from 0, in zaehlerstaende and in the portal; meter 21's from the first row,
+  // as it has no place assignment.
   const Rows stored = Joined({{"11|" + std::to_string(t0_ - 3600) + "|1000"},
                               Readings(11, 1, kTolvRows, 1000, 1),
-                              Readings(13, 9, kTolvRows, 0, 3),
+                              Readings(13, 5, kTolvRows, 0, 3),
                               Readings(21, 1, kStationRows, 0, 5)});
   EXPECT_EQ(StoredReadings(), stored);
 
   const Rows portal = Joined({{"701|" + std::to_string(t0_ - 3600) + "|1000"},
                               Readings(701, 1, kTolvRows, 1000, 1),
                               Readings(702, 1, kTolvRows, 0, 2),
-                              Readings(703, 1, kTolvRows, 0, 3),
+                              Readings(703, 5, kTolvRows, 0, 3),
                               Readings(801, 1, kStationRows, 0, 5)});
   EXPECT_EQ(PortalReadings(), portal);
   EXPECT_EQ(G9Requests(), 1);
@@ -324,7 +325,7 @@ TEST_F(ReadingsEntryCycleTest, ALaterCycleContinuesTheRunningReadings) {
   const int32_t last = kTolvRows + 2;
   EXPECT_EQ(FileSeries(11), History11() + FileLines(1, last, 1000, 1));
   EXPECT_EQ(FileSeries(13), FileLines(5, last, 0, 3));
-  EXPECT_EQ(Of(StoredReadings(), 13), Readings(13, 9, last, 0, 3));
+  EXPECT_EQ(Of(StoredReadings(), 13), Readings(13, 5, last, 0, 3));
   EXPECT_EQ(Of(PortalReadings(), 701), Joined({{"701|" + std::to_string(t0_ - 3600) + "|1000"},
                                                Readings(701, 1, last, 1000, 1)}));
   EXPECT_EQ(Of(PortalReadings(), 702), Readings(702, 1, last, 0, 2));

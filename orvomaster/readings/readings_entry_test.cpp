@@ -60,6 +60,12 @@ class ReadingsEntryTest : public ::testing::Test {
   static Rows Count(platform::db::Connection& db, const std::string& sql) {
     return RawRows(db, sql);
   }
+  bool Logged(const std::string& text) const {
+    for (int32_t r = 0; r < b_.log_grid.Rows(); ++r) {
+      if (b_.log_grid.TextMatrix(r, 1).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
   static double LastValue(int32_t lznr) {
     double value = 0;
     int32_t tm = 0;
@@ -103,12 +109,49 @@ TEST_F(ReadingsEntryTest, EachInputContinuesFromItsOwnLastReading) {
   const Rows online{"701|12|12", "702|12|24", "703|12|36"};
   EXPECT_EQ(Count(adoExport, portal), online);
   EXPECT_EQ(b_.label.Caption(), "Fertig mit einlesen");
+  EXPECT_FALSE(Logged("Keine Daten zum schreiben"));
 
   tm_von = Variant(int32_t{0});
   EXPECT_TRUE(Run(tm_von).IsEmpty());
   EXPECT_EQ(LastValue(13), 100 + 3 * kRows);
   EXPECT_EQ(Count(ado_ZStaende, readings), stored);
   EXPECT_EQ(Count(adoExport, portal), online);
+  EXPECT_TRUE(Logged("T7 Eing. 3 RB6 Keine Daten zum schreiben [ "));
+}
+
+// A second entry on the same record without a reload continues every store from where the
+// first left it: the counter file from its last reading, not from the reading the record was
+// loaded with.
+TEST_F(ReadingsEntryTest, ASecondEntryContinuesTheCounterFile) {
+  CollectorBasis::CounterFile(13, 1, t0_ - 86400, t0_ + 900 * kRows, 100);
+  b_.record.Eing[3].PeakLastReadTm = t0_ + 900 * kRows;
+  b_.record.Eing[3].PeakLastReadZStand = 100;
+  b_.record.Eing[1].lznr = 0;
+  b_.RawRow(t0_ + 900 * (kRows + 1), 1, "1", "2", "3");
+  Variant tm_von(int32_t{0});
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(LastValue(13), 103);
+  EXPECT_EQ(b_.record.Eing[3].PeakLastReadZStand, 103);
+
+  b_.RawRow(t0_ + 900 * (kRows + 2), 1, "1", "2", "3");
+  tm_von = Variant(int32_t{0});
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_EQ(LastValue(13), 106);
+}
+
+// A readings-table step that fails (a refused insert) is shown, put in the log grid and
+// logged, as the counter-file and portal steps report theirs.
+TEST_F(ReadingsEntryTest, AFailedReadingsTableStepIsReported) {
+  ReadingsBasis::Readings(
+      {"CREATE TRIGGER refuse BEFORE INSERT ON zaehlerstaende "
+       "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+  Variant tm_von(int32_t{0});
+  EXPECT_TRUE(Run(tm_von).IsEmpty());
+  EXPECT_TRUE(Logged("Fehler T7 Eing. 1 Schreiben in Tabelle Zählerstände. rc=-4  gesperrt"));
+  EXPECT_TRUE(Logged("Fehler T7 Eing. 3 Schreiben in Tabelle Zählerstände. rc=-4  gesperrt"));
+  EXPECT_NE(b_.LogText().find("Fehler T7 Eing. 1 Schreiben in Tabelle Zählerstände. rc=-4"),
+            std::string::npos);
+  EXPECT_EQ(Count(adoExport, "SELECT COUNT(*) FROM lumio_meter_readings_005"), Rows{"36"});
 }
 
 // The counter file checked is the RB6 file the run writes: when it is missing the input starts
@@ -190,6 +233,69 @@ TEST_F(ReadingsEntryTest, StationValuesOncePerEntry) {
 
   SetStationValuesReader(nullptr);
   ResetPortalState();
+}
+
+// A meter installed after the first raw row, in winter and in summer: raw rows in standard time
+// (MEZ 2) every 15 minutes from T0 with 3 pulses, one of them with the overflow mark, and the
+// meter on input 3 installed at T0 + 1 h standard time (local time one hour later in summer).
+// The counter file, zaehlerstaende and the portal all start with the first raw row after the
+// installation, each in its own time (the file local time, the others UTC: raw Tm - 3600),
+// from 0, and leave the overflow row out: they end with the same reading.
+TEST(ReadingsEntryAgreementTest, InstalledAfterTheFirstRawRowInWinterAndSummer) {
+  struct Season {
+    const char* t0;       // raw Tm of the first row, as a date text
+    const char* einbau;   // installation, local time
+    int32_t summer_hour;  // local time - standard time
+  };
+  for (const Season& season : {Season{"10.01.2026 00:00:00", "10.01.2026 01:00", 0},
+                               Season{"15.07.2026 00:00:00", "15.07.2026 02:00", 3600}}) {
+    SCOPED_TRACE(season.t0);
+    ReadingsBasis b;
+    const int32_t t0 = ReadingsBasis::At(season.t0);
+    TolvTyp& r = b.record;
+    r.Speichermodell = 6;
+    r.Eing[3].lznr = 13;
+    r.Eing[3].Tarif = 1;
+    r.Eing[3].Zname = "Z13";
+    b.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (13, 'T7', 3)",
+             std::string("INSERT INTO tbZaehlerPlatzZuOrdnung (lznr, EinbauDat) VALUES (13, '") +
+                 season.einbau + "')"});
+    ReadingsBasis::Readings({"INSERT INTO zaehler (lznr) VALUES (13)"});
+    ReadingsBasis::Portal({"INSERT INTO lumio_databoxes VALUES (1, 50, 'T7')",
+                           "INSERT INTO lumio_meters VALUES (703, 1, 3)"});
+    rohdaten.BeginTrans();
+    for (int32_t k = 1; k <= 12; ++k) {
+      b.RawRow(t0 + 900 * k, 2, "Null", "Null", k == 7 ? "2147483647" : "3");
+    }
+    rohdaten.CommitTrans();
+
+    PlainStatusLabel detail;
+    Variant tm_von(int32_t{0});
+    Variant von_eing(int32_t{3});
+    EXPECT_TRUE(Tolv_ZaehlerstaendeEintragen(r, b.grid, b.label, detail, nullptr, b.log_grid,
+                                             tm_von, von_eing, Variant(int32_t{1}))
+                    .IsEmpty());
+
+    // Rows 5 to 12 lie after the installation; row 7 carries the overflow mark.
+    const int32_t first = t0 + 900 * 5;
+    const int32_t last = t0 + 900 * 12;
+    double reading = 0;
+    int32_t tm = 0;
+    EXPECT_EQ(RB6_LetztenWertLesen(13, reading, tm, 1), 0);
+    EXPECT_EQ(reading, 21);
+    EXPECT_EQ(r.Eing[3].TmVon, first + season.summer_hour);
+    EXPECT_EQ(r.Eing[3].PeakLastReadTm, last + season.summer_hour);
+    const Rows expected{"7|" + std::to_string(first - 3600) + "|" + std::to_string(last - 3600) +
+                        "|3|21"};
+    EXPECT_EQ(RawRows(ado_ZStaende,
+                      "SELECT COUNT(*), MIN(tm), MAX(tm), MIN(zstand), MAX(zstand) "
+                      "FROM zaehlerstaende WHERE lznr = 13"),
+              expected);
+    EXPECT_EQ(RawRows(adoExport,
+                      "SELECT COUNT(*), MIN(tm), MAX(tm), MIN(value), MAX(value) "
+                      "FROM lumio_meter_readings_005 WHERE meter_id = 703"),
+              expected);
+  }
 }
 
 // The site branches of the portal step: input 9 of "Z8195" goes to the pressure-sensor meter

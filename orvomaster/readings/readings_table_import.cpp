@@ -124,7 +124,7 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& source,
                           "VALUES (?, ?, ?, ?, ?, ?)"
                         : "INSERT INTO zaehlerstaende (Meter_id, Value, Index_id, tm) "
                           "VALUES (?, ?, ?, ?)");
-    const int32_t written = WalkRawRows(
+    const int32_t walked = WalkRawRows(
         rs, column, rules, running, label,
         record.iername + " Importiere in Tabelle Zaehlerstände. Eing = " + std::to_string(input),
         [&](int32_t tm, const std::string& dt, bool& counted) {
@@ -138,7 +138,10 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& source,
           return outcome != ReadingInserts::Outcome::kRejected;
         });
     rs.Close();
-    return written;
+    const bool committed = inserts.Commit();
+    if (walked < 0) return walked;
+    if (!committed) return result;
+    return inserts.Committed();
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     return result;

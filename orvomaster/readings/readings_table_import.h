@@ -17,10 +17,12 @@ namespace orvo {
 // the value itself). A meter missing from table zaehler, a table with neither ZSTAND nor VALUE,
 // or the operator's No to deleting readings before the installation date end it with -1;
 // readings before installation and after removal are deleted first (without a question
-// when no operator is present), and rows after the removal are not read. Rows are committed
-// every 1000 rows and at every end; a row refused as a duplicate key is skipped uncounted.
-// Result: the rows written (also after a cancel); -1 an early end; -2 the raw query failed;
-// -4 a rejected statement ended the walk (LetzterFehler says why).
+// when no operator is present), the walk starts after the installation (InstallationReadingTm)
+// and rows after the removal are not read; raw rows with the overflow mark are left out. Rows
+// are committed every 1000 rows and at every end; a row refused as a duplicate key is skipped
+// uncounted. Result: the rows written and committed (also after a cancel); -1 an early end;
+// -2 the raw query failed; -4 a rejected statement ended the walk or a commit failed
+// (LetzterFehler says why).
 int32_t ZaehlerstaendeAusRohdatenImportierenEingangV2(platform::db::Connection& source,
                                                       platform::db::Connection& target,
                                                       TolvTyp& record, int32_t input,

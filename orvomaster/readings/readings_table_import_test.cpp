@@ -139,6 +139,82 @@ TEST_F(ReadingsTableImportTest, DuplicatesAreSkippedAndRejectionsEndTheWalk) {
   EXPECT_EQ(Stored(), (Rows{"11|10900|1970-01-01 03:01:40|1|5|5"}));
 }
 
+// A raw row whose value holds the overflow mark is no reading: it is neither written nor added,
+// in zaehlerstaende (V2) as in a portal-style table (V3), so later readings stay right.
+TEST_F(ReadingsTableImportTest, OverflowMarkIsLeftOut) {
+  ReadingsBasis::SetIni("005", "ExportZaehlerStaendeTabelle", "zst_export");
+  ReadingsBasis::Portal(
+      {"CREATE TABLE zst_export (Meter_id INTEGER, Value DOUBLE, Index_id INTEGER, tm INTEGER)"});
+  ReadingsBasis::PortalMeter(2, "T7", 700, 1);
+  b_.RawRow(14500, 1, "5");
+  b_.RawRow(15400, 1, "2147483647");
+  b_.RawRow(16300, 1, "Null");
+  b_.RawRow(17200, 1, "3");
+  EXPECT_EQ(V2(), 3);
+  EXPECT_EQ(RawRows(ado_ZStaende, "SELECT tm, zstand FROM zaehlerstaende ORDER BY tm"),
+            (Rows{"10900|5", "12700|5", "13600|8"}));
+  EXPECT_EQ(ZaehlerstaendeAusRohdatenImportierenEingangV3(rohdaten, adoExport, b_.record, 1, 0, 0,
+                                                          b_.label),
+            3);
+  EXPECT_EQ(RawRows(adoExport, "SELECT tm, Value FROM zst_export ORDER BY tm"),
+            (Rows{"10900|5", "12700|5", "13600|8"}));
+}
+
+// A commit the readings database refuses at the end of the walk (a deferred key check) makes
+// the result negative, keeps none of the refused rows and leaves no transaction open.
+TEST_F(ReadingsTableImportTest, ARefusedCommitFailsTheImport) {
+  ReadingsBasis::Readings(
+      {"PRAGMA foreign_keys = ON", "CREATE TABLE meters (id INTEGER PRIMARY KEY)",
+       "DROP TABLE zaehlerstaende",
+       "CREATE TABLE zaehlerstaende (lznr INTEGER REFERENCES meters (id) DEFERRABLE INITIALLY "
+       "DEFERRED, tm INTEGER, DT TEXT, ta INTEGER, idx INTEGER, zstand DOUBLE, "
+       "impulse DOUBLE)"});
+  b_.RawRow(14500, 1, "5");
+  b_.RawRow(15400, 1, "3");
+  LetzterFehler.clear();
+  EXPECT_EQ(V2(), -4);
+  EXPECT_NE(LetzterFehler.find("FOREIGN KEY"), std::string::npos) << LetzterFehler;
+  EXPECT_TRUE(Stored().empty());
+  EXPECT_NO_THROW(ado_ZStaende.BeginTrans());
+  ado_ZStaende.RollbackTrans();
+}
+
+// V3 takes the input's meter number only when the portal has no meter on the input. A portal
+// meter lookup that fails, or a newest reading that cannot be read, skips the input with a
+// log line instead of writing under another id or sending the whole history again.
+TEST_F(ReadingsTableImportTest, PortalStyleTableSkipsAFailedLookup) {
+  ReadingsBasis::SetIni("005", "ExportZaehlerStaendeTabelle", "zst_export");
+  ReadingsBasis::Portal(
+      {"CREATE TABLE zst_export (Meter_id INTEGER, Value DOUBLE, Index_id INTEGER, tm INTEGER)",
+       "INSERT INTO zst_export VALUES (700, 5, 1, 10900)"});
+  b_.RawRow(14500, 1, "5");
+  b_.RawRow(15400, 1, "3");
+  auto v3 = [&] {
+    return ZaehlerstaendeAusRohdatenImportierenEingangV3(rohdaten, adoExport, b_.record, 1, 0, 0,
+                                                         b_.label);
+  };
+  const std::string rows = "SELECT Meter_id, tm, Value FROM zst_export ORDER BY Meter_id, tm";
+
+  ReadingsBasis::Portal({"ALTER TABLE lumio_meters RENAME TO lumio_meters_alt"});
+  EXPECT_EQ(v3(), -1);
+  EXPECT_EQ(RawRows(adoExport, rows), Rows{"700|10900|5"});
+  EXPECT_NE(b_.LogText().find("T7 Eing. 1 meter_id nicht lesbar, Zähler übersprungen"),
+            std::string::npos)
+      << b_.LogText();
+
+  ReadingsBasis::Portal({"ALTER TABLE lumio_meters_alt RENAME TO lumio_meters"});
+  ReadingsBasis::PortalMeter(2, "T7", 700, 1);
+  ReadingsBasis::Portal({"INSERT INTO zst_export VALUES (700, 0, 1, 'x')"});
+  EXPECT_EQ(v3(), -1);
+  EXPECT_EQ(RawRows(adoExport, rows), (Rows{"700|10900|5", "700|x|0"}));
+  EXPECT_NE(b_.LogText().find("letzter Zählerstand für meter_id 700 nicht lesbar"),
+            std::string::npos);
+
+  ReadingsBasis::Portal({"DELETE FROM zst_export WHERE tm = 'x'"});
+  EXPECT_EQ(v3(), 1);
+  EXPECT_EQ(RawRows(adoExport, rows), (Rows{"700|10900|5", "700|11800|8"}));
+}
+
 // The portal layout gets Meter_id, Value, Index_id and tm.
 class PortalLayoutImportTest : public ReadingsTableImportTest {
  protected:

@@ -269,6 +269,7 @@ void frmZuvereDirere::PlacePanels() {
   frame18->lbstatus = lbstatus;
   frame18->Frame6 = Frame6;
   frame18->MSFlexGrid1 = MSFlexGrid1;
+  frame18->Grid1 = Grid1;
 
   frame23 = new Frame23(Hauptflaeche, AktTolvZeile, *lbStatus_);
   frame23->hide();

@@ -24,8 +24,10 @@
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
+#include "orvomaster/readings/raw_table_buttons.h"
 #include "orvomaster/readings/readings_db_lists.h"
 #include "orvomaster/readings/readings_db_settings.h"
+#include "orvomaster/readings/screen_log.h"
 #include "platform/db/ado_enums.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
@@ -95,6 +97,15 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
   cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen->setObjectName(
       "cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen");
   cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen->setGeometry(10, zeile + 37, 200, 26);
+  cmdImortInZaehlerstaende =
+      new QPushButton(QString::fromUtf8("Import Zählerstände aus Tabelle Rohdaten :"), Frame15);
+  cmdImortInZaehlerstaende->setObjectName("cmdImortInZaehlerstaende");
+  cmdImortInZaehlerstaende->setGeometry(10, zeile + 69, 300, 26);
+  cmdRBEintragenAbbrechen = new QPushButton("Abbrechen", Frame15);
+  cmdRBEintragenAbbrechen->setObjectName("cmdRBEintragenAbbrechen");
+  cmdRBEintragenAbbrechen->setGeometry(315, zeile + 69, 100, 26);
+  cmdRBEintragenAbbrechen->hide();
+  Frame15->resize(Frame15->width(), zeile + 105);
 
   auto taste = [this](const char* name, const char* text, QRect ort) {
     auto* t = new QPushButton(QString::fromUtf8(text), this);
@@ -103,9 +114,9 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
     return t;
   };
   cmdMySQLDeleteNach =
-      taste("cmdMySQLDeleteNach", "Zaehlerstände löschen nach : ", QRect(8, 375, 220, 26));
+      taste("cmdMySQLDeleteNach", "Zaehlerstände löschen nach : ", QRect(8, 410, 220, 26));
   cmdMySQLDeleteVor =
-      taste("cmdMySQLDeleteVor", "Zaehlerstände löschen vor : ", QRect(8, 407, 220, 26));
+      taste("cmdMySQLDeleteVor", "Zaehlerstände löschen vor : ", QRect(8, 442, 220, 26));
   cmdMySQLDeleteVor->setToolTip(QString::fromUtf8(
       "Löscht aus der Tabelle Zählerstände in der MySQL alle Daten vor dem angegebenen Datum. "
       "ACHTUNG für alle Zähler in der angezeigten Liste!!! "));
@@ -113,8 +124,8 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
     Text22[i] = new QLineEdit(this);
     Text22[i]->setObjectName(QString("Text22(%1)").arg(i));
   }
-  Text22[1]->setGeometry(235, 375, 160, 26);
-  Text22[0]->setGeometry(235, 407, 160, 26);
+  Text22[1]->setGeometry(235, 410, 160, 26);
+  Text22[0]->setGeometry(235, 442, 160, 26);
 
   Text21 = new QLineEdit(
       QString::fromUtf8("Select * from Zaehler where zquelle = 'Ausgebaut'  Order by feld, stufe"),
@@ -135,6 +146,10 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
   MSFlexGrid10->setGeometry(8, 20, 484, 472);
 
   connect(cmd_MySQL_Connect, &QPushButton::clicked, this, [this] { cmd_MySQL_Connect_Click(); });
+  connect(cmdImortInZaehlerstaende, &QPushButton::clicked, this,
+          [this] { cmdImortInZaehlerstaende_Click(); });
+  connect(cmdRBEintragenAbbrechen, &QPushButton::clicked, this,
+          [this] { cmdRBEintragenAbbrechen_Click(); });
   connect(Combo8, &QComboBox::activated, this, [this] { Combo8_Click(); });
   connect(chkImportZStand, &QCheckBox::clicked, this, [this] { chkImportZStand_Click(); });
   connect(cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen, &QPushButton::clicked, this,
@@ -300,6 +315,27 @@ void Frame18::Loeschen(bool nach) {
   if (ui::MsgBox(frage, ui::vbYesNo) != ui::vbYes) return;
   Sanduhr sanduhr;
   if (!ZaehlerstaendeLoeschen(ado_ZStaende, zaehler, grenze, nach)) ui::MsgBox(LetzterFehler);
+}
+
+void Frame18::cmdImortInZaehlerstaende_Click() {
+  LabelStatus status(lbstatus);
+  PlainStatusLabel einlesen;
+  ui::FlexGridModel log;
+  log.SetCols(2);
+  ui::FlexGridModel raster;
+  RohdatenTastenSteuerung s{log, status, einlesen, raster, Text(txt_MySQL_DB)};
+  s.cmdRBEintragenAbbrechen = cmdRBEintragenAbbrechen;
+  s.cmdRB6DateienerzeugenAlle = cmdImortInZaehlerstaende;
+  importStatus_ = &status;
+  orvo::cmdImortInZaehlerstaende_Click(s);
+  importStatus_ = nullptr;
+  ScreenLogZeigen(log, Grid1);
+}
+
+void Frame18::cmdRBEintragenAbbrechen_Click() {
+  cmdRBEintragenAbbrechen->hide();
+  cmdImortInZaehlerstaende->show();
+  if (importStatus_ != nullptr) importStatus_->SetCaption("Abbrechen");
 }
 
 }  // namespace orvo

@@ -3,6 +3,8 @@
 #include <QtWidgets/QGroupBox>
 #include <array>
 
+#include "orvomaster/devices/status_label.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -15,8 +17,9 @@ class FlexGrid;
 
 // Frame18, the main window's readings-database panel ("Tabelle Zählestände"): Frame15 holds the
 // settings and the connect button of the readings database (ado_ZStaende), the switch
-// chkImportZStand and the M-Bus transfer button; below it the operator's SQL list, the meter
-// list of the selected collector, the copy to the clipboard and the deletes of the listed
+// chkImportZStand, the M-Bus transfer button and the import of the selected collector's raw
+// data into the readings database with its cancel button; below it the operator's SQL list, the
+// meter list of the selected collector, the copy to the clipboard and the deletes of the listed
 // meters' readings after or before a date, with the list in MSFlexGrid10 of Frame19. The window
 // that hosts the panel hands in its status label, import frame and collector grid.
 namespace orvo {
@@ -40,6 +43,12 @@ class Frame18 : public QGroupBox {
   void Combo8_Click();
   void chkImportZStand_Click();
   void cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen_Click();
+  // "Import Zählerstände aus Tabelle Rohdaten :" for AktTolv (cmdImortInZaehlerstaende_Click of
+  // the raw-table buttons). The panel stays shown while it runs, so that its cancel button,
+  // shown in place of the start button, can be reached; the lines go to the host's Grid1.
+  void cmdImortInZaehlerstaende_Click();
+  // Asks the running import to stop after its current input ("Abbrechen" in the status label).
+  void cmdRBEintragenAbbrechen_Click();
   void Text24_DblClick();
   void cmdSQLListeLaden_Click();
   void cmdZaehlerliste_Click();
@@ -60,6 +69,8 @@ class Frame18 : public QGroupBox {
   QCheckBox* chkImportZStand = nullptr;
   QPushButton* cmdMBus_RB_DateienIntblZaehlerstaendeUebertragen = nullptr;
   QLineEdit* Text24 = nullptr;  // read-only; a double click picks a raw-data folder to show
+  QPushButton* cmdImortInZaehlerstaende = nullptr;
+  QPushButton* cmdRBEintragenAbbrechen = nullptr;  // the import's cancel, hidden at rest
 
   // Lists and deletes.
   QLineEdit* Text21 = nullptr;
@@ -76,6 +87,7 @@ class Frame18 : public QGroupBox {
   QLabel* lbstatus = nullptr;
   QGroupBox* Frame6 = nullptr;
   platform::ui::FlexGrid* MSFlexGrid1 = nullptr;
+  platform::ui::FlexGrid* Grid1 = nullptr;  // the window's log grid
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +97,9 @@ class Frame18 : public QGroupBox {
   void ZeigeVerbunden(bool verbunden);
   // The shared steps of the two delete buttons on date box Text22(index).
   void Loeschen(bool nach);
+
+  // The status label of the running import, which its cancel button writes to; null at rest.
+  StatusLabel* importStatus_ = nullptr;
 };
 
 }  // namespace orvo

@@ -92,6 +92,57 @@ class ReadingsDbPanelTest : public ::testing::Test {
   int antwort_ = ui::vbYes;
 };
 
+// The import of the selected collector's raw data into the readings database sits in Frame15
+// with its cancel button, hidden at rest. With the readings database closed it only reports
+// that; when it runs the panel stays shown, a cancel stops it after the running input, its
+// lines reach the window's log grid, and the start button is back in place.
+TEST_F(ReadingsDbPanelTest, ImportFromRawDataAndItsCancelInFrame15) {
+  ASSERT_EQ(panel_.cmdImortInZaehlerstaende->parentWidget(), panel_.Frame15);
+  ASSERT_EQ(panel_.cmdRBEintragenAbbrechen->parentWidget(), panel_.Frame15);
+  EXPECT_EQ(panel_.cmdImortInZaehlerstaende->text().toStdString(),
+            "Import Zählerstände aus Tabelle Rohdaten :");
+  EXPECT_TRUE(panel_.cmdRBEintragenAbbrechen->isHidden());
+  EXPECT_TRUE(panel_.Frame15->geometry().contains(
+      panel_.cmdImortInZaehlerstaende->geometry().translated(panel_.Frame15->pos())));
+  EXPECT_FALSE(panel_.Frame15->geometry().intersects(panel_.cmdMySQLDeleteNach->geometry()));
+  EXPECT_FALSE(platform::ui::testing::SaveSnapshot(*panel_.Frame15, "Frame15").empty());
+  // As it looks while the import runs.
+  panel_.cmdRBEintragenAbbrechen->show();
+  EXPECT_FALSE(platform::ui::testing::SaveSnapshot(*panel_.Frame15, "Frame15_Import").empty());
+  panel_.cmdRBEintragenAbbrechen->hide();
+
+  ui::FlexGrid grid1;
+  grid1.SetCols(2);
+  panel_.Grid1 = &grid1;
+  AktTolv.iername = "T7";
+  AktTolv.AnzEing = 2;
+  AktTolv.Eing[1].lznr = 11;
+  panel_.cmdImortInZaehlerstaende->click();
+  ASSERT_EQ(meldungen_.size(), 2u);
+  EXPECT_TRUE(meldungen_[1].starts_with("Keine Verbindung zur Zählerstände DB"));
+  EXPECT_FALSE(panel_.cmdImortInZaehlerstaende->isHidden());
+
+  ASSERT_TRUE(ADO_ConnectZStaende(0));
+  panel_.show();
+  ui::SetMsgBoxAnswerer([&](const std::string&, int, const std::string&) {
+    // The operator answers Yes and cancels at once: the import stops after its first input.
+    panel_.cmdRBEintragenAbbrechen->click();
+    return ui::vbYes;
+  });
+  panel_.cmdImortInZaehlerstaende->click();
+  EXPECT_FALSE(panel_.isHidden());
+  std::vector<std::string> zeilen;
+  for (int32_t r = 1; r < grid1.Rows(); ++r) {
+    if (!grid1.TextMatrix(r, 1).empty()) zeilen.push_back(grid1.TextMatrix(r, 1));
+  }
+  EXPECT_EQ(zeilen,
+            (std::vector<std::string>{"Abgebrochen bei Eingang 1 eintragen ",
+                                      "FEHLER Eingang 1 eintragen rc=-1", "Eingang 1 eintragen "}));
+  EXPECT_EQ(lbstatus_.text().toStdString(), "Fertig");
+  EXPECT_FALSE(panel_.cmdImortInZaehlerstaende->isHidden());
+  EXPECT_TRUE(panel_.cmdRBEintragenAbbrechen->isHidden());
+}
+
 TEST_F(ReadingsDbPanelTest, ConnectDisconnectAndTheStoredSettings) {
   platform::ini::WritePrivateProfileString("MySQL005", "ListIndex", "4", kOrvoIni);
   panel_.MySqEinstellungenLaden();
