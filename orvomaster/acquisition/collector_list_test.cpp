@@ -139,8 +139,9 @@ TEST_F(CollectorListTest, TheConditionHoldsForEveryPrefix) {
 // stored nothing, except what the bookkeeping already says. The list then makes their tables.
 TEST_F(CollectorListTest, NewCollectorsLoadWithoutAFailedLookup) {
   ADO_RohdatenbankUpdate(rohdaten, true);
-  basis_.Raw({"INSERT INTO MinMaxTm (Tabelle, DateiNr, MaxTm, HS_SatzNr) "
-              "VALUES ('P5', 0, 7200, 8)"});
+  basis_.Raw(
+      {"INSERT INTO MinMaxTm (Tabelle, DateiNr, MaxTm, HS_SatzNr) "
+       "VALUES ('P5', 0, 7200, 8)"});
   Kesk_ListeLadenInFlexgrid(adobasis, grid_, "S;P;", "");
   ASSERT_EQ(Listed(), (Names{"P5", "S2820"}));
   EXPECT_EQ(TolvListe[1].HS_Datei[0].HS_PosLastRead, 8);

@@ -1,10 +1,9 @@
 // A program that ends as a tool does: it starts the application, uses the link host and
 // returns from main. It must end with exit code 0: the host and its grid go with the
 // application, not after it. Run by CTest; prints nothing on success.
+#include <QtWidgets/QApplication>
 #include <cstdio>
 #include <memory>
-
-#include <QtWidgets/QApplication>
 
 #include "orvomaster/acquisition/link_host.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"

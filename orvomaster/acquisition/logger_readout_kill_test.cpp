@@ -1,11 +1,10 @@
 // The logger memory readout killed with SIGKILL in a process of its own, then run again: the
 // raw table ends with exactly the logger's records, none lost and none twice.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>

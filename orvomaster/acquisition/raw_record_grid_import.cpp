@@ -39,8 +39,8 @@ void CancelPendingRow(platform::db::Recordset& recordset) {
 bool StoreGridRow(platform::db::Recordset& recordset, TolvTyp& record, int32_t datei,
                   const platform::ui::FlexGrid& grid, int32_t r, const TolvHSDatei& h,
                   double offset) {
-  int32_t tm = vb::CLng(
-      vb::Variant(vb::Val(grid.TextMatrix(r, h.HS_SpalteTm)) + static_cast<double>(record.TmBasis)));
+  int32_t tm = vb::CLng(vb::Variant(vb::Val(grid.TextMatrix(r, h.HS_SpalteTm)) +
+                                    static_cast<double>(record.TmBasis)));
   tm = vb::CLng(vb::Variant(tm + offset));
   int32_t satz_nr = vb::CLng(vb::Variant(vb::Val(grid.TextMatrix(r, h.HS_SpalteSpPlatzNr))));
   if (tm < kEarliestImportTm) return true;

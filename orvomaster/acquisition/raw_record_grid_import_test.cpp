@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
-
 #include <string>
 #include <vector>
 

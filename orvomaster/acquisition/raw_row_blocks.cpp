@@ -30,8 +30,7 @@ void RawRowBlocks::BeforeRow() {
 }
 
 bool RawRowBlocks::Due() const {
-  return open_ &&
-         (rows_ >= max_rows_ || std::chrono::steady_clock::now() - opened_ >= max_age_);
+  return open_ && (rows_ >= max_rows_ || std::chrono::steady_clock::now() - opened_ >= max_age_);
 }
 
 bool RawRowBlocks::Commit() {

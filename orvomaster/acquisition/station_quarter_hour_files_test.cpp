@@ -96,13 +96,13 @@ TEST_F(StationFilesTest, FilesAreCheckedAndFilledWhereTheyAreMade) {
   int32_t from = DaysAgo(20);
   tage_ = 0;
   int32_t anzahl = 0;
-  EXPECT_EQ(Tolv_GetFromDate(DBPath, Variant(2519), per_input_, from, 0, tage_, label_, anzahl,
-                             tolv_),
-            DaysAgo(10));
+  EXPECT_EQ(
+      Tolv_GetFromDate(DBPath, Variant(2519), per_input_, from, 0, tage_, label_, anzahl, tolv_),
+      DaysAgo(10));
   int32_t later = DaysAgo(5);
-  EXPECT_EQ(Tolv_GetFromDate(DBPath, Variant(2519), per_input_, later, 0, tage_, label_, anzahl,
-                             tolv_),
-            DaysAgo(5));
+  EXPECT_EQ(
+      Tolv_GetFromDate(DBPath, Variant(2519), per_input_, later, 0, tage_, label_, anzahl, tolv_),
+      DaysAgo(5));
   EXPECT_EQ(Newest(1), DaysAgo(5));
   EXPECT_EQ(Newest(2), DaysAgo(5));
   for (const auto& entry : fs::recursive_directory_iterator(drive_.path() / "DB")) {

@@ -7,11 +7,11 @@
 //
 //   logger_readout_benchmark [--records N]
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <QApplication>
 #include <chrono>

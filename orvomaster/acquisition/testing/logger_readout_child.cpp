@@ -6,12 +6,11 @@
 //   logger_readout_child <mandant> <now Tm>
 //
 // Exit code 0 after the readout (its result on stdout), 2 on bad arguments.
+#include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <QtWidgets/QApplication>
 
 #include "orvomaster/acquisition/collector_link.h"
 #include "orvomaster/acquisition/collector_record_load.h"
