@@ -7,6 +7,7 @@
 
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/collector_basis.h"
+#include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/table_definitions.h"
 #include "orvomaster/database/table_fields.h"
 #include "platform/ui/flex_grid.h"
@@ -132,6 +133,25 @@ TEST_F(CollectorListTest, TheConditionHoldsForEveryPrefix) {
   Kesk_ListeLadenInFlexgrid(adobasis, grid_, "S;Z;", "IER.EINGAENGE > 3");
   EXPECT_EQ(Listed(), (Names{"S2820", "Z4242"}));
   EXPECT_EQ(TolvListe.size(), 3u);
+}
+
+// Collectors new to the raw data (no raw table yet) load without a failed lookup: they have
+// stored nothing, except what the bookkeeping already says. The list then makes their tables.
+TEST_F(CollectorListTest, NewCollectorsLoadWithoutAFailedLookup) {
+  ADO_RohdatenbankUpdate(rohdaten, true);
+  basis_.Raw(
+      {"INSERT INTO MinMaxTm (Tabelle, DateiNr, MaxTm, HS_SatzNr) "
+       "VALUES ('P5', 0, 7200, 8)"});
+  Kesk_ListeLadenInFlexgrid(adobasis, grid_, "S;P;", "");
+  ASSERT_EQ(Listed(), (Names{"P5", "S2820"}));
+  EXPECT_EQ(TolvListe[1].HS_Datei[0].HS_PosLastRead, 8);
+  EXPECT_EQ(TolvListe[1].HS_Datei[0].HS_PosLastReadTm, 7200);
+  EXPECT_EQ(TolvListe[2].HS_Datei[0].HS_PosLastRead, 0);
+  EXPECT_EQ(TolvListe[2].HS_Datei[0].HS_PosLastReadTm, 0);
+  EXPECT_TRUE(RawTable("S2820"));
+  Kesk_ListeLadenInFlexgrid(adobasis, grid_, "S;P;", "");  // the tables exist now
+  EXPECT_EQ(TolvListe[2].HS_Datei[0].HS_PosLastRead, 0);
+  EXPECT_EQ(basis_.LogText().find("Fehler"), std::string::npos) << basis_.LogText();
 }
 
 TEST_F(CollectorListTest, NoCollectorGivesTheHeaderAndOneEmptyRecord) {

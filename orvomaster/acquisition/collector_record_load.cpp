@@ -5,11 +5,13 @@
 #include "orvomaster/acquisition/collector_export.h"
 #include "orvomaster/acquisition/collector_inputs.h"
 #include "orvomaster/acquisition/memory_file_catalogue.h"
+#include "orvomaster/acquisition/min_max_tm.h"
 #include "orvomaster/acquisition/newest_readings.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/station_outputs.h"
 #include "orvomaster/database/bound_query.h"
 #include "orvomaster/database/dao_basis.h"
+#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/database/table_fields.h"
@@ -357,14 +359,24 @@ void CollectorLoad::InputDefaults() {
 }
 
 // The newest record of each memory file already in the collector's raw table.
+// A collector that is new to the raw data has no raw table until the collector list makes
+// it, after this load: such a table holds no record, so only the bookkeeping is asked.
 void CollectorLoad::StoredPositions() {
+  bool no_raw_table = false;
+  if (IsRawTableName(r_.iername)) {
+    // A schema that cannot be read leaves it to the lookup, which reports its own failure.
+    SkipOnFault([&] { no_raw_table = !ADO_TabelleExistiert(rohdaten, r_.iername); });
+  }
   for (int32_t i = 0; i < r_.HS_AnzDateien; ++i) {
     platform::ui::DoEvents();
     Step([&] {
       TolvHSDatei& file = r_.HS_Datei[CheckedIndex(i, kMaxHSDateiNr)];
       int32_t tm = 0;
       int32_t pos = 0;
-      if (ADO_GetMaxTmUndSpPlatnrVonTabelleTolv(DBTypBasis, i, r_.iername, tm, pos) == 0) {
+      const int32_t rc =
+          no_raw_table ? ADO_GetMaxTmUndSpPlatzVonTabelleMinMaxTm(i, r_.iername, tm, pos)
+                       : ADO_GetMaxTmUndSpPlatnrVonTabelleTolv(DBTypBasis, i, r_.iername, tm, pos);
+      if (rc == 0) {
         file.HS_PosLastReadTm = tm;
         file.HS_PosLastRead = pos;
         if (i == 0) {

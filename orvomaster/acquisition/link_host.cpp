@@ -1,5 +1,7 @@
 #include "orvomaster/acquisition/link_host.h"
 
+#include <QtCore/QCoreApplication>
+
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
@@ -61,10 +63,18 @@ void LinkHost::LoadOnce() {
 }
 
 LinkHost& frmVerbindung() {
-  if (!Shared()) Shared() = std::make_unique<LinkHost>();
+  if (!Shared()) {
+    Shared() = std::make_unique<LinkHost>();
+    // The host owns a widget, which must go before the application does: the application
+    // ends it on its way out, whether the program returns from main or ends otherwise.
+    if (QCoreApplication::instance() != nullptr) qAddPostRoutine(ResetLinkHost);
+  }
   return *Shared();
 }
 
-void ResetLinkHost() { Shared().reset(); }
+void ResetLinkHost() {
+  if (Shared() && QCoreApplication::instance() != nullptr) qRemovePostRoutine(ResetLinkHost);
+  Shared().reset();
+}
 
 }  // namespace orvo

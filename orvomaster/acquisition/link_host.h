@@ -38,10 +38,11 @@ class LinkHost {
   std::unique_ptr<platform::ui::FlexGrid> grid_;
 };
 
-// The shared instance, made on first use.
+// The shared instance, made on first use; it ends with the Qt application.
 LinkHost& frmVerbindung();
 
-// Drops the shared instance (tests; the program keeps it until it ends).
+// Drops the shared instance (tests; the program keeps it until the Qt application ends, which
+// drops it on its way out).
 void ResetLinkHost();
 
 }  // namespace orvo

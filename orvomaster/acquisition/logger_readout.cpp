@@ -12,6 +12,7 @@
 #include "orvomaster/acquisition/min_max_tm.h"
 #include "orvomaster/acquisition/raw_record_files.h"
 #include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/raw_row_blocks.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/state.h"
@@ -76,6 +77,15 @@ class LoggerReadout {
   int32_t Run(int32_t first_position, int32_t last_position, bool range);
 
  private:
+  // What the call has booked in the collector record, as of the last committed block.
+  struct Booked {
+    int32_t pos_last_read = 0;
+    Tm pos_last_read_tm = 0;
+    int32_t peak_last_read_pos = 0;
+    Tm peak_last_read_tm = 0;
+    int32_t stored = 0;
+  };
+
   // How the automatic start ended: a position to read from, or the call's result.
   enum class Start { kRead, kNothingNeeded, kFailed };
 
@@ -87,6 +97,10 @@ class LoggerReadout {
   bool Store(const std::string& line, Tm t, int32_t position, bool plain_range, bool range,
              Tm start_tm);
   void Book();
+  // Commits the open block of rows (`due`: only once it is full or old). A commit that fails
+  // takes the booking back to the last committed block and logs; false then.
+  bool CommitRows(bool due);
+  Booked Current();
   bool CountsFit(int32_t end);
   int32_t Read(int32_t position, std::vector<int32_t>& values);
   bool AnswerFits(int32_t position, const std::vector<int32_t>& values);
@@ -111,6 +125,8 @@ class LoggerReadout {
   int32_t& clock_flag_;
   int32_t& read_limit_;
   platform::db::Recordset recordset_;
+  RawRowBlocks blocks_{rohdaten};
+  Booked committed_;
   bool confirmed_ = false;
   int32_t stored_ = 0;
   std::string day_file_;
@@ -202,8 +218,10 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
     }
     Line("Starte lesen " + name_ + " von Pos " + Text(start));
     int32_t position = start;
+    committed_ = Current();
     ReadLoop(start, end, first_position, last_position, range, position);
 
+    CommitRows(false);
     CloseQuietly(recordset_);
     Line("Gelesen " + name_ + " bis Pos " + Text(position));
     if (stored_ > 0 && !range) {
@@ -216,6 +234,9 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     LogSchreiben("FehlerTolv_DatenholenAusHS : " + LetzterFehler);
+    const std::string reported = LetzterFehler;
+    CommitRows(false);
+    LetzterFehler = reported;
     CloseQuietly(recordset_);
     return result;
   }
@@ -377,6 +398,7 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
       stop = true;
       Line("Maximale Anzahl Daten gelesen ");
     }
+    if (!CommitRows(true)) stop = true;
   }
 }
 
@@ -386,10 +408,12 @@ bool LoggerReadout::Store(const std::string& line, Tm t, int32_t position, bool 
       LostClockOffset(tolv_, NowTm(), GetSommerzeitOffset(vb::Variant(vb::Now())));
   if (lost.clock_flag >= 0) clock_flag_ = lost.clock_flag;
   if (!(static_cast<int64_t>(t) + lost.offset > start_tm || range)) return true;
+  blocks_.BeforeRow();
   if (plain_range) {
     const int32_t rc =
         ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, 0, false, true, RawLineKind::kTm);
     if (rc == 0) {
+      blocks_.RowWritten();
       Tm day = t;
       LogSchreiben("Insert in " + name_ + " Tm = " + vb::CStr(vb::Variant(TmToDateTage(day))) +
                    " SatzNr = " + Text(position));
@@ -402,12 +426,33 @@ bool LoggerReadout::Store(const std::string& line, Tm t, int32_t position, bool 
     Line(name_ + " Fehler beim speichern rc = " + Text(rc) + " " + LetzterFehler);
     return rc != -3;
   }
+  blocks_.RowWritten();
   ++stored_;
   File0().HS_PosLastReadTm = t + lost.offset;
   File0().HS_PosLastRead = position;
   tolv_.PeakLastReadTm = t;
   tolv_.PeakLastReadPos = position;
   return true;
+}
+
+LoggerReadout::Booked LoggerReadout::Current() {
+  return {File0().HS_PosLastRead, File0().HS_PosLastReadTm, tolv_.PeakLastReadPos,
+          tolv_.PeakLastReadTm, stored_};
+}
+
+bool LoggerReadout::CommitRows(bool due) {
+  if (due && !blocks_.Due()) return true;
+  if (blocks_.Commit()) {
+    committed_ = Current();
+    return true;
+  }
+  LogSchreiben("FehlerTolv_DatenholenAusHS : " + LetzterFehler);
+  File0().HS_PosLastRead = committed_.pos_last_read;
+  File0().HS_PosLastReadTm = committed_.pos_last_read_tm;
+  tolv_.PeakLastReadPos = committed_.peak_last_read_pos;
+  tolv_.PeakLastReadTm = committed_.peak_last_read_tm;
+  stored_ = committed_.stored;
+  return false;
 }
 
 void LoggerReadout::Book() {

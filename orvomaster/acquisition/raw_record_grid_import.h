@@ -16,8 +16,10 @@ namespace orvo {
 // stored when its Tm (cell time + TmBasis + `offset`) is 325532800 or later and the recordset
 // holds no row with that Tm, whatever its record number: after a memory wrap the numbers
 // start again. Values are number texts with German or Swiss separators. AbbruchTage
-// "Abbrechen" stops the import. -1 when the operator declines or on an error (logged, text in
-// LetzterFehler); 0 when the rows were gone through.
+// "Abbrechen" stops the import; a row whose values were being filled is dropped, not stored
+// half. A missing current record (3021) drops the row in hand and the import goes on (text in
+// LetzterFehler). -1 when the operator declines or on any other error (logged, text in
+// LetzterFehler); 0 when the rows were gone through or the import was cancelled.
 int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
                                        int32_t datei, const platform::ui::FlexGrid& grid,
                                        double offset);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,20 @@ TEST_F(GridImportTest, DeclinedOrCancelledStoresNothing) {
   AbbruchTage = "Abbrechen";
   EXPECT_EQ(Import(), 0);
   EXPECT_EQ(Rows().size(), 5u);
+}
+
+// The cancel button pressed while a row's values are filled: that row is dropped whole, the
+// import ends normally, and a later import stores the row complete.
+TEST_F(GridImportTest, ACancelWhileARowIsFilledStoresNoHalfRow) {
+  AddRow(1, kBase - 315532800 + 20 * 900, "1", "2");
+  QTimer::singleShot(0, [] { AbbruchTage = "Abbrechen"; });
+  EXPECT_EQ(Import(), 0);
+  EXPECT_EQ(Rows().size(), 5u);
+  EXPECT_EQ(AbbruchTage, "Abbrechen");  // the cancel came while the row was being filled
+  AbbruchTage.clear();
+  EXPECT_EQ(Import(), 0);
+  ASSERT_EQ(Rows().size(), 6u);
+  EXPECT_EQ(Rows().back(), "1:18000:1.000000:2.000000");
 }
 
 TEST_F(GridImportTest, AFaultEndsTheImportWithALogLine) {

@@ -61,7 +61,7 @@ double Lumio_QuelmOutputHistorieMaxTm(db::Connection& portal, int32_t databox,
                       " SELECT max(TmUTC) as MaxTm FROM " +
                           Lumio_QuelmOutputHistorieTabellenName(suffix) + " WHERE databox_id = ?",
                       {vb::Variant(databox)})) {
-    return 0;
+    return -1;
   }
   try {
     if (rs.Eof()) return 0;
@@ -69,7 +69,7 @@ double Lumio_QuelmOutputHistorieMaxTm(db::Connection& portal, int32_t databox,
     return max_tm.IsNull() ? 0 : vb::Val(vb::CStr(max_tm));
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
-    return 0;
+    return -1;
   }
 }
 
@@ -104,7 +104,13 @@ vb::Variant ADO_Lumio_QuelmOutputHistorieEintragen(db::Connection& raw, db::Conn
 
   const std::string table = Lumio_QuelmOutputHistorieTabellenName(mandant);
   const int32_t databox_id = static_cast<int32_t>(databox);
-  int32_t last = static_cast<int32_t>(Lumio_QuelmOutputHistorieMaxTm(portal, databox_id, mandant));
+  const double newest = Lumio_QuelmOutputHistorieMaxTm(portal, databox_id, mandant);
+  // Without the newest copied time the whole history would travel again: send nothing.
+  if (newest < 0) {
+    LogSchreiben("Fehler in ADO_Lumio_QuelmOutputHistorieEintragen : " + LetzterFehler);
+    return vb::Variant::Integer(-1);
+  }
+  int32_t last = static_cast<int32_t>(newest);
   const std::string selection = HistorySelection(QuotedRawTableName(iername, EngineTypeOf(raw)),
                                                  databox_id, static_cast<int64_t>(last) - 3600);
   std::string file = DBPath + "LOG" + mandant + "\\" + table + "_" +

@@ -16,7 +16,7 @@ namespace orvo {
 std::string Lumio_QuelmOutputHistorieTabellenName(const std::string& suffix);
 
 // The greatest TmUTC of databox `databox` in the history table of `suffix`; 0 when it has
-// none or the query fails.
+// none; -1 when the query fails (LetzterFehler).
 double Lumio_QuelmOutputHistorieMaxTm(platform::db::Connection& portal, int32_t databox,
                                       const std::string& suffix);
 
@@ -30,8 +30,10 @@ void Lumio_QuelmOutputHistorieTabelleAnlegen(platform::db::Connection& connectio
 // newest TmUTC of its databox on `portal` (the Mandant's customer's databox named exactly as
 // the station): TmUTC = Tm + 3600, Status E001, PMom E002/10, PTrend E003/10, Arbeit E004/10,
 // PKorr E005/10, TRest E006, PMax E007, MPNr E008. Result: Empty when the station has no
-// databox (nothing written); -9 when the XML file was not written or the station name is no
-// raw-table name (LetzterFehler); otherwise 0, also when the portal refused the load, which
+// databox (nothing written); -1 when the newest TmUTC of the databox cannot be read (logged as
+// "Fehler in ADO_Lumio_QuelmOutputHistorieEintragen : " + LetzterFehler, nothing written or
+// sent); -9 when the XML file was not written or the station name is no raw-table name
+// (LetzterFehler); otherwise 0, also when the portal refused the load, which
 // is logged as "Fehler in ADO_Lumio_QuelmOutputHistorieEintragen : " + LetzterFehler (the
 // next run copies those rows again, since the newest TmUTC has not moved).
 platform::vb::Variant ADO_Lumio_QuelmOutputHistorieEintragen(platform::db::Connection& raw,

@@ -102,6 +102,20 @@ TEST_F(StationOutputHistoryTest, StationsWithoutTheirOwnDataboxCopyNothing) {
   EXPECT_TRUE(Text(File("19700101")).empty());
 }
 
+// A portal that cannot say what it holds gets nothing: no file, no load, an error line.
+TEST_F(StationOutputHistoryTest, AFailedLookupOfTheNewestCopySendsNothing) {
+  basis_.Raw(
+      {"CREATE TABLE lumio_quelm_output_historie_005 (Nr INTEGER PRIMARY KEY, "
+       "databox_id INTEGER)"});
+  EXPECT_EQ(vb::CStr(ADO_Lumio_QuelmOutputHistorieEintragen(rohdaten, adoExport, "Z2519", "005")),
+            "-1");
+  EXPECT_TRUE(Text(File("19700101")).empty());
+  EXPECT_NE(
+      basis_.LogText().find("Fehler in ADO_Lumio_QuelmOutputHistorieEintragen : " + LetzterFehler),
+      std::string::npos);
+  EXPECT_NE(LetzterFehler.find("TmUTC"), std::string::npos) << LetzterFehler;
+}
+
 TEST_F(StationOutputHistoryTest, AFileThatCannotBeWrittenGivesMinus9) {
   basis_.Raw({"DROP TABLE Z2519"});
   EXPECT_EQ(vb::CStr(ADO_Lumio_QuelmOutputHistorieEintragen(rohdaten, adoExport, "Z2519", "005")),

@@ -41,9 +41,14 @@ bool NewestTm(const std::string& name, int32_t& newest) {
 
 }  // namespace
 
-int32_t Tolv_GetFromDate(const std::string& basis, const Variant& station,
+int32_t Tolv_GetFromDate(const std::string& /*basis*/, const Variant& station,
                          std::vector<int32_t>& per_input, int32_t& from_tm, int32_t intervall,
                          int32_t& tage, StatusLabel& label, int32_t& anzahl, const TolvTyp& tolv) {
+  // The files are checked and filled where RB_15pDateiAnlegen creates them, whatever folder
+  // the caller names.
+  const auto file_name = [&](int32_t nummer, int32_t eingang) {
+    return RB_15pDateiName(DatenPath, DBPath, nummer, eingang, intervall);
+  };
   const std::string text = platform::vb::CStr(station);
   if (text.empty() || platform::vb::Val(text) == 0) return -1;
   int32_t nummer = 0;
@@ -76,14 +81,14 @@ int32_t Tolv_GetFromDate(const std::string& basis, const Variant& station,
   for (int32_t i = 1; i <= anzahl; ++i) {
     platform::ui::DoEvents();
     Step([&] {
-      const std::string name = RB_15pDateiName(basis, basis, nummer, i, intervall);
+      const std::string name = file_name(nummer, i);
       label.SetCaption("Prüfe : " + name);
       RB_15pDateiAnlegen(nummer, i, intervall, start, tage, 0);
     });
   }
   for (int32_t i = 1; i <= anzahl; ++i) {
     Step([&] {
-      const std::string name = RB_15pDateiName(basis, basis, nummer, i, intervall);
+      const std::string name = file_name(nummer, i);
       label.SetCaption("Bearbeite Datei " + name);
       int32_t newest = 0;
       if (!NewestTm(name, newest) || newest >= from_tm) return;
@@ -97,7 +102,7 @@ int32_t Tolv_GetFromDate(const std::string& basis, const Variant& station,
   }
   int32_t t1 = 0;
   Step([&] {
-    if (NewestTm(RB_15pDateiName(basis, basis, nummer, 1, intervall), t1)) {
+    if (NewestTm(file_name(nummer, 1), t1)) {
       per_input.assign(per_input.size(), t1);
     } else {
       t1 = 0;

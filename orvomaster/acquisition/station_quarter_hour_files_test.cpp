@@ -88,6 +88,29 @@ TEST_F(StationFilesTest, NewFilesStartAtTheRecordingStartOrTheFromDate) {
   EXPECT_EQ(Newest(3), DaysAgo(5));
 }
 
+// The button passes the database folder, the files are made in the data folder: they are
+// checked and filled there too, and no file of theirs goes to the database folder.
+TEST_F(StationFilesTest, FilesAreCheckedAndFilledWhereTheyAreMade) {
+  DBPath = "D:\\DB\\";
+  fs::create_directories(drive_.path() / "DB");
+  int32_t from = DaysAgo(20);
+  tage_ = 0;
+  int32_t anzahl = 0;
+  EXPECT_EQ(
+      Tolv_GetFromDate(DBPath, Variant(2519), per_input_, from, 0, tage_, label_, anzahl, tolv_),
+      DaysAgo(10));
+  int32_t later = DaysAgo(5);
+  EXPECT_EQ(
+      Tolv_GetFromDate(DBPath, Variant(2519), per_input_, later, 0, tage_, label_, anzahl, tolv_),
+      DaysAgo(5));
+  EXPECT_EQ(Newest(1), DaysAgo(5));
+  EXPECT_EQ(Newest(2), DaysAgo(5));
+  for (const auto& entry : fs::recursive_directory_iterator(drive_.path() / "DB")) {
+    EXPECT_NE(entry.path().extension(), ".dat") << entry.path();  // the daily log goes there
+  }
+  EXPECT_EQ(label_.Caption().substr(0, 25), "Bearbeite Datei D:\\Daten\\");
+}
+
 TEST_F(StationFilesTest, TheStartIsAtMost400DaysBack) {
   tolv_.ERFASSUNGAB = "01.01.2000";
   int32_t from = 0;
