@@ -34,17 +34,17 @@ std::vector<vb::Variant> DataboxValues(const SourceRow& ier, int32_t customer_id
   const vb::Variant& port = ier.Field("ip_port");
   const bool no_port = port.IsNull() || port.IsEmpty() || vb::Val(vb::CStr(port)) == 0;
   std::vector<vb::Variant> values;
-  values.push_back(vb::Variant(customer_id));
-  values.push_back(vb::Variant(branch_id));
-  values.push_back(vb::Variant(ier.Text("iername")));
-  values.push_back(vb::Variant(DataboxTypAusIerTyp(ier.Text("IERTyp"))));
+  values.emplace_back(customer_id);
+  values.emplace_back(branch_id);
+  values.emplace_back(ier.Text("iername"));
+  values.emplace_back(DataboxTypAusIerTyp(ier.Text("IERTyp")));
   values.push_back(ier.Field("ort"));
-  values.push_back(vb::Variant(int32_t{1}));
+  values.emplace_back(int32_t{1});
   values.push_back(ier.Field("modemnr"));
   values.push_back(no_port ? vb::Variant(int32_t{10001}) : port);
-  values.push_back(vb::Variant(ZahlAusText(ier.Field("Eingaenge"))));
-  values.push_back(vb::Variant(ZahlAusText(ier.Field("Ausgaenge"))));
-  values.push_back(vb::Variant(ier.Text("bemerkung")));
+  values.emplace_back(ZahlAusText(ier.Field("Eingaenge")));
+  values.emplace_back(ZahlAusText(ier.Field("Ausgaenge")));
+  values.emplace_back(ier.Text("bemerkung"));
   return values;
 }
 
@@ -99,8 +99,8 @@ int32_t LumioImportDataboxenAusBasisMdb(const std::string& customer_number) {
     }
     std::vector<NamedRow> boxes;
     for (size_t r = 0; !fields.empty() && r < fields[0].size(); ++r) {
-      boxes.push_back({vb::CLng(fields[0][r]),
-                       fields[1][r].IsNull() ? std::string() : vb::CStr(fields[1][r])});
+      boxes.push_back(
+          {vb::CLng(fields[0][r]), fields[1][r].IsNull() ? std::string() : vb::CStr(fields[1][r])});
     }
     rc = -4;
     std::vector<SourceRow> collectors;
@@ -133,7 +133,7 @@ int32_t LumioImportDataboxenAusBasisMdb(const std::string& customer_number) {
                      values);
         boxes.push_back({LastInsertId(adoExport), name});
       } else {
-        values.push_back(vb::Variant(box->id));
+        values.emplace_back(box->id);
         ExecuteBound(adoExport,
                      "UPDATE lumio_databoxes SET databox_customer_id = ?, databox_branch_id = ?,"
                      " databox_name = ?, databox_type = ?, databox_install_place = ?,"

@@ -134,9 +134,10 @@ void MeterImport::ImportMeter(const SourceRow& row) {
   const std::string lznr = row.Text("lznr");
   const std::string eingnr = row.Text("eingnr");
   if (lznr.empty() || eingnr.empty()) {
-    LogSchreiben("Fehler LumioImportZaehlerAusBasisMdb : lznr oder eingnr leer, Zähler "
-                 "übersprungen  lznr=" + lznr + " eingnr=" + eingnr + " ZName=" +
-                 row.Text("ZName"));
+    LogSchreiben(
+        "Fehler LumioImportZaehlerAusBasisMdb : lznr oder eingnr leer, Zähler "
+        "übersprungen  lznr=" +
+        lznr + " eingnr=" + eingnr + " ZName=" + row.Text("ZName"));
     return;
   }
   const int32_t io_nr = static_cast<int32_t>(ZahlAusText(row.Field("Eingnr")));
@@ -178,7 +179,8 @@ void MeterImport::ImportMeter(const SourceRow& row) {
     type_id = 1;
   }
   if (znr == "VBZ") type_id = 3;
-  int32_t tariff = static_cast<int32_t>(LumioGetTarif_ID_AusName(adoExport, row.Text("Tarifgruppe")));
+  int32_t tariff =
+      static_cast<int32_t>(LumioGetTarif_ID_AusName(adoExport, row.Text("Tarifgruppe")));
   if (tariff < 1) tariff = 1;
   vb::Variant faktor = row.Field("faktor");
   const bool faktor_missing = faktor.IsNull();
@@ -205,16 +207,17 @@ void MeterImport::ImportMeter(const SourceRow& row) {
   }
 
   std::vector<vb::Variant> values = {
-      vb::Variant(vb::Val(lznr)), vb::Variant(type_id),     vb::Variant(meter_nr),
-      vb::Variant(level),         vb::Variant(zname),       vb::Variant(customer_id_),
-      vb::Variant(branch_id_),    vb::Variant(databox_id_), vb::Variant(tariff),
-      vb::Variant(ZahlAusText(faktor)), row.Field("Impulse"), digits,
+      vb::Variant(vb::Val(lznr)), vb::Variant(type_id),
+      vb::Variant(meter_nr),      vb::Variant(level),
+      vb::Variant(zname),         vb::Variant(customer_id_),
+      vb::Variant(branch_id_),    vb::Variant(databox_id_),
+      vb::Variant(tariff),        vb::Variant(ZahlAusText(faktor)),
+      row.Field("Impulse"),       digits,
       vb::Variant(io_nr),         vb::Variant(row.Text("txtBemerkung"))};
   std::vector<std::string> columns = {
-      "meter_lznr",       "meter_type_id",   "meter_nr",        "meter_level",
-      "meter_name",       "meter_customer_id", "meter_branch_id", "meter_databox_id",
-      "meter_tariff",     "meter_factor",    "meter_impulse",   "meter_digits",
-      "meter_io_nr",      "meter_Info"};
+      "meter_lznr",        "meter_type_id",   "meter_nr",         "meter_level",  "meter_name",
+      "meter_customer_id", "meter_branch_id", "meter_databox_id", "meter_tariff", "meter_factor",
+      "meter_impulse",     "meter_digits",    "meter_io_nr",      "meter_Info"};
   if (parent) {
     values.emplace_back(*parent);
     columns.push_back("meter_parent_id");
@@ -281,9 +284,9 @@ int32_t MeterImport::Run() {
   int32_t customer = customer_id_;
   LumioGetDataboxDaten(adoExport, source_, databox_id_, customer, branch_id_);
   // The first virtual meter of a run takes this branch, else the customer's first one.
-  previous_branch_id_ =
-      branch_id_ > 0 ? branch_id_
-                     : static_cast<int32_t>(LumioGetBranch_ID(adoExport, -1, customer_id_));
+  previous_branch_id_ = branch_id_ > 0
+                            ? branch_id_
+                            : static_cast<int32_t>(LumioGetBranch_ID(adoExport, -1, customer_id_));
 
   rc = -3;
   if (!ReadPortalMeters()) {
@@ -294,12 +297,13 @@ int32_t MeterImport::Run() {
   std::vector<SourceRow> rows;
   try {
     const bool opened =
-        all_ ? ReadSourceRows(adobasis,
-                              " SELECT * FROM ZAEHLER  where stufe > 0 ORDER BY ZAEHLER.TARIFGRUPPE,"
-                              " ZAEHLER.FELD, ZAEHLER.STUFE, ZAEHLER.ZNAME ",
-                              {}, rows)
-             : ReadSourceRows(adobasis, "Select * from zaehler where zquelle = ? and stufe > 0 ",
-                              {vb::Variant(source_)}, rows);
+        all_
+            ? ReadSourceRows(adobasis,
+                             " SELECT * FROM ZAEHLER  where stufe > 0 ORDER BY ZAEHLER.TARIFGRUPPE,"
+                             " ZAEHLER.FELD, ZAEHLER.STUFE, ZAEHLER.ZNAME ",
+                             {}, rows)
+            : ReadSourceRows(adobasis, "Select * from zaehler where zquelle = ? and stufe > 0 ",
+                             {vb::Variant(source_)}, rows);
     if (!opened) return rc;
   } catch (const std::exception& error) {
     LetzterFehler = error.what();

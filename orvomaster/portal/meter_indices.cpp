@@ -40,21 +40,21 @@ int16_t Lumio_Meter_IndicesAnlegen(db::Connection& portal, int32_t meter_id, int
                     " ORDER BY meter_indice_id",
                     vb::Variant(meter_id));
     if (tariff == 0) {
-      const int32_t own = FirstNumber(
-          portal, "SELECT meter_tariff FROM lumio_meters WHERE meter_id = ?", vb::Variant(meter_id));
+      const int32_t own =
+          FirstNumber(portal, "SELECT meter_tariff FROM lumio_meters WHERE meter_id = ?",
+                      vb::Variant(meter_id));
       if (own == 0) return -2;
       tariff = own;
     }
     std::string data;
     if (LumioGetTarifDaten(portal, tariff, data) != 0) return -3;
-    std::vector<vb::Variant> values = {
-        vb::Variant(meter_id),
-        vb::Variant(int32_t{1}),
-        vb::Variant(tariff),
-        vb::Variant(TextFieldGet(data, 0, ";")),
-        vb::Variant(TextFieldGet(data, 1, ";")),
-        vb::Variant(int32_t{1}),
-        vb::Variant(TextFieldGet(data, 2, ";"))};
+    std::vector<vb::Variant> values = {vb::Variant(meter_id),
+                                       vb::Variant(int32_t{1}),
+                                       vb::Variant(tariff),
+                                       vb::Variant(TextFieldGet(data, 0, ";")),
+                                       vb::Variant(TextFieldGet(data, 1, ";")),
+                                       vb::Variant(int32_t{1}),
+                                       vb::Variant(TextFieldGet(data, 2, ";"))};
     if (existing == 0) {
       ExecuteBound(portal,
                    " INSERT INTO lumio_meter_indices (meter_id, index_id, tariff_id,"
@@ -62,7 +62,7 @@ int16_t Lumio_Meter_IndicesAnlegen(db::Connection& portal, int32_t meter_id, int
                    " VALUES (?, ?, ?, ?, ?, ?, ?)",
                    values);
     } else {
-      values.push_back(vb::Variant(existing));
+      values.emplace_back(existing);
       ExecuteBound(portal,
                    "UPDATE lumio_meter_indices SET meter_id = ?, index_id = ?, tariff_id = ?,"
                    " physical_unit_id = ?, base_unit_id = ?, index_type_id = ?, index_color = ?"

@@ -53,8 +53,8 @@ std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
   const NameMatch match = MatchName(rows, databox_name);
   if (match.partial_matches > 1) {
     LogSchreiben("LumioGetMeter_ID_AusDataboxUIoNr : " + std::to_string(match.partial_matches) +
-                 " Databoxen enthalten " + databox_name + ", genommen meter_id = " +
-                 std::to_string(match.id));
+                 " Databoxen enthalten " + databox_name +
+                 ", genommen meter_id = " + std::to_string(match.id));
   }
   return match.id == 0 ? std::string() : std::to_string(match.id);
 }

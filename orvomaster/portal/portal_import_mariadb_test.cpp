@@ -57,8 +57,9 @@ TEST_F(PortalImportMariaDbTest, CollectorsBecomeDataboxes) {
                       "databox_connection_port, databox_number_input, databox_number_output, "
                       "databox_info FROM lumio_databoxes WHERE databox_id NOT IN (3, 8, 9) "
                       "ORDER BY databox_id"),
-              (Rows{"z25|1|11|13|NULL|1|10.0.0.5|10001|8|0|alt", "Z25|25|21|NULL|NULL|NULL|NULL|"
-                                                                   "NULL|NULL|NULL|NULL",
+              (Rows{"z25|1|11|13|NULL|1|10.0.0.5|10001|8|0|alt",
+                    "Z25|25|21|NULL|NULL|NULL|NULL|"
+                    "NULL|NULL|NULL|NULL",
                     "T0012|1|11|3|Halle|1|127.0.0.1|10001|4|0|",
                     "Bahnhof 'Süd'|1|11|5|Bahnhof|1|0301234|10002|38|2|Gleis 1"}));
   }
@@ -69,17 +70,18 @@ TEST_F(PortalImportMariaDbTest, CollectorsBecomeDataboxes) {
 
 TEST(DataboxTypAusIerTypTest, TypeRules) {
   const std::vector<std::pair<std::string, int32_t>> faelle = {
-      {"Quelm2", 5},    {"Multi", 5},      {"MULTI", 3},     {"Kesk", 3},   {"Kesk08 MB", 13},
-      {"Kesk08 MOD", 14}, {"vbz", 1},      {"Brask", 3},     {"IER Quelm", 5}, {"IER", 4},
-      {"virtuell", 1},  {"Tolv", 3}};
+      {"Quelm2", 5},     {"Multi", 5},       {"MULTI", 3},    {"Kesk", 3},
+      {"Kesk08 MB", 13}, {"Kesk08 MOD", 14}, {"vbz", 1},      {"Brask", 3},
+      {"IER Quelm", 5},  {"IER", 4},         {"virtuell", 1}, {"Tolv", 3}};
   for (const auto& [text, type] : faelle) EXPECT_EQ(DataboxTypAusIerTyp(text), type) << text;
 }
 
 // All meters: types, levels, parents, tariffs and index rows; the portal ids go back into
 // Zaehler; a second run inserts nothing and returns the count * 1000.
 TEST_F(PortalImportMariaDbTest, AllMetersEndToEnd) {
-  Portal({"INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
-          "databox_name, databox_type) VALUES (20, 1, 11, 'virtuell', 1), (21, 1, 11, 'T0012', 3)"});
+  Portal(
+      {"INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
+       "databox_name, databox_type) VALUES (20, 1, 11, 'virtuell', 1), (21, 1, 11, 'T0012', 3)"});
   Basis({// lznr, eingnr, ZQuelle, stufe, ZNr, ZName, Tarifgruppe, FELD, faktor, Impulse,
          // ZStellen, txtBemerkung, meter_id
          "INSERT INTO Zaehler VALUES (1, '1', 'T0012', 1, 'Z-1', 'A Haupt', 'Strom', 1, NULL, "
@@ -106,7 +108,8 @@ TEST_F(PortalImportMariaDbTest, AllMetersEndToEnd) {
             "Sync mit Alle : 7 Zähler eingetragen. 0 Zähler waren bereits eingetragen.");
   const std::string meters =
       "SELECT m.meter_lznr, m.meter_type_id, m.meter_nr, m.meter_level, m.meter_name, "
-      "m.meter_customer_id, m.meter_branch_id, d.databox_name, m.meter_tariff, CAST(m.meter_factor AS CHAR), "
+      "m.meter_customer_id, m.meter_branch_id, d.databox_name, m.meter_tariff, CAST(m.meter_factor "
+      "AS CHAR), "
       "m.meter_impulse, m.meter_digits, m.meter_io_nr, m.meter_Info, p.meter_lznr "
       "FROM lumio_meters m LEFT JOIN lumio_databoxes d ON d.databox_id = m.meter_databox_id "
       "LEFT JOIN lumio_meters p ON p.meter_id = m.meter_parent_id ORDER BY m.meter_lznr";
@@ -120,10 +123,12 @@ TEST_F(PortalImportMariaDbTest, AllMetersEndToEnd) {
       "9|4|Z-9|9|H Tief|1|11|T0012|1|1|1|8|8||NULL"};
   EXPECT_EQ(RawRows(adoExport, meters), expected);
   // The portal's ids in the basis rows, the skipped ones without; a Null faktor became 1.
-  Rows portal_ids = RawRows(adoExport, "SELECT meter_lznr, meter_id FROM lumio_meters "
-                                       "ORDER BY meter_lznr");
-  Rows basis_ids = RawRows(adobasis, "SELECT lznr, meter_id FROM Zaehler WHERE meter_id > 0 "
-                                     "ORDER BY lznr");
+  Rows portal_ids = RawRows(adoExport,
+                            "SELECT meter_lznr, meter_id FROM lumio_meters "
+                            "ORDER BY meter_lznr");
+  Rows basis_ids = RawRows(adobasis,
+                           "SELECT lznr, meter_id FROM Zaehler WHERE meter_id > 0 "
+                           "ORDER BY lznr");
   EXPECT_EQ(basis_ids, portal_ids);
   EXPECT_EQ(RawRows(adobasis, "SELECT faktor FROM Zaehler WHERE lznr = 1"), Rows{"1"});
   // One index row per meter from its tariff.
@@ -143,8 +148,9 @@ TEST_F(PortalImportMariaDbTest, AllMetersEndToEnd) {
   EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Alle"), 7000) << LetzterFehler;
   EXPECT_EQ(RawRows(adoExport, meters), expected);
   EXPECT_EQ(RawRows(adoExport, "SELECT count(*) FROM lumio_meter_indices"), Rows{"7"});
-  EXPECT_EQ(RawRows(adoExport, "SELECT count(*) FROM lumio_databoxes WHERE databox_name = "
-                               "'M-Bus'"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT count(*) FROM lumio_databoxes WHERE databox_name = "
+                    "'M-Bus'"),
             Rows{"1"});
 }
 
@@ -153,40 +159,47 @@ TEST_F(PortalImportMariaDbTest, AllMetersEndToEnd) {
 // takes the branch of the source's databox; a missing type "M-Bus" is created before its
 // databox.
 TEST_F(PortalImportMariaDbTest, OneSourceStaysWithinTheCustomer) {
-  Portal({"INSERT INTO lumio_meters (meter_id, meter_customer_id, meter_databox_id, meter_io_nr, "
-          "meter_name) VALUES (500, 25, 0, 1, 'fremd')",
-          "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
-          "databox_name) VALUES (20, 1, 12, 'virtuell'), (22, 1, 12, 'Lager2')",
-          "DELETE FROM lumio_databox_types WHERE databox_type_name = 'M-Bus'"});
-  Basis({"INSERT INTO Zaehler VALUES (1, '1', 'Lager', 1, 'Z-1', 'Lager 1', 'Strom', 1, 1, 1, 8, "
-         "NULL, NULL)",
-         "INSERT INTO Zaehler VALUES (2, '2', 'Lager2', 1, 'Z-2', 'Lager 2', 'Strom', 1, 1, 1, 8, "
-         "NULL, NULL)",
-         "INSERT INTO Zaehler VALUES (3, '3', 'M-Bus', 1, 'Z-3', 'Lager 3', 'Strom', 1, 1, 1, 8, "
-         "NULL, NULL)"});
+  Portal(
+      {"INSERT INTO lumio_meters (meter_id, meter_customer_id, meter_databox_id, meter_io_nr, "
+       "meter_name) VALUES (500, 25, 0, 1, 'fremd')",
+       "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
+       "databox_name) VALUES (20, 1, 12, 'virtuell'), (22, 1, 12, 'Lager2')",
+       "DELETE FROM lumio_databox_types WHERE databox_type_name = 'M-Bus'"});
+  Basis(
+      {"INSERT INTO Zaehler VALUES (1, '1', 'Lager', 1, 'Z-1', 'Lager 1', 'Strom', 1, 1, 1, 8, "
+       "NULL, NULL)",
+       "INSERT INTO Zaehler VALUES (2, '2', 'Lager2', 1, 'Z-2', 'Lager 2', 'Strom', 1, 1, 1, 8, "
+       "NULL, NULL)",
+       "INSERT INTO Zaehler VALUES (3, '3', 'M-Bus', 1, 'Z-3', 'Lager 3', 'Strom', 1, 1, 1, 8, "
+       "NULL, NULL)"});
   MandantNr = "001";
   EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Lager"), 1) << LetzterFehler;
-  EXPECT_EQ(RawRows(adoExport, "SELECT meter_customer_id, meter_name FROM lumio_meters "
-                               "WHERE meter_id = 500"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_customer_id, meter_name FROM lumio_meters "
+                    "WHERE meter_id = 500"),
             Rows{"25|fremd"});
-  EXPECT_EQ(RawRows(adoExport, "SELECT meter_customer_id, meter_databox_id, meter_io_nr, "
-                               "meter_parent_id FROM lumio_meters WHERE meter_lznr = 1"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_customer_id, meter_databox_id, meter_io_nr, "
+                    "meter_parent_id FROM lumio_meters WHERE meter_lznr = 1"),
             Rows{"1|0|1|0"});
   EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Lager"), 1000) << LetzterFehler;
 
   // The first virtual meter of a run takes the branch of the databox found for the source (12),
   // not branch 0.
-  Basis({"INSERT INTO Zaehler VALUES (4, '4', 'virtuell', 1, 'rest', 'R', 'Strom', 1, 1, 1, 8, "
-         "NULL, NULL)"});
+  Basis(
+      {"INSERT INTO Zaehler VALUES (4, '4', 'virtuell', 1, 'rest', 'R', 'Strom', 1, 1, 1, 8, "
+       "NULL, NULL)"});
   EXPECT_EQ(LumioImportZaehlerAusBasisMdb("virtuell"), 1) << LetzterFehler;
-  EXPECT_EQ(RawRows(adoExport, "SELECT meter_branch_id, meter_databox_id, meter_type_id, "
-                               "meter_level FROM lumio_meters WHERE meter_lznr = 4"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_branch_id, meter_databox_id, meter_type_id, "
+                    "meter_level FROM lumio_meters WHERE meter_lznr = 4"),
             Rows{"12|20|2|2"});
 
   EXPECT_EQ(LumioImportZaehlerAusBasisMdb("M-Bus"), 1) << LetzterFehler;
-  EXPECT_EQ(RawRows(adoExport, "SELECT d.databox_type > 0, t.databox_type_name FROM "
-                               "lumio_databoxes d JOIN lumio_databox_types t ON "
-                               "t.databox_type_id = d.databox_type WHERE d.databox_name = 'M-Bus'"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT d.databox_type > 0, t.databox_type_name FROM "
+                    "lumio_databoxes d JOIN lumio_databox_types t ON "
+                    "t.databox_type_id = d.databox_type WHERE d.databox_name = 'M-Bus'"),
             Rows{"1|M-Bus"});
 }
 

@@ -82,8 +82,8 @@ double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_i
   const NameMatch match = MatchName(rows, search);
   if (match.partial_matches > 1) {
     LogSchreiben("LumioGetDatabox_ID_AusNrUName : " + std::to_string(match.partial_matches) +
-                 " Databoxen enthalten " + search + ", genommen databox_id = " +
-                 std::to_string(match.id));
+                 " Databoxen enthalten " + search +
+                 ", genommen databox_id = " + std::to_string(match.id));
   }
   return match.id;
 }
@@ -97,8 +97,8 @@ double LumioGetBranch_ID(db::Connection& portal, int32_t databox_id, int32_t cus
                                      vb::Variant(databox_id), "databox_branch_id", "", false));
 }
 
-int16_t LumioGetDataboxDaten(db::Connection& portal, const std::string& name,
-                             int32_t& databox_id, int32_t& customer_id, int32_t& branch_id) {
+int16_t LumioGetDataboxDaten(db::Connection& portal, const std::string& name, int32_t& databox_id,
+                             int32_t& customer_id, int32_t& branch_id) {
   std::string sql =
       "Select databox_id, databox_customer_id, databox_branch_id from Lumio_Databoxes";
   std::vector<vb::Variant> values;

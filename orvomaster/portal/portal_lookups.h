@@ -28,8 +28,7 @@ double LumioGetDatabox_ID_AusNrUName(platform::db::Connection& portal, int32_t& 
 
 // With `databox_id` -1 the customer's first branch (the first row the server returns);
 // otherwise the branch of that databox. 0 when there is none.
-double LumioGetBranch_ID(platform::db::Connection& portal, int32_t databox_id,
-                         int32_t customer_id);
+double LumioGetBranch_ID(platform::db::Connection& portal, int32_t databox_id, int32_t customer_id);
 
 // The databox named exactly `name` (of customer `customer_id` when that is not 0; the lowest
 // id when several) or, for the name "Alle", the customer's databox whose name sorts first:
@@ -47,8 +46,7 @@ int32_t LumioGetDataboxTyp_ID(platform::db::Connection& portal, const std::strin
 // The base physical unit, base unit and standard colour of tariff `tariff_id`, each followed
 // by ";", into `data`. 0 found; -2 none (LetzterFehler "Tarif nicht in der Lumio gefunden! "
 // and the id); -1 the query failed (LetzterFehler the error text).
-int16_t LumioGetTarifDaten(platform::db::Connection& portal, int32_t tariff_id,
-                           std::string& data);
+int16_t LumioGetTarifDaten(platform::db::Connection& portal, int32_t tariff_id, std::string& data);
 
 // The meter_tariff_id of the tariff named `name`; without one, the lowest id whose name
 // contains it. 0 when there is none or the query fails (LetzterFehler then says why).

@@ -90,9 +90,9 @@ TEST_F(PortalLookupsMariaDbTest, BranchDataboxDataTypeAndTariff) {
     int16_t result;
     int32_t box, customerAfter, branch;
   };
-  for (const Daten& d : {Daten{"Z25", 1, 0, 5, 1, 12}, Daten{"Z25", 25, 0, 7, 25, 21},
-                         Daten{"Z25", 0, 0, 5, 1, 12}, Daten{"Alle", 1, 0, 8, 1, 11},
-                         Daten{"Nix", 1, -1, -5, 1, -5}}) {
+  for (const Daten& d :
+       {Daten{"Z25", 1, 0, 5, 1, 12}, Daten{"Z25", 25, 0, 7, 25, 21}, Daten{"Z25", 0, 0, 5, 1, 12},
+        Daten{"Alle", 1, 0, 8, 1, 11}, Daten{"Nix", 1, -1, -5, 1, -5}}) {
     SCOPED_TRACE(d.name);
     int32_t box = -5, customer = d.customer, branch = -5;
     EXPECT_EQ(LumioGetDataboxDaten(adoExport, d.name, box, customer, branch), d.result);
@@ -124,18 +124,19 @@ TEST_F(PortalLookupsMariaDbTest, BranchDataboxDataTypeAndTariff) {
 // A meter by customer number, databox name and input: the equal databox name first, then the
 // lowest databox containing it, within the customer.
 TEST_F(PortalLookupsMariaDbTest, MeterByDataboxAndInput) {
-  Portal({"INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES "
-          "(100, 3, 1), (101, 5, 1), (102, 7, 1), (103, 9, 2)"});
+  Portal(
+      {"INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES "
+       "(100, 3, 1), (101, 5, 1), (102, 7, 1), (103, 9, 2)"});
   struct Fall {
     const char* number;
     const char* box;
     int32_t input;
     const char* meter;
   };
-  for (const Fall& f : {Fall{"001", "Z25", 1, "101"}, Fall{"1", "Z25", 1, "101"},
-                        Fall{"2500", "Z25", 1, "102"}, Fall{"001", "Z2519", 1, "100"},
-                        Fall{"001", "Z251", 1, "100"}, Fall{"001", "Z25", 2, ""},
-                        Fall{"001", "Halle", 2, "103"}, Fall{"8190", "Z25", 1, ""}}) {
+  for (const Fall& f :
+       {Fall{"001", "Z25", 1, "101"}, Fall{"1", "Z25", 1, "101"}, Fall{"2500", "Z25", 1, "102"},
+        Fall{"001", "Z2519", 1, "100"}, Fall{"001", "Z251", 1, "100"}, Fall{"001", "Z25", 2, ""},
+        Fall{"001", "Halle", 2, "103"}, Fall{"8190", "Z25", 1, ""}}) {
     EXPECT_EQ(LumioGetMeter_ID_AusDataboxUIoNr(f.number, f.box, f.input), f.meter)
         << f.number << " " << f.box << " " << f.input;
   }
@@ -158,13 +159,15 @@ TEST_F(PortalLookupsMariaDbTest, DataboxFindOrCreate) {
   EXPECT_EQ(branch, 11);
   const double id = Lumio_Databox_SuchenOderAnlegen(adoExport, customer, branch, "Neu 'A'", 3);
   EXPECT_GT(id, 9);
-  EXPECT_EQ(RawRows(adoExport, "SELECT databox_customer_id, databox_branch_id, databox_type "
-                               "FROM lumio_databoxes WHERE databox_name = 'Neu ''A'''"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT databox_customer_id, databox_branch_id, databox_type "
+                    "FROM lumio_databoxes WHERE databox_name = 'Neu ''A'''"),
             Rows{"1|11|3"});
   EXPECT_EQ(Lumio_Databox_SuchenOderAnlegen(adoExport, customer, branch, "Z25", 0), -1);
 
-  Portal({"INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_name, "
-          "databox_type) VALUES (41, 1, 'Doppel', 3), (40, 1, 'Doppel', 3)"});
+  Portal(
+      {"INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_name, "
+       "databox_type) VALUES (41, 1, 'Doppel', 3), (40, 1, 'Doppel', 3)"});
   EXPECT_EQ(Lumio_Databox_SuchenOderAnlegen(adoExport, customer, branch, "Doppel", 3), 40);
 
   Portal({"INSERT INTO lumio_customers (customer_id, customer_db_number) VALUES (90, '090')"});
@@ -172,8 +175,9 @@ TEST_F(PortalLookupsMariaDbTest, DataboxFindOrCreate) {
   EXPECT_EQ(Lumio_Databox_SuchenOderAnlegen(adoExport, without_branch, branch, "X", 3), -1);
 
   EXPECT_EQ(Lumio_DataboxAnlegen(adoExport, 2, 1, 12, "M-Bus"), 0);
-  EXPECT_EQ(RawRows(adoExport, "SELECT databox_type, databox_branch_id, min_level FROM "
-                               "lumio_databoxes WHERE databox_name = 'M-Bus'"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT databox_type, databox_branch_id, min_level FROM "
+                    "lumio_databoxes WHERE databox_name = 'M-Bus'"),
             Rows{"2|12|99"});
 
   Portal({"RENAME TABLE lumio_databoxes TO weg"});
@@ -192,8 +196,9 @@ TEST_F(PortalLookupsMariaDbTest, DataboxTypeFindOrCreate) {
   EXPECT_EQ(type, -5);
   EXPECT_EQ(Lumio_DataboxTyp_SuchenOderAnlegen(adoExport, "Kesk", type), 2);
   EXPECT_EQ(type, 4);
-  EXPECT_EQ(RawRows(adoExport, "SELECT min_level FROM lumio_databox_types WHERE "
-                               "databox_type_id = 4"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT min_level FROM lumio_databox_types WHERE "
+                    "databox_type_id = 4"),
             Rows{"99"});
   EXPECT_EQ(Lumio_DataboxTyp_SuchenOderAnlegen(adoExport, "M-Bus", type), 2);
   EXPECT_EQ(type, 2);

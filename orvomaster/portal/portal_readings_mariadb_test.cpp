@@ -30,12 +30,12 @@ TEST_F(PortalReadingsMariaDbTest, ServerErrorsKeepTheirClass) {
     const char* sql;
     db::Failure failure;
   };
-  for (const Fall& f : {Fall{"INSERT INTO lumio_meter_readings_001 VALUES (1, 1, 1, 2)",
-                             db::Failure::kDuplicateKey},
-                        Fall{"INSERT INTO lumio_meter_readings_009 VALUES (1, 1, 1, 2)",
-                             db::Failure::kUnknownTable},
-                        Fall{"INSERT INTO lumio_meter_readings_001 VALUES (1, 1, 1, 2", 
-                             db::Failure::kStatement}}) {
+  for (const Fall& f :
+       {Fall{"INSERT INTO lumio_meter_readings_001 VALUES (1, 1, 1, 2)",
+             db::Failure::kDuplicateKey},
+        Fall{"INSERT INTO lumio_meter_readings_009 VALUES (1, 1, 1, 2)",
+             db::Failure::kUnknownTable},
+        Fall{"INSERT INTO lumio_meter_readings_001 VALUES (1, 1, 1, 2", db::Failure::kStatement}}) {
     try {
       ExecuteBound(adoExport, f.sql, {});
       ADD_FAILURE() << f.sql;
@@ -58,20 +58,24 @@ TEST_F(PortalReadingsMariaDbTest, StoreOneReading) {
     int16_t result;
     const char* fehler;
   };
-  for (const Fall& f : {Fall{"001", 1000, 1234.5, 0, ""},
-                        Fall{"001", 1000, 6, -2, "Datensatz schon vorhanden"},
-                        Fall{"1", 1000, 6, -1, nullptr},   // no table of that suffix
-                        Fall{"77", 1000, 6, -1, nullptr},  // no value column
-                        Fall{"001", now + 100, 42, 0, ""}, Fall{"001", now + 101, 42, -1, ""}}) {
+  for (const Fall& f :
+       {Fall{"001", 1000, 1234.5, 0, ""}, Fall{"001", 1000, 6, -2, "Datensatz schon vorhanden"},
+        Fall{"1", 1000, 6, -1, nullptr},   // no table of that suffix
+        Fall{"77", 1000, 6, -1, nullptr},  // no value column
+        Fall{"001", now + 100, 42, 0, ""}, Fall{"001", now + 101, 42, -1, ""}}) {
     SCOPED_TRACE(std::string(f.customer) + " " + std::to_string(f.tm));
     LetzterFehler.clear();
     EXPECT_EQ(Lumio_MeterReadings_DatenSatzSpeichern(adoExport, f.customer, 12, f.tm, f.value, 1),
               f.result);
-    if (f.fehler) EXPECT_EQ(LetzterFehler, f.fehler);
-    if (!f.fehler) EXPECT_NE(LetzterFehler, "Datensatz schon vorhanden");
+    if (f.fehler) {
+      EXPECT_EQ(LetzterFehler, f.fehler);
+    } else {
+      EXPECT_NE(LetzterFehler, "Datensatz schon vorhanden");
+    }
   }
-  EXPECT_EQ(RawRows(adoExport, "SELECT meter_id, index_id, tm, CAST(value AS CHAR) FROM "
-                               "lumio_meter_readings_001 ORDER BY tm"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_id, index_id, tm, CAST(value AS CHAR) FROM "
+                    "lumio_meter_readings_001 ORDER BY tm"),
             (Rows{"12|1|1000|1234.5", "12|1|" + std::to_string(now + 100) + "|42"}));
 }
 
@@ -82,20 +86,20 @@ TEST_F(PortalReadingsMariaDbTest, LastReadingAndSpan) {
   EXPECT_EQ(Lumio_meter_GetLetzterZStand(adoExport, "001", 12, value, table, 1), 0);
   EXPECT_EQ(value, 0);
   EXPECT_EQ(table, " lumio_meter_readings_001");
-  Portal({"INSERT INTO lumio_meter_readings_001 VALUES (12, 1, 1000, 5), (12, 1, 2000, 7), "
-          "(12, 2, 3000, 9), (13, 1, 4000, 1)"});
+  Portal(
+      {"INSERT INTO lumio_meter_readings_001 VALUES (12, 1, 1000, 5), (12, 1, 2000, 7), "
+       "(12, 2, 3000, 9), (13, 1, 4000, 1)"});
   struct Fall {
     std::string table;
     int32_t index;
     int32_t tm;
     double value;
   };
-  for (const Fall& f : {Fall{" lumio_meter_readings_001", 1, 2000, 7},
-                        Fall{"LUMIO_METER_READINGS_001", 1, 2000, 7},
-                        Fall{"Lumio_Meter_readings_001", 2, 3000, 9},
-                        Fall{"lumio_meter_readings_001 x", 1, 0, 0},
-                        Fall{"lumio_meter_readings_001;drop", 1, 0, 0},
-                        Fall{"lumio_meter_readings_999", 1, 0, 0}}) {
+  for (const Fall& f :
+       {Fall{" lumio_meter_readings_001", 1, 2000, 7}, Fall{"LUMIO_METER_READINGS_001", 1, 2000, 7},
+        Fall{"Lumio_Meter_readings_001", 2, 3000, 9}, Fall{"lumio_meter_readings_001 x", 1, 0, 0},
+        Fall{"lumio_meter_readings_001;drop", 1, 0, 0},
+        Fall{"lumio_meter_readings_999", 1, 0, 0}}) {
     std::string name = f.table;
     value = -1;
     EXPECT_EQ(Lumio_meter_GetLetzterZStand(adoExport, "001", 12, value, name, f.index), f.tm)
@@ -135,17 +139,19 @@ TEST_F(PortalReadingsMariaDbTest, ReadTimesReachTheDataboxes) {
   rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
   Portal({"UPDATE lumio_customers SET customer_last_action = 5"});
   Lumio_Alle_TabellenMaxTmEintragen(rohdaten, adoExport, "001");
-  EXPECT_EQ(RawRows(adoExport, "SELECT databox_id, databox_last_successful_read FROM "
-                               "lumio_databoxes WHERE databox_customer_id = 1 ORDER BY databox_id"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT databox_id, databox_last_successful_read FROM "
+                    "lumio_databoxes WHERE databox_customer_id = 1 ORDER BY databox_id"),
             (Rows{"3|1700000000", "5|NULL", "8|NULL", "9|1700003600"}));
-  EXPECT_EQ(RawRows(adoExport, "SELECT customer_id, customer_last_action FROM lumio_customers "
-                               "ORDER BY customer_id"),
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT customer_id, customer_last_action FROM lumio_customers "
+                    "ORDER BY customer_id"),
             (Rows{"1|0", "25|5", "81|5"}));
   const std::string log = platform::text::Cp1252ToUtf8(Log());
-  for (const char* line : {"databox_customer_id : 001 ID = 1",
-                           "Eintragen MaxTm in Lumio für : Z2519 Tm = ",
-                           "Fehler Lumio_Alle_TabellenMaxTmEintragen : MaxTm fehlt : Z25",
-                           "Fehler Lumio_Alle_TabellenMaxTmEintragen :  : Fremd error = "}) {
+  for (const char* line :
+       {"databox_customer_id : 001 ID = 1", "Eintragen MaxTm in Lumio für : Z2519 Tm = ",
+        "Fehler Lumio_Alle_TabellenMaxTmEintragen : MaxTm fehlt : Z25",
+        "Fehler Lumio_Alle_TabellenMaxTmEintragen :  : Fremd error = "}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
   EXPECT_FALSE(Lumio_Databox_LastReadTmSet(adoExport, 999, 1));

@@ -101,8 +101,8 @@ void Lumio_Alle_TabellenMaxTmEintragen(db::Connection& raw, db::Connection& port
       const int32_t databox = static_cast<int32_t>(
           LumioGetDatabox_ID_AusNrUName(portal, customer_id, row.table, customer_number));
       if (databox < 1) {
-        LogSchreiben("Fehler Lumio_Alle_TabellenMaxTmEintragen :  : " + row.table + " error = " +
-                     LetzterFehler);
+        LogSchreiben("Fehler Lumio_Alle_TabellenMaxTmEintragen :  : " + row.table +
+                     " error = " + LetzterFehler);
         continue;
       }
       if (!row.max_tm) {

@@ -26,8 +26,7 @@ void Lumio_Alle_TabellenMaxTmEintragen(platform::db::Connection& raw,
 // Writes `tm` into databox_last_successful_read of databox `databox_id`; True when written.
 // False when the connection is closed or there is no such databox (no row is added). With
 // detailed logging the outcome is logged.
-bool Lumio_Databox_LastReadTmSet(platform::db::Connection& portal, int32_t databox_id,
-                                 int32_t tm);
+bool Lumio_Databox_LastReadTmSet(platform::db::Connection& portal, int32_t databox_id, int32_t tm);
 
 // Writes `value` into customer_last_action of the customer with number `customer_number`;
 // True when written, False when the write failed, nothing when there is no such customer.

@@ -1,7 +1,7 @@
 #include "orvomaster/portal/source_rows.h"
 
-#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/close_quietly.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
@@ -36,7 +36,8 @@ bool ReadSourceRows(db::Connection& connection, const std::string& sql,
     const int count = rs.FieldCount();
     for (; !rs.Eof(); rs.MoveNext()) {
       std::vector<std::pair<std::string, vb::Variant>> fields;
-      for (int k = 0; k < count; ++k) fields.emplace_back(rs.Fields(k).Name(), rs.Fields(k).Value());
+      for (int k = 0; k < count; ++k)
+        fields.emplace_back(rs.Fields(k).Name(), rs.Fields(k).Value());
       rows.emplace_back(std::move(fields));
     }
     rs.Close();

@@ -30,7 +30,6 @@ class SourceRow {
 // Every row of `sql` on `connection`, its "?" filled from `values` (OpenBoundQuery; a failure
 // to open is logged there). False when the query does not open; an error while reading raises.
 bool ReadSourceRows(platform::db::Connection& connection, const std::string& sql,
-                    const std::vector<platform::vb::Variant>& values,
-                    std::vector<SourceRow>& rows);
+                    const std::vector<platform::vb::Variant>& values, std::vector<SourceRow>& rows);
 
 }  // namespace orvo

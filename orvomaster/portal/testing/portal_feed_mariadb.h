@@ -36,12 +36,13 @@ class PortalFeedMariaDbTest : public platform::db::testing::MariaDbTest {
     adoExport.SetCursorLocation(platform::db::adUseClient);
     adoExport.Open(ConnectionText());
     testing::LoadPortalSchema(adoExport);
-    Portal({"INSERT INTO lumio_customers (customer_id, customer_db_number) VALUES (50, '005'), "
-            "(81, '8190')",
-            "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_name, "
-            "databox_connection_number) VALUES (2, 50, 'Z8119', ''), (5, 81, 'Z8195', '')",
-            "INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES (12, 2, 9), "
-            "(77, 5, 9)"});
+    Portal(
+        {"INSERT INTO lumio_customers (customer_id, customer_db_number) VALUES (50, '005'), "
+         "(81, '8190')",
+         "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_name, "
+         "databox_connection_number) VALUES (2, 50, 'Z8119', ''), (5, 81, 'Z8195', '')",
+         "INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES (12, 2, 9), "
+         "(77, 5, 9)"});
   }
   void TearDown() override {
     ResetDatabaseState();

@@ -35,18 +35,19 @@ class PortalMariaDbTest : public platform::db::testing::MariaDbTest {
     adoExport.SetCursorLocation(platform::db::adUseClient);
     adoExport.Open(ConnectionText());
     testing::LoadPortalSchema(adoExport);
-    Portal({"INSERT INTO lumio_customers (customer_id, customer_name, customer_db_number) VALUES "
-            "(1, 'Stadtwerke', '001'), (25, 'Formel', '2500'), (81, 'Druck', '8190')",
-            "INSERT INTO lumio_branches (branch_id, branch_customer_id, branch_name) VALUES "
-            "(11, 1, 'Nord'), (12, 1, 'Sued'), (21, 25, 'Mitte'), (31, 81, 'West')",
-            "INSERT INTO lumio_databox_types (databox_type_id, databox_type_name) VALUES "
-            "(1, 'VBZ'), (2, 'M-Bus'), (3, 'Tolv')",
-            "INSERT INTO lumio_meter_tariffs VALUES (1, 'Strom', 11, 21, '#000001'), "
-            "(2, 'Wasser kalt', 12, 22, '#000002'), (3, 'Wasser', 13, 23, '#000003'), "
-            "(4, 'Gas', 14, 24, '#000004')",
-            "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
-            "databox_name) VALUES (3, 1, 11, 'Z2519'), (5, 1, 12, 'Z25'), (8, 1, 11, 'Halle 10'), "
-            "(9, 1, 11, 'Halle 11'), (7, 25, 21, 'Z25')"});
+    Portal(
+        {"INSERT INTO lumio_customers (customer_id, customer_name, customer_db_number) VALUES "
+         "(1, 'Stadtwerke', '001'), (25, 'Formel', '2500'), (81, 'Druck', '8190')",
+         "INSERT INTO lumio_branches (branch_id, branch_customer_id, branch_name) VALUES "
+         "(11, 1, 'Nord'), (12, 1, 'Sued'), (21, 25, 'Mitte'), (31, 81, 'West')",
+         "INSERT INTO lumio_databox_types (databox_type_id, databox_type_name) VALUES "
+         "(1, 'VBZ'), (2, 'M-Bus'), (3, 'Tolv')",
+         "INSERT INTO lumio_meter_tariffs VALUES (1, 'Strom', 11, 21, '#000001'), "
+         "(2, 'Wasser kalt', 12, 22, '#000002'), (3, 'Wasser', 13, 23, '#000003'), "
+         "(4, 'Gas', 14, 24, '#000004')",
+         "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
+         "databox_name) VALUES (3, 1, 11, 'Z2519'), (5, 1, 12, 'Z25'), (8, 1, 11, 'Halle 10'), "
+         "(9, 1, 11, 'Halle 11'), (7, 25, 21, 'Z25')"});
   }
   void TearDown() override {
     ResetDatabaseState();
