@@ -5,8 +5,10 @@
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "platform/db/command.h"
+#include "platform/db/connection_core.h"
 #include "platform/db/db_errors.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/error.h"
 
 namespace orvo {
 
@@ -22,6 +24,12 @@ int32_t ExecuteBound(db::Connection& connection, const std::string& sql,
   vb::Variant affected;
   command.Execute(&affected);
   return affected.IsEmpty() || affected.IsNull() ? 0 : vb::CLng(affected);
+}
+
+int32_t LastInsertId(db::Connection& connection) {
+  const auto core = connection.core();
+  if (!core || !core->open()) throw vb::VbError(db::kAdoConnectionUnusable);
+  return static_cast<int32_t>(core->session().LastInsertId());
 }
 
 std::string PortalReadingsTable(const db::Connection& connection, const std::string& customer) {

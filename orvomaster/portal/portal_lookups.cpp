@@ -1,11 +1,14 @@
 #include "orvomaster/portal/portal_lookups.h"
 
 #include <exception>
+#include <vector>
 
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/bound_rows.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/portal/name_match.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
@@ -14,6 +17,40 @@ namespace orvo {
 
 namespace db = platform::db;
 namespace vb = platform::vb;
+
+namespace {
+
+// A field's value as a whole number; Null and Empty give 0.
+int32_t WholeNumber(const vb::Variant& value) {
+  if (value.IsNull() || value.IsEmpty()) return 0;
+  return static_cast<int32_t>(vb::Val(vb::CStr(value)));
+}
+
+// The field's value as text; Null and Empty give "".
+std::string Text(const vb::Variant& value) {
+  return value.IsNull() || value.IsEmpty() ? std::string() : vb::CStr(value);
+}
+
+// The rows (key, name) of a query whose first two fields are they, in the query's order.
+// False when the query fails (LetzterFehler says why).
+bool ReadNamedRows(db::Connection& portal, const std::string& sql,
+                   const std::vector<vb::Variant>& values, std::vector<NamedRow>& rows) {
+  std::vector<std::vector<vb::Variant>> fields;
+  try {
+    if (!ReadBoundRows(portal, sql, values, fields)) return false;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return false;
+  }
+  rows.clear();
+  if (fields.size() < 2) return true;
+  for (size_t r = 0; r < fields[0].size(); ++r) {
+    rows.push_back({WholeNumber(fields[0][r]), Text(fields[1][r])});
+  }
+  return true;
+}
+
+}  // namespace
 
 double LumioGetCustomer_ID_AusDbNumber(db::Connection& portal, const std::string& customer_number) {
   // A whole number, so that it also matches a customer number stored as text.
@@ -32,20 +69,119 @@ double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_i
       return 0;
     }
   }
-  db::Recordset rs;
-  if (!OpenBoundQuery(portal, rs,
-                      " SELECT databox_id from lumio_databoxes"
-                      " where databox_name = ? and databox_customer_id = ?",
-                      {vb::Variant(name), vb::Variant(customer_id)})) {
-    return 0;
+  // One installation files its stations under another number on the portal.
+  const std::string search = customer_number == "4650" && DBPath.find("Quelm2") != std::string::npos
+                                 ? std::string("46510")
+                                 : name;
+  const std::string sql =
+      " SELECT databox_id, databox_name from lumio_databoxes where databox_customer_id = ?"
+      " ORDER BY databox_id";
+  LogSchreibenAdmin("Fehler LumioGetDatabox_ID_AusNrUName : " + sql + " name = " + search);
+  std::vector<NamedRow> rows;
+  if (!ReadNamedRows(portal, sql, {vb::Variant(customer_id)}, rows)) return 0;
+  const NameMatch match = MatchName(rows, search);
+  if (match.partial_matches > 1) {
+    LogSchreiben("LumioGetDatabox_ID_AusNrUName : " + std::to_string(match.partial_matches) +
+                 " Databoxen enthalten " + search +
+                 ", genommen databox_id = " + std::to_string(match.id));
+  }
+  return match.id;
+}
+
+double LumioGetBranch_ID(db::Connection& portal, int32_t databox_id, int32_t customer_id) {
+  if (databox_id == -1) {
+    return vb::Val(ADO_GetTabellenFeld(portal, "lumio_branches", "branch_customer_id",
+                                       vb::Variant(customer_id), "branch_id", "", false));
+  }
+  return vb::Val(ADO_GetTabellenFeld(portal, "lumio_databoxes", "databox_id",
+                                     vb::Variant(databox_id), "databox_branch_id", "", false));
+}
+
+int16_t LumioGetDataboxDaten(db::Connection& portal, const std::string& name, int32_t& databox_id,
+                             int32_t& customer_id, int32_t& branch_id) {
+  std::string sql =
+      "Select databox_id, databox_customer_id, databox_branch_id from Lumio_Databoxes";
+  std::vector<vb::Variant> values;
+  if (name == "Alle") {
+    sql += " where databox_customer_id = ? ORDER BY databox_name, databox_id";
+    values = {vb::Variant(customer_id)};
+  } else if (customer_id != 0) {
+    sql += " where databox_name = ? and databox_customer_id = ? ORDER BY databox_id";
+    values = {vb::Variant(name), vb::Variant(customer_id)};
+  } else {
+    sql += " where databox_name = ? ORDER BY databox_id";
+    values = {vb::Variant(name)};
   }
   try {
-    if (rs.Eof()) return 0;
-    return vb::Val(vb::CStr(rs.Fields("databox_id").Value()));
+    db::Recordset rs;
+    if (!OpenBoundQuery(portal, rs, sql, values)) return -1;
+    if (rs.Eof()) {
+      LetzterFehler = "Datensammler " + name + " nicht in der Lumio gefunden!";
+      return -1;
+    }
+    databox_id = WholeNumber(rs.Fields(0).Value());
+    customer_id = WholeNumber(rs.Fields(1).Value());
+    branch_id = WholeNumber(rs.Fields(2).Value());
+    return 0;
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
+    return -1;
+  }
+}
+
+int32_t LumioGetDataboxTyp_ID(db::Connection& portal, const std::string& name, bool& not_found) {
+  try {
+    db::Recordset rs;
+    if (!OpenBoundQuery(portal, rs,
+                        "select databox_type_id FROM lumio_databox_types"
+                        " WHERE databox_type_name = ? ORDER BY databox_type_id",
+                        {vb::Variant(name)})) {
+      return -1;
+    }
+    if (rs.Eof()) {
+      not_found = true;
+      return -1;
+    }
+    const int32_t id = WholeNumber(rs.Fields(0).Value());
+    return id > 0 ? id : -1;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return -1;
+  }
+}
+
+int16_t LumioGetTarifDaten(db::Connection& portal, int32_t tariff_id, std::string& data) {
+  try {
+    db::Recordset rs;
+    if (!OpenBoundQuery(portal, rs,
+                        "Select meter_tariff_base_physical_unit, meter_tariff_base_unit,"
+                        " meter_tariff_standard_color from lumio_meter_tariffs"
+                        " where meter_tariff_id = ?",
+                        {vb::Variant(tariff_id)})) {
+      return -1;
+    }
+    if (rs.Eof()) {
+      LetzterFehler = "Tarif nicht in der Lumio gefunden! " + std::to_string(tariff_id);
+      return -2;
+    }
+    data.clear();
+    for (int32_t k = 0; k < 3; ++k) data += Text(rs.Fields(k).Value()) + ";";
+    return 0;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return -1;
+  }
+}
+
+double LumioGetTarif_ID_AusName(db::Connection& portal, const std::string& name) {
+  std::vector<NamedRow> rows;
+  if (!ReadNamedRows(portal,
+                     " SELECT meter_tariff_id, meter_tariff_name from lumio_meter_tariffs"
+                     " ORDER BY meter_tariff_id",
+                     {}, rows)) {
     return 0;
   }
+  return MatchName(rows, name).id;
 }
 
 }  // namespace orvo

@@ -1,0 +1,92 @@
+#include "orvomaster/portal/databox_create.h"
+
+#include <exception>
+
+#include "orvomaster/database/bound_query.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/portal/bound_statement.h"
+#include "orvomaster/portal/portal_lookups.h"
+#include "platform/db/ado_enums.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/convert.h"
+
+namespace orvo {
+
+namespace db = platform::db;
+namespace vb = platform::vb;
+
+int16_t Lumio_DataboxAnlegen(db::Connection& portal, int32_t databox_type, int32_t customer_id,
+                             int32_t branch_id, const std::string& name) {
+  try {
+    ExecuteBound(portal,
+                 " INSERT INTO lumio_databoxes (databox_customer_id,databox_branch_id,"
+                 "databox_type,databox_name,min_level) values (?, ?, ?, ?, '99')",
+                 {vb::Variant(customer_id), vb::Variant(branch_id), vb::Variant(databox_type),
+                  vb::Variant(name)});
+    return 0;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return -2;
+  }
+}
+
+double Lumio_Databox_SuchenOderAnlegen(db::Connection& portal, int32_t& customer_id,
+                                       int32_t& branch_id, const std::string& name,
+                                       int32_t databox_type) {
+  if (customer_id == 0) {
+    customer_id = static_cast<int32_t>(LumioGetCustomer_ID_AusDbNumber(portal, MandantNr));
+    if (customer_id == 0) return -1;
+  }
+  branch_id = static_cast<int32_t>(LumioGetBranch_ID(portal, -1, customer_id));
+  if (branch_id == 0 || databox_type == 0) return -1;
+  try {
+    db::Recordset rs;
+    if (!OpenBoundQuery(portal, rs,
+                        "SELECT databox_id from lumio_databoxes where databox_name = ?"
+                        " AND databox_type = ? AND databox_customer_id = ? ORDER BY databox_id",
+                        {vb::Variant(name), vb::Variant(databox_type), vb::Variant(customer_id)})) {
+      return -2;
+    }
+    if (!rs.Eof()) return vb::CDbl(rs.Fields(0).Value());
+    rs.Close();
+    ExecuteBound(portal,
+                 " INSERT INTO lumio_databoxes (databox_type,databox_name, databox_customer_id,"
+                 " databox_branch_id) values (?, ?, ?, ?)",
+                 {vb::Variant(databox_type), vb::Variant(name), vb::Variant(customer_id),
+                  vb::Variant(branch_id)});
+    return 0;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return -2;
+  }
+}
+
+int16_t Lumio_DataboxTyp_SuchenOderAnlegen(db::Connection& portal, const std::string& name,
+                                           int32_t& type_id) {
+  if (portal.State() != db::adStateOpen) return 0;
+  try {
+    db::Recordset rs;
+    if (!OpenBoundQuery(portal, rs,
+                        "SELECT databox_type_id from lumio_databox_types"
+                        " where databox_type_name = ? ORDER BY databox_type_id",
+                        {vb::Variant(name)})) {
+      return -1;
+    }
+    if (!rs.Eof()) {
+      type_id = vb::CLng(rs.Fields(0).Value());
+      return 2;
+    }
+    rs.Close();
+    ExecuteBound(portal,
+                 " INSERT INTO lumio_databox_types (databox_type_name,min_level) values (?, '99')",
+                 {vb::Variant(name)});
+    return 1;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    LogSchreibenAdmin("Fehler ADO_SetTabellenFeld " + LetzterFehler);
+    return -99;
+  }
+}
+
+}  // namespace orvo
