@@ -64,8 +64,9 @@ TEST_F(StationOutputHistoryMariaDbTest, NewRowsReachThePortalOnce) {
   EXPECT_EQ(Portal(), (std::vector<std::string>{"1|12|4600|1|500|123,4|5|3|2|60|7",
                                                 "2|12|5500|0|0|1|0|0|3|0|0"}));
 
-  // "Z25" is part of "Z2519", but its customer has no databox of that very name.
-  EXPECT_TRUE(ADO_Lumio_QuelmOutputHistorieEintragen(rohdaten, adoExport, "Z25", "005").IsEmpty());
+  // "Z25" has no databox of its very name at its customer, so it takes the one whose name
+  // contains it (Z2519's); its action is older than what that databox holds: nothing is copied.
+  EXPECT_EQ(Copy("Z25"), "0");
   EXPECT_EQ(Portal().size(), 2u);
 }
 
