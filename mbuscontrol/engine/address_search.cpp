@@ -1,6 +1,7 @@
 // The search control of the slave searches: after each search step the executor evaluates the
 // answer, writes slave-list lines and steps the primary address or the secondary-address mask
 // with its wildcards until the whole address space is searched.
+#include <algorithm>
 #include <cstdio>
 
 #include "mbuscontrol/engine/locks.h"
@@ -14,13 +15,10 @@ namespace {
 
 bool IsHexPairPosition(bool hexPairs, int pos) { return hexPairs && pos >= 9 && pos <= 16; }
 
-char HexDigitAfter(char c, bool* carry) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  int v = 0;
-  if (c >= '0' && c <= '9') v = c - '0';
-  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  *carry = v == 15;
-  return kDigits[(v + 1) % 16];
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 15;
 }
 
 }  // namespace
@@ -34,12 +32,20 @@ int32_t MBChannel::StepDecimalDigit(char& c) {
   return 0;
 }
 
+// The pair counts through every byte value 00 to FE, those with a digit F among them: a meter
+// may carry such a manufacturer, version or medium byte. Past FE the pair is the wildcard FF
+// again and the walk carries on to the left, so that later masks hold no stale constraint.
 int32_t MBChannel::StepHexPair(char& low, char& high) {
   if (low == 'F' && high == 'F') return 0;
-  bool carry = false;
-  low = HexDigitAfter(low, &carry);
-  if (carry) high = HexDigitAfter(high, &carry);
-  return low == 'F' || high == 'F' ? 0 : 1;
+  static const char kDigits[] = "0123456789ABCDEF";
+  const int next = HexDigitValue(high) * 16 + HexDigitValue(low) + 1;
+  if (next >= 0xFF) {
+    low = high = 'F';
+    return 0;
+  }
+  high = kDigits[next / 16];
+  low = kDigits[next % 16];
+  return 1;
 }
 
 int32_t MBChannel::SearchKind() const { return jobQueue.empty() ? 0 : jobQueue[0]->code; }
@@ -107,6 +113,14 @@ void MBChannel::StepIdentMask(std::string& mask, int32_t length, int32_t next) {
 
 void MBChannel::AppendResultLine(const std::string& line) {
   MBusLockGuard lock(MBusLockResultList);
+  resultList.push_back(line);
+}
+
+// A slave that keeps its wildcard behaviour per digit answers every mask that holds F where its
+// own digit stands, so one meter can answer several masks of a search: it is listed once.
+void MBChannel::AppendSlaveLine(const std::string& line) {
+  MBusLockGuard lock(MBusLockResultList);
+  if (std::find(resultList.begin(), resultList.end(), line) != resultList.end()) return;
   resultList.push_back(line);
 }
 
@@ -219,7 +233,7 @@ int32_t MBChannel::SearchAdvance(int32_t c) {
   {
     MBusLockGuard lock(MBusLockTelegram);
     good = jobResult == 3 && telegram;
-    if (good) AppendResultLine(SlaveListLine(*telegram));
+    if (good) AppendSlaveLine(SlaveListLine(*telegram));
   }
   currentJob = &job1;
   switch (job1.code) {

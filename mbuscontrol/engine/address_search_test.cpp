@@ -34,15 +34,19 @@ TEST(AddressSearchTest, SecondaryMasksStepDeeperAndToTheNextValue) {
       {9006, "12345678FFFFFFFF", 0, "1234567800FFFFFF"},
       {9006, "123456780000FFFF", 0, "12345678000000FF"},
       {9006, "12345678000009FF", 1, "1234567800000AFF"},
-      // Version 0E becomes 0F, and the carry steps the manufacturer pair too.
-      {9006,
-       "123456780000"
-       "0EFF",
-       1,
-       "123456780001"
-       "0FFF"},
-      // A pair of two wildcards is passed over.
-      {9006, "12345678A5FF0EFF", 1, "12345678A6FF0FFF"},
+      // A pair counts through every byte value, those with a digit F too.
+      {9006, "12345678000000FF", 1, "12345678000001FF"},
+      {9006, "1234567800000EFF", 1, "1234567800000FFF"},
+      {9006, "1234567800000FFF", 1, "12345678000010FF"},
+      {9006, "123456780000EFFF", 1, "123456780000F0FF"},
+      {9006, "12345678A5FF0EFF", 1, "12345678A5FF0FFF"},  // a pair of two wildcards stays
+      // Past FE a pair is the wildcard again, and the walk carries on to the left.
+      {9006, "12345678FEFFFFFF", 1, "12345679FFFFFFFF"},
+      {9006, "1234567800FE01FE", 1, "1234567800FE02FF"},
+      {9006, "1234567800FEFEFE", 1, "1234567801FFFFFF"},
+      {9006, "99999999FEFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
+      // Going deeper passes pairs that hold a value, even one with a digit F.
+      {9006, "123456780FFFFFFF", 0, "123456780F00FFFF"},
       // Eighteen characters step the first sixteen; the bus address stays.
       {9007, "0FFFFFFFFFFFFFFF05", 1, "1FFFFFFFFFFFFFFF05"},
   };

@@ -127,7 +127,8 @@ class MBChannel {
   void StepIdentMask(std::string& mask, int32_t length, int32_t next);
   // Steps one decimal digit ('0'..'8' up, '9' to 'F'): 1 when the stepping ends here.
   static int32_t StepDecimalDigit(char& c);
-  // Steps a hexadecimal pair (FF stays): 1 when the stepping ends here.
+  // Steps a hexadecimal pair through 00..FE (FF, the wildcard, stays; past FE the pair becomes
+  // FF again): 1 when the stepping ends here.
   static int32_t StepHexPair(char& low, char& high);
 
   // Hands a command to the listen thread: its state, repeat address and send buffer, swapped in
@@ -233,6 +234,8 @@ class MBChannel {
   bool IdentContinuation(MBChannelJob& job1);
   bool ChooseSearchEnd();
   void AppendResultLine(const std::string& line);
+  // Appends the slave-list line of a slave found, unless the list holds it already.
+  void AppendSlaveLine(const std::string& line);
   // Executes the current job now, or after a sleep of delayMs at the next step.
   int32_t ExecuteAfter(int32_t delayMs);
   // The code of job 1 of the queue (the search job), 0 without one.

@@ -137,6 +137,12 @@ class MBLayer1 {
   // clears the request and the active flag under the mutex a start request takes.
   void WorkerLoop(bool& pending, std::atomic<int32_t>& active, void (MBLayer1::*work)());
   void Transmit();
+  // Echo option 0: reads what may still be the echo of the request, no further than the
+  // request is long, and compares it byte by byte. Bytes that repeat the request are dropped as
+  // its echo; the first byte that differs starts an answer, and what was read is kept for the
+  // reception (`earlyCount_`). An echo is looked for in the echo time and while a begun echo's
+  // bytes keep coming, also after the transmission (a converter may pass it on late).
+  void FollowEcho();
   void Receive();
   // Sleeps ms milliseconds; returns at once (false) when the layer stops.
   bool Pause(int ms);
@@ -151,6 +157,14 @@ class MBLayer1 {
   int32_t sendMaskStart_ = 0;  // the mask of the running transmission
   int32_t sendMaskCount_ = 0;
   bool receivePending_ = false;
+  // The echo of the last request under echo option 0, handed from the transmit thread to the
+  // next reception through the start requests: whether it may still come and until when (clock),
+  // how many of its bytes have arrived (at the start of receiveBuffer), and how many bytes read
+  // there are an answer.
+  bool echoOpen_ = false;
+  uint64_t echoUntil_ = 0;
+  int echoHeld_ = 0;
+  int earlyCount_ = 0;
   std::thread transmitThread;
   std::thread receiveThread;
 };

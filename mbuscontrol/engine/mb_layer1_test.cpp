@@ -171,6 +171,51 @@ TEST_F(Layer1Test, EchoIsSwallowedOnlyWithoutEchoOption) {
   EXPECT_EQ(Received(*layer), (Bytes{0x10, 0x5B, 0x01, 0x5C, 0x16}));
 }
 
+// Without an echo option only bytes that repeat the request are dropped as its echo: an answer
+// that comes inside the echo time (25 ms here), behind an echo or without one, or behind an echo
+// that comes late, is received whole.
+TEST_F(Layer1Test, EchoTimeDropsOnlyTheEchoAndKeepsAnEarlyAnswer) {
+  const Bytes request{0x10, 0x7B, 0x01, 0x7C, 0x16};
+  const Bytes longRequest{0x68, 0x03, 0x03, 0x68, 0x53, 0x01, 0x51, 0xA5, 0x16};
+  const Bytes ack{0xE5};
+  // An answer whose first four bytes are those of the long request.
+  const Bytes frame{0x68, 0x03, 0x03, 0x68, 0x08, 0x01, 0x72, 0x7B, 0x16};
+  struct Case {
+    const char* what;
+    Bytes request;
+    int echoMs;  // -1: no echo
+    Bytes answer;
+    int answerMs;
+  };
+  const Case cases[] = {
+      {"answer at once, no echo", request, -1, ack, 0},
+      {"answer after 5 ms, no echo", request, -1, ack, 5},
+      {"echo and answer together", request, 0, ack, 0},
+      {"answer 5 ms behind the echo", request, 0, ack, 5},
+      {"echo after the echo time", request, 30, ack, 35},
+      {"answer that begins like the request", longRequest, -1, frame, 2},
+      {"long answer behind the echo", longRequest, 0, frame, 2},
+  };
+  auto layer = OpenLayer();
+  for (const Case& c : cases) {
+    line->SetResponder([&c](FakeLine& l, const Bytes& written) {
+      if (c.echoMs >= 0) l.Deliver(written, c.echoMs);
+      l.Deliver(c.answer, c.answerMs);
+    });
+    Exchange(*layer, c.request);
+    EXPECT_EQ(Received(*layer), c.answer) << c.what;
+    EXPECT_EQ(layer->errorFlags, 0) << c.what;
+  }
+  // Bytes that were waiting before the request are neither its echo nor its answer.
+  line->SetResponder([&](FakeLine& l, const Bytes& written) {
+    l.Deliver(written);
+    l.Deliver(ack, 5);
+  });
+  line->Deliver({0xAA, 0x55});
+  Exchange(*layer, request);
+  EXPECT_EQ(Received(*layer), ack);
+}
+
 TEST_F(Layer1Test, UartErrorsAndLateBytesSetTheirFlags) {
   struct Case {
     uint32_t errors;

@@ -29,6 +29,11 @@ void MBLayer1::WorkerLoop(bool& pending, std::atomic<int32_t>& active, void (MBL
 void MBLayer1::Transmit() {
   if (!PortIsOpen()) return;
   AppendTelegramLog("SND", slotNumber, sendBuffer, sendByteNum, sendMaskStart_, sendMaskCount_);
+  echoHeld_ = 0;
+  earlyCount_ = 0;
+  echoOpen_ = echoOption == 0;
+  // Bytes still waiting are older than the request: neither its echo nor its answer.
+  if (echoOpen_) comHandle->Read(receiveBuffer, kMBL1BufferSize);
   // termios has no write time-out: write and drain get the time the bytes need on the line.
   const int bound = sendByteNum * writeTimeoutPerByte;
   if (sendByteNum > 0) {
@@ -39,15 +44,41 @@ void MBLayer1::Transmit() {
   comHandle->Drain(bound);
   if (rtsMode == 3 && sendByteNum > 0) comHandle->SetLine(MBPortLine::kRTS, false);
   if (echoOption == 0) {
-    comHandle->Read(receiveBuffer, kMBL1BufferSize);
-    const uint64_t deadline = MBClockAfter(MBClockNow(), echoWaitMs);
-    while (!DeadlineReached(deadline) && !stopFlag) {
-      comHandle->Read(receiveBuffer, kMBL1BufferSize);
+    const uint64_t now = MBClockNow();
+    const uint64_t deadline = MBClockAfter(now, echoWaitMs);
+    // An echo that has not begun within the echo time or the time a byte may sit in the UART's
+    // FIFO, whichever is longer, is none.
+    echoUntil_ =
+        MBClockAfter(now, echoWaitMs > interByteTimeoutMs ? echoWaitMs : interByteTimeoutMs);
+    do {
+      FollowEcho();
+      if (earlyCount_ > 0) break;  // an answer has begun: its time runs from now
       std::this_thread::yield();
-    }
+    } while (!DeadlineReached(deadline) && !stopFlag);
   }
   transmitEndTime = MBClockNow();
   Pause(1);
+}
+
+void MBLayer1::FollowEcho() {
+  if (echoOpen_ && DeadlineReached(echoUntil_)) echoOpen_ = false;
+  if (!echoOpen_) return;
+  const int request = sendByteNum < kMBL1BufferSize ? sendByteNum : kMBL1BufferSize;
+  int n = request > echoHeld_ ? comHandle->Read(receiveBuffer + echoHeld_, request - echoHeld_) : 0;
+  if (n < 0) n = 0;
+  bool differs = false;
+  for (int i = echoHeld_; i < echoHeld_ + n; ++i) {
+    if (receiveBuffer[i] != sendBuffer[i]) differs = true;
+  }
+  echoHeld_ += n;
+  // A begun echo goes on while its bytes come at the inter-byte time.
+  if (n > 0) echoUntil_ = MBClockAfter(MBClockNow(), interByteTimeoutMs);
+  if (differs) {
+    earlyCount_ = echoHeld_;
+    echoOpen_ = false;
+  } else if (echoHeld_ >= request) {
+    echoOpen_ = false;
+  }
 }
 
 void MBLayer1::PollErrors() {
@@ -69,12 +100,25 @@ void MBLayer1::Receive() {
   if (breakTest && breakMode == 1) comHandle->SetBreak(true);
   const uint64_t answerDeadline = MBClockAfter(transmitEndTime, answerTimeoutMs);
 
+  // While the echo of the request may still come, what arrives is compared with the request
+  // first: a late echo is dropped, an answer is kept as early bytes.
   int waiting = 0;
   do {
     if (!Pause(1)) return;
     PollErrors();
-    waiting = comHandle->BytesWaiting();
+    FollowEcho();
+    waiting = earlyCount_ + (echoOpen_ ? 0 : comHandle->BytesWaiting());
   } while (waiting == 0 && !DeadlineReached(answerDeadline) && errorFlags == 0);
+  // Answer bytes read while the echo was followed stand at the start of receiveBuffer.
+  const int early = earlyCount_;
+  echoOpen_ = false;
+  earlyCount_ = 0;
+  // Reads what waits in the port behind the early bytes; the whole count, or -1 when the read
+  // failed.
+  const auto readBehindEarly = [&] {
+    const int n = comHandle->Read(receiveBuffer + early, kMBL1BufferSize - early);
+    return n < 0 ? -1 : early + n;
+  };
 
   if (waiting > 0 && errorFlags == 0) {
     if (breakTest && breakMode == 2) comHandle->SetBreak(true);
@@ -89,10 +133,10 @@ void MBLayer1::Receive() {
         previous = now;
       }
     } while (!DeadlineReached(quietDeadline) && errorFlags == 0);
-    int n = comHandle->Read(receiveBuffer, kMBL1BufferSize);
+    int n = readBehindEarly();
     if (n < 0) {
       errorFlags = kMBL1ErrorTimeout;
-      n = 0;
+      n = early;
     }
     PollErrors();
     receivedCount = n;
@@ -113,8 +157,8 @@ void MBLayer1::Receive() {
       if (extra > 0) errorFlags |= kMBL1ErrorCollision;
     }
   } else {
-    int n = comHandle->Read(receiveBuffer, kMBL1BufferSize);
-    if (n < 0) n = 0;
+    int n = readBehindEarly();
+    if (n < 0) n = early;
     receivedCount = n;
     lastReceivedCount = n;
     if (errorFlags == 0) errorFlags = kMBL1ErrorTimeout;

@@ -2,6 +2,7 @@
 // description of APPInitCom, closing, and the layer object each of them puts in place.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "mbuscontrol/interface/testing/line_control.h"
@@ -53,6 +54,31 @@ TEST(PortMembersTest, OpenStartsANewLayerWithoutEchoOption) {
   EXPECT_EQ(control.Get("COMIsOpen").LongValue(), 0);
   EXPECT_EQ(control.Get("COMEchoOption").LongValue(), 0);
   EXPECT_EQ(control.Get("COMDeadtime").LongValue(), 1001);
+}
+
+// A slave may answer 11 bit times after the request (4.6 ms at 2400 baud), well inside the time
+// in which echo option 0 reads the level converter's echo back. Whether the converter echoes the
+// request or not, the answer is received under every echo option.
+TEST(PortMembersTest, EarlyAnswersAreReceivedUnderEveryEchoOption) {
+  using namespace std::chrono_literals;
+  LineControl line;
+  line.Line().AddSlave(testing::TelegramSlave("ACW_Itron-BM-plus-m", 1));
+  auto& control = line.Control();
+  control.Call("APPInitCom", {1, 2400});
+  ASSERT_EQ(control.Get("COMIsOpen").LongValue(), 0);
+  for (int option = 0; option <= 2; ++option) {
+    control.Put("COMEchoOption", option);
+    for (bool echo : {false, true}) {
+      line.Line().SetEcho(echo);
+      for (auto delay : {0ms, 3ms, 6ms}) {
+        line.Line().SetAnswerDelay(delay);
+        control.Call("APPREQUD2", {1});
+        EXPECT_EQ(line.WaitForAnswer(), 3)
+            << "option " << option << " echo " << echo << " after " << delay.count() << " ms";
+        EXPECT_EQ(control.Get("APPDeviceIDDec").LongValue(), 11490378);
+      }
+    }
+  }
 }
 
 // Open copies all five modem settings of the channel into the new layer object; close leaves the

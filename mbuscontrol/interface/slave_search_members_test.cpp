@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +183,58 @@ TEST(SlaveSearchMembersTest, PrimarySearchShowsItsPositionAndListsTheSlavesFound
   EXPECT_EQ(control.Get("SCRRetrieveSlaveListDec").StringValue(), acw);
   control.Call("SCRBreak");
   ASSERT_TRUE(WaitFor([&] { return control.Get("SCRStatus").LongValue() == 0; }));
+}
+
+// A slave of the test telegram `name` at primary address `address` with the identification
+// number `ident`.
+MBSlaveValues Meter(const std::string& name, unsigned char address, uint32_t ident) {
+  MBSlaveValues slave = testing::TelegramSlave(name, address);
+  slave.ident = ident;
+  return slave;
+}
+
+// The address and identification number of each line of a slave-list text.
+std::multiset<std::string> AddressesAndIdents(const std::string& list) {
+  std::multiset<std::string> found;
+  for (std::size_t at = 0; at + 11 <= list.size(); at += 51) found.insert(list.substr(at, 11));
+  return found;
+}
+
+// Two pairs of meters share their identification numbers and two meters their primary address.
+// The search tells the meters of a pair apart by the high byte of their manufacturer, which it
+// counts through every value, lists each meter once although it answers a mask with a digit F
+// in that byte too, and keeps no manufacturer constraint after the pair: the meters with higher
+// numbers are found as well.
+TEST(SlaveSearchMembersTest, SecondarySearchFindsMetersThatShareTheirNumbers) {
+  LineControl line;
+  // Answers of different lengths, so that two or more at once never make a valid frame. The
+  // manufacturer high bytes of a pair differ in both digits, so that a mask with one digit F
+  // selects one meter of the pair, never both.
+  line.Line().AddSlave(Meter("ACW_Itron-BM-plus-m", 1, 0x12345671));      // manufacturer 04xxh
+  line.Line().AddSlave(Meter("LGB_G350", 3, 0x12345671));                 // 30xxh
+  line.Line().AddSlave(Meter("EFE_Engelmann-WaterStar", 8, 0x12345673));  // 14xxh
+  line.Line().AddSlave(Meter("abb_f95", 5, 0x12345673));                  // 23xxh
+  line.Line().AddSlave(Meter("els_falcon", 8, 0x12345678));
+  line.Line().AddSlave(Meter("tecson", 2, 0x12345670));
+  line.Line().AddSlave(Meter("Elster-F2", 0, 0x12340000));
+  line.Line().AddSlave(Meter("SEN_Pollustat", 4, 0x22345678));
+  // Some 600 masks, most of them silent, one script step of 100 ms each: the answer window
+  // (35 ms and the offset) ends before the next step, and an answer 20 ms after the request
+  // still has room to come late.
+  line.Line().SetAnswerDelay(20ms);
+  line.ReopenWithTimeoutOffset(30);
+  auto& control = line.Control();
+  control.Put("SCRSlaveSearchDelay", 0);
+  control.Call("SCRSlaveSearchSecondary", {0});
+  ASSERT_EQ(control.Get("SCRStatus").LongValue(), 1);
+  ASSERT_TRUE(WaitFor([&] { return control.Get("SCRStatus").LongValue() == 0; }, 110s));
+  const std::string list = control.Get("SCRRetrieveSlaveListHex").StringValue();
+  EXPECT_EQ(list.size(), 8u * 51) << list;
+  EXPECT_EQ(
+      AddressesAndIdents(list),
+      (std::multiset<std::string>{"00012340000", "00112345671", "00212345670", "00312345671",
+                                  "00422345678", "00512345673", "00812345673", "00812345678"}))
+      << list;
 }
 
 // The retrieve members copy the list under the locks of its writers: a search end publishing a
