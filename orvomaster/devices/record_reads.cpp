@@ -37,18 +37,6 @@ bool IsKeskBraskType(const std::string& upper) {
   return Holds(upper, "KESK") || Holds(upper, "BRASK");
 }
 
-// A field as a Long: its leading number, rounded half to even. False when it lies past the
-// Long range.
-bool LongOf(const std::string& field, int32_t& value) {
-  const double rounded = std::nearbyint(Val(field));
-  if (!(rounded >= std::numeric_limits<int32_t>::min() &&
-        rounded <= std::numeric_limits<int32_t>::max())) {
-    return false;
-  }
-  value = static_cast<int32_t>(rounded);
-  return true;
-}
-
 // Fields `first` to `last` as Longs; false (and LetzterFehler set) when one lies past the
 // Long range, so that the caller refuses the whole answer before it stores anything.
 bool LongsOf(const std::vector<std::string>& fields, size_t first, size_t last,

@@ -40,17 +40,6 @@ int32_t ReadRecord(platform::serial::SerialPort& port, platform::net::Winsock& s
                           std::to_string(slot), kTries);
 }
 
-// A field as VB's CLng takes it: its leading number, rounded half to even. False when it lies
-// past the Long range.
-bool LongOf(const std::string& field, int32_t& value) {
-  const double rounded = std::nearbyint(Val(field));
-  if (!(rounded >= std::numeric_limits<int32_t>::min() &&
-        rounded <= std::numeric_limits<int32_t>::max())) {
-    return false;
-  }
-  value = static_cast<int32_t>(rounded);
-  return true;
-}
 
 // The width of one counter value in a stored record.
 int32_t ValueWidth(const TolvTyp& tolv, const TolvBefehlTyp& antwort) {
@@ -70,6 +59,16 @@ Tm Correct2011(Tm tm) {
 }
 
 }  // namespace
+
+bool LongOf(const std::string& field, int32_t& value) {
+  const double rounded = std::nearbyint(Val(field));
+  if (!(rounded >= std::numeric_limits<int32_t>::min() &&
+        rounded <= std::numeric_limits<int32_t>::max())) {
+    return false;
+  }
+  value = static_cast<int32_t>(rounded);
+  return true;
+}
 
 Tm Tolv_GeraeteZeit(const TolvTyp& tolv, int32_t device_seconds) {
   return device_seconds + Tolv_ZeitBasisAnwenden(device_seconds, tolv.TmBasis);

@@ -39,6 +39,10 @@ int32_t Tolv_LeseSpeicherPlatz(platform::serial::SerialPort& port, platform::net
 int32_t Tolv_LeseDatenAnfang(platform::serial::SerialPort& port, platform::net::Winsock& socket,
                              TolvBefehlTyp& befehl, TolvBefehlTyp& antwort, TolvTyp& tolv);
 
+// A device field as VB's CLng takes it: its leading number, rounded half to even. False when it
+// lies past the Long range, where CLng would raise an overflow; `value` is then unchanged.
+bool LongOf(const std::string& field, int32_t& value);
+
 // Splits a stored record: `werte[0]` the record time as a Tm, `werte[1..n]` the counter
 // values; with `aktualisieren` the collector's inputs take the new readings. 0 done; -1 when
 // the record holds more values than the collector has inputs, or a field lies past the Long

@@ -7,11 +7,6 @@
 //
 //   logger_readout_benchmark [--records N]
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <chrono>
@@ -20,9 +15,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "orvomaster/acquisition/testing/logger_readout_basis.h"
+#include "orvomaster/devices/testing/bare_tolv_client.h"
 #include "orvomaster/devices/tolv_frame.h"
 #include "platform/ui/application.h"
 
@@ -46,41 +41,6 @@ std::string Request(int slot) {
   return orvo::Tolv_FrameBauen(befehl, 12) + "      ";
 }
 
-// The bare side: positions 1 to `records`, each request sent, 15 ms, then 3 ms passes until
-// the answer's "x".
-bool BareReads(int port, int records) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    return false;
-  }
-  char buffer[4096];
-  for (int slot = 1; slot <= records; ++slot) {
-    const std::string request = Request(slot);
-    if (::send(fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    std::string gathered;
-    const auto end = Clock::now() + std::chrono::seconds(2);
-    while (gathered.find('x', gathered.find('y') == std::string::npos ? 0 : gathered.find('y')) ==
-           std::string::npos) {
-      if (Clock::now() > end) return false;
-      pollfd wait{fd, POLLIN, 0};
-      if (::poll(&wait, 1, 3) > 0) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) return false;
-        gathered.append(buffer, static_cast<size_t>(n));
-      }
-    }
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +62,7 @@ int main(int argc, char** argv) {
   }
 
   const auto bare_start = Clock::now();
-  if (!BareReads(basis.port, records)) {
+  if (!orvo::testing::BareTolvReads(basis.port, records, [](int i) { return Request(i + 1); })) {
     std::fprintf(stderr, "bare client failed\n");
     return 1;
   }

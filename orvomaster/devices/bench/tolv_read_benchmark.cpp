@@ -7,12 +7,7 @@
 //
 //   tolv_read_benchmark [--reads N] [--slow-reads M]
 
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,9 +15,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/bare_tolv_client.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/devices/tolv_commands.h"
 #include "orvomaster/foundation/state.h"
@@ -76,39 +71,6 @@ bool ProgramReads(int port, int reads, std::string& request) {
   return true;
 }
 
-// The bare side: the same request on a plain socket, 15 ms, then 3 ms passes until "x".
-bool BareReads(int port, int reads, const std::string& request) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    return false;
-  }
-  char buffer[4096];
-  for (int i = 0; i < reads; ++i) {
-    if (::send(fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    std::string gathered;
-    const auto end = Clock::now() + std::chrono::seconds(2);
-    while (gathered.find('x', gathered.find('y') == std::string::npos ? 0 : gathered.find('y')) ==
-           std::string::npos) {
-      if (Clock::now() > end) return false;
-      pollfd wait{fd, POLLIN, 0};
-      if (::poll(&wait, 1, 3) > 0) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) return false;
-        gathered.append(buffer, static_cast<size_t>(n));
-      }
-    }
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,7 +96,7 @@ int main(int argc, char** argv) {
   const double program = Seconds(Clock::now() - program_start);
 
   const auto bare_start = Clock::now();
-  if (!BareReads(port, reads, request)) {
+  if (!orvo::testing::BareTolvReads(port, reads, [&](int) { return request; })) {
     std::fprintf(stderr, "bare client failed\n");
     return 1;
   }
@@ -149,7 +111,7 @@ int main(int argc, char** argv) {
 
   const double bare_cpu_start = CpuSeconds();
   const auto bare_slow_start = Clock::now();
-  if (!BareReads(slow_port, slow_reads, slow_request)) {
+  if (!orvo::testing::BareTolvReads(slow_port, slow_reads, [&](int) { return slow_request; })) {
     std::fprintf(stderr, "bare client failed\n");
     return 1;
   }
