@@ -26,11 +26,11 @@ struct Funktionsname {
 };
 
 constexpr Funktionsname kFunktionen[] = {
-    {"ABS", FormelOp::Abs},   {"INT", FormelOp::Int},   {"FIX", FormelOp::Fix},
+    {"ABS", FormelOp::Abs},   {"INT", FormelOp::Int},     {"FIX", FormelOp::Fix},
     {"SGN", FormelOp::Sgn},   {"ROUND", FormelOp::Round}, {"SQR", FormelOp::Sqr},
-    {"EXP", FormelOp::Exp},   {"LOG", FormelOp::Log},   {"ATN", FormelOp::Atn},
-    {"SIN", FormelOp::Sin},   {"COS", FormelOp::Cos},   {"TAN", FormelOp::Tan},
-    {"CDBL", FormelOp::CDbl}, {"CLNG", FormelOp::CLng}, {"CINT", FormelOp::CInt},
+    {"EXP", FormelOp::Exp},   {"LOG", FormelOp::Log},     {"ATN", FormelOp::Atn},
+    {"SIN", FormelOp::Sin},   {"COS", FormelOp::Cos},     {"TAN", FormelOp::Tan},
+    {"CDBL", FormelOp::CDbl}, {"CLNG", FormelOp::CLng},   {"CINT", FormelOp::CInt},
 };
 
 constexpr const char* kOperatorWoerter[] = {"MOD", "NOT", "AND", "OR"};
@@ -105,8 +105,8 @@ class Zerleger {
       ++pos_;
       return true;
     }
-    fehler = "Unbekanntes Zeichen \"" + std::string(1, c) + "\" an Stelle " +
-             std::to_string(pos_ + 1);
+    fehler =
+        "Unbekanntes Zeichen \"" + std::string(1, c) + "\" an Stelle " + std::to_string(pos_ + 1);
     return false;
   }
 

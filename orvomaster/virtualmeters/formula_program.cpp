@@ -152,7 +152,8 @@ bool FormelOpZweistellig(FormelOp op) {
 namespace {
 
 // The steps on a stack of `stapel` entries (at least the program's depth).
-double Ausfuehren(const FormelProgramm& programm, const std::vector<double>& werte, double* stapel) {
+double Ausfuehren(const FormelProgramm& programm, const std::vector<double>& werte,
+                  double* stapel) {
   int32_t oben = 0;  // entries on the stack
   for (const FormelSchritt& s : programm.schritte) {
     switch (s.op) {
