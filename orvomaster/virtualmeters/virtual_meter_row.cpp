@@ -125,14 +125,15 @@ std::optional<int32_t> VerfuegbarePeakzeitraeumeEintragen(std::string& DName, Vb
     z.benoetigtBis = NichtNegativ(minEnde);
 
     DName = Laden(aktlznr).DatenDatei;
-    // Only a virtual meter without a file gets a new one; a file that cannot be read is kept.
+    // Only a virtual meter without a file gets a new one; a file that cannot be read, or whose
+    // header names no time, is kept.
     const bool hatteDatei = DateiVorhanden(DName);
     int32_t erster = 0, letzter = 0;
     const int32_t code = Kopf(DName, erster, letzter);
     if (code == 0 && letzter != 0) {
       z.vorhandenVon = NichtNegativ(erster);
       z.vorhandenBis = NichtNegativ(letzter);
-    } else if (code != 0 && hatteDatei) {
+    } else if (hatteDatei) {
       ergebnis = -3;
     } else if (!hatteDatei && DName.find(".orvo") == std::string::npos) {
       RB_15pDateiAnlegen(-1, aktlznr, 0, maxStart, 2000, 0);

@@ -1,0 +1,107 @@
+#include "orvomaster/virtualmeters/computation_service.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvomaster/counterfiles/rb6_file.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/virtualmeters/state.h"
+#include "orvomaster/virtualmeters/testing/vbz_basis.h"
+
+namespace orvo {
+namespace {
+
+using testing::kT0;
+using Proben = std::vector<std::pair<int64_t, double>>;
+
+// Parts 101 (2.00 a quarter hour), 102 (3.00), 103 (4.00, 0 at kT0 + 9000) and 104 (1.00, out of
+// service after kT0 + 9000), each from kT0 + 900: every virtual meter is needed from kT0 + 4500
+// (an hour after the latest first time) to kT0 + 18000, 15 slots after the base slot.
+class ComputationServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    basis_.Basis(
+        {"DELETE FROM tagrp", "DELETE FROM ta", "DELETE FROM tazuordnung",
+         "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME, BasisTarif) VALUES (3, 'Strom', 5)",
+         "INSERT INTO ta (TA_NR, TA_NAME, TA_GRPNR, Ta_Reihenfolge) VALUES (1, 'HT', 3, 1)",
+         "INSERT INTO tazuordnung (zlznr, zta) VALUES (206, 1)"});
+    std::vector<int32_t> p103(20, 400);
+    p103[9] = 0;
+    basis_.Teil(101, std::vector<int32_t>(20, 200));
+    basis_.Teil(102, std::vector<int32_t>(20, 300));
+    basis_.Teil(103, p103);
+    basis_.Teil(104, std::vector<int32_t>(10, 100), "Ausgebaut");
+    basis_.Formelzaehler(1, 201, "VBZ1", "Z1xZ2\xC3\xB7 4", {101, 102});
+    basis_.Formelzaehler(2, 202, "VBZrest", "Z1+Z2", {101, 102});
+    basis_.Formelzaehler(3, 203, "VBZ3", "Z1 + Max(Z2)", {101, 102});
+    basis_.Formelzaehler(4, 204, "VBZ4", "Z1/Z2", {101, 103});
+    basis_.Formelzaehler(5, 205, "VBZ5", "Z1", {101});
+    basis_.Formelzaehler(6, 206, "VBZ6", "Z1+Z2", {101, 102}, "VBZ");
+    basis_.SummeRest(301, "summe", 2, {{101, 1}, {102, 1}});
+    basis_.SummeRest(302, "rest", 1, {{101, -1}, {102, 1}, {104, -1}});
+    basis_.SummeRest(303, "rest", 1, {{101, -1}, {102, -1}});
+    // The damaged file of 205: not even a whole header.
+    std::ofstream(testing::VbzBasis::Nativ(testing::VbzBasis::P15(205)), std::ios::binary)
+        << "kaputt";
+  }
+
+  // The 15 slots after the base slot with the value of slot s (hundredths).
+  template <typename F>
+  static Proben Slots(F wert) {
+    Proben p;
+    for (int s = 1; s <= 15; ++s) p.emplace_back(kT0 + 4500 + 900 * s, wert(s));
+    return p;
+  }
+  static Proben Lesen(const std::string& pfad) { return testing::VbzBasis::Lesen(pfad); }
+  static std::string P15(int32_t lznr) { return testing::VbzBasis::P15(lznr); }
+
+  std::map<std::string, std::string> Ausgaben() const {
+    std::map<std::string, std::string> a;
+    for (int32_t lznr : {201, 202, 204, 205, 301, 302, 303}) a[P15(lznr)] = Bytes(P15(lznr));
+    for (int32_t tarif : {1, 5}) {
+      a[RB6_DateiName(DBPath, 206, tarif)] = Bytes(RB6_DateiName(DBPath, 206, tarif));
+    }
+    return a;
+  }
+  static std::string Bytes(const std::string& pfad) { return testing::VbzBasis::Bytes(pfad); }
+
+  testing::VbzBasis basis_;
+};
+
+TEST_F(ComputationServiceTest, OneCallWritesEveryVirtualMeterAndASecondChangesNothing) {
+  const VbzLauf lauf = VirtuelleZaehlerBerechnen();
+  EXPECT_FALSE(lauf.belegt);
+  EXPECT_EQ(lauf.durchlaeufe, 1);
+  EXPECT_EQ(lauf.berechnet, 7);
+  EXPECT_EQ(lauf.abgelehnt, 2);  // the formula that does not compile, the damaged file
+  EXPECT_EQ(lauf.markiert, 0);
+
+  EXPECT_EQ(Lesen(P15(201)), Slots([](int) { return 150; }));  // 2 x 3 / 4
+  EXPECT_EQ(Lesen(P15(202)), Slots([](int) { return 500; }));  // "rest" in a formula meter
+  EXPECT_EQ(Lesen(P15(204)), Slots([](int s) { return s == 5 ? 0 : 50; }));  // 2 / 0 keeps 0
+  EXPECT_EQ(Lesen(P15(301)), Slots([](int) { return 500; }));
+  // Z1-Z2-Z3 over 102;101;104: the removed part counts 0 after its last sample.
+  EXPECT_EQ(Lesen(P15(302)), Slots([](int s) { return s <= 5 ? 0 : 100; }));
+  EXPECT_EQ(Lesen(P15(303)), Slots([](int) { return -500; }));  // -Z1-Z2
+  EXPECT_FALSE(testing::VbzBasis::Vorhanden(P15(203)));
+  EXPECT_EQ(Bytes(P15(205)), "kaputt");
+  // The record files of the base tariff 5 and the tariff 1: increments of 5.00 from the base
+  // slot on, the slot at the end left for the next run.
+  Proben rb6{{kT0 + 3600, 0}};
+  for (int s = 0; s <= 14; ++s) rb6.emplace_back(kT0 + 4500 + 900 * s, 5.0 * s);
+  EXPECT_EQ(Lesen(RB6_DateiName(DBPath, 206, 5)), rb6);
+  EXPECT_EQ(Lesen(RB6_DateiName(DBPath, 206, 1)), rb6);
+
+  const auto vorher = Ausgaben();
+  const VbzLauf zweiter = VirtuelleZaehlerBerechnen();
+  EXPECT_EQ(zweiter.abgelehnt, 2);
+  EXPECT_EQ(Ausgaben(), vorher);
+}
+
+}  // namespace
+}  // namespace orvo
