@@ -105,3 +105,66 @@ TEST_F(ComputationServiceTest, OneCallWritesEveryVirtualMeterAndASecondChangesNo
 
 }  // namespace
 }  // namespace orvo
+
+namespace orvo {
+namespace {
+
+using testing::kT0;
+
+TEST(ComputationServiceBacklogTest, ABacklogOf12000SlotsAdvances10000AndStaysMarked) {
+  testing::VbzBasis basis;
+  basis.Teil(111, std::vector<int32_t>(12005, 100), "virtuell", 130);
+  basis.Formelzaehler(1, 211, "VBZ11", "Z1*2", {111});
+  const VbzLauf lauf = VirtuelleZaehlerBerechnen();
+  EXPECT_EQ(lauf.durchlaeufe, 2);
+  EXPECT_EQ(lauf.markiert, 1);
+  EXPECT_EQ(lauf.berechnet, 1);
+  const auto proben = testing::VbzBasis::Lesen(testing::VbzBasis::P15(211));
+  ASSERT_EQ(proben.size(), 10000u);
+  EXPECT_EQ(proben.front(), std::make_pair(int64_t{kT0 + 5400}, 200.0));
+  EXPECT_EQ(proben.back(), std::make_pair(int64_t{kT0 + 4500 + 900 * 10000}, 200.0));
+}
+
+// Three formula meters; the test steps in where the computation yields.
+class ComputationServiceEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    basis_.Teil(101, std::vector<int32_t>(20, 200));
+    for (int32_t i = 1; i <= 3; ++i) {
+      basis_.Formelzaehler(i, 200 + i, "VBZ" + std::to_string(i), "Z1", {101});
+    }
+  }
+  testing::VbzBasis basis_;
+};
+
+TEST_F(ComputationServiceEventsTest, ACancelStopsAfterTheCurrentRow) {
+  VbzEreignisseHook = [] { AlleBerechnenAbbrechen = 1; };
+  const VbzLauf lauf = VirtuelleZaehlerBerechnen();
+  EXPECT_EQ(lauf.durchlaeufe, 1);
+  EXPECT_EQ(lauf.berechnet, 1);
+  EXPECT_EQ(lauf.markiert, 2);
+  EXPECT_EQ(testing::VbzBasis::Lesen(testing::VbzBasis::P15(201)).size(), 15u);
+  EXPECT_FALSE(testing::VbzBasis::Vorhanden(testing::VbzBasis::P15(202)));
+  // The next run clears the request and computes the rest.
+  VbzEreignisseHook = [] {};
+  EXPECT_EQ(VirtuelleZaehlerBerechnen().markiert, 0);
+  EXPECT_EQ(testing::VbzBasis::Lesen(testing::VbzBasis::P15(203)).size(), 15u);
+}
+
+TEST_F(ComputationServiceEventsTest, ACallDuringAComputationReturnsAtOnce) {
+  std::vector<VbzLauf> innere;
+  VbzEreignisseHook = [&] {
+    if (innere.empty()) innere.push_back(VirtuelleZaehlerBerechnen());
+  };
+  const VbzLauf lauf = VirtuelleZaehlerBerechnen();
+  ASSERT_EQ(innere.size(), 1u);
+  EXPECT_TRUE(innere[0].belegt);
+  EXPECT_EQ(innere[0].durchlaeufe, 0);
+  EXPECT_FALSE(lauf.belegt);
+  EXPECT_EQ(lauf.berechnet, 3);
+  EXPECT_FALSE(VbzBerechnungBelegt);
+  EXPECT_FALSE(VirtuelleZaehlerBerechnen().belegt);
+}
+
+}  // namespace
+}  // namespace orvo

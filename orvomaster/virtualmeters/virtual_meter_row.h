@@ -56,7 +56,7 @@ void VBZ_In_GridEintragen(VbzListenZeile& zeile, VbzAuswahl& auswahl, std::strin
 // the needed start, unless its file is a record file. Empty when done; -2 when a part's file
 // could not be read (a part in service ends the derivation there, one out of service goes on
 // with the times the read gave); -3 when the virtual meter's own file exists but cannot be
-// read (it is kept as it is). Errors end it with the log line
+// read or names no last time (it is kept as it is). Errors end it with the log line
 // "FehlerVerfuegbarePeakzeitraeumeEintragen " and LetzterFehler.
 std::optional<int32_t> VerfuegbarePeakzeitraeumeEintragen(std::string& DName, VbzAuswahl& auswahl,
                                                           int32_t aktlznr);
