@@ -71,6 +71,28 @@ TEST_F(PeriodComputationTest, APartWithoutDataEndsTheRowBeforeAnythingIsWritten)
   EXPECT_TRUE(VbzBasis::Lesen(VbzBasis::P15(201)).empty());
 }
 
+// The day display computes without writing and shows the stored values beside the results.
+TEST_F(PeriodComputationTest, TheDayDisplayShowsResultsAndStoredValues) {
+  int32_t von = kT0 + 4500;
+  ASSERT_EQ(VBZ_PeakBerechnen(Auftrag(), von, kT0 + 4500 + 900 * 3, sc_), std::nullopt);
+  const std::string vorher = VbzBasis::Bytes(VbzBasis::P15(201));
+  WerteFeld daten;
+  std::vector<double> ausDatei;
+  // From the file's oldest sample on (a period before it cannot be read from the file).
+  von = kT0 + 5400;
+  EXPECT_EQ(
+      VBZ_PeakBerechnenTagAnzeigen(Auftrag(), von, kT0 + 5400 + 900 * 3, sc_, daten, ausDatei),
+      std::nullopt);
+  ASSERT_EQ(daten.LetzteZeile(), 3);
+  EXPECT_EQ(daten(0, 3), 6);
+  EXPECT_EQ(daten(1, 3), 2);
+  EXPECT_EQ(ausDatei, (std::vector<double>{0, 6, 6, 0}));  // slot 3 is not stored yet
+  EXPECT_EQ(VbzBasis::Bytes(VbzBasis::P15(201)), vorher);
+  von = kT0 + 4500;
+  EXPECT_EQ(VBZ_PeakBerechnenTagAnzeigen(Auftrag("999;"), von, kT0 + 9000, sc_, daten, ausDatei),
+            -2);
+}
+
 // A block the writer refuses ends the row with -7 and the writer's code.
 TEST_F(PeriodComputationTest, ARefusedBlockEndsTheRowWithTheWritersCode) {
   const DateiSperre sperre(VbzBasis::Nativ(VbzBasis::P15(201)));

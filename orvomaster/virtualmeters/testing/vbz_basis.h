@@ -30,9 +30,9 @@ class VbzBasis : public MeterBasis {
   ~VbzBasis() { ResetVirtualMeterState(); }
 
   // A part meter (source "virtuell" or "Ausgebaut") whose 15-minute file holds `werte[i - 1]`
-  // (hundredths) at kT0 + 900 x i for i = 1 .. size, in a file of `tage` days.
+  // (hundredths) at kT0 + 900 x (i + versatz) for i = 1 .. size, in a file of `tage` days.
   void Teil(int32_t lznr, const std::vector<int32_t>& werte, const std::string& quelle = "virtuell",
-            int32_t tage = 10) const {
+            int32_t tage = 10, int32_t versatz = 0) const {
     Basis({"INSERT INTO zaehler (LZNR, ZNR, ZNAME, ZQUELLE, STUFE, FAKTOR, IMPULSE) VALUES (" +
            std::to_string(lznr) + ", 'P" + std::to_string(lznr) + "', 'Teil', '" + quelle +
            "', 0, 1, 1)"});
@@ -40,7 +40,7 @@ class VbzBasis : public MeterBasis {
     RB_15pDateiAnlegenMitPfad(pfad, kT0, tage, 0);
     std::vector<Probe15p> proben;
     for (size_t i = 0; i < werte.size(); ++i) {
-      proben.push_back({kT0 + 900.0 * static_cast<double>(i + 1), 900, double(werte[i])});
+      proben.push_back({kT0 + 900.0 * static_cast<double>(i + 1 + versatz), 900, double(werte[i])});
     }
     RB_15pWerteSchreiben(pfad, proben, false);
   }
