@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "orvomaster/counterfiles/rb6_file.h"
+#include "orvomaster/counterfiles/rb6_writer.h"
+#include "orvomaster/counterfiles/testing/rb6_grid.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/virtualmeters/state.h"
 #include "orvomaster/virtualmeters/testing/vbz_basis.h"
+#include "platform/vb/convert.h"
 
 namespace orvo {
 namespace {
@@ -19,8 +23,9 @@ namespace {
 using testing::kT0;
 using Proben = std::vector<std::pair<int64_t, double>>;
 
-// Parts 101 (2.00 a quarter hour), 102 (3.00), 103 (4.00, 0 at kT0 + 9000) and 104 (1.00, out of
-// service after kT0 + 9000), each from kT0 + 900: every virtual meter is needed from kT0 + 4500
+// Parts 101 (2.00 a quarter hour), 102 (3.00), 103 (4.00, 0 at kT0 + 9000), 104 (1.00, out of
+// service after kT0 + 9000) and 105 (1.00, in a record file), each from kT0 + 900: every virtual
+// meter is needed from kT0 + 4500
 // (an hour after the latest first time) to kT0 + 18000, 15 slots after the base slot.
 class ComputationServiceTest : public ::testing::Test {
  protected:
@@ -36,12 +41,29 @@ class ComputationServiceTest : public ::testing::Test {
     basis_.Teil(102, std::vector<int32_t>(20, 300));
     basis_.Teil(103, p103);
     basis_.Teil(104, std::vector<int32_t>(10, 100), "Ausgebaut");
+    // Part 105, an M-Bus meter: its record file holds the reading i at kT0 + 900 x i (i = 1 .. 20).
+    basis_.Basis(
+        {"INSERT INTO zaehler (LZNR, ZNR, ZQUELLE, STUFE, FAKTOR, IMPULSE, MBIndex, "
+         "TaGemessen) VALUES (105, 'P105', 'M-Bus', 0, 1, 1, 1, 1)"});
+    std::vector<std::pair<std::string, std::string>> zeilen;
+    for (int32_t i = 1; i <= 20; ++i) {
+      int32_t tm = kT0 + 900 * i;
+      zeilen.emplace_back(platform::vb::CStr(TmToDate(tm)), std::to_string(i));
+    }
+    platform::ui::FlexGridModel raster;
+    testing::RasterFuellen(raster, zeilen);
+    std::string pfad;
+    double faktor = 1;
+    ASSERT_EQ(
+        RB6_WerteSchreiben(DBPath, 105, raster, 1, nullptr, true, pfad, 1, 1, faktor, false, true),
+        0);
     basis_.Formelzaehler(1, 201, "VBZ1", "Z1xZ2\xC3\xB7 4", {101, 102});
     basis_.Formelzaehler(2, 202, "VBZrest", "Z1+Z2", {101, 102});
     basis_.Formelzaehler(3, 203, "VBZ3", "Z1 + Max(Z2)", {101, 102});
     basis_.Formelzaehler(4, 204, "VBZ4", "Z1/Z2", {101, 103});
     basis_.Formelzaehler(5, 205, "VBZ5", "Z1", {101});
     basis_.Formelzaehler(6, 206, "VBZ6", "Z1+Z2", {101, 102}, "VBZ");
+    basis_.Formelzaehler(7, 207, "VBZ7", "Z1*10+Z2", {105, 101});
     basis_.SummeRest(301, "summe", 2, {{101, 1}, {102, 1}});
     basis_.SummeRest(302, "rest", 1, {{101, -1}, {102, 1}, {104, -1}});
     basis_.SummeRest(303, "rest", 1, {{101, -1}, {102, -1}});
@@ -62,7 +84,7 @@ class ComputationServiceTest : public ::testing::Test {
 
   std::map<std::string, std::string> Ausgaben() const {
     std::map<std::string, std::string> a;
-    for (int32_t lznr : {201, 202, 204, 205, 301, 302, 303}) a[P15(lznr)] = Bytes(P15(lznr));
+    for (int32_t lznr : {201, 202, 204, 205, 207, 301, 302, 303}) a[P15(lznr)] = Bytes(P15(lznr));
     for (int32_t tarif : {1, 5}) {
       a[RB6_DateiName(DBPath, 206, tarif)] = Bytes(RB6_DateiName(DBPath, 206, tarif));
     }
@@ -77,13 +99,14 @@ TEST_F(ComputationServiceTest, OneCallWritesEveryVirtualMeterAndASecondChangesNo
   const VbzLauf lauf = VirtuelleZaehlerBerechnen();
   EXPECT_FALSE(lauf.belegt);
   EXPECT_EQ(lauf.durchlaeufe, 1);
-  EXPECT_EQ(lauf.berechnet, 7);
+  EXPECT_EQ(lauf.berechnet, 8);
   EXPECT_EQ(lauf.abgelehnt, 2);  // the formula that does not compile, the damaged file
   EXPECT_EQ(lauf.markiert, 0);
 
   EXPECT_EQ(Lesen(P15(201)), Slots([](int) { return 150; }));  // 2 x 3 / 4
   EXPECT_EQ(Lesen(P15(202)), Slots([](int) { return 500; }));  // "rest" in a formula meter
   EXPECT_EQ(Lesen(P15(204)), Slots([](int s) { return s == 5 ? 0 : 50; }));  // 2 / 0 keeps 0
+  EXPECT_EQ(Lesen(P15(207)), Slots([](int) { return 1200; }));  // 1 a quarter hour x 10 + 2
   EXPECT_EQ(Lesen(P15(301)), Slots([](int) { return 500; }));
   // Z1-Z2-Z3 over 102;101;104: the removed part counts 0 after its last sample.
   EXPECT_EQ(Lesen(P15(302)), Slots([](int s) { return s <= 5 ? 0 : 100; }));
