@@ -25,8 +25,8 @@ using Proben = std::vector<std::pair<int64_t, double>>;
 
 // Parts 101 (2.00 a quarter hour), 102 (3.00), 103 (4.00, 0 at kT0 + 9000), 104 (1.00, out of
 // service after kT0 + 9000) and 105 (1.00, in a record file), each from kT0 + 900: every virtual
-// meter is needed from kT0 + 4500
-// (an hour after the latest first time) to kT0 + 18000, 15 slots after the base slot.
+// meter is needed from kT0 + 4500 (an hour after the latest first time) to kT0 + 18000, 15 slots
+// after the base slot.
 class ComputationServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
