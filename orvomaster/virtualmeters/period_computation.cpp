@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -70,7 +71,9 @@ void DatensaetzeSchreiben(int32_t lznr, const WerteFeld& d, int32_t von) {
   raster.SetCols(2);
   raster.SetRows(anz);
   for (int32_t s = 0; s < anz; ++s) {
-    int32_t tm = von + 900 * s;
+    const int64_t zeit = von + int64_t{900} * s;
+    if (zeit > INT32_MAX) break;
+    int32_t tm = static_cast<int32_t>(zeit);
     if (tm <= zaehler.DatenTmBis) continue;
     raster.SetTextMatrix(s, 0, vb::CStr(TmToDate(tm)));
     raster.SetTextMatrix(s, 1, vb::CStr(vb::Variant(d(0, s))));

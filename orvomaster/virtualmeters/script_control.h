@@ -28,7 +28,7 @@ class ScriptControl {
   double Eval(std::string_view formel);
 
   // The compiled form of `formel`, kept for later calls; nullptr with `fehler` set when it
-  // does not compile.
+  // does not compile. The pointer stays valid until a later call compiles another formula.
   const FormelProgramm* Programm(std::string_view formel, std::string& fehler);
 
  private:

@@ -15,8 +15,8 @@ inline uint8_t AlleBerechnenAbbrechen = 0;
 // True while a computation or a command that changes virtual-meter files runs (VbzBelegung).
 inline bool VbzBerechnungBelegt = false;
 
-// What a computation runs where it yields (once per slot and part); empty: the event loop, at
-// most every 10 ms. Tests put a step of their own here.
+// What a computation runs where it yields (once per slot, and once per part where a row is
+// taken); empty: the event loop, at most every 10 ms. Tests put a step of their own here.
 inline std::function<void()> VbzEreignisseHook;
 
 // Yields as above.
