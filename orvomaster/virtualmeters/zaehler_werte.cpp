@@ -1,6 +1,7 @@
 #include "orvomaster/virtualmeters/zaehler_werte.h"
 
 #include "orvomaster/devices/meter_working_table.h"
+#include "orvomaster/virtualmeters/state.h"
 
 namespace orvo {
 
@@ -29,6 +30,9 @@ void ResetVirtualMeterState() {
   ZaehlerWerte.clear();
   ZaehlerWerteUntergrenze = 0;
   ZaehlerWerteZugang() = MeterWorkingTable{};
+  AlleBerechnenAbbrechen = 0;
+  VbzBerechnungBelegt = false;
+  VbzEreignisseHook = nullptr;
 }
 
 }  // namespace orvo

@@ -25,7 +25,8 @@ ZaehlerWert* ZaehlerWertVon(int32_t lznr);
 // Connects the device layer's access to this table (see devices/meter_working_table.h).
 void ZaehlerWerteAnbinden();
 
-// Empties the table and cuts the device layer's access.
+// Empties the table, cuts the device layer's access and resets the computation's state
+// (state.h).
 void ResetVirtualMeterState();
 
 }  // namespace orvo
