@@ -10,6 +10,8 @@ void ResetMBusState() {
   GM_Motoren = {};
   GM_TmAktStatus = {};
   GM_PMomTxt.clear();
+  MBusSatz = MBusSatzTyp{};
+  MBusCtrl = platform::automation::Object();
 }
 
 }  // namespace orvo

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "orvomaster/mbus/gm_motor.h"
+#include "orvomaster/mbus/mbus_record.h"
+#include "platform/automation/object.h"
 
 // The program-wide values of the station module that the measuring-period parse sets and the
 // portal online log and the readings entry read. Every parse overwrites them. Tests reset what
@@ -29,7 +31,13 @@ inline std::array<int32_t, 6> GM_TmAktStatus{};
 // PMom of motors 0 to 3 of the last parsed reply, each followed by ";" ("12;0;7;0;").
 inline std::string GM_PMomTxt;
 
-// Puts every value above back to its start value.
+// The telegram decoded last by the station M-Bus road.
+inline MBusSatzTyp MBusSatz{};
+// The four-channel M-Bus control of the last store run; each run creates a new one, which
+// releases the one before.
+inline platform::automation::Object MBusCtrl;
+
+// Puts every value above back to its start value (the control is released).
 void ResetMBusState();
 
 }  // namespace orvo

@@ -7,7 +7,9 @@
 #include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/devices/meter_working_table.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/readings/mbus_transfer_seam.h"
 #include "orvomaster/virtualmeters/zaehler_werte.h"
 #include "platform/ui/unattended.h"
 
@@ -17,6 +19,8 @@ namespace {
 // Empties the seams that ConnectProgram fills, so each case sees only its own connection.
 void CutSeams() {
   ReadingsEntry = ReadingsEntrySeam{};
+  StationLink = StationLinkSeam{};
+  MBusZaehlerstaendeUebertragung = nullptr;
   ResetVirtualMeterState();
   platform::ui::SetMessageLogHook(nullptr);
 }
@@ -34,6 +38,12 @@ TEST_F(ConnectionsTest, EverySeamOfTheProgramIsConnected) {
   EXPECT_TRUE(ReadingsEntry.ADO_RB6DateiInZaehlerstaendeImportieren);
   EXPECT_TRUE(ZaehlerWerteZugang().period);
   EXPECT_TRUE(ZaehlerWerteZugang().set_trend);
+  EXPECT_TRUE(StationLink.ADO_Tolv_Connect);
+  EXPECT_TRUE(StationLink.ADO_Tolv_Close);
+  EXPECT_TRUE(StationLink.ADO_Tolv_GetInfoAll);
+  EXPECT_TRUE(StationLink.Winsock1);
+  EXPECT_TRUE(StationLink.Comm1);
+  EXPECT_TRUE(MBusZaehlerstaendeUebertragung);
 }
 
 TEST_F(ConnectionsTest, AMessageNobodySeesGoesToTheDailyLog) {

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace platform::ui {
 
@@ -21,7 +22,24 @@ void EventPacer::DoEvents() {
   platform::ui::DoEvents();
 }
 
+namespace {
+
+std::function<void(int32_t)>& SleepForTesting() {
+  static std::function<void(int32_t)> sleep;
+  return sleep;
+}
+
+}  // namespace
+
+void SetSleepForTesting(std::function<void(int32_t milliseconds)> sleep) {
+  SleepForTesting() = std::move(sleep);
+}
+
 void Sleep(int32_t milliseconds) {
+  if (SleepForTesting()) {
+    SleepForTesting()(milliseconds);
+    return;
+  }
   if (milliseconds <= 0) {
     std::this_thread::yield();
     return;

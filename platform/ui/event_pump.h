@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace platform::ui {
 
@@ -30,5 +31,9 @@ class EventPacer {
 // program's wait loops call DoEvents themselves between sleeps. Zero or a negative value only
 // gives up the rest of the time slice.
 void Sleep(int32_t milliseconds);
+
+// For tests: Sleep calls `sleep` (with the milliseconds asked for) instead of blocking, e.g.
+// to advance an injected clock; an empty function puts the real wait back.
+void SetSleepForTesting(std::function<void(int32_t milliseconds)> sleep);
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -82,6 +83,22 @@ TEST_F(EventPumpTest, SleepWaitsWithoutHandlingEvents) {
   Sleep(30);
   EXPECT_GE(clock.elapsed(), 30);
   EXPECT_FALSE(ran);
+}
+
+TEST_F(EventPumpTest, ATestCanTakeTheSleepsAndPutTheRealWaitBack) {
+  std::vector<int32_t> asked;
+  SetSleepForTesting([&](int32_t ms) { asked.push_back(ms); });
+  QElapsedTimer clock;
+  clock.start();
+  Sleep(5000);
+  Sleep(20);
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(asked, (std::vector<int32_t>{5000, 20}));
+  SetSleepForTesting(nullptr);
+  clock.restart();
+  Sleep(30);
+  EXPECT_GE(clock.elapsed(), 30);
+  EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(EventPumpTest, SleepOfZeroOrLessReturnsAtOnce) {

@@ -84,6 +84,31 @@ void V2Station::SetPeriodState(const QuelmPeriodState& state) {
   period_ = state;
 }
 
+void V2Station::SetMBus(const QuelmMBusState& state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mbus_ = state;
+}
+
+bool V2Station::MBusAnswer(const std::string& body, std::vector<std::string>& fields) const {
+  if (!mbus_) return false;
+  if (body.rfind("M0;M3;", 0) == 0) {
+    fields = {mbus_->channel_count, mbus_->feld2, mbus_->feld3, "0", "0",
+              mbus_->feld6,         "0",          mbus_->feld8};
+    return true;
+  }
+  int channel = -1;
+  if (std::sscanf(body.c_str(), "M0;M4;%d;", &channel) != 1 || channel < 0) return false;
+  if (channel >= static_cast<int>(mbus_->channels.size())) {
+    fields = {std::to_string(channel), "0", ""};
+    return true;
+  }
+  const QuelmMBusChannel& c = mbus_->channels[channel];
+  if (c.silent) return false;
+  fields = {std::to_string(channel),
+            c.time_text.empty() ? std::to_string(c.station_time) : c.time_text, c.telegram};
+  return true;
+}
+
 std::vector<std::string> V2Station::RequestsHeard() {
   std::lock_guard<std::mutex> lock(mutex_);
   return heard_;
@@ -111,6 +136,7 @@ bool V2Station::QuelmOwnAnswer(const std::string& command, const std::string& bo
     fields = {"OK"};
     return true;
   }
+  if (command == "M0") return MBusAnswer(body, fields);
   if (command == "G9" && period_) {
     fields = PeriodFields(*period_);
     return true;

@@ -41,6 +41,27 @@ struct QuelmPeriodState {
   int field_count = 36;
 };
 
+// One M-Bus channel of a Quelm station as "M0;M4;<channel>;" reports it: the station time of
+// its last read (0: nothing stored; `time_text`, when set, is sent instead, e.g. "1234.5") and
+// that telegram as hexadecimal text. A silent channel gets no answer.
+struct QuelmMBusChannel {
+  long long station_time = 0;
+  std::string time_text;
+  std::string telegram;
+  bool silent = false;
+};
+
+// A Quelm station's M-Bus side: what "M0;M3;" reports (answer fields 1, 2, 3, 6 and 8: the
+// channel count, Feld2, Feld3, Feld6 and Feld8; the other fields "0") and its channels.
+struct QuelmMBusState {
+  std::string channel_count = "4";
+  std::string feld2 = "1";
+  std::string feld3 = "0";
+  std::string feld6 = "0";
+  std::string feld8 = "";
+  std::vector<QuelmMBusChannel> channels;
+};
+
 struct V2StationConfig {
   V2Family family = V2Family::kKesk;
   std::string address = "0123";  // the four characters the device listens to
@@ -59,7 +80,8 @@ struct V2StationConfig {
 // "OK" unless set otherwise). A Quelm station knows 05 (the
 // seconds follow without ";": answer "OK"), B1 (no answer), B2 and B5 (answer "OK" unless set
 // otherwise), A0 (its clock, the range of inputs it has of those asked, their counters and a
-// status field "0"), G9 once its period is set (SetPeriodState) and the station-number query
+// status field "0"), G9 once its period is set (SetPeriodState), "M0;M3;" and "M0;M4;<channel>;"
+// once its M-Bus side is set (SetMBus) and the station-number query
 // "y!!!!x" (its address as the one field); the answers of its other commands (G1, G7, G8, GM, ...)
 // are set by the tests. Station 4651 answers after 3 s unless its delay is set otherwise.
 class V2Station : public PeerDevice {
@@ -79,6 +101,8 @@ class V2Station : public PeerDevice {
   std::vector<std::string> RequestsHeard();
   // The period a Quelm station reports to G9 from now on.
   void SetPeriodState(const QuelmPeriodState& state);
+  // The M-Bus side a Quelm station reports to "M0;M3;" and "M0;M4;" from now on.
+  void SetMBus(const QuelmMBusState& state);
   // A Quelm station's memory files, which answer "g0" and "r0".
   StationMemory& memory() { return memory_; }
 
@@ -87,6 +111,8 @@ class V2Station : public PeerDevice {
   // The fields a Quelm station answers `command` with by itself; false for no answer.
   bool QuelmOwnAnswer(const std::string& command, const std::string& body,
                       std::vector<std::string>& fields);
+  // The fields of an "M0;" request of the M-Bus side; false for no answer.
+  bool MBusAnswer(const std::string& body, std::vector<std::string>& fields) const;
   // The fields a Kesk module answers `command` with by itself; false for no answer.
   bool KeskOwnAnswer(const std::string& command, std::vector<std::string>& fields) const;
 
@@ -96,6 +122,7 @@ class V2Station : public PeerDevice {
   std::map<std::string, std::vector<std::string>> answers_;
   std::string buffer_;
   std::optional<QuelmPeriodState> period_;
+  std::optional<QuelmMBusState> mbus_;
   long long clock_set_ = -1;
   std::vector<std::string> heard_;
   StationMemory memory_;

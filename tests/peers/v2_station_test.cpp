@@ -179,3 +179,37 @@ TEST_F(V2StationTest, QuelmStationReportsItsPeriodToG9InGermanNumbers) {
 
 }  // namespace
 }  // namespace peers
+
+namespace peers {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(V2StationTest, QuelmStationReportsItsMBusConfigurationAndChannels) {
+  Serve({V2Family::kQuelm, "0123"});
+  // Without an M-Bus side the station does not answer "M0".
+  EXPECT_EQ(Exchange("y0123M0;M3;;x", 300ms), "");
+  QuelmMBusState mbus;
+  mbus.channel_count = "3";
+  mbus.feld2 = "5";
+  mbus.feld3 = "7";
+  mbus.feld6 = "9";
+  mbus.feld8 = "acht";
+  mbus.channels = {{1000, "", "68AA16", false}, {0, "", "", false}, {0, "", "", true}};
+  mbus.channels.push_back({0, "1234.5", "68BB16", false});
+  station_->SetMBus(mbus);
+  EXPECT_EQ(Exchange("y0123M0;M3;;x"),
+            V2AnswerFrame("0123", {"3", "5", "7", "0", "0", "9", "0", "acht"}));
+  EXPECT_EQ(Exchange("y0123M0;M4;0;;x"), V2AnswerFrame("0123", {"0", "1000", "68AA16"}));
+  EXPECT_EQ(Exchange("y0123M0;M4;1;;x"), V2AnswerFrame("0123", {"1", "0", ""}));
+  EXPECT_EQ(Exchange("y0123M0;M4;2;;x", 300ms), "");
+  EXPECT_EQ(Exchange("y0123M0;M4;3;;x"), V2AnswerFrame("0123", {"3", "1234.5", "68BB16"}));
+  // Channels beyond those set hold nothing.
+  EXPECT_EQ(Exchange("y0123M0;M4;9;;x"), V2AnswerFrame("0123", {"9", "0", ""}));
+  // The faults of the plan apply to the M-Bus answers as to any other.
+  station_->faults().Push(Fault{FaultKind::kErrorWord, 0ms, 3, "FEHLER", {}});
+  EXPECT_EQ(Exchange("y0123M0;M4;0;;x"), V2AnswerFrame("0123", {"FEHLER"}));
+}
+
+}  // namespace
+}  // namespace peers
