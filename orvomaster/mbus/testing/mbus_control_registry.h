@@ -25,7 +25,9 @@ namespace orvo::testing {
 class MBusControlRegistry {
  public:
   explicit MBusControlRegistry(bool registered = true) {
-    if (registered) EXPECT_EQ(RegSvr(MBUSKUVX4_PATH), 0);
+    if (registered) {
+      EXPECT_EQ(RegSvr(MBUSKUVX4_PATH), 0);
+    }
   }
   const std::string& file() const { return registry_.file(); }
 
