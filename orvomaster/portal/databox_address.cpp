@@ -16,9 +16,11 @@ namespace vb = platform::vb;
 
 int32_t Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(platform::db::Connection& portal,
                                                   TolvTyp& record) {
+  // The record comes fresh from the collector list on every run, its cache empty: the
+  // customer is looked up and the number written in the same call.
   if (record.Customer_id == 0) {
     record.Customer_id = static_cast<int32_t>(LumioGetCustomer_ID_AusDbNumber(portal, MandantNr));
-    return -1;
+    if (record.Customer_id == 0) return -1;
   }
   const std::string statement =
       " SELECT databox_connection_number from lumio_databoxes where databox_id = " +

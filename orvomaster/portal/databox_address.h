@@ -9,8 +9,8 @@
 // portal equal to the address configured for the collector.
 namespace orvo {
 
-// On a record whose Customer_id is 0: looks up the Mandant's portal customer into it and
-// returns -1, nothing else. Otherwise reads databox_connection_number of the record's
+// On a record whose Customer_id is 0 the Mandant's portal customer is looked up into it; -1
+// when there is none, nothing else. Then reads databox_connection_number of the record's
 // Databox_id: empty (no databox, no number, closed connection) gives -3; a number other than
 // MODEMNR is replaced by MODEMNR and the change logged into the daily log folder's file
 // "<yymmdd>Test_IP.log", whatever the log switches. 0 when the number is (now) MODEMNR.

@@ -16,9 +16,10 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// The first call on a record only looks the customer up; later calls bring the databox's
-// connection number to the configured address and note each change in the day's
-// "Test_IP.log" beside the daily log; a databox without a number is -3.
+// A fresh record (its customer cache empty, as every run builds it) looks the customer up and
+// writes in the same call: the databox's connection number follows the configured address,
+// each change noted in the day's "Test_IP.log" beside the daily log; a databox without a
+// number is -3; a Mandant without a portal customer is -1 and nothing is read.
 TEST(DataboxAddressTest, KeepsTheConnectionNumberEqualToTheConfiguredAddress) {
   PortalFeedBasis b;
   TolvTyp record;
@@ -27,13 +28,15 @@ TEST(DataboxAddressTest, KeepsTheConnectionNumberEqualToTheConfiguredAddress) {
   record.MODEMNR = "10.0.0.7:4001";
   const std::string number = "SELECT databox_connection_number FROM lumio_databoxes";
 
-  EXPECT_EQ(Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, record), -1);
-  EXPECT_EQ(record.Customer_id, 50);
   EXPECT_EQ(Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, record), -3);
+  EXPECT_EQ(record.Customer_id, 50);
   EXPECT_EQ(RawRows(adoExport, number), Rows{""});
 
   PortalFeedBasis::Portal({"UPDATE lumio_databoxes SET databox_connection_number = '0171 555'"});
-  EXPECT_EQ(Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, record), 0);
+  TolvTyp fresh = record;
+  fresh.Customer_id = 0;
+  EXPECT_EQ(Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, fresh), 0);
+  EXPECT_EQ(RawRows(adoExport, number), Rows{"10.0.0.7:4001"});
   EXPECT_EQ(Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, record), 0);
   EXPECT_EQ(RawRows(adoExport, number), Rows{"10.0.0.7:4001"});
 
@@ -50,6 +53,13 @@ TEST(DataboxAddressTest, KeepsTheConnectionNumberEqualToTheConfiguredAddress) {
 
   record.Databox_id = 6;
   EXPECT_EQ(Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, record), -3);
+
+  PortalFeedBasis::Portal({"DELETE FROM lumio_customers WHERE customer_id = 50"});
+  fresh.Customer_id = 0;
+  fresh.MODEMNR = "10.0.0.8";
+  EXPECT_EQ(Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, fresh), -1);
+  EXPECT_EQ(fresh.Customer_id, 0);
+  EXPECT_EQ(RawRows(adoExport, number), Rows{"10.0.0.7:4001"});
 }
 
 }  // namespace

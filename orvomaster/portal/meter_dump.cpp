@@ -13,7 +13,6 @@
 #include "orvomaster/foundation/string_builder.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/meter_lookups.h"
-#include "orvomaster/portal/meter_readings_store.h"
 #include "orvomaster/portal/xml_table_load.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"
@@ -104,16 +103,15 @@ int16_t MeterDump_TableBerechnen_MitStartWert(db::Connection& portal, db::Connec
       throw std::runtime_error("Ungültiger Tabellenname: " + raw_table);
     std::string path = DBPath + t + ".xml";
 
+    // The readings continue from the value stored at the portal's last tm; after a counter
+    // fall that is not the largest value of the meter.
     int32_t start_tm = 0;
     double start_value = 0;
     if (!vb::IsDate(start)) {
-      int32_t max_tm = 0, min_tm = 0;
-      double max_value = 0, min_value = 0;
-      if (Lumio_meter_GetTmMinMax_und_ZStandMinMax(portal, MandantNr, meter_id, max_tm, max_value,
-                                                   min_tm, min_value, index_id) > 0) {
-        start_tm = max_tm;
-        start_value = max_value;
-      }
+      std::string readings;
+      start_tm = Lumio_meter_GetLetzterZStand(portal, MandantNr, meter_id, start_value, readings,
+                                              index_id);
+      if (start_tm < 0) throw std::runtime_error(LetzterFehler);
     }
 
     label.SetCaption("Erzeuge xml aus Rohdaten EingNr = " + std::to_string(input));
@@ -127,13 +125,17 @@ int16_t MeterDump_TableBerechnen_MitStartWert(db::Connection& portal, db::Connec
     }
 
     label.SetCaption("Importiere Tabelle " + t);
-    // A failed load leaves the work table empty; the transfer then finds nothing (-1). The
-    // companion gets the same rows, numbers included, by a copy on the server.
-    Lumio_XMLDateiInTabelleLaden(portal, path, t);
+    // The companion gets the same rows, numbers included, by a copy on the server.
+    if (!Lumio_XMLDateiInTabelleLaden(portal, path, t)) {
+      LetzterFehler += "  " + label.Caption();
+      return -1;
+    }
     portal.Execute("INSERT INTO " + t + "_temp SELECT * FROM " + t);
     // Raw time is standard time (UTC+1); shifted from the earliest row up, so that no row
     // meets the Tm key of its neighbour an hour earlier.
     portal.Execute("UPDATE " + t + " SET Tm = Tm - 3600 ORDER BY Tm");
+    // FROM_UNIXTIME gives the session's local time; DT is to show UTC.
+    portal.Execute("SET time_zone = '+00:00'");
     portal.Execute("UPDATE " + t + " SET DT = FROM_UNIXTIME(Tm)");
     portal.Execute("UPDATE " + t + "_temp SET Tm = Tm - 3600 ORDER BY Tm");
 

@@ -24,11 +24,13 @@ std::string MeterDump_GetTabellenName(int32_t meter_id, int32_t& index_id);
 // Rebuilds the readings of the meter index from column E<input> (memory file 0) of the raw
 // table `raw_table` on `raw`. A meter id of 0 is looked up (MandantNr, raw table, input) and
 // written back, an index id of 0 becomes 1. When `start` holds no date the rebuild continues
-// from the newest reading of index 1 and its tm, else from value 0 over the whole column.
-// `label` shows each step. 0 done, also when the input has no meter (LetzterFehler "Kein
-// Zähler auf dem Eingang <input>") or no raw table is named ("Keine Datenquelle angegeben ");
-// -1 the export failed or the transfer found no change to continue from; -99 another error
-// (LetzterFehler).
+// from the portal's newest reading of the index (the value stored at its last tm), else from
+// value 0 over the whole column. The portal connection's session is set to UTC
+// (time_zone '+00:00') for the work table's DT. `label` shows each step. 0 done, also when the
+// input has no meter (LetzterFehler "Kein Zähler auf dem Eingang <input>") or no raw table is
+// named ("Keine Datenquelle angegeben "); -1 the export or the XML load failed, or the
+// transfer found no change to continue from (LetzterFehler says why, with the step's caption);
+// -99 another error (LetzterFehler).
 int16_t MeterDump_TableBerechnen_MitStartWert(platform::db::Connection& portal,
                                               platform::db::Connection& raw, int32_t& meter_id,
                                               int32_t& index_id, const platform::vb::Variant& start,

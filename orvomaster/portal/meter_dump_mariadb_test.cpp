@@ -87,6 +87,47 @@ TEST_F(MeterDumpTest, ContinuesThePortalReadingsByTheDifferences) {
   EXPECT_EQ(RawRows(adoExport, "SELECT COUNT(*) FROM MeterDump_12_1_temp"), Rows{"5"});
 }
 
+// The readings continue from the value stored at the portal's last tm, not from the largest
+// value (the counter fell from 80 to 50); the work table's DT shows UTC whatever the session's
+// time zone was.
+TEST_F(MeterDumpTest, ContinuesFromTheValueAtTheLastTimeInUtc) {
+  Portal({"INSERT INTO lumio_meter_readings_005 VALUES (12, 1, " + std::to_string(kR - 7200) +
+              ", 80), (12, 1, " + std::to_string(kR - 3600) + ", 50)",
+          "SET time_zone = '+05:00'"});
+  Column({"100", "100", "103", "103", "110"});
+  int32_t meter = 12;
+  int32_t index = 1;
+  EXPECT_EQ(Rebuild(meter, index), 0) << LetzterFehler;
+  EXPECT_EQ(Readings(), (Rows{"-7200|80", "-3600|50", "3600|53", "7200|53", "10800|60"}));
+  // kR - 3600 is 14.11.2023 22:00:00 UTC.
+  EXPECT_EQ(RawRows(adoExport, "SELECT CAST(DT AS CHAR) FROM MeterDump_12_1 WHERE Nr = 1"),
+            Rows{"2023-11-14 22:00:00"});
+}
+
+// A work table that refuses the XML load ends the rebuild with -1, the load's error and the
+// step; the portal readings stay as they were. (The work table is kept from being dropped by a
+// table that refers to it, and refuses every row by a trigger.)
+TEST_F(MeterDumpTest, AFailedLoadEndsTheRebuild) {
+  Portal(
+      {"INSERT INTO lumio_meter_readings_005 VALUES (12, 1, " + std::to_string(kR - 3600) + ", 50)",
+       "CREATE TABLE MeterDump_12_1 (Nr int AUTO_INCREMENT PRIMARY KEY, DT datetime, "
+       "index_id int NOT NULL DEFAULT 1, meter_id int NOT NULL, Tm int UNIQUE KEY, "
+       "ZStandAlt double, ZStandNeu double, Diff double, diff_neu double, value_neu double, "
+       "TmAlt int, TmDiff int) ENGINE=InnoDB",
+       "CREATE TABLE keeps (Nr int, FOREIGN KEY (Nr) REFERENCES MeterDump_12_1 (Nr)) "
+       "ENGINE=InnoDB",
+       "CREATE TRIGGER refuse BEFORE INSERT ON MeterDump_12_1 FOR EACH ROW "
+       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"});
+  Column({"100", "100", "103"});
+  int32_t meter = 12;
+  int32_t index = 1;
+  EXPECT_EQ(Rebuild(meter, index), -1) << LetzterFehler;
+  EXPECT_NE(LetzterFehler.find("refused"), std::string::npos) << LetzterFehler;
+  EXPECT_NE(LetzterFehler.find("Importiere Tabelle MeterDump_12_1"), std::string::npos)
+      << LetzterFehler;
+  EXPECT_EQ(Readings(), Rows{"-3600|50"});
+}
+
 // With a date as start argument the whole column is read and the readings start from 0; the
 // 2500 readings reach the staging table in three INSERT statements (1000, 1000, 500 rows).
 TEST_F(MeterDumpTest, FromTheStartInInsertsOfThousandRows) {

@@ -7,8 +7,11 @@
 
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/portal/testing/portal_feed_basis.h"
 #include "platform/text/codepage.h"
+#include "platform/vb/dates.h"
 
 namespace orvo {
 namespace {
@@ -85,18 +88,69 @@ TEST_F(PressureSensorFeedTest, ContinuesFromTheNewestQuarterHour) {
   EXPECT_EQ(Readings(), expected);
 }
 
-// Failures name the step: no portal meter (-1, nothing written), a quarter hour without any
-// pressure value (-4, the quarter hours before it stay written); both are logged.
-TEST_F(PressureSensorFeedTest, FailuresNameTheStep) {
+// A quarter hour without any pressure value is left out and the ones after it are written,
+// run after run; the total goes on over the gap.
+TEST_F(PressureSensorFeedTest, AQuarterHourWithoutPressureIsLeftOut) {
   Row(kB + 3600, "45");
   Row(kB + 4500, "Null");
+  Row(kB + 5400, "45");
+  EXPECT_EQ(LumioDatenDruckdoseKessinEintragen(adoExport), 2) << LetzterFehler;
+  const Rows expected{At(0, 1, 1833), At(0, 2, 4500), At(1800, 1, 3667), At(1800, 2, 4500)};
+  EXPECT_EQ(Readings(), expected);
+  Row(kB + 6300, "Null");
+  EXPECT_EQ(LumioDatenDruckdoseKessinEintragen(adoExport), 1) << LetzterFehler;
+  EXPECT_EQ(Readings(), expected);
+}
+
+// The quarter hour still being filled lies ahead of the clock: it and the ones after it wait,
+// the ones before are written. Once the clock has passed them the next run writes them, with
+// the totals one run over all rows would give.
+TEST_F(PressureSensorFeedTest, AQuarterHourAheadOfTheClockWaitsForTheNextRun) {
+  const int32_t now = GetTmUTCJetzt();
+  const int32_t q = ((now + 3600) / 900) * 900;  // a raw bound at most now + 3600
+  Row(q - 900, "45");
+  Row(q, "112");
+  Row(q + 901, "45");   // stored at q - 1800: 901 s to 1800 s ahead
+  Row(q + 1801, "45");  // stored at q - 900
+  EXPECT_EQ(LumioDatenDruckdoseKessinEintragen(adoExport), 2) << LetzterFehler;
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT tm - " + std::to_string(q) +
+                        ", CAST(round(value * 1000) AS INTEGER) FROM lumio_meter_readings_8190 "
+                        "WHERE index_id = 1 ORDER BY tm"),
+            (Rows{"-4500|1833", "-3600|9000"}));
+
+  platform::vb::SetClockForTesting(
+      [] { return platform::vb::DateAdd("h", 1, MandantStartFolder::DefaultNow()); });
+  EXPECT_EQ(LumioDatenDruckdoseKessinEintragen(adoExport), 3) << LetzterFehler;
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT tm - " + std::to_string(q) +
+                        ", CAST(round(value * 1000) AS INTEGER) FROM lumio_meter_readings_8190 "
+                        "WHERE index_id = 1 ORDER BY tm"),
+            (Rows{"-4500|1833", "-3600|9000", "-1800|10833", "-900|12667"}));
+}
+
+// Failures name the step and leave the portal as it was before the run: a statement the
+// portal refuses while writing (-4) takes back the run's delete and writes; no portal meter
+// (-1) writes nothing. Both are logged.
+TEST_F(PressureSensorFeedTest, FailuresNameTheStepAndKeepThePortal) {
+  Row(kB + 3600, "45");
+  Row(kB + 4500, "112");
+  ASSERT_EQ(LumioDatenDruckdoseKessinEintragen(adoExport), 2) << LetzterFehler;
+  const Rows first = Readings();
+  Row(kB + 4560, "45");
+  Row(kB + 5400, "45");
+  PortalFeedBasis::Portal(
+      {"CREATE TRIGGER refuse BEFORE INSERT ON lumio_meter_readings_8190 WHEN NEW.tm = " +
+       std::to_string(kB + 1800) + " BEGIN SELECT RAISE(ABORT, 'refused'); END"});
   EXPECT_EQ(LumioDatenDruckdoseKessinEintragen(adoExport), -4);
-  EXPECT_EQ(Readings(), (Rows{At(0, 1, 1833), At(0, 2, 4500)}));
+  EXPECT_EQ(Readings(), first);
 
   PortalFeedBasis::Portal({"DELETE FROM lumio_meters", "DELETE FROM lumio_meter_readings_8190"});
   EXPECT_EQ(LumioDatenDruckdoseKessinEintragen(adoExport), -1);
   EXPECT_TRUE(Readings().empty());
   const std::string log = platform::text::Cp1252ToUtf8(b_.Log());
+  EXPECT_NE(log.find("Fehler in LumioDatenDruckdoseKessinEintragen : refused"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("Fehler in LumioDatenDruckdoseKessinEintragen : Kein Zähler"),
             std::string::npos)
       << log;
