@@ -1,5 +1,6 @@
 #include "orvomaster/rawtools/forms/import_panel.h"
 
+#include <QtGui/QFont>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -149,6 +150,13 @@ Frame6::Frame6(QWidget* parent) : QGroupBox(QString::fromUtf8("frame6 Import ASC
   Combo1 = Control<QComboBox>(Frame8, "Combo1", 120, 240, 2580, 315);
   cmdAlleKeskLaden = Taste(Frame8, "cmdAlleKeskLaden", "Alle Kesk Laden", 120, 630, 2580);
 
+  // The longest captions take a smaller font, so that they show whole on their buttons.
+  for (QPushButton* lang : {cmdAlleDateienImportieren, cmdAlleDateienMitDatumEinlesen,
+                            cmdTolv_ImportInZstande}) {
+    QFont klein = lang->font();
+    klein.setPointSizeF(klein.pointSizeF() * 0.8);
+    lang->setFont(klein);
+  }
   const auto an = [this](QPushButton* taste, void (Frame6::*handler)()) {
     connect(taste, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
   };
