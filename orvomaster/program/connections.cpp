@@ -2,15 +2,25 @@
 
 #include <string>
 
+#include <QtWidgets/QCheckBox>
+
 #include "orvomaster/acquisition/collector_link.h"
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/link_host.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/database/forms/settings_form.h"
+#include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
+#include "orvomaster/devices/label_status.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
+#include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/rawtools/forms/import_panel.h"
+#include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
+#include "orvomaster/readings/raw_table_buttons.h"
 #include "orvomaster/readings/readings_entry_connection.h"
 #include "orvomaster/readings/station_values_connection.h"
 #include "orvomaster/virtualmeters/zaehler_werte.h"
@@ -20,10 +30,44 @@ namespace orvo {
 
 namespace {
 
+// The file-import panel's way to the collector grid, its selection, the readings entry and
+// the raw-table button "Zaehlerstaende schreiben".
+void ConnectImportPanel(frmZuvereDirere& window) {
+  Frame6& panel = *window.frame6;
+  panel.MSFlexGrid1 = window.MSFlexGrid1;
+  panel.MSFlexGrid1_Click = [&window] { window.MSFlexGrid1_Click(); };
+  panel.AuswahlElement = [&window]() -> TolvTyp* {
+    const int32_t zeile = window.AktTolvZeile;
+    if (zeile < 0 || zeile >= static_cast<int32_t>(TolvListe.size())) return nullptr;
+    return &TolvListe[static_cast<size_t>(zeile)];
+  };
+  panel.ZaehlerstaendeEintragen = [&window](TolvTyp& element) {
+    int32_t tmVon = 0;
+    int32_t vonEing = 0;
+    ZaehlerstaendeEintragenUeberSeam(element, *window.steuerung.MSFlexGrid4, window.lbstatus,
+                                     window.frame6->lbStatusEinlesen, window.ProgressBar1,
+                                     window.Grid1, tmVon, vonEing,
+                                     window.frame18->chkImportZStand->isChecked() ? 1 : 0);
+  };
+  panel.cmdZaehlerstaendeAusTolvTabelleeintragen_Click = [&window] {
+    // The buttons report into a log of their own rows; the window's log grid is a widget.
+    static platform::ui::FlexGridModel protokoll;
+    LabelStatus status(window.lbstatus);
+    LabelStatus einlesen(window.frame6->lbStatusEinlesen);
+    RohdatenTastenSteuerung s{protokoll, status, einlesen, *window.steuerung.MSFlexGrid4,
+                              DBName[1], window.ProgressBar1};
+    cmdZaehlerstaendeAusTolvTabelleeintragen_Click(s);
+  };
+  window.Combo1Click = [&panel] { panel.Combo1_Click(); };
+  window.Combo2Click = [&window] { window.frame6->Combo2_Click(*window.Combo2); };
+}
+
 // The main window's hooks. The forms and operations they open (mail, consumption lists,
 // labels, update, raw-data check, memory-file list) are connected here as they are built;
 // until then the window's controls for them do nothing.
-void ConnectMainWindow(frmZuvereDirere& /*window*/) {}
+void ConnectMainWindow(frmZuvereDirere& window) {
+  if (window.frame6 != nullptr) ConnectImportPanel(window);
+}
 
 // The station M-Bus job's way to the collector link, the record load and the link controls
 // of the connection form.

@@ -27,6 +27,7 @@
 #include "orvomaster/program/forms/run_switches.h"
 #include "orvomaster/program/forms/single_collector_panel.h"
 #include "orvomaster/program/forms/window_texts.h"
+#include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/meter_sheet.h"
 #include "platform/ui/flex_grid.h"
@@ -139,10 +140,13 @@ void frmZuvereDirere::CreateFrames() {
   Frame7->setGeometry(Px(0), Px(2280), Px(kUntenBreite), Px(7050));
   Frame7->setAutoFillBackground(true);
 
-  Frame6 = Rahmen(w, "Frame6", "Import", 0, 4080, kUntenBreite, 4695);
-  Frame6->hide();
-  Beschriftung(Frame6, "Datensammler : ", 120, 300, 1500);
-  Combo1 = Control<QComboBox>(Frame6, "Combo1", 1680, 270, 3000, 315);
+  // The file-import panel, a class of its own; its collector choice Combo1 lies in it.
+  frame6 = new orvo::Frame6(w);
+  frame6->setGeometry(Px(0), Px(4080), Px(kUntenBreite), Px(4695));
+  frame6->setAutoFillBackground(true);
+  frame6->hide();
+  Frame6 = frame6;
+  Combo1 = frame6->Combo1;
 
   Frame10 = Rahmen(w, "Frame10", "Rohdaten", 0, kUntenOben, kUntenBreite, 8000);
   Frame10->hide();

@@ -33,6 +33,7 @@ class FlexGrid;
 namespace orvo {
 
 class Frame17;
+class Frame6;
 class frmEinstellungen;
 class Frame18;
 class Frame23;
@@ -188,7 +189,8 @@ class frmZuvereDirere : public QMainWindow {
   QPushButton* cmdSlaveInfoEinAus = nullptr;  // shows and hides Frame2
   QGroupBox* Frame4 = nullptr;                // "Log"
   QGroupBox* Frame5 = nullptr;                // "Slaveinfo"
-  QGroupBox* Frame6 = nullptr;                // file import
+  QGroupBox* Frame6 = nullptr;                // file import (class Frame6, frame6)
+  orvo::Frame6* frame6 = nullptr;
   QGroupBox* Frame7 = nullptr;                // export, mail and FTP settings (class Frame7)
   QGroupBox* Frame9 = nullptr;                // button column
   QGroupBox* Frame10 = nullptr;               // raw data

@@ -1,5 +1,6 @@
 #include "orvomaster/program/forms/readings_list_form.h"
 
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <exception>
 
@@ -19,12 +20,12 @@ namespace orvo {
 namespace ui = platform::ui;
 
 frmZaehlerstaendeAusRohdaten::frmZaehlerstaendeAusRohdaten(QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : A_LeerForm(parent) {
   setObjectName("frmZaehlerstaendeAusRohdaten");
   setWindowTitle(QString::fromUtf8("Zählerstände"));
   resize(Px(12000), Px(6000));
-  ListGrid = new ui::FlexGrid(this);
-  ListGrid->setObjectName("ListGrid");
+  Frame2->hide();
+  Frame3->hide();
   MSFlexGrid1 = new ui::FlexGrid(this);
   MSFlexGrid1->setObjectName("MSFlexGrid1");
   MSFlexGrid1->hide();
@@ -35,7 +36,9 @@ frmZaehlerstaendeAusRohdaten::frmZaehlerstaendeAusRohdaten(QWidget* parent)
 
 void frmZaehlerstaendeAusRohdaten::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ListGrid->setGeometry(rect());
+  fraEdit->hide();
+  fraliste->setGeometry(rect());
+  ListGrid->setGeometry(fraliste->contentsRect());
 }
 
 void frmZaehlerstaendeAusRohdaten::ListeLaden(const std::string& text,

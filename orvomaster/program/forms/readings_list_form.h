@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QtWidgets/QWidget>
 #include <string>
 #include <vector>
 
+#include "orvomaster/rawtools/forms/list_edit_form.h"
 #include "platform/vb/variant.h"
 
 class QLabel;
@@ -14,11 +14,13 @@ class FlexGrid;
 
 namespace orvo {
 
-// frmZaehlerstaendeAusRohdaten, the list form "Zählerstände": a list of a collector's meters
-// in ListGrid, to which the main window adds columns of raw values by date. MSFlexGrid1 is a
-// hidden scratch grid for raw rows and GridLabel a hidden label that measures texts. Shown
-// without blocking the main window.
-class frmZaehlerstaendeAusRohdaten : public QWidget {
+// frmZaehlerstaendeAusRohdaten, the list form "Zählerstände", built on the list and edit
+// template: a list of a collector's meters in the template's ListGrid, to which the main
+// window adds columns of raw values by date; the list fills the window, without the
+// template's search and button rows. MSFlexGrid1 is a hidden scratch grid for raw rows and
+// GridLabel a hidden label that measures texts. Shown without blocking the main window;
+// closing it only closes it.
+class frmZaehlerstaendeAusRohdaten : public A_LeerForm {
  public:
   explicit frmZaehlerstaendeAusRohdaten(QWidget* parent = nullptr);
 
@@ -29,11 +31,11 @@ class frmZaehlerstaendeAusRohdaten : public QWidget {
   // LetzterFehler).
   void ListeLaden(const std::string& sql, const std::vector<platform::vb::Variant>& parameter);
 
-  platform::ui::FlexGrid* ListGrid = nullptr;
+  // Closing the list leaves the program running.
+  void Form_Unload() override {}
+
   platform::ui::FlexGrid* MSFlexGrid1 = nullptr;
   QLabel* GridLabel = nullptr;
-  // The query of the list as last set by the main window.
-  std::string sql;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

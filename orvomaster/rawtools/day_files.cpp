@@ -1,0 +1,59 @@
+#include "orvomaster/rawtools/day_files.h"
+
+#include <cmath>
+
+#include "orvomaster/devices/tolv_typ.h"
+#include "orvomaster/rawtools/list_record_save.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+
+namespace orvo {
+
+namespace vb = platform::vb;
+
+std::string DateiKennung(const std::string& iername, int32_t dateiNrTxt) {
+  if (iername.empty() || iername[0] != 'Z') return "0";
+  std::string ziffern = std::to_string(dateiNrTxt);
+  if (ziffern.size() < 2) ziffern.insert(0, 2 - ziffern.size(), '0');
+  return "HS" + ziffern;
+}
+
+bool HsDateiNrLesen(const std::string& text, int32_t& dateiNr) {
+  const std::string rein = vb::Trim(text);
+  if (rein.empty() || rein.size() > 2) return false;
+  for (char c : rein) {
+    if (c < '0' || c > '9') return false;
+  }
+  const int32_t wert = std::stoi(rein);
+  if (wert > kMaxHSDateiNr) return false;
+  dateiNr = wert;
+  return true;
+}
+
+void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32_t& von,
+                       int32_t& bis) {
+  von = 0;
+  bis = 0;
+  const int32_t letzte = grid.Rows() - 1;
+  if (letzte < 1) return;
+  const auto wert = [&](int32_t zeile) {
+    return vb::CLng(vb::Variant(std::nearbyint(ZahlAusZellText(grid.TextMatrix(zeile, spalte)))));
+  };
+  von = wert(letzte);
+  for (int32_t r = 1; r <= letzte; ++r) {
+    if (wert(r) > 0) {
+      von = wert(r);
+      break;
+    }
+  }
+  bis = wert(1);
+  for (int32_t r = letzte; r >= 1; --r) {
+    if (wert(r) > 0) {
+      bis = wert(r);
+      break;
+    }
+  }
+}
+
+}  // namespace orvo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform::ui {
+class FlexGrid;
+}
+
+// The logger files of a collector as the import tools read them: the file tag of their names,
+// the memory file they belong to and the time span a loaded file covers.
+namespace orvo {
+
+// The tag in a day file's name: "0", or for a collector whose name begins with "Z" (a central
+// station) "HS" and the memory file's number in two digits ("HS04").
+std::string DateiKennung(const std::string& iername, int32_t dateiNrTxt);
+
+// The memory file of the collector record (0 to 11) named by a text; false for a text that
+// is no whole number in that range.
+bool HsDateiNrLesen(const std::string& text, int32_t& dateiNr);
+
+// The time span of a loaded file: `von` the first value above 0 of column `spalte` from row 1
+// down (read as a number, rounded), else the last row's; `bis` the first above 0 from the last
+// row up, else row 1's. Both 0 without data rows. No time base or offset is added.
+void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32_t& von,
+                       int32_t& bis);
+
+}  // namespace orvo

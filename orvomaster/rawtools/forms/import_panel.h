@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QtWidgets/QGroupBox>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::ui {
+class FlexGrid;
+}
+
+namespace orvo {
+
+class LabelStatus;
+struct TolvTyp;
+
+// Frame6 of the main window, "frame6 Import ASCII Dateien": the logger files of the selected
+// collector (AktTolv and its TolvListe element) listed in MSFlexGrid7 and loaded into the
+// content grid MSFlexGrid4, their import into the raw table and into the readings table
+// zaehlerstaende, and the walk through every collector of Combo1. What it needs of the main
+// window (the collector grid and its click, the readings entry from the raw table) it gets
+// through the hooks below, which the program connects.
+class Frame6 : public QGroupBox {
+ public:
+  explicit Frame6(QWidget* parent);
+  ~Frame6() override;
+
+  // --- Files (list and loading) ---------------------------------------------------------
+  void cmdAlleDateienLaden_Click();
+  void cmdAscIITagLaden_Click();
+  // Loads the selected file of the list into MSFlexGrid4 and sets TmOffset.
+  void MSFlexGrid7_DblClick();
+  // --- Into the raw table -----------------------------------------------------------------
+  void cmdDateiImportieren_Click();
+  void cmdAlleDateienImportieren_Click();
+  void cmdLadenDatei_Click();
+  void cmdImportInKeskTabelle_Click();
+  void cmdAlleDateienMitDatumEinlesen_Click();
+  // --- Into the readings ------------------------------------------------------------------
+  void cmdAlleTageLaden_Click();
+  void cmdAlleTageLadenAbbrechen_Click();
+  void cmdTolv_ImportInZstande_Click();
+  void cmdAlleKeskLaden_Click();
+  // The choice of Combo1: row index + 1 of the collector grid becomes the selected collector.
+  void Combo1_Click();
+  // The choice of Combo2: its item data into Text5(0), its index into Text5(1), then the list.
+  void Combo2_Click(QComboBox& combo2);
+
+  // The main window's collector grid and its click; the readings entry of the selected
+  // collector from its raw table ("Zaehlerstaende schreiben"); the window's status line.
+  platform::ui::FlexGrid* MSFlexGrid1 = nullptr;
+  std::function<void()> MSFlexGrid1_Click;
+  std::function<void()> cmdZaehlerstaendeAusTolvTabelleeintragen_Click;
+  // The readings entry of a collector from its raw table after "Alle Dateien Importieren"
+  // (Tolv_ZaehlerstaendeEintragen with the window's grids and chkImportZStand).
+  std::function<void(TolvTyp& element)> ZaehlerstaendeEintragen;
+  // The element of TolvListe of the selected collector (row AktTolvZeile).
+  std::function<TolvTyp*()> AuswahlElement;
+
+  // The offset in seconds of the raw-table imports; 0 when the window opens.
+  int32_t TmOffset = 0;
+
+  std::array<QLineEdit*, 2> Text5{};
+  std::array<QLineEdit*, 2> Text4{};
+  QLineEdit* Text1 = nullptr;
+  QLineEdit* Text16 = nullptr;
+  QLineEdit* Text17 = nullptr;
+  std::map<int, QLabel*> Label3;
+  QLabel* lbStatusEinlesen = nullptr;
+  platform::ui::FlexGrid* MSFlexGrid7 = nullptr;
+  platform::ui::FlexGrid* MSFlexGrid4 = nullptr;
+  QGroupBox* Frame8 = nullptr;
+  QComboBox* Combo1 = nullptr;
+  QPushButton* cmdAlleDateienLaden = nullptr;
+  QPushButton* cmdAscIITagLaden = nullptr;
+  QPushButton* cmdDateiImportieren = nullptr;
+  QPushButton* cmdAlleDateienImportieren = nullptr;
+  QPushButton* cmdLadenDatei = nullptr;
+  QPushButton* cmdImportInKeskTabelle = nullptr;
+  QPushButton* cmdAlleDateienMitDatumEinlesen = nullptr;
+  QPushButton* cmdTolv_ImportInZstande = nullptr;
+  QPushButton* cmdAlleTageLaden = nullptr;
+  QPushButton* cmdAlleTageLadenAbbrechen = nullptr;
+  QPushButton* cmdAlleKeskLaden = nullptr;
+  QPushButton* cmdZaehlerstaendeAusTolvTabelleeintragen = nullptr;
+
+ private:
+  // The single import of the selected file; `vomBediener` when the operator pressed the
+  // button (then a cancel left from before is cleared first).
+  void DateiImportieren(bool vomBediener);
+  void InhaltImportieren(bool vomBediener);
+  // Loads `pfad` into MSFlexGrid4; false when it holds fewer than two rows.
+  bool DateiLaden(const std::string& pfad);
+  // The HS DateiNr of Text5(1), or false after saying that it is none.
+  bool HsDateiNr(int32_t& n);
+  void Zaehlerstaende(int32_t offset);
+
+  std::unique_ptr<LabelStatus> status_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,149 @@
+#include "orvomaster/rawtools/raw_file_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvomaster/acquisition/testing/raw_record_table.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/rawtools/day_files.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
+
+namespace orvo {
+namespace {
+
+namespace ui = platform::ui;
+
+// 01.01.1980 00:00:00 as a Tm (date -u -d 1980-01-01 +%s).
+constexpr int32_t k1980 = 315532800;
+
+void Fuellen(ui::FlexGrid& grid, const std::vector<std::vector<std::string>>& zeilen) {
+  grid.SetCols(static_cast<int32_t>(zeilen[0].size()));
+  grid.SetRows(static_cast<int32_t>(zeilen.size()) + 1);
+  for (size_t r = 0; r < zeilen.size(); ++r) {
+    for (size_t c = 0; c < zeilen[r].size(); ++c) {
+      grid.SetTextMatrix(static_cast<int32_t>(r) + 1, static_cast<int32_t>(c), zeilen[r][c]);
+    }
+  }
+}
+
+// The raw-data database on SQLite with the raw table of the central station Z1234, whose
+// memory file 4 holds the record number in field 1, the station time (from 1980) in field 2
+// and two inputs from field 3.
+class RawFileImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDatabaseState();
+    const std::string file = folder_ / "Rohdaten.mdb";
+    platform::db::OpenSqliteSession(file, /*create=*/true);
+    rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    testing::CreateRawTable("Z1234", 4, false);
+    station_.iername = "Z1234";
+    station_.IERTyp = "Quelm";
+    station_.AnzEing = 2;
+    station_.TmBasis = k1980;
+    for (TolvHSDatei& h : station_.HS_Datei) {
+      h.HS_SpalteSpPlatzNr = 1;
+      h.HS_SpalteTm = 2;
+      h.HS_SpalteStartEing = 3;
+      h.HS_AnzEing = 2;
+    }
+    ui::SetMsgBoxAnswerer([](const std::string&, int, const std::string&) { return ui::vbYes; });
+  }
+  void TearDown() override {
+    ui::SetMsgBoxAnswerer({});
+    ResetDatabaseState();
+  }
+  std::vector<std::string> Zeilen() {
+    return RawRows(rohdaten, "SELECT Tm, DateiNr, SatzNr, E001, E002 FROM Z1234 ORDER BY Tm");
+  }
+  MandantStartFolder folder_;
+  TolvTyp station_;
+  ui::FlexGrid grid_;
+};
+
+TEST_F(RawFileImportTest, AStationDayFileImportedTwiceIsStoredOnce) {
+  // Station times of 14.06.2013 10:00 and 10:15 counted from 1980.
+  const int32_t t1 = 1371204000 - k1980;
+  Fuellen(grid_, {{"Z1234", "7", std::to_string(t1), "5", "1,5"},
+                  {"Z1234", "8", std::to_string(t1 + 900), "6", "2"}});
+  RohImportZeiten zeiten;
+  ASCII_GetTmVonBis(grid_, 2, zeiten.von, zeiten.bis);
+  ASSERT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten), 0);
+  const std::vector<std::string> erwartet = {"1371204000|4|7|5|1,5", "1371204900|4|8|6|2"};
+  EXPECT_EQ(Zeilen(), erwartet);
+  // The second import compares with the stored times and stores nothing.
+  ASSERT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten), 0);
+  EXPECT_EQ(Zeilen(), erwartet);
+  // Another memory file is another set of rows.
+  ASSERT_EQ(RohdateiImportieren(station_, 5, grid_, zeiten), 0);
+  EXPECT_EQ(Zeilen().size(), 4u);
+}
+
+TEST_F(RawFileImportTest, ALoggerFileWithAnOffsetIsStoredOnce) {
+  TolvTyp logger = station_;
+  logger.TmBasis = 0;
+  Fuellen(grid_, {{"Z1234", "1", "1000", "5", "1"}, {"Z1234", "2", "1900", "6", "2"}});
+  RohImportZeiten zeiten{1000, 1900, 1371203000, false};
+  ASSERT_EQ(RohdateiImportieren(logger, 0, grid_, zeiten), 0);
+  ASSERT_EQ(RohdateiImportieren(logger, 0, grid_, zeiten), 0);
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1371204000|0|1|5|1", "1371204900|0|2|6|2"}));
+}
+
+TEST_F(RawFileImportTest, MBusTimesFrom1970AreStoredAsTheyStand) {
+  // Column 2 already holds the Tm of each row; the station's time base is not added.
+  Fuellen(grid_, {{"x", "3", "1371204900", "6", "2"}, {"x", "2", "1371204000", "5", "1"}});
+  RohImportZeiten zeiten;
+  ASCII_GetTmVonBis(grid_, 2, zeiten.bis, zeiten.von);
+  zeiten.offset = 99;
+  zeiten.ab1970 = true;
+  ASSERT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten), 0);
+  ASSERT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten), 0);
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1371204000|4|2|5|1", "1371204900|4|3|6|2"}));
+  EXPECT_EQ(station_.TmBasis, k1980);
+}
+
+TEST_F(RawFileImportTest, ACollectorWithoutRawTableImportsNothing) {
+  station_.iername = "Z9999";
+  Fuellen(grid_, {{"Z9999", "1", "1000", "5", "1"}});
+  EXPECT_EQ(RohdateiImportieren(station_, 4, grid_, RohImportZeiten{1000, 1000, 0, false}), -2);
+  EXPECT_EQ(LetzterFehler, "Keine Rohdatentabelle : Z9999");
+}
+
+TEST(DayFiles, TagsMemoryFilesAndSpans) {
+  EXPECT_EQ(DateiKennung("Z1234", 4), "HS04");
+  EXPECT_EQ(DateiKennung("Z1234", 77), "HS77");
+  EXPECT_EQ(DateiKennung("S0815", 4), "0");
+  EXPECT_EQ(DateiKennung("z1234", 4), "0");
+
+  int32_t n = -1;
+  for (const std::string gut : {"0", "11", " 4 "}) EXPECT_TRUE(HsDateiNrLesen(gut, n)) << gut;
+  EXPECT_EQ(n, 4);
+  for (const std::string schlecht : {"12", "-1", "", "4a", "255"}) {
+    EXPECT_FALSE(HsDateiNrLesen(schlecht, n)) << schlecht;
+  }
+
+  ui::FlexGrid grid;
+  int32_t von = -1, bis = -1;
+  grid.SetRows(1);
+  ASCII_GetTmVonBis(grid, 0, von, bis);
+  EXPECT_EQ(von, 0);
+  EXPECT_EQ(bis, 0);
+  Fuellen(grid, {{"0"}, {"100.5"}, {"x"}, {"300,9"}, {"0"}});
+  ASCII_GetTmVonBis(grid, 0, von, bis);
+  EXPECT_EQ(von, 100);  // half to even, as Python's round(100.5)
+  EXPECT_EQ(bis, 300);
+  Fuellen(grid, {{"0"}, {"0"}});
+  ASCII_GetTmVonBis(grid, 0, von, bis);
+  EXPECT_EQ(von, 0);
+  EXPECT_EQ(bis, 0);
+}
+
+}  // namespace
+}  // namespace orvo
