@@ -36,8 +36,8 @@ class MBusMeterImportTest : public ::testing::Test {
     basis_.Basis({"DELETE FROM tagrp",
                   "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME, BasisTarif) VALUES (1, 'Strom', 5)",
                   "INSERT INTO tagrp (TAGRP_NR, TAGRP_NAME, BasisTarif) VALUES (3, 'Strom', 3)"});
-    for (const std::string& meter :
-         {"4, 'M-Bus', 1, 3, 'Strom', 2, 7, Null", "3, 'VIRTUELL', 1, 1, 'Strom', 2, 4, Null"}) {
+    for (const std::string& meter : std::vector<std::string>{
+             "4, 'M-Bus', 1, 3, 'Strom', 2, 7, Null", "3, 'VIRTUELL', 1, 1, 'Strom', 2, 4, Null"}) {
       basis_.Basis(
           {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, TARIFGRP, TARIFGRUPPE, "
            "TaGemessen, MBIndex, TARIF, STUFE, FAKTOR, IMPULSE, ZStellen, ZNR) VALUES (" +
