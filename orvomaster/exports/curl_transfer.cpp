@@ -32,7 +32,11 @@ void NetzEinstellungenSetzen(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_USE_SSL, pflicht ? CURLUSESSL_ALL : CURLUSESSL_TRY);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, Sekunden("ORVO_NET_CONNECT_TIMEOUT", 30));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, Sekunden("ORVO_NET_STALL_TIMEOUT", 60));
+  const long stillstand = Sekunden("ORVO_NET_STALL_TIMEOUT", 60);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stillstand);
+  // libcurl waits for the server's answer to the end of a mail inside one call; this bounds
+  // that wait, during which the window thread is held.
+  curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, stillstand);
 }
 
 std::string CurlFehlerText(CURLcode code, const char* detail) {

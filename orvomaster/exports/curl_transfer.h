@@ -15,7 +15,9 @@ namespace orvo {
 // The network settings of mail and FTP, read from the environment at each transfer:
 // ORVO_TLS_CA_FILE (a further CA file to trust), ORVO_TLS_REQUIRED ("1": refuse to log in
 // without TLS), ORVO_NET_CONNECT_TIMEOUT (seconds, default 30) and ORVO_NET_STALL_TIMEOUT
-// (seconds without a byte moving, default 60). Certificates are always verified.
+// (seconds without a byte moving or without an answer of the server, default 60).
+// Certificates are always verified. libcurl waits for the answer to the end of a mail inside
+// one call, so a server that stalls there holds the event loop until that time-out.
 void NetzEinstellungenSetzen(CURL* easy);
 
 // The text of a failed transfer: libcurl's message and its detail, never a password.
