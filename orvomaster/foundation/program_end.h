@@ -20,9 +20,9 @@ void SetProcessExit(std::function<void(int status)> processExit);
 void EndProcess(int status);
 
 // Ends the program: closes the databases, logs "Unload Forms", unloads every form, logs
-// "ExitProcess " & the program's name and ends the process with status 0. Every failing step
-// is skipped. Should the process end return, "End " & the program's name is logged and the
-// Qt event loop is asked to quit.
-void ProgrammBeenden();
+// "ExitProcess " & the program's name and ends the process with `status` (0 unless a caller
+// reports a failure, as the unattended mail modes do). Every failing step is skipped. Should the
+// process end return, "End " & the program's name is logged and the Qt event loop is asked to quit.
+void ProgrammBeenden(int status = 0);
 
 }  // namespace orvo

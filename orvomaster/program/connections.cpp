@@ -1,5 +1,7 @@
 #include "orvomaster/program/connections.h"
 
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <string>
 
 #include <QtWidgets/QCheckBox>
@@ -13,9 +15,12 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/devices/label_status.h"
+#include "orvomaster/exports/forms/lpex_mailing.h"
+#include "orvomaster/exports/forms/mail_form.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
-#include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/forms/export_mail_panel.h"
+#include "orvomaster/program/forms/main_window.h"#include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
@@ -24,6 +29,7 @@
 #include "orvomaster/readings/readings_entry_connection.h"
 #include "orvomaster/readings/station_values_connection.h"
 #include "orvomaster/virtualmeters/zaehler_werte.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/unattended.h"
 
 namespace orvo {
@@ -67,6 +73,27 @@ void ConnectImportPanel(frmZuvereDirere& window) {
 // until then the window's controls for them do nothing.
 void ConnectMainWindow(frmZuvereDirere& window) {
   if (window.frame6 != nullptr) ConnectImportPanel(window);
+  // "eMail" and the mail menu open the mail form.
+  window.MailFormZeigen = [] {
+    frmMSConsSendMail& form = MailFormLaden();
+    form.show();
+    form.raise();
+  };
+  // The export panel reports into the log grid, newest line on top.
+  auto grid1Zeile = [&window](const std::string& zeile) { window.Grid1->AddItem(zeile, 1); };
+  if (auto* frame7 = dynamic_cast<orvo::Frame7*>(window.Frame7)) frame7->Grid1Zeile = grid1Zeile;
+  // "Send EMail LPEXV3 Daten ab :" mails the LPEX files from the day in Text11 to the LPEX
+  // recipients of the export panel.
+  if (auto* command2 = window.findChild<QPushButton*>("Command2")) {
+    command2->disconnect();
+    QObject::connect(command2, &QPushButton::clicked, &window, [&window, grid1Zeile] {
+      auto* frame7 = dynamic_cast<orvo::Frame7*>(window.Frame7);
+      if (frame7 == nullptr) return;
+      LpexManuellVersenden(window.Text11->text().toStdString(),
+                           frame7->Text10[0]->text().toStdString(),
+                           frame7->Text10[1]->text().toStdString(), grid1Zeile);
+    });
+  }
 }
 
 // The station M-Bus job's way to the collector link, the record load and the link controls

@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QGroupBox>
 #include <array>
+#include <functional>
+#include <string>
 
 class QCheckBox;
 class QLineEdit;
@@ -26,6 +28,29 @@ class Frame7 : public QGroupBox {
   // "&Zurück": hides the panel.
   void cmdEinstZurueck_Click();
 
+  // The fill at the window's load: Text10(0) to (6) and (9) from their keys (the FTP password
+  // unscrambled; an older clear value is taken as it is), Text10(8) cleared, FtpExportPfad
+  // from ftpExportDPath into Text10(7) and the file list of that folder.
+  void EinstellungenLaden();
+  // A change of Text10(index): boxes 0 to 8 store their text under their key at once (the FTP
+  // password as an "&h" text, Orvo.INI then its owner's alone); box 9 stores nothing.
+  void Text10_Change(int index);
+  // The double click of Text10(7) (a folder) and Text10(8) (a folder or a file): the chooser,
+  // a choice replaces the text.
+  void Text10_DblClick(int index);
+  // The CSV files of FtpExportPfad in File1.
+  void File1Aktualisieren();
+  // A click in File1: the file's name into Text10(8).
+  void File1_Click();
+  // "Sendfile": uploads the file of Text10(8) with the FTP settings of the boxes and shows
+  // "FTP Send File OK" or "Fehler FTP Send File".
+  void cmdConnectFTPServer_Click();
+  // "Exportdatei erzeugen": the CSV export of the selected collector, then the file list.
+  void cmdExportErzeugen_Click();
+
+  // Where the export reports its lines (the main window's log grid); unset: nowhere.
+  std::function<void(const std::string&)> Grid1Zeile;
+
   // (0) "LPEXV3 Daten senden", (1) "Status Senden", (2) "Export FTP-Server", (3) "nicht bei
   // Intervall-Start stündlich und kleiner." (checked at first).
   std::array<QCheckBox*, 4> Check3{};
@@ -38,6 +63,9 @@ class Frame7 : public QGroupBox {
   QPushButton* cmdConnectFTPServer = nullptr;
   QPushButton* cmdExportErzeugen = nullptr;
   QPushButton* cmdEinstZurueck = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace orvo

@@ -1,0 +1,138 @@
+#include "orvomaster/exports/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvomaster/database/connection_settings.h"
+#include "orvomaster/devices/state.h"
+#include "orvomaster/exports/state.h"
+#include "orvomaster/exports/testing/lpex_basis.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ui/flex_grid.h"
+
+namespace orvo {
+namespace {
+
+// Collector T0012 with one meter on input 1 of its counter file, read up to today's
+// quarter hours; the clock stands at 10.12.2026 06:38:46 and the export folder is Export\.
+class CsvExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetExportsState();
+    basis_.RawTable("T0012");
+    AktTolv = TolvTyp();
+    AktTolv.iername = "T0012";
+    AktTolv.Eing[1].lznr = 101;
+    AktTolv.Eing[1].ZNr = "Z101";
+    AktTolv.HS_Datei[0].HS_AnzEing = 1;
+    // The analog files have no inputs but are read as far as the counter file.
+    for (size_t datei : {0, 3, 4}) AktTolv.HS_Datei[datei].HS_PosLastReadTm = TmOf(2026, 12, 10, 6);
+    basis_.WriteFile("Export/.keep", "");
+    FtpExportPfad = ".\\Export";
+    // Quarter hours from 07.12. 23:45 up to 10.12. 00:15, input 1 counting up by 0.25.
+    int i = 0;
+    for (int32_t tm = TmOf(2026, 12, 7, 23, 45); tm <= TmOf(2026, 12, 10, 0, 15); tm += 900) {
+      basis_.RawRow("T0012", tm, std::to_string(i++) + ".25");
+    }
+    // The analog files' rows (without inputs they add no columns).
+    basis_.RawRow("T0012", TmOf(2026, 12, 8, 12), "0", "0", 3);
+    basis_.RawRow("T0012", TmOf(2026, 12, 8, 12), "0", "0", 4);
+  }
+  void TearDown() override {
+    AktTolv = TolvTyp();
+    ResetExportsState();
+  }
+  int32_t Export() {
+    return ErzeugeExportDatei(lastSend_, mail_,
+                              [this](const std::string& z) { grid_.push_back(z); });
+  }
+  static std::string Ini() {
+    return platform::ini::ReadIniString("ADOMaster005", "ftpExportLastSendTag", kOrvoIni,
+                                        "<fehlt>");
+  }
+
+  LpexBasis basis_;
+  std::string lastSend_ = "07.12.2026";
+  std::string mail_;
+  std::vector<std::string> grid_;
+};
+
+// Three days back: one file named after yesterday with the quarter hours after the last day
+// sent up to midnight before today, ";" after every cell, no empty lines; afterwards the field
+// and the INI key hold yesterday, and a second run finds nothing due.
+TEST_F(CsvExportTest, WritesTheMissedDaysAndMovesTheLastDay) {
+  ASSERT_EQ(Export(), 0) << LetzterFehler;
+  const std::string datei = basis_.ReadFile("Export/T0012_20261209.csv");
+  EXPECT_EQ(datei.rfind("Datum Uhrzeit;Z101;\r\n08.12.2026 00:15;2,25;\r\n08.12.2026 00:30;", 0),
+            0u);
+  EXPECT_EQ(datei.find("\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(datei.find(";;"), std::string::npos);
+  EXPECT_NE(datei.find("\r\n10.12.2026 00:00;193,25;\r\n"), std::string::npos);
+  EXPECT_EQ(datei.size(), datei.rfind("10.12.2026 00:00;193,25;\r\n") + 26);
+  EXPECT_EQ(lastSend_, "09.12.2026");
+  EXPECT_EQ(Ini(), "09.12.2026");
+  ASSERT_EQ(grid_.size(), 2u);
+  EXPECT_EQ(grid_[0], "10.12.2026 06:38:46Erzeuge ftp-Export Datei von 08.12.2026 bis 10.12.2026");
+  EXPECT_EQ(grid_[1], "10.12.2026 06:38:46Datei gespeichert : .\\Export\\T0012_20261209.csv");
+  EXPECT_EQ(mail_, "10.12.2026 06:38:46\tDatei gespeichert : .\\Export\\T0012_20261209.csv\r");
+  EXPECT_NE(basis_.LogText().find("Datei gespeichert .\\Export\\T0012_20261209.csv"),
+            std::string::npos);
+
+  grid_.clear();
+  EXPECT_EQ(Export(), 0);
+  EXPECT_TRUE(grid_.empty());
+}
+
+// The failures, as a table: a last day after today (the loader finds nothing), an export
+// folder that does not exist (the write fails), a field that holds no date. None moves the
+// last day sent; the first two report to the log grid and the status mail.
+TEST_F(CsvExportTest, FailuresKeepTheLastDay) {
+  struct Case {
+    const char* lastSend;
+    const char* folder;
+    int32_t result;
+    const char* meldung;
+  };
+  const Case cases[] = {
+      {"12.12.2026", ".\\Export\\", 0,
+       "Fehler beim erzeugen ftp-Exportgrid von 13.12.2026 bis 10.12.2026"},
+      {"07.12.2026", ".\\Fehlt\\", 0, "Fehler speichern : .\\Fehlt\\T0012_20261209.csv "},
+      {"", ".\\Export\\", -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastSend);
+    lastSend_ = c.lastSend;
+    FtpExportPfad = c.folder;
+    mail_.clear();
+    EXPECT_EQ(Export(), c.result);
+    EXPECT_EQ(lastSend_, c.lastSend);
+    EXPECT_EQ(Ini(), "<fehlt>");
+    if (c.meldung != nullptr) {
+      EXPECT_EQ(mail_.rfind(std::string("10.12.2026 06:38:46\t") + c.meldung, 0), 0u) << mail_;
+    } else {
+      EXPECT_NE(basis_.LogText().find("Fehler in ErzeugeExportDatei : "), std::string::npos);
+    }
+  }
+}
+
+// The file writer's cell rules: separators and line breaks inside a cell become blanks, and
+// rows without a time are left out.
+TEST(ExportGridSchreiben, CellRules) {
+  platform::fs::TempFolder folder(/*enter=*/true);
+  platform::ui::FlexGrid grid;
+  grid.SetRows(4);
+  grid.SetCols(2);
+  grid.SetTextMatrix(0, 0, "Datum Uhrzeit");
+  grid.SetTextMatrix(0, 1, "a;b");
+  grid.SetTextMatrix(2, 0, "01.01.2026 00:15");
+  grid.SetTextMatrix(2, 1, "x\r\ny\tz\rw\n");
+  grid.SetTextMatrix(3, 1, "ohne Zeit");
+  ASSERT_TRUE(ExportGridSchreiben(grid, ".\\e.csv"));
+  EXPECT_EQ(folder.ReadFile("e.csv"), "Datum Uhrzeit;a b;\r\n01.01.2026 00:15;x y z w ;\r\n");
+}
+
+}  // namespace
+}  // namespace orvo
