@@ -20,7 +20,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/export_mail_panel.h"
-#include "orvomaster/program/forms/main_window.h"#include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
