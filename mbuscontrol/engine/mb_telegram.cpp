@@ -47,7 +47,7 @@ bool IsDateVife(unsigned char vife) {
 // True when a record with this VIB is read as a date: time point (date, date and time), start
 // of tariff, or a VIF whose true VIFEs mark a date. Plain-text, "any" and manufacturer VIFs
 // never are.
-bool IsDateRecord(const std::vector<unsigned char>& vib, int vibLength) {
+bool IsDateRecord(const VibBytes& vib, int vibLength) {
   const unsigned char vif = vib[0];
   if (vif == 0x6C || vif == 0x6D || vif == 0xEC || vif == 0xED) return true;
   if (vif == 0xFD && (vib[1] & 0x7F) == 0x30) return true;
@@ -258,7 +258,9 @@ void MBTelegram::InterpretVarDataRecord(int mode1, const unsigned char* data, in
   if (layout.vif < 0) return;  // the DIFE chain was cut
 
   // The value information block.
-  std::vector<unsigned char>& vib = record.vib;
+  VibBytes& vib = record.vib;
+  const int textBytes = layout.textLength >= 0 ? 1 + layout.textLength : 0;
+  vib.reserve(static_cast<std::size_t>(1 + textBytes + layout.vifeCount + 1));
   vib.push_back(data[layout.vif]);
   if (layout.textLength >= 0) {
     const int textLength = layout.textLength;
