@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "mbuscontrol/engine/value_information.h"
 #include "mbuscontrol/interface/channel_access.h"
@@ -41,12 +42,13 @@ std::string VIBText(const MBTelegram& answer, const MBDataRecord& record, bool n
 }
 
 // The unit inside the first "[...]" of a VIB text; the whole text when it has no brackets.
-std::string UnitPart(std::string text) {
+std::string UnitPart(const std::string& whole) {
+  std::string_view text = whole;
   const std::size_t open = text.find('[');
-  if (open != std::string::npos && open + 1 < text.size()) text = text.substr(open + 1);
+  if (open != std::string_view::npos && open + 1 < text.size()) text.remove_prefix(open + 1);
   const std::size_t close = text.find(']');
-  if (close != std::string::npos) text = text.substr(0, close);
-  return text;
+  if (close != std::string_view::npos) text = text.substr(0, close);
+  return std::string(text);
 }
 
 // The 32-bit word of a date value; false for data fields without one.

@@ -1,5 +1,6 @@
 #include "mbuscontrol/interface/text_helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -32,41 +33,64 @@ int HexAscToByte(char high, char low, unsigned char* byte) {
   return MBChannel::HexAscToByte(pair, byte);
 }
 
-std::u16string Utf16Units(std::string_view utf8, std::size_t max_units) {
-  std::u16string out;
+namespace {
+
+// The code point of the UTF-8 sequence at utf8[*pos], moving *pos past it. A byte that starts
+// no valid sequence counts as the Latin-1 character of that number.
+char32_t NextCodePoint(std::string_view utf8, std::size_t* pos) {
+  const unsigned char lead = static_cast<unsigned char>(utf8[*pos]);
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (*pos + extra >= utf8.size()) extra = 0;
+  for (int i = 1; i <= extra; ++i) {
+    if ((static_cast<unsigned char>(utf8[*pos + i]) & 0xC0) != 0x80) extra = 0;
+  }
+  char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) code = (code << 6) | (utf8[*pos + i] & 0x3F);
+  *pos += 1 + extra;
+  return code;
+}
+
+// Hands each UTF-16 code unit of the UTF-8 text to `put`, at most `max_units` of them.
+template <typename Put>
+void ForEachUtf16Unit(std::string_view utf8, std::size_t max_units, Put put) {
   std::size_t pos = 0;
-  while (pos < utf8.size() && out.size() < max_units) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (pos + extra >= utf8.size()) extra = 0;
-    for (int i = 1; i <= extra; ++i) {
-      if ((static_cast<unsigned char>(utf8[pos + i]) & 0xC0) != 0x80) extra = 0;
-    }
-    // A byte that starts no valid sequence counts as the Latin-1 character of that number.
-    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) code = (code << 6) | (utf8[pos + i] & 0x3F);
-    pos += 1 + extra;
+  std::size_t units = 0;
+  while (pos < utf8.size() && units < max_units) {
+    const char32_t code = NextCodePoint(utf8, &pos);
     if (code > 0xFFFF) {  // a surrogate pair: two code units
       const char32_t v = code - 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-      if (out.size() < max_units) out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+      put(static_cast<char16_t>(0xD800 + (v >> 10)));
+      ++units;
+      if (units < max_units) {
+        put(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        ++units;
+      }
     } else {
-      out.push_back(static_cast<char16_t>(code));
+      put(static_cast<char16_t>(code));
+      ++units;
     }
   }
+}
+
+}  // namespace
+
+std::u16string Utf16Units(std::string_view utf8, std::size_t max_units) {
+  std::u16string out;
+  ForEachUtf16Unit(utf8, max_units, [&out](char16_t unit) { out.push_back(unit); });
   return out;
 }
 
 std::string LowBytes(std::string_view utf8, std::size_t max_units) {
-  const std::u16string units = Utf16Units(utf8, max_units);
   std::string out;
-  out.reserve(units.size());
-  for (const char16_t unit : units) out.push_back(static_cast<char>(unit & 0xFF));
+  out.reserve(std::min(utf8.size(), max_units));
+  ForEachUtf16Unit(utf8, max_units,
+                   [&out](char16_t unit) { out.push_back(static_cast<char>(unit & 0xFF)); });
   return out;
 }
 
 std::vector<unsigned char> ReadHexBytes(std::string_view text, std::vector<std::string>* accepted) {
   std::vector<unsigned char> bytes;
+  bytes.reserve(text.size() / 2 + 1);
   for (std::size_t i = 0; i < text.size() && text[i] != '\0'; i += 2) {
     const char high = text[i];
     const char low = i + 1 < text.size() ? text[i + 1] : '\0';
