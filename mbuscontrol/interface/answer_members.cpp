@@ -36,7 +36,8 @@ void RefuseTelegram(MBChannel* channel) {
 void InterpretTelegram(const MemberArgs& args, bool hex) {
   MBChannel* channel = CurrentChannel();
   if (channel == nullptr || !args[0].present || !channel->HasListenThread()) return;
-  const std::string text = LowBytes(args[0].text, kInterpretTextMax);
+  std::string converted;
+  const std::string_view text = LowBytesView(args[0].text, kInterpretTextMax, &converted);
   if (text.size() < 2) return;
   const std::vector<unsigned char> bytes = hex ? ReadHexBytes(text) : ReadDecBytes(text);
   if (bytes.size() > static_cast<std::size_t>(kMBL1BufferSize)) {

@@ -28,9 +28,41 @@ std::string PadTextLeft(std::string_view text, std::size_t width, char fill) {
   return std::string(width - text.size(), fill) + std::string(text);
 }
 
+namespace {
+
+// The value of each character as a digit of a hexadecimal pair (as MBChannel::HexAscToByte
+// reads it), or kNoDigit for a character outside "0" to "f".
+constexpr unsigned char kNoDigit = 0xFF;
+
+struct HexDigits {
+  unsigned char value[256];
+};
+
+const HexDigits& TheHexDigits() {
+  static const HexDigits digits = [] {
+    HexDigits built;
+    for (int c = 0; c < 256; ++c) {
+      const char pair[2] = {static_cast<char>(c), '0'};
+      unsigned char byte = 0;
+      built.value[c] = MBChannel::HexAscToByte(pair, &byte) ? byte >> 4 : kNoDigit;
+    }
+    return built;
+  }();
+  return digits;
+}
+
+}  // namespace
+
 int HexAscToByte(char high, char low, unsigned char* byte) {
-  const char pair[2] = {high, low};
-  return MBChannel::HexAscToByte(pair, byte);
+  const HexDigits& digits = TheHexDigits();
+  const unsigned char h = digits.value[static_cast<unsigned char>(high)];
+  const unsigned char l = digits.value[static_cast<unsigned char>(low)];
+  if (h == kNoDigit || l == kNoDigit) {
+    *byte = 0;
+    return 0;
+  }
+  *byte = static_cast<unsigned char>(h << 4 | l);
+  return 1;
 }
 
 namespace {
@@ -86,6 +118,18 @@ std::string LowBytes(std::string_view utf8, std::size_t max_units) {
   ForEachUtf16Unit(utf8, max_units,
                    [&out](char16_t unit) { out.push_back(static_cast<char>(unit & 0xFF)); });
   return out;
+}
+
+std::string_view LowBytesView(std::string_view utf8, std::size_t max_units,
+                              std::string* storage) {
+  const std::string_view head = utf8.substr(0, max_units);
+  for (const char c : head) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      *storage = LowBytes(utf8, max_units);
+      return *storage;
+    }
+  }
+  return head;
 }
 
 std::vector<unsigned char> ReadHexBytes(std::string_view text, std::vector<std::string>* accepted) {
