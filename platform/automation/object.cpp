@@ -64,13 +64,30 @@ struct Object::Resolved {
 };
 
 // The names resolved so far, one table per form, looked up by the name as the caller spelt it.
+// In front of the tables a small direct-mapped array keeps recent names by their length and
+// three of their characters, so that a caller repeating a few names seldom hashes a whole name.
 struct Object::MemberCache {
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   using Table = std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>>;
+  struct Recent {
+    const std::string* name = nullptr;  // the key in its table
+    const Resolved* member = nullptr;
+  };
+  static constexpr size_t kRecentSlots = 64;
+
+  static size_t RecentSlot(std::string_view name, Form form) {
+    if (name.empty()) return 0;
+    const auto at = [&name](size_t i) { return static_cast<unsigned char>(name[i]); };
+    return (name.size() * 7 + at(0) + at(name.size() / 2) * 3 + at(name.size() - 1) * 5 +
+            static_cast<size_t>(form) * 11) %
+           kRecentSlots;
+  }
+
   Table tables[3];
+  Recent recent[3][kRecentSlots];
 };
 
 Object::Object() = default;
@@ -105,8 +122,14 @@ int32_t Object::DispId(std::string_view name) {
 const Object::Resolved& Object::Resolve(std::string_view name, Form form) {
   if (IsNothing()) vb::Raise(vb::kErrObjectVariableNotSet);
   if (cache_ == nullptr) cache_ = std::make_unique<MemberCache>();
-  MemberCache::Table& table = cache_->tables[static_cast<int>(form)];
-  if (auto it = table.find(name); it != table.end()) return it->second;
+  const int form_index = static_cast<int>(form);
+  MemberCache::Recent& recent = cache_->recent[form_index][MemberCache::RecentSlot(name, form)];
+  if (recent.name != nullptr && *recent.name == name) return *recent.member;
+  MemberCache::Table& table = cache_->tables[form_index];
+  if (auto it = table.find(name); it != table.end()) {
+    recent = {&it->first, &it->second};
+    return it->second;
+  }
 
   static constexpr int32_t kGetKinds[] = {ORVO_INVOKE_GET, ORVO_INVOKE_METHOD};
   static constexpr int32_t kPutKinds[] = {ORVO_INVOKE_PUT};
@@ -123,7 +146,9 @@ const Object::Resolved& Object::Resolve(std::string_view name, Form form) {
     }
   }
   if (resolved.kind == 0) RaiseMemberNotSupported(name);
-  return table.emplace(std::string(name), resolved).first->second;
+  const auto it = table.emplace(std::string(name), resolved).first;
+  recent = {&it->first, &it->second};
+  return it->second;
 }
 
 vb::Variant Object::Invoke(std::string_view name, Form form, const vb::Variant* args,
