@@ -240,8 +240,8 @@ const EnglishMultipliers& TheEnglishMultipliers() {
   static const EnglishMultipliers multipliers = [] {
     EnglishMultipliers m{};
     for (int row = 0; row < 64; ++row) {
-      m.fixed[row] = static_cast<unsigned char>(
-          MultiplierOfText(TableText(MBL7_FixUnits, row, kEnglish)));
+      m.fixed[row] =
+          static_cast<unsigned char>(MultiplierOfText(TableText(MBL7_FixUnits, row, kEnglish)));
     }
     for (int row = 0; row < 128; ++row) {
       m.primary[row] =

@@ -120,8 +120,7 @@ std::string LowBytes(std::string_view utf8, std::size_t max_units) {
   return out;
 }
 
-std::string_view LowBytesView(std::string_view utf8, std::size_t max_units,
-                              std::string* storage) {
+std::string_view LowBytesView(std::string_view utf8, std::size_t max_units, std::string* storage) {
   const std::string_view head = utf8.substr(0, max_units);
   for (const char c : head) {
     if (static_cast<unsigned char>(c) >= 0x80) {

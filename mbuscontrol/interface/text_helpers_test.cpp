@@ -60,8 +60,18 @@ TEST(LowBytesTest, TheViewIsTheTextWhenPlainAndTheLowBytesOtherwise) {
   struct Case {
     std::string text;
     std::size_t max;
-  } cases[] = {{"68 0A", 100},        {"123456789012", 9},      {"A\xC3\xA4" "B", 100},
-               {"A\xC3\xA4" "B", 2},     {"12\xE2\x82\xAC", 2}, {"\xF0\x9F\x98\x80" "1", 3},
+  } cases[] = {{"68 0A", 100},
+               {"123456789012", 9},
+               {"A\xC3\xA4"
+                "B",
+                100},
+               {"A\xC3\xA4"
+                "B",
+                2},
+               {"12\xE2\x82\xAC", 2},
+               {"\xF0\x9F\x98\x80"
+                "1",
+                3},
                {"", 5}};
   for (const Case& c : cases) {
     std::string storage;

@@ -134,7 +134,9 @@ const Object::Resolved& Object::Resolve(std::string_view name, Form form) {
   static constexpr int32_t kGetKinds[] = {ORVO_INVOKE_GET, ORVO_INVOKE_METHOD};
   static constexpr int32_t kPutKinds[] = {ORVO_INVOKE_PUT};
   static constexpr int32_t kCallKinds[] = {ORVO_INVOKE_METHOD, ORVO_INVOKE_GET};
-  const int32_t* kinds = form == Form::kGet ? kGetKinds : form == Form::kPut ? kPutKinds : kCallKinds;
+  const int32_t* kinds = form == Form::kGet   ? kGetKinds
+                         : form == Form::kPut ? kPutKinds
+                                              : kCallKinds;
   const int kind_count = form == Form::kPut ? 1 : 2;
   Resolved resolved;
   resolved.dispid = DispId(name);

@@ -117,8 +117,8 @@ template <typename Pass>
 double Rate(double seconds, Pass pass) {
   int64_t telegrams = 0;
   const Clock::time_point start = Clock::now();
-  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(seconds));
+  const Clock::time_point end =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   Clock::time_point now = start;
   do {
     telegrams += pass();
@@ -135,18 +135,23 @@ double Median(std::vector<double> values) {
 // Every record getter of every frame, in every language, one line each.
 void Dump(Object& control, const std::vector<Frame>& frames) {
   static const char* const kTexts[] = {
-      "APPValueDec",    "APPValueHex",   "APPValueDec4",    "APPValueHex4",
-      "APPVIBAsc",      "APPVIBAsc4",    "APPVIBUnitAsc",   "APPVIBUnitAsc4",
-      "APPValueDat",    "APPValueDT",    "APPStorageNoAsc", "APPDataFieldAsc",
-      "APPFunctionFieldAsc"};
+      "APPValueDec",     "APPValueHex",     "APPValueDec4",       "APPValueHex4", "APPVIBAsc",
+      "APPVIBAsc4",      "APPVIBUnitAsc",   "APPVIBUnitAsc4",     "APPValueDat",  "APPValueDT",
+      "APPStorageNoAsc", "APPDataFieldAsc", "APPFunctionFieldAsc"};
   static const char* const kNumbers[] = {"APPFunctionField", "APPDataField", "APPStorageNo",
                                          "APPTariffNo", "APPUnitNo"};
-  static const char* const kHeader[] = {"APPReceiveTest",       "APPDeviceID",
-                                        "APPManufacturerID",    "APPManufacturerIDAsc",
-                                        "APPMedium",            "APPMediumAsc",
-                                        "APPGenerationNo",      "APPTransmissionCount",
-                                        "APPTelegramStatus",    "APPSignature",
-                                        "APPDataRecordNumber",  "APPRetrieveCookedDataDec",
+  static const char* const kHeader[] = {"APPReceiveTest",
+                                        "APPDeviceID",
+                                        "APPManufacturerID",
+                                        "APPManufacturerIDAsc",
+                                        "APPMedium",
+                                        "APPMediumAsc",
+                                        "APPGenerationNo",
+                                        "APPTransmissionCount",
+                                        "APPTelegramStatus",
+                                        "APPSignature",
+                                        "APPDataRecordNumber",
+                                        "APPRetrieveCookedDataDec",
                                         "APPRetrieveCookedDataHex",
                                         "APPRetrieveCookedDataDec2",
                                         "APPRetrieveCookedDataHex2",
@@ -167,8 +172,7 @@ void Dump(Object& control, const std::vector<Frame>& frames) {
       for (int32_t k = 1; k <= records; ++k) {
         const Variant number = Variant::Long(k);
         for (const char* name : kTexts) {
-          std::printf("%d %s=[%s]\n", k, name,
-                      control.Get(name, {number}).StringValue().c_str());
+          std::printf("%d %s=[%s]\n", k, name, control.Get(name, {number}).StringValue().c_str());
         }
         for (const char* name : kNumbers) {
           std::printf("%d %s=%d\n", k, name, control.Get(name, {number}).LongValue());
@@ -205,8 +209,7 @@ int main(int argc, char** argv) {
       library = arg;
     }
   }
-  const std::vector<Frame> frames =
-      LoadFrames(std::filesystem::path(MBUS_TESTDATA_DIR) / "frames");
+  const std::vector<Frame> frames = LoadFrames(std::filesystem::path(MBUS_TESTDATA_DIR) / "frames");
   if (frames.empty()) {
     std::fprintf(stderr, "mbus_member_road_benchmark: no test frames\n");
     return 1;
