@@ -132,14 +132,15 @@ std::string_view LowBytesView(std::string_view utf8, std::size_t max_units, std:
 }
 
 std::vector<unsigned char> ReadHexBytes(std::string_view text, std::vector<std::string>* accepted) {
+  const HexDigits& digits = TheHexDigits();
   std::vector<unsigned char> bytes;
   bytes.reserve(text.size() / 2 + 1);
   for (std::size_t i = 0; i < text.size() && text[i] != '\0'; i += 2) {
-    const char high = text[i];
     const char low = i + 1 < text.size() ? text[i + 1] : '\0';
-    unsigned char byte = 0;
-    if (HexAscToByte(high, low, &byte)) {
-      bytes.push_back(byte);
+    const unsigned char h = digits.value[static_cast<unsigned char>(text[i])];
+    const unsigned char l = digits.value[static_cast<unsigned char>(low)];
+    if (h != kNoDigit && l != kNoDigit) {
+      bytes.push_back(static_cast<unsigned char>(h << 4 | l));
       if (accepted != nullptr) accepted->emplace_back(text.substr(i, 2));
     }
     if (low == '\0') break;
