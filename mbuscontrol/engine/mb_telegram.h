@@ -10,6 +10,8 @@
 
 namespace mbus {
 
+struct RecordLayout;
+
 // One decoded answer of a slave: the frame fields, the header of a variable-data answer or the
 // fields of a fixed-data answer, a private copy of the frame and the decoded data records.
 //
@@ -95,6 +97,12 @@ class MBTelegram {
   int32_t telegramLength = 0;
   std::vector<MBDataRecord> records;
   int32_t recordCount = 0;
+
+ private:
+  // Decodes record `index`, laid out at `layout`, into a record that is still as InitDStruct
+  // cleared it.
+  void DecodeLaidOutRecord(int mode1, const unsigned char* data, int length,
+                           const RecordLayout& layout, int index);
 };
 
 }  // namespace mbus
