@@ -61,23 +61,26 @@ void AppendVifes(std::string& text, const unsigned char* vib, int length) {
   }
 }
 
-// Text of a plain-text VIB: vib[1] characters from vib[2] (as far as they were received, up
-// to a terminator), then the texts of any VIFEs after them.
-std::string PlainText(const unsigned char* vib, int length) {
-  std::string text;
-  if (length <= 1) return text;
+// Appends the text of a plain-text VIB: vib[1] characters from vib[2] (as far as they were
+// received, up to a terminator), then the texts of any VIFEs after them.
+void AppendPlainText(std::string& text, const unsigned char* vib, int length) {
+  if (length <= 1) return;
   int count = vib[1];
   if (count > length - 2) count = length - 2;
   for (int i = 0; i < count && vib[2 + i] != 0; ++i) AppendMeterCharacter(text, vib[2 + i]);
   AppendVifes(text, vib, length);
+}
+
+std::string PlainText(const unsigned char* vib, int length) {
+  std::string text;
+  AppendPlainText(text, vib, length);
   return text;
 }
 
-// "Manufacturer specific->" and the remaining bytes in hex.
-std::string ManufacturerSpecific(const unsigned char* vib, int length) {
-  std::string text = TableText(MBL7_VIFVar, 0x7F);
+// Appends "Manufacturer specific->" and the remaining bytes in hex.
+void AppendManufacturerSpecific(std::string& text, const unsigned char* vib, int length) {
+  text += TableText(MBL7_VIFVar, 0x7F);
   AppendManufacturerBytes(text, vib, 1, length);
-  return text;
 }
 
 // Base unit of a class with the factor to it.
@@ -260,21 +263,36 @@ const EnglishMultipliers& TheEnglishMultipliers() {
 
 bool IsFixedDataStatus(int status) { return status == 0 || status == 2; }
 
+void VIBInterpretInto(int status, const unsigned char* vib, int length, std::string* out) {
+  std::string& text = *out;
+  text.clear();
+  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return;
+  const unsigned char vif = vib[0];
+  if (IsFixedDataStatus(status)) {
+    text += TableText(MBL7_FixUnits, vif & 0x3F);
+    return;
+  }
+  if (IsPlainTextVif(vif)) {
+    AppendPlainText(text, vib, length);
+    return;
+  }
+  if (vif == kVifTableFB || vif == kVifTableFD) {
+    if (length < 2) return;
+    text += TableText(vif == kVifTableFB ? MBL7_VIFVarFB : MBL7_VIFVarFD, vib[1] & 0x7F);
+    AppendVifes(text, vib, length);
+    return;
+  }
+  if (vif == kVifManufacturer) {
+    AppendManufacturerSpecific(text, vib, length);
+    return;
+  }
+  text += TableText(MBL7_VIFVar, vif & 0x7F);
+  AppendVifes(text, vib, length);
+}
+
 std::string VIBInterpret(int status, const unsigned char* vib, int length) {
   std::string text;
-  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return text;
-  const unsigned char vif = vib[0];
-  if (IsFixedDataStatus(status)) return TableText(MBL7_FixUnits, vif & 0x3F);
-  if (IsPlainTextVif(vif)) return PlainText(vib, length);
-  if (vif == kVifTableFB || vif == kVifTableFD) {
-    if (length < 2) return text;
-    text = TableText(vif == kVifTableFB ? MBL7_VIFVarFB : MBL7_VIFVarFD, vib[1] & 0x7F);
-    AppendVifes(text, vib, length);
-    return text;
-  }
-  if (vif == kVifManufacturer) return ManufacturerSpecific(vib, length);
-  text = TableText(MBL7_VIFVar, vif & 0x7F);
-  AppendVifes(text, vib, length);
+  VIBInterpretInto(status, vib, length, &text);
   return text;
 }
 
