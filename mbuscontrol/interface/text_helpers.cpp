@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "mbuscontrol/engine/mb_channel.h"
 
@@ -122,18 +124,40 @@ std::string LowBytes(std::string_view utf8, std::size_t max_units) {
 
 std::string_view LowBytesView(std::string_view utf8, std::size_t max_units, std::string* storage) {
   const std::string_view head = utf8.substr(0, max_units);
-  for (const char c : head) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      *storage = LowBytes(utf8, max_units);
-      return *storage;
-    }
+  // Eight bytes at a time: any byte of 80h or above makes the text more than ASCII.
+  std::size_t i = 0;
+  uint64_t high_bits = 0;
+  for (; i + 8 <= head.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, head.data() + i, sizeof word);
+    high_bits |= word & 0x8080808080808080ull;
   }
-  return head;
+  for (; i < head.size(); ++i) high_bits |= static_cast<unsigned char>(head[i]) & 0x80;
+  if (high_bits == 0) return head;
+  *storage = LowBytes(utf8, max_units);
+  return *storage;
 }
 
 std::vector<unsigned char> ReadHexBytes(std::string_view text, std::vector<std::string>* accepted) {
   const HexDigits& digits = TheHexDigits();
   std::vector<unsigned char> bytes;
+  if (accepted == nullptr) {
+    // The same reading without the pairs kept: a zero character has no digit value, so it
+    // is only looked at when a pair is refused.
+    bytes.resize(text.size() / 2);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+      const unsigned char h = digits.value[static_cast<unsigned char>(text[i])];
+      const unsigned char l = digits.value[static_cast<unsigned char>(text[i + 1])];
+      if (h != kNoDigit && l != kNoDigit) {
+        bytes[count++] = static_cast<unsigned char>(h << 4 | l);
+      } else if (text[i] == '\0' || text[i + 1] == '\0') {
+        break;
+      }
+    }
+    bytes.resize(count);
+    return bytes;
+  }
   bytes.reserve(text.size() / 2 + 1);
   for (std::size_t i = 0; i < text.size() && text[i] != '\0'; i += 2) {
     const char low = i + 1 < text.size() ? text[i + 1] : '\0';

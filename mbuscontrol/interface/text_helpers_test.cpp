@@ -79,6 +79,20 @@ TEST(LowBytesTest, TheViewIsTheTextWhenPlainAndTheLowBytesOtherwise) {
   }
 }
 
+// The reader without the accepted pairs reads exactly the bytes of the one that keeps them.
+TEST(ByteTextReadersTest, HexReadingsWithAndWithoutThePairsAgree) {
+  using namespace std::string_literals;
+  const std::string texts[] = {"680A0A6808",  "68 0",     "0102f",    "zz01gg02",   "0",
+                               "",            "01\0" "203"s, "0\0" "0102"s, "\0" "102"s, "ff:@`F",
+                               "A1b2C3d4E5f6"};
+  for (const std::string& text : texts) {
+    std::vector<std::string> pairs;
+    EXPECT_EQ(ReadHexBytes(text), ReadHexBytes(text, &pairs)) << text;
+  }
+  EXPECT_EQ(ReadHexBytes("01\0" "203"s), Bytes({0x01}));
+  EXPECT_EQ(ReadHexBytes("0\0" "0102"s), Bytes());
+}
+
 TEST(ByteTextReadersTest, HexPairsSkipBadPairsAndDecimalGroupsAreUnchecked) {
   EXPECT_EQ(ReadHexBytes("68 0"), Bytes({0x68}));
   EXPECT_EQ(ReadHexBytes("6g"), Bytes());
