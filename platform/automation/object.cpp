@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/vb/convert.h"
@@ -22,6 +23,13 @@ constexpr int kMaxParameters = 16;
 OrvoValue Coerce(const vb::Variant& arg, int32_t type, std::vector<std::string>* converted) {
   OrvoValue out{ORVO_VT_EMPTY, 0, nullptr};
   if (arg.IsEmpty()) return out;
+  if (type == ORVO_VT_LONG) {
+    if (const int32_t* number = std::get_if<int32_t>(&arg.Value())) {  // a Long as it is
+      out.type = ORVO_VT_LONG;
+      out.long_value = *number;
+      return out;
+    }
+  }
   try {
     if (type == ORVO_VT_STRING) {
       out.type = ORVO_VT_STRING;
@@ -173,14 +181,11 @@ vb::Variant Object::Invoke(std::string_view name, Form form, const vb::Variant* 
   if (hr == ORVO_DISP_E_BADPARAMCOUNT) RaiseWrongArgumentCount(name);
   if (hr == ORVO_DISP_E_TYPEMISMATCH) vb::Raise(vb::kErrTypeMismatch);
   if (hr != ORVO_S_OK) RaiseMemberNotSupported(name);
-  vb::Variant out;
-  if (result.type == ORVO_VT_LONG) {
-    out = vb::Variant::Long(result.long_value);
-  } else if (result.type == ORVO_VT_STRING) {
-    out = vb::Variant(std::string(result.text != nullptr ? result.text : ""));
-    handle_.functions->free_value(&result);
-  }
-  return out;
+  if (result.type == ORVO_VT_LONG) return vb::Variant::Long(result.long_value);
+  if (result.type != ORVO_VT_STRING) return vb::Variant();
+  vb::Variant text(std::string(result.text != nullptr ? result.text : ""));
+  handle_.functions->free_value(&result);
+  return text;
 }
 
 vb::Variant Object::Get(std::string_view name, std::initializer_list<vb::Variant> args) {

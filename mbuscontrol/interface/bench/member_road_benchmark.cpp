@@ -40,10 +40,11 @@ using platform::automation::Object;
 using platform::vb::Variant;
 using Clock = std::chrono::steady_clock;
 
-// One test frame: its hexadecimal text as a container passes it, and its bytes.
+// One test frame: its hexadecimal text as a container holds and passes it, and its bytes.
 struct Frame {
   std::string name;
   std::string hex;
+  Variant text;
   std::vector<unsigned char> bytes;
 };
 
@@ -63,6 +64,7 @@ std::vector<Frame> LoadFrames(const std::filesystem::path& folder) {
     auto bytes = mbus::ParseHexFrame(frame.hex);
     if (!bytes) continue;
     frame.bytes = std::move(*bytes);
+    frame.text = Variant(frame.hex);
     frames.push_back(std::move(frame));
   }
   std::sort(frames.begin(), frames.end(),
@@ -90,7 +92,7 @@ bool RegisterLibrary(const std::string& library, std::string* folder) {
 // The member road over all frames once; returns the number of telegrams read.
 int64_t MemberRoad(Object& control, const std::vector<Frame>& frames, int64_t* sink) {
   for (const Frame& frame : frames) {
-    control.Call("APPInterpretTelegramHex", {Variant(frame.hex)});
+    control.Call("APPInterpretTelegramHex", {frame.text});
     const int32_t records = control.Get("APPDataRecordNumber").LongValue();
     for (int32_t k = 1; k <= records; ++k) {
       const Variant number = Variant::Long(k);
