@@ -66,6 +66,16 @@ MBTelegram::MBTelegram() = default;
 
 MBTelegram::~MBTelegram() = default;
 
+void MBTelegram::Reset() {
+  std::vector<unsigned char> keptTelegram = std::move(telegram);
+  std::vector<MBDataRecord> keptRecords = std::move(records);
+  *this = MBTelegram();
+  keptTelegram.clear();
+  keptRecords.clear();
+  telegram = std::move(keptTelegram);
+  records = std::move(keptRecords);
+}
+
 void MBTelegram::InitDStruct(int count) {
   records.clear();
   recordCount = 0;

@@ -28,6 +28,10 @@ class MBTelegram {
   int InterpretAnswer(int receiveCode, unsigned char c, unsigned char a, unsigned char ci,
                       const unsigned char* data, int length);
 
+  // Back to the state of a new object, keeping the memory of the frame copy and of the record
+  // list for the next InterpretAnswer.
+  void Reset();
+
   // Releases all records and, when count > 0, sets up `count` cleared ones.
   void InitDStruct(int count);
 

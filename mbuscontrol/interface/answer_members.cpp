@@ -74,7 +74,11 @@ void InterpretTelegram(const MemberArgs& args, bool hex) {
   std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
   channel->receiveLength = static_cast<int32_t>(answer.size());
   std::copy(answer.begin(), answer.end(), channel->receiveBuffer.begin());
-  channel->telegram = std::make_unique<MBTelegram>();
+  if (channel->telegram == nullptr) {
+    channel->telegram = std::make_unique<MBTelegram>();
+  } else {
+    channel->telegram->Reset();  // as new, its buffers reused
+  }
   channel->telegram->InterpretAnswer(code, c, a, ci, channel->receiveBuffer.data(),
                                      channel->receiveLength);
 }
