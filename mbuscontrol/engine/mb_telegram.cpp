@@ -273,8 +273,8 @@ void MBTelegram::DecodeLaidOutRecord(int mode1, const unsigned char* data, int l
   record.storageNumber = static_cast<int64_t>(storage);
   if (layout.vif < 0) return;  // the DIFE chain was cut
 
-  // The value information block.
-  // VIF, length and text (at most 1 + 1 + 255 bytes), at most ten VIFEs and the zero byte.
+  // The value information block: VIF, length and text (at most 1 + 1 + 255 bytes), at most ten
+  // VIFEs and the zero byte, gathered here and stored at once.
   unsigned char bytes[1 + 1 + 255 + 10 + 1];
   int count = 0;
   bytes[count++] = data[layout.vif];
@@ -282,7 +282,8 @@ void MBTelegram::DecodeLaidOutRecord(int mode1, const unsigned char* data, int l
     const int textLength = layout.textLength;
     bytes[count++] = static_cast<unsigned char>(textLength);
     const unsigned char* text = data + layout.vif + 2;
-    for (int i = 0; i < textLength; ++i) bytes[count++] = mode1 ? text[textLength - 1 - i] : text[i];
+    for (int i = 0; i < textLength; ++i)
+      bytes[count++] = mode1 ? text[textLength - 1 - i] : text[i];
   }
   for (int i = 0; i < layout.vifeCount; ++i) bytes[count++] = data[layout.vifes + i];
   record.vibLength = count;

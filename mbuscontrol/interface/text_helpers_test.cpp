@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "mbuscontrol/engine/mb_channel.h"
@@ -79,18 +80,22 @@ TEST(LowBytesTest, TheViewIsTheTextWhenPlainAndTheLowBytesOtherwise) {
   }
 }
 
+// The text with each "~" made a zero character.
+std::string WithZeros(std::string text) {
+  std::replace(text.begin(), text.end(), '~', '\0');
+  return text;
+}
+
 // The reader without the accepted pairs reads exactly the bytes of the one that keeps them.
 TEST(ByteTextReadersTest, HexReadingsWithAndWithoutThePairsAgree) {
-  using namespace std::string_literals;
-  const std::string texts[] = {"680A0A6808",  "68 0",     "0102f",    "zz01gg02",   "0",
-                               "",            "01\0" "203"s, "0\0" "0102"s, "\0" "102"s, "ff:@`F",
-                               "A1b2C3d4E5f6"};
-  for (const std::string& text : texts) {
+  const char* texts[] = {"680A0A6808", "68 0",   "0102f", "zz01gg02", "0",           "",
+                         "01~203",     "0~0102", "~102",  "ff:@`F",   "A1b2C3d4E5f6"};
+  for (const char* text : texts) {
     std::vector<std::string> pairs;
-    EXPECT_EQ(ReadHexBytes(text), ReadHexBytes(text, &pairs)) << text;
+    EXPECT_EQ(ReadHexBytes(WithZeros(text)), ReadHexBytes(WithZeros(text), &pairs)) << text;
   }
-  EXPECT_EQ(ReadHexBytes("01\0" "203"s), Bytes({0x01}));
-  EXPECT_EQ(ReadHexBytes("0\0" "0102"s), Bytes());
+  EXPECT_EQ(ReadHexBytes(WithZeros("01~203")), Bytes({0x01}));
+  EXPECT_EQ(ReadHexBytes(WithZeros("0~0102")), Bytes());
 }
 
 TEST(ByteTextReadersTest, HexPairsSkipBadPairsAndDecimalGroupsAreUnchecked) {
