@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mbus_member_road_benchmark: %s not registered\n", library.c_str());
     return 1;
   }
-  int status = 0;
+
   {
     Object control = platform::automation::CreateObject("MBusKuvX4.MBusKuvX4.1");
     if (dump) {
@@ -250,5 +250,5 @@ int main(int argc, char** argv) {
     }
   }
   std::filesystem::remove_all(folder);
-  return status;
+  return 0;
 }
