@@ -8,6 +8,11 @@
 
 namespace mbus {
 
+// The bytes of a value information block. A string of bytes keeps a short block (up to 15
+// bytes, nearly every block) inside the record itself, so decoding a record allocates nothing
+// for it; it reads like a vector (data, size, [], begin and end).
+using VibBytes = std::basic_string<unsigned char>;
+
 // One decoded data record of a slave's answer, owned by its MBTelegram.
 //
 // `vib` holds the value information block as decoded: [VIF, VIFE1, ..., VIFEk] (k <= 10), or for
@@ -25,7 +30,7 @@ struct MBDataRecord {
   int64_t storageNumber = 0;
   int32_t tariff = 0;
   int32_t subUnit = 0;
-  std::vector<unsigned char> vib;
+  VibBytes vib;
   int32_t vibLength = 0;
   int64_t intValue = 0;  // enters the value decoding holding the multiplier 1, 10 or 100
   float realValue = 0.0f;

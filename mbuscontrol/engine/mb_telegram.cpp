@@ -47,7 +47,7 @@ bool IsDateVife(unsigned char vife) {
 // True when a record with this VIB is read as a date: time point (date, date and time), start
 // of tariff, or a VIF whose true VIFEs mark a date. Plain-text, "any" and manufacturer VIFs
 // never are.
-bool IsDateRecord(const std::vector<unsigned char>& vib, int vibLength) {
+bool IsDateRecord(const VibBytes& vib, int vibLength) {
   const unsigned char vif = vib[0];
   if (vif == 0x6C || vif == 0x6D || vif == 0xEC || vif == 0xED) return true;
   if (vif == 0xFD && (vib[1] & 0x7F) == 0x30) return true;
@@ -65,6 +65,16 @@ bool IsDateRecord(const std::vector<unsigned char>& vib, int vibLength) {
 MBTelegram::MBTelegram() = default;
 
 MBTelegram::~MBTelegram() = default;
+
+void MBTelegram::Reset() {
+  std::vector<unsigned char> keptTelegram = std::move(telegram);
+  std::vector<MBDataRecord> keptRecords = std::move(records);
+  *this = MBTelegram();
+  keptTelegram.clear();
+  keptRecords.clear();
+  telegram = std::move(keptTelegram);
+  records = std::move(keptRecords);
+}
 
 void MBTelegram::InitDStruct(int count) {
   records.clear();
@@ -128,11 +138,14 @@ int MBTelegram::InterpretAnswer(int code, unsigned char c, unsigned char a, unsi
       signature = data[e + 17] | (data[e + 18] << 8);
       manufacturerText = mbus::ExtractManufacturer(static_cast<unsigned short>(manufacturerCode));
       mediumText = mbus::ExtractMedium(1, static_cast<unsigned char>(medium));
-      const int count = CountDataRecordsInRSPUD(data, length);
-      InitDStruct(count);
-      int position = e + 19;
+      // One walk lays out the records for counting and decoding alike; its list is kept per
+      // thread, so that a decode allocates nothing for it.
+      thread_local std::vector<RecordLayout> layouts;
+      layouts.clear();
+      LayOutRecords(data, length, ValueAfterErrorVife(), &layouts);
+      InitDStruct(static_cast<int>(layouts.size()));
       for (int i = 0; i < recordCount; ++i) {
-        InterpretVarDataRecord(ci == 0x72, data, length, &position, i);
+        DecodeLaidOutRecord(ci == 0x72, data, length, layouts[i], i);
       }
       return (c & 0xCF) == 0x08 ? 1 : 0;
     }
@@ -222,10 +235,16 @@ int MBTelegram::ReturnNumberOfValueBytes(unsigned char DIF, unsigned char LVAR) 
 void MBTelegram::InterpretVarDataRecord(int mode1, const unsigned char* data, int length,
                                         int* position, int index) {
   if (index < 0 || index >= recordCount) return;
-  MBDataRecord& record = records[index];
-  record = MBDataRecord{};
+  records[index] = MBDataRecord{};
   RecordLayout layout;
   if (!LayOutRecord(data, length, *position, ValueAfterErrorVife(), &layout)) return;
+  *position = layout.next;
+  DecodeLaidOutRecord(mode1, data, length, layout, index);
+}
+
+void MBTelegram::DecodeLaidOutRecord(int mode1, const unsigned char* data, int length,
+                                     const RecordLayout& layout, int index) {
+  MBDataRecord& record = records[index];
 
   const int dif = layout.dif;
   if (dif == 0x0F || dif == 0x1F) {
@@ -234,12 +253,10 @@ void MBTelegram::InterpretVarDataRecord(int mode1, const unsigned char* data, in
     record.dataField = 15;
     record.valueText = std::string(data + layout.start + 1, data + layout.next);
     record.valueTextLength = layout.next - layout.start - 1;
-    *position = layout.next;
     return;
   }
   if (dif == 0x2F || dif == 0x7F) {
     record.specialDif = dif;
-    *position = layout.next;
     return;
   }
 
@@ -254,21 +271,25 @@ void MBTelegram::InterpretVarDataRecord(int mode1, const unsigned char* data, in
     record.subUnit += ((dife >> 6) & 0x01) << k;
   }
   record.storageNumber = static_cast<int64_t>(storage);
-  *position = layout.next;
   if (layout.vif < 0) return;  // the DIFE chain was cut
 
-  // The value information block.
-  std::vector<unsigned char>& vib = record.vib;
-  vib.push_back(data[layout.vif]);
+  // The value information block: VIF, length and text (at most 1 + 1 + 255 bytes), at most ten
+  // VIFEs and the zero byte, gathered here and stored at once.
+  unsigned char bytes[1 + 1 + 255 + 10 + 1];
+  int count = 0;
+  bytes[count++] = data[layout.vif];
   if (layout.textLength >= 0) {
     const int textLength = layout.textLength;
-    vib.push_back(static_cast<unsigned char>(textLength));
+    bytes[count++] = static_cast<unsigned char>(textLength);
     const unsigned char* text = data + layout.vif + 2;
-    for (int i = 0; i < textLength; ++i) vib.push_back(mode1 ? text[textLength - 1 - i] : text[i]);
+    for (int i = 0; i < textLength; ++i)
+      bytes[count++] = mode1 ? text[textLength - 1 - i] : text[i];
   }
-  for (int i = 0; i < layout.vifeCount; ++i) vib.push_back(data[layout.vifes + i]);
-  record.vibLength = static_cast<int32_t>(vib.size());
-  vib.push_back(0);
+  for (int i = 0; i < layout.vifeCount; ++i) bytes[count++] = data[layout.vifes + i];
+  record.vibLength = count;
+  bytes[count++] = 0;
+  VibBytes& vib = record.vib;
+  vib.assign(bytes, static_cast<std::size_t>(count));
   if (layout.value < 0) return;  // no value: chain cut, error VIFE or reserved LVAR
 
   // Units of "10" and "100" go into the value; a date keeps its bits and its VIF.

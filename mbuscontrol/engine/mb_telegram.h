@@ -10,6 +10,8 @@
 
 namespace mbus {
 
+struct RecordLayout;
+
 // One decoded answer of a slave: the frame fields, the header of a variable-data answer or the
 // fields of a fixed-data answer, a private copy of the frame and the decoded data records.
 //
@@ -25,6 +27,10 @@ class MBTelegram {
   // result is 1 for an acknowledgement and for a variable-data RSP_UD, else 0.
   int InterpretAnswer(int receiveCode, unsigned char c, unsigned char a, unsigned char ci,
                       const unsigned char* data, int length);
+
+  // Back to the state of a new object, keeping the memory of the frame copy and of the record
+  // list for the next InterpretAnswer.
+  void Reset();
 
   // Releases all records and, when count > 0, sets up `count` cleared ones.
   void InitDStruct(int count);
@@ -95,6 +101,12 @@ class MBTelegram {
   int32_t telegramLength = 0;
   std::vector<MBDataRecord> records;
   int32_t recordCount = 0;
+
+ private:
+  // Decodes record `index`, laid out at `layout`, into a record that is still as InitDStruct
+  // cleared it.
+  void DecodeLaidOutRecord(int mode1, const unsigned char* data, int length,
+                           const RecordLayout& layout, int index);
 };
 
 }  // namespace mbus

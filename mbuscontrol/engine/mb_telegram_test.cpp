@@ -293,6 +293,41 @@ TEST_F(MBTelegramTest, CustomerAndFabricationTexts) {
   EXPECT_EQ(answer.fabricationNumberText, "87654321");
 }
 
+// A reset answer decodes the next frame as a new object would: nothing of the texts, the
+// "more records" flag or the records of the frame before stays.
+TEST_F(MBTelegramTest, AResetAnswerDecodesLikeANewOne) {
+  const Bytes first =
+      VariableDataFrame({0x0E, 0xFD, 0x10, 0x12, 0x90, 0x78, 0x56, 0x34, 0x12, 0x0C, 0x78,
+                         0x21, 0x43, 0x65, 0x87, 0x04, 0x13, 0x01, 0x02, 0x03, 0x04, 0x1F});
+  const Bytes second = VariableDataFrame({0x02, 0x6C, 0x9F, 0x0C});
+  Decode(first);
+  ASSERT_EQ(answer.recordCount, 4);
+  ASSERT_EQ(answer.moreRecords, 1);
+  answer.Reset();
+  const MBTelegram fresh;
+  EXPECT_EQ(answer.status, fresh.status);
+  EXPECT_EQ(answer.recordCount, 0);
+  EXPECT_TRUE(answer.records.empty());
+  EXPECT_TRUE(answer.telegram.empty());
+  EXPECT_EQ(answer.moreRecords, 0);
+  EXPECT_EQ(answer.customerLocationText, fresh.customerLocationText);
+  EXPECT_EQ(answer.fabricationNumberText, fresh.fabricationNumberText);
+
+  MBTelegram expected;
+  expected.InterpretAnswer(3, second[4], second[5], second[6], second.data(),
+                           static_cast<int>(second.size()));
+  Decode(second);
+  EXPECT_EQ(answer.telegram, expected.telegram);
+  EXPECT_EQ(answer.moreRecords, expected.moreRecords);
+  EXPECT_EQ(answer.customerLocationText, expected.customerLocationText);
+  EXPECT_EQ(answer.fabricationNumberText, expected.fabricationNumberText);
+  ASSERT_EQ(answer.recordCount, expected.recordCount);
+  ASSERT_EQ(answer.recordCount, 1);
+  EXPECT_EQ(answer.records[0].valueText, expected.records[0].valueText);
+  EXPECT_EQ(answer.records[0].vib, expected.records[0].vib);
+  EXPECT_EQ(answer.records[0].intValue, expected.records[0].intValue);
+}
+
 // A fixed-data answer: 68 13 13 68 C A CI, ident, access, status, signature, two counters.
 Bytes FixedFrame(unsigned char ci, unsigned char statusByte, unsigned char unit1,
                  unsigned char unit2, const Bytes& counters, const Bytes& extra = {}) {

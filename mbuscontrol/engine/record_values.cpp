@@ -19,10 +19,28 @@ bool IsBcd(int dataField) {
   return dataField == 9 || dataField == 10 || dataField == 11 || dataField == 12 || dataField == 14;
 }
 
+// 10^exponent for exponents 0 to 18 (a BCD value has at most 12 digits).
 int64_t PowerOfTen(int exponent) {
-  int64_t result = 1;
-  for (int i = 0; i < exponent; ++i) result *= 10;
-  return result;
+  static constexpr int64_t kPowers[19] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000};
+  return kPowers[exponent];
 }
 
 // Multiplication that wraps like the hardware does instead of overflowing.
@@ -40,41 +58,61 @@ int ExtraDigits(int64_t multiplier) {
 // Decimal text of an integer, "-" in front when negative.
 std::string DecimalText(int64_t value) { return std::to_string(value); }
 
-// Two decimal digits of a number below 100, with a leading zero.
-std::string TwoDigits(unsigned number) {
-  return {static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+// Writes two decimal digits of a number (its last two) at `out`; returns the position after them.
+char* PutTwoDigits(char* out, unsigned number) {
+  out[0] = static_cast<char>('0' + number / 10 % 10);
+  out[1] = static_cast<char>('0' + number % 10);
+  return out + 2;
 }
 
-// The text of a type F date and time (date word in the upper 16 bits, "S" for summer time),
-// or of a type G date in the lower 16 bits of `v` when `withTime` is false.
-std::string DateAndTimeText(uint32_t v, bool withTime) {
+char* PutText(char* out, const char* text) {
+  while (*text != '\0') *out++ = *text++;
+  return out;
+}
+
+// Writes the text of a type F date and time (date word in the upper 16 bits, "S" for summer
+// time), or of a type G date in the lower 16 bits of `v` when `withTime` is false, at `out`
+// (at most 18 characters); returns the position after it.
+char* PutDateAndTime(char* out, uint32_t v, bool withTime) {
   const uint32_t w = withTime ? v >> 16 : v & 0xFFFF;
-  std::string text;
-  if (withTime && (v & 0x8000)) text += "S";
+  if (withTime && (v & 0x8000)) *out++ = 'S';
   const unsigned day = w & 0x1F;
-  text += day == 0 ? "--." : TwoDigits(day) + ".";
+  out = day == 0 ? PutText(out, "--") : PutTwoDigits(out, day);
+  *out++ = '.';
   const unsigned month = (w >> 8) & 0x0F;
-  text += month == 15 ? "--." : TwoDigits(month) + ".";
+  out = month == 15 ? PutText(out, "--") : PutTwoDigits(out, month);
+  *out++ = '.';
   const unsigned year = ((w >> 12) << 3) + ((w >> 5) & 7);
   if (year >= 100) {
-    text += "---- ";
+    out = PutText(out, "----");
   } else {
-    text += (year >= 97 ? "19" : "20") + TwoDigits(year) + " ";
+    out = PutText(out, year >= 97 ? "19" : "20");
+    out = PutTwoDigits(out, year);
   }
-  if (withTime) text += TwoDigits((v >> 8) & 0x1F) + ":" + TwoDigits(v & 0x3F);
-  return text;
+  *out++ = ' ';
+  if (withTime) {
+    out = PutTwoDigits(out, (v >> 8) & 0x1F);
+    *out++ = ':';
+    out = PutTwoDigits(out, v & 0x3F);
+  }
+  return out;
 }
 
-// The last `width` decimal digits of |value|, filled with '0' on the left, "-" in front when
-// the value is negative.
+// The last `width` (at most 24) decimal digits of |value|, filled with '0' on the left, "-" in
+// front when the value is negative.
 std::string FixedWidthDigits(int64_t value, int width) {
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string digits(width, '0');
-  for (int i = width - 1; i >= 0 && magnitude != 0; --i) {
-    digits[i] = static_cast<char>('0' + magnitude % 10);
+  char digits[32];
+  char* const first = digits + 1;
+  for (int i = width - 1; i >= 0; --i) {
+    first[i] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   }
-  return value < 0 ? "-" + digits : digits;
+  if (value < 0) {
+    digits[0] = '-';
+    return std::string(digits, static_cast<std::size_t>(width) + 1);
+  }
+  return std::string(first, static_cast<std::size_t>(width));
 }
 
 // Two characters per byte, high nibble first, each nibble added to '0' (A-F become ':' to '?').
@@ -246,19 +284,31 @@ void CheckBcdTopByte(int dataField, const unsigned char* data, const int* positi
 
 std::optional<std::string> DateText(int dataField, int64_t value) {
   const uint64_t v = static_cast<uint64_t>(value);
+  char text[32];
+  char* end = text;
   switch (dataField) {
     case 2:  // type G: date
-      return DateAndTimeText(static_cast<uint32_t>(v), false);
+      end = PutDateAndTime(text, static_cast<uint32_t>(v), false);
+      break;
     case 3:  // type J: time of day, seconds in the lowest byte
-      return TwoDigits((v >> 16) & 0x1F) + ":" + TwoDigits((v >> 8) & 0x3F) + ":" +
-             TwoDigits(v & 0x3F);
+      end = PutTwoDigits(end, (v >> 16) & 0x1F);
+      *end++ = ':';
+      end = PutTwoDigits(end, (v >> 8) & 0x3F);
+      *end++ = ':';
+      end = PutTwoDigits(end, v & 0x3F);
+      break;
     case 4:  // type F: date and time
-      return DateAndTimeText(static_cast<uint32_t>(v), true);
+      end = PutDateAndTime(text, static_cast<uint32_t>(v), true);
+      break;
     case 6:  // type I: seconds in the lowest byte, then type F (summer time in its hour byte)
-      return DateAndTimeText(static_cast<uint32_t>(v >> 8), true) + ":" + TwoDigits(v & 0x3F);
+      end = PutDateAndTime(text, static_cast<uint32_t>(v >> 8), true);
+      *end++ = ':';
+      end = PutTwoDigits(end, v & 0x3F);
+      break;
     default:
       return std::nullopt;
   }
+  return std::string(text, end);
 }
 
 std::string RealText(double value) {

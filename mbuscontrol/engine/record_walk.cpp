@@ -183,6 +183,18 @@ int CountRecords(const unsigned char* data, int length, bool valueAfterErrorVife
   return count;
 }
 
+void LayOutRecords(const unsigned char* data, int length, bool valueAfterErrorVife,
+                   std::vector<RecordLayout>* layouts) {
+  if (data == nullptr || length < 1) return;
+  int p = FirstRecordPosition(data);
+  RecordLayout layout;
+  while (LayOutRecord(data, length, p, valueAfterErrorVife, &layout)) {
+    layouts->push_back(layout);
+    if (layout.last) break;
+    p = layout.next;
+  }
+}
+
 bool IsRecordStart(const unsigned char* data, int length, int position, bool valueAfterErrorVife) {
   if (data == nullptr || length < 1) return false;
   if (position == length - 2) return true;

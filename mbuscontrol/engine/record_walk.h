@@ -1,6 +1,8 @@
 #ifndef MBUSCONTROL_ENGINE_RECORD_WALK_H_
 #define MBUSCONTROL_ENGINE_RECORD_WALK_H_
 
+#include <vector>
+
 namespace mbus {
 
 // Where the parts of one data record of a variable-data frame lie. Positions index the frame.
@@ -40,6 +42,11 @@ int NumberOfValueBytes(unsigned char dif, unsigned char lvar);
 // walk.
 bool LayOutRecord(const unsigned char* data, int length, int start, bool valueAfterErrorVife,
                   RecordLayout* layout);
+
+// The layouts of all records of a variable-data frame, in order, appended to *layouts (the
+// records CountRecords counts).
+void LayOutRecords(const unsigned char* data, int length, bool valueAfterErrorVife,
+                   std::vector<RecordLayout>* layouts);
 
 // Number of records of a variable-data frame.
 int CountRecords(const unsigned char* data, int length, bool valueAfterErrorVife);

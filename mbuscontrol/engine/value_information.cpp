@@ -1,6 +1,5 @@
 #include "mbuscontrol/engine/value_information.h"
 
-#include <cctype>
 #include <charconv>
 #include <string>
 
@@ -62,23 +61,26 @@ void AppendVifes(std::string& text, const unsigned char* vib, int length) {
   }
 }
 
-// Text of a plain-text VIB: vib[1] characters from vib[2] (as far as they were received, up
-// to a terminator), then the texts of any VIFEs after them.
-std::string PlainText(const unsigned char* vib, int length) {
-  std::string text;
-  if (length <= 1) return text;
+// Appends the text of a plain-text VIB: vib[1] characters from vib[2] (as far as they were
+// received, up to a terminator), then the texts of any VIFEs after them.
+void AppendPlainText(std::string& text, const unsigned char* vib, int length) {
+  if (length <= 1) return;
   int count = vib[1];
   if (count > length - 2) count = length - 2;
   for (int i = 0; i < count && vib[2 + i] != 0; ++i) AppendMeterCharacter(text, vib[2 + i]);
   AppendVifes(text, vib, length);
+}
+
+std::string PlainText(const unsigned char* vib, int length) {
+  std::string text;
+  AppendPlainText(text, vib, length);
   return text;
 }
 
-// "Manufacturer specific->" and the remaining bytes in hex.
-std::string ManufacturerSpecific(const unsigned char* vib, int length) {
-  std::string text = TableText(MBL7_VIFVar, 0x7F);
+// Appends "Manufacturer specific->" and the remaining bytes in hex.
+void AppendManufacturerSpecific(std::string& text, const unsigned char* vib, int length) {
+  text += TableText(MBL7_VIFVar, 0x7F);
   AppendManufacturerBytes(text, vib, 1, length);
-  return text;
 }
 
 // Base unit of a class with the factor to it.
@@ -210,6 +212,9 @@ void SetClass(NormalisedUnit& result, ClassFactor cf, const TextTable& ownTable,
   }
 }
 
+// A letter A-Z or a-z, whatever the process locale.
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // Multiplier written in an English unit text: a '0' right before the "[" (only blanks and
 // letters between them) gives 10, "00" gives 100, anything else 1.
 int MultiplierOfText(const char* text) {
@@ -219,30 +224,75 @@ int MultiplierOfText(const char* text) {
   for (size_t i = bracket; i-- > 0;) {
     const unsigned char c = static_cast<unsigned char>(view[i]);
     if (c == '0') return (i >= 1 && view[i - 1] == '0') ? 100 : 10;
-    if (c != ' ' && !std::isalpha(c)) return 1;
+    if (c != ' ' && !IsAsciiLetter(c)) return 1;
   }
   return 1;
+}
+
+// The multiplier of every row of the four unit tables, read once from their English texts
+// (the built-in columns never change, so neither do these).
+struct EnglishMultipliers {
+  unsigned char fixed[64];
+  unsigned char primary[128];
+  unsigned char tableFB[128];
+  unsigned char tableFD[128];
+};
+
+const EnglishMultipliers& TheEnglishMultipliers() {
+  constexpr int kEnglish = 0;
+  static const EnglishMultipliers multipliers = [] {
+    EnglishMultipliers m{};
+    for (int row = 0; row < 64; ++row) {
+      m.fixed[row] =
+          static_cast<unsigned char>(MultiplierOfText(TableText(MBL7_FixUnits, row, kEnglish)));
+    }
+    for (int row = 0; row < 128; ++row) {
+      m.primary[row] =
+          static_cast<unsigned char>(MultiplierOfText(TableText(MBL7_VIFVar, row, kEnglish)));
+      m.tableFB[row] =
+          static_cast<unsigned char>(MultiplierOfText(TableText(MBL7_VIFVarFB, row, kEnglish)));
+      m.tableFD[row] =
+          static_cast<unsigned char>(MultiplierOfText(TableText(MBL7_VIFVarFD, row, kEnglish)));
+    }
+    return m;
+  }();
+  return multipliers;
 }
 
 }  // namespace
 
 bool IsFixedDataStatus(int status) { return status == 0 || status == 2; }
 
+void VIBInterpretInto(int status, const unsigned char* vib, int length, std::string* out) {
+  std::string& text = *out;
+  text.clear();
+  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return;
+  const unsigned char vif = vib[0];
+  if (IsFixedDataStatus(status)) {
+    text += TableText(MBL7_FixUnits, vif & 0x3F);
+    return;
+  }
+  if (IsPlainTextVif(vif)) {
+    AppendPlainText(text, vib, length);
+    return;
+  }
+  if (vif == kVifTableFB || vif == kVifTableFD) {
+    if (length < 2) return;
+    text += TableText(vif == kVifTableFB ? MBL7_VIFVarFB : MBL7_VIFVarFD, vib[1] & 0x7F);
+    AppendVifes(text, vib, length);
+    return;
+  }
+  if (vif == kVifManufacturer) {
+    AppendManufacturerSpecific(text, vib, length);
+    return;
+  }
+  text += TableText(MBL7_VIFVar, vif & 0x7F);
+  AppendVifes(text, vib, length);
+}
+
 std::string VIBInterpret(int status, const unsigned char* vib, int length) {
   std::string text;
-  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return text;
-  const unsigned char vif = vib[0];
-  if (IsFixedDataStatus(status)) return TableText(MBL7_FixUnits, vif & 0x3F);
-  if (IsPlainTextVif(vif)) return PlainText(vib, length);
-  if (vif == kVifTableFB || vif == kVifTableFD) {
-    if (length < 2) return text;
-    text = TableText(vif == kVifTableFB ? MBL7_VIFVarFB : MBL7_VIFVarFD, vib[1] & 0x7F);
-    AppendVifes(text, vib, length);
-    return text;
-  }
-  if (vif == kVifManufacturer) return ManufacturerSpecific(vib, length);
-  text = TableText(MBL7_VIFVar, vif & 0x7F);
-  AppendVifes(text, vib, length);
+  VIBInterpretInto(status, vib, length, &text);
   return text;
 }
 
@@ -281,27 +331,24 @@ NormalisedUnit VIBInterpret2(int status, const unsigned char* vib, int length) {
 }
 
 int VIBMultiplierCheck(unsigned char vif, unsigned char vife, int kind) {
-  constexpr int kEnglish = 0;
-  const char* text;
-  if (kind == 0 || kind == 2) {
-    text = TableText(MBL7_FixUnits, vif & 0x3F, kEnglish);
-  } else if (vif == kVifTableFB) {
+  const EnglishMultipliers& multipliers = TheEnglishMultipliers();
+  if (kind == 0 || kind == 2) return multipliers.fixed[vif & 0x3F];
+  if (vif == kVifTableFB) {
     const int c = vife & 0x7F;
     // Codes below 32h carry their factor in the unit's prefix (except the three listed).
     if (c < 0x32 && c != 0x03 && c != 0x0E && c != 0x0F) return 1;
-    text = TableText(MBL7_VIFVarFB, c, kEnglish);
-  } else if (vif == kVifTableFD) {
+    return multipliers.tableFB[c];
+  }
+  if (vif == kVifTableFD) {
     const int c = vife & 0x7F;
     // Credit and debit scale by 10^(nn − 3): a fraction, never a multiplier to take out.
     if (c <= 0x07) return 1;
-    text = TableText(MBL7_VIFVarFD, c, kEnglish);
-  } else {
-    const int c = vif & 0x7F;
-    // 40h is "100 [µl/min]", which has no smaller unit to move to; above 7Ah no unit at all.
-    if (c > 0x7A || c == 0x40) return 1;
-    text = TableText(MBL7_VIFVar, c, kEnglish);
+    return multipliers.tableFD[c];
   }
-  return MultiplierOfText(text);
+  const int c = vif & 0x7F;
+  // 40h is "100 [µl/min]", which has no smaller unit to move to; above 7Ah no unit at all.
+  if (c > 0x7A || c == 0x40) return 1;
+  return multipliers.primary[c];
 }
 
 void VIBMetric2NonMetric(std::string& text) {

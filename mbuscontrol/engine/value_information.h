@@ -19,6 +19,10 @@ bool IsFixedDataStatus(int status);
 // The readable unit text, e.g. "Energy 100 [Wh]->per second".
 std::string VIBInterpret(int status, const unsigned char* vib, int length);
 
+// *text = VIBInterpret(...), reusing the buffer *text already has (a caller may keep one from
+// call to call).
+void VIBInterpretInto(int status, const unsigned char* vib, int length, std::string* text);
+
 // Unit classes of VIBInterpret2 (1..16 map to a base unit, 99 = no class).
 constexpr int kNoUnitClass = 99;
 

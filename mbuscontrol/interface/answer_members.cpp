@@ -36,7 +36,8 @@ void RefuseTelegram(MBChannel* channel) {
 void InterpretTelegram(const MemberArgs& args, bool hex) {
   MBChannel* channel = CurrentChannel();
   if (channel == nullptr || !args[0].present || !channel->HasListenThread()) return;
-  const std::string text = LowBytes(args[0].text, kInterpretTextMax);
+  std::string converted;
+  const std::string_view text = LowBytesView(args[0].text, kInterpretTextMax, &converted);
   if (text.size() < 2) return;
   const std::vector<unsigned char> bytes = hex ? ReadHexBytes(text) : ReadDecBytes(text);
   if (bytes.size() > static_cast<std::size_t>(kMBL1BufferSize)) {
@@ -73,7 +74,11 @@ void InterpretTelegram(const MemberArgs& args, bool hex) {
   std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
   channel->receiveLength = static_cast<int32_t>(answer.size());
   std::copy(answer.begin(), answer.end(), channel->receiveBuffer.begin());
-  channel->telegram = std::make_unique<MBTelegram>();
+  if (channel->telegram == nullptr) {
+    channel->telegram = std::make_unique<MBTelegram>();
+  } else {
+    channel->telegram->Reset();  // as new, its buffers reused
+  }
   channel->telegram->InterpretAnswer(code, c, a, ci, channel->receiveBuffer.data(),
                                      channel->receiveLength);
 }

@@ -1,6 +1,7 @@
 #include "mbuscontrol/interface/dispatch_table.h"
 
-#include <map>
+#include <array>
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -12,12 +13,19 @@ extern const char kDispatchTableText[];
 
 namespace {
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = UpperAscii(c);
   return out;
+}
+
+// FNV-1a over the upper-case letters of a name, so that every spelling of a name hashes alike.
+uint32_t NameHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 16777619u;
+  return hash;
 }
 
 ValueType TypeOf(std::string_view code, const std::string& line) {
@@ -27,23 +35,62 @@ ValueType TypeOf(std::string_view code, const std::string& line) {
   throw std::runtime_error("dispatch table: bad type in line: " + line);
 }
 
+// Slots of a hash table of the names: a power of two well above the 278 names, so that a
+// lookup rarely probes more than one slot.
+constexpr uint32_t kNameSlots = 1024;
+
+// One name of the table: its upper-case spelling and its DISPID.
+struct NamedDispId {
+  std::string upper;
+  int32_t dispid;
+};
+
+// The lookups of the table, built once: names by hash (open addressing, no allocation per
+// lookup) and entries by (dispid, kind) in a table indexed by the DISPID.
 struct Index {
   std::vector<DispatchEntry> entries;
-  std::map<std::string, int32_t> by_name;                             // upper-case name
-  std::map<std::pair<int32_t, int>, const DispatchEntry*> by_dispid;  // (dispid, kind)
+  std::vector<NamedDispId> names;
+  std::vector<int16_t> name_slots;  // index into names, -1 for a free slot
+  std::vector<std::array<const DispatchEntry*, kMemberKindSlots>> by_dispid;
 };
 
 const Index& TheIndex() {
   static const Index index = [] {
     Index built;
     built.entries = ParseDispatchTable(kDispatchTableText);
+    built.name_slots.assign(kNameSlots, -1);
     for (const DispatchEntry& e : built.entries) {
-      built.by_name.emplace(Upper(e.name), e.dispid);
-      built.by_dispid.emplace(std::make_pair(e.dispid, static_cast<int>(e.kind)), &e);
+      if (e.dispid < 0) throw std::runtime_error("dispatch table: negative DISPID");
+      if (static_cast<std::size_t>(e.dispid) >= built.by_dispid.size()) {
+        built.by_dispid.resize(static_cast<std::size_t>(e.dispid) + 1);
+      }
+      auto& slots = built.by_dispid[static_cast<std::size_t>(e.dispid)];
+      const int kind_slot = MemberKindSlot(e.kind);
+      if (slots[kind_slot] == nullptr) slots[kind_slot] = &e;
+      std::string upper = Upper(e.name);
+      uint32_t slot = NameHash(upper) & (kNameSlots - 1);
+      bool known = false;
+      while (built.name_slots[slot] >= 0) {
+        if (built.names[built.name_slots[slot]].upper == upper) known = true;
+        if (known) break;
+        slot = (slot + 1) & (kNameSlots - 1);
+      }
+      if (known) continue;  // the first entry of a name gives its DISPID
+      built.name_slots[slot] = static_cast<int16_t>(built.names.size());
+      built.names.push_back({std::move(upper), e.dispid});
     }
     return built;
   }();
   return index;
+}
+
+// True when `name` spelt in any case is `upper`.
+bool SameName(std::string_view name, const std::string& upper) {
+  if (name.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (UpperAscii(name[i]) != upper[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,14 +131,22 @@ const std::vector<DispatchEntry>& DispatchEntries() { return TheIndex().entries;
 
 int32_t FindDispId(std::string_view name) {
   const Index& index = TheIndex();
-  auto it = index.by_name.find(Upper(name));
-  return it == index.by_name.end() ? -1 : it->second;
+  uint32_t slot = NameHash(name) & (kNameSlots - 1);
+  for (int16_t at = index.name_slots[slot]; at >= 0; at = index.name_slots[slot]) {
+    const NamedDispId& named = index.names[static_cast<std::size_t>(at)];
+    if (SameName(name, named.upper)) return named.dispid;
+    slot = (slot + 1) & (kNameSlots - 1);
+  }
+  return -1;
 }
 
 const DispatchEntry* FindEntry(int32_t dispid, MemberKind kind) {
   const Index& index = TheIndex();
-  auto it = index.by_dispid.find({dispid, static_cast<int>(kind)});
-  return it == index.by_dispid.end() ? nullptr : it->second;
+  const int kind_slot = MemberKindSlot(kind);
+  if (dispid < 0 || static_cast<std::size_t>(dispid) >= index.by_dispid.size() || kind_slot < 0) {
+    return nullptr;
+  }
+  return index.by_dispid[static_cast<std::size_t>(dispid)][kind_slot];
 }
 
 }  // namespace mbus

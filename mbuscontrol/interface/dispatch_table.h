@@ -13,6 +13,20 @@ namespace mbus {
 
 enum class MemberKind { kMethod = 1, kGet = 2, kPut = 4 };
 
+// The three kinds as the indexes 0, 1 and 2 of a per-DISPID table; -1 for any other value.
+constexpr int kMemberKindSlots = 3;
+constexpr int MemberKindSlot(MemberKind kind) {
+  switch (kind) {
+    case MemberKind::kMethod:
+      return 0;
+    case MemberKind::kGet:
+      return 1;
+    case MemberKind::kPut:
+      return 2;
+  }
+  return -1;
+}
+
 // The type of a parameter or result: a 32-bit signed number or a text.
 enum class ValueType { kNone, kLong, kText };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <stdexcept>
 
@@ -27,6 +28,7 @@ TEST(DispatchTableTest, HoldsAllEntriesInDispIdOrderGetBeforePut) {
       EXPECT_EQ(b.result, ValueType::kNone);
     }
   }
+  for (const DispatchEntry& e : entries) EXPECT_LE(e.params.size(), kMaxMemberArgs) << e.name;
   EXPECT_EQ(names.size(), 278u);
 }
 
@@ -38,6 +40,28 @@ TEST(DispatchTableTest, NamesAreFoundWithoutRegardToCase) {
   ASSERT_NE(vib, nullptr);
   EXPECT_EQ(vib->params, std::vector<ValueType>({ValueType::kLong, ValueType::kLong}));
   EXPECT_EQ(FindEntry(140, MemberKind::kPut), nullptr);
+}
+
+// Every name in every spelling leads to the first entry of that name; near misses, other
+// numbers and other kinds find nothing.
+TEST(DispatchTableTest, EveryNameAndEntryIsFoundAndNothingElse) {
+  for (const DispatchEntry& e : DispatchEntries()) {
+    std::string lower = e.name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const int32_t dispid = FindDispId(e.name);
+    EXPECT_EQ(FindDispId(lower), dispid) << e.name;
+    EXPECT_EQ(FindDispId(e.name + "X"), -1) << e.name;
+    EXPECT_EQ(FindDispId(e.name.substr(0, e.name.size() - 1) + "#"), -1) << e.name;
+    ASSERT_NE(FindEntry(dispid, e.kind), nullptr) << e.name;
+    EXPECT_EQ(FindEntry(dispid, e.kind)->name, e.name);
+    EXPECT_EQ(FindEntry(e.dispid, e.kind), &e) << e.name;
+  }
+  EXPECT_EQ(FindDispId(""), -1);
+  EXPECT_EQ(FindEntry(-1, MemberKind::kGet), nullptr);
+  EXPECT_EQ(FindEntry(100000, MemberKind::kGet), nullptr);
+  EXPECT_EQ(FindEntry(147, static_cast<MemberKind>(3)), nullptr);
+  EXPECT_EQ(FindHandler(147, static_cast<MemberKind>(3)), nullptr);
+  EXPECT_EQ(FindHandler(100000, MemberKind::kMethod), nullptr);
 }
 
 TEST(DispatchTableTest, MalformedLinesAreRefused) {

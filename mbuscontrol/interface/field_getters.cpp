@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "mbuscontrol/engine/value_information.h"
 #include "mbuscontrol/interface/channel_access.h"
@@ -41,12 +42,20 @@ std::string VIBText(const MBTelegram& answer, const MBDataRecord& record, bool n
 }
 
 // The unit inside the first "[...]" of a VIB text; the whole text when it has no brackets.
-std::string UnitPart(std::string text) {
+std::string UnitPart(std::string_view text) {
   const std::size_t open = text.find('[');
-  if (open != std::string::npos && open + 1 < text.size()) text = text.substr(open + 1);
+  if (open != std::string_view::npos && open + 1 < text.size()) text.remove_prefix(open + 1);
   const std::size_t close = text.find(']');
-  if (close != std::string::npos) text = text.substr(0, close);
-  return text;
+  if (close != std::string_view::npos) text = text.substr(0, close);
+  return std::string(text);
+}
+
+// The unit of the VIB text. The whole text is built in a buffer this thread keeps, as only its
+// unit is handed on.
+std::string VIBUnitText(const MBTelegram& answer, const MBDataRecord& record) {
+  thread_local std::string whole;
+  VIBInterpretInto(answer.status, record.vib.data(), record.vibLength, &whole);
+  return UnitPart(whole);
 }
 
 // The 32-bit word of a date value; false for data fields without one.
@@ -154,7 +163,7 @@ ORVO_RECORD_NUMBER(APPFunctionField, record.functionField)
 ORVO_RECORD_TEXT(APPFunctionFieldAsc, FunctionFieldText(record.functionField))
 ORVO_RECORD_TEXT(APPVIBAsc, VIBText(answer, record, false))
 ORVO_RECORD_TEXT(APPVIBAsc4, VIBText(answer, record, true))
-ORVO_RECORD_TEXT(APPVIBUnitAsc, UnitPart(VIBText(answer, record, false)))
+ORVO_RECORD_TEXT(APPVIBUnitAsc, VIBUnitText(answer, record))
 ORVO_RECORD_TEXT(APPVIBUnitAsc4, UnitPart(VIBText(answer, record, true)))
 
 void APPValueDec(const MemberArgs& args, MemberResult* result) {

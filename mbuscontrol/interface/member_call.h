@@ -4,7 +4,10 @@
 #ifndef MBUSCONTROL_INTERFACE_MEMBER_CALL_H_
 #define MBUSCONTROL_INTERFACE_MEMBER_CALL_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,31 @@ struct MemberResult {
   std::string text;
 };
 
-using MemberArgs = std::vector<MemberArg>;
+// The most parameters an entry of the dispatch table has.
+constexpr std::size_t kMaxMemberArgs = 6;
+
+// The arguments of one call, read by index; held in place, so that a call allocates nothing
+// for them.
+class MemberArgs {
+ public:
+  // `count` arguments, each absent.
+  explicit MemberArgs(std::size_t count)
+      : count_(count < kMaxMemberArgs ? count : kMaxMemberArgs) {}
+  // The arguments given (at most kMaxMemberArgs of them), for members that call others.
+  MemberArgs(std::initializer_list<MemberArg> args) : MemberArgs(args.size()) {
+    std::size_t i = 0;
+    for (const MemberArg& arg : args) {
+      if (i < count_) args_[i++] = arg;
+    }
+  }
+  MemberArg& operator[](std::size_t i) { return args_[i]; }
+  const MemberArg& operator[](std::size_t i) const { return args_[i]; }
+  std::size_t size() const { return count_; }
+
+ private:
+  std::array<MemberArg, kMaxMemberArgs> args_;
+  std::size_t count_;
+};
 using MemberHandler = void (*)(const MemberArgs& args, MemberResult* result);
 
 // The handler of one entry, by member name as in the dispatch table.

@@ -39,6 +39,7 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
   const DispatchEntry* entry = FindEntry(dispid, kind);
   if (entry == nullptr) return ORVO_DISP_E_MEMBERNOTFOUND;
   if (count != static_cast<int32_t>(entry->params.size())) return ORVO_DISP_E_BADPARAMCOUNT;
+  if (entry->params.size() > kMaxMemberArgs) return ORVO_DISP_E_BADPARAMCOUNT;
   MemberArgs member_args(entry->params.size());
   for (int32_t i = 0; i < count; ++i) {
     if (!ToMemberArg(args[i], entry->params[i], &member_args[i])) return ORVO_DISP_E_TYPEMISMATCH;

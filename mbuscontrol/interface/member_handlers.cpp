@@ -1,14 +1,17 @@
-#include <map>
+// The handler of every member by DISPID and kind, gathered once from the groups of members.
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "mbuscontrol/interface/member_call.h"
 
 namespace mbus {
 namespace {
 
-using HandlerMap = std::map<std::pair<int32_t, int>, MemberHandler>;
+// The handlers by DISPID and kind slot (MemberKindSlot); nullptr where none is bound.
+using HandlerMap = std::vector<std::array<MemberHandler, kMemberKindSlots>>;
 
 void Add(HandlerMap& map, const std::vector<MemberBinding>& bindings) {
   for (const MemberBinding& b : bindings) {
@@ -16,7 +19,10 @@ void Add(HandlerMap& map, const std::vector<MemberBinding>& bindings) {
     if (dispid < 0 || FindEntry(dispid, b.kind) == nullptr) {
       throw std::logic_error(std::string("member without dispatch entry: ") + b.name);
     }
-    map[{dispid, static_cast<int>(b.kind)}] = b.handler;
+    if (static_cast<std::size_t>(dispid) >= map.size()) {
+      map.resize(static_cast<std::size_t>(dispid) + 1);
+    }
+    map[static_cast<std::size_t>(dispid)][MemberKindSlot(b.kind)] = b.handler;
   }
 }
 
@@ -49,8 +55,12 @@ const HandlerMap& Handlers() {
 }  // namespace
 
 MemberHandler FindHandler(int32_t dispid, MemberKind kind) {
-  auto it = Handlers().find({dispid, static_cast<int>(kind)});
-  return it == Handlers().end() ? nullptr : it->second;
+  const HandlerMap& handlers = Handlers();
+  const int kind_slot = MemberKindSlot(kind);
+  if (dispid < 0 || static_cast<std::size_t>(dispid) >= handlers.size() || kind_slot < 0) {
+    return nullptr;
+  }
+  return handlers[static_cast<std::size_t>(dispid)][kind_slot];
 }
 
 }  // namespace mbus

@@ -31,6 +31,11 @@ std::u16string Utf16Units(std::string_view utf8, std::size_t max_units = 65536);
 // The low byte of each UTF-16 code unit of the UTF-8 text, at most `max_units` of them.
 std::string LowBytes(std::string_view utf8, std::size_t max_units = 65536);
 
+// LowBytes(utf8, max_units) without a copy where it can: a text whose first max_units bytes are
+// plain ASCII is its own LowBytes (those bytes); any other text is converted into *storage,
+// which the result then views.
+std::string_view LowBytesView(std::string_view utf8, std::size_t max_units, std::string* storage);
+
 // Bytes of a hexadecimal text (8-bit): pairs of characters; a pair outside "0" to "f" gives no
 // byte and is skipped; a zero character ends the text after its pair. With `accepted` given,
 // the pair of each byte is added to it as written.

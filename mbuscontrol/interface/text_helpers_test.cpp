@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "mbuscontrol/engine/mb_channel.h"
+
 namespace mbus {
 namespace {
 
@@ -23,6 +28,20 @@ TEST(HexAscToByteTest, ReadsPairsInTheRangeZeroToSmallF) {
   }
 }
 
+// The pair reader of the interface and the engine's agree on every pair of 8-bit characters.
+TEST(HexAscToByteTest, AgreesWithTheEngineOnEveryPair) {
+  for (int high = 0; high < 256; ++high) {
+    for (int low = 0; low < 256; ++low) {
+      const char pair[2] = {static_cast<char>(high), static_cast<char>(low)};
+      unsigned char engine = 0x55;
+      unsigned char here = 0x55;
+      const int engine_ok = MBChannel::HexAscToByte(pair, &engine);
+      ASSERT_EQ(HexAscToByte(pair[0], pair[1], &here), engine_ok) << high << " " << low;
+      ASSERT_EQ(here, engine) << high << " " << low;
+    }
+  }
+}
+
 TEST(TextFormsTest, DigitsAndPadding) {
   EXPECT_EQ(ByteToHexAsc(0x0A), "0A");
   EXPECT_EQ(ByteToDecAsc(7), "007");
@@ -36,6 +55,47 @@ TEST(LowBytesTest, TakesTheLowByteOfEachUtf16CodeUnit) {
   EXPECT_EQ(LowBytes("\xE2\x82\xAC"), std::string("\xAC"));  // € U+20AC
   EXPECT_EQ(LowBytes("\xF0\x9F\x98\x80").size(), 2u);        // outside the BMP: two units
   EXPECT_EQ(LowBytes("123456789012", 9), "123456789");
+}
+
+TEST(LowBytesTest, TheViewIsTheTextWhenPlainAndTheLowBytesOtherwise) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+  } cases[] = {{"68 0A", 100},
+               {"123456789012", 9},
+               {"A\xC3\xA4"
+                "B",
+                100},
+               {"A\xC3\xA4"
+                "B",
+                2},
+               {"12\xE2\x82\xAC", 2},
+               {"\xF0\x9F\x98\x80"
+                "1",
+                3},
+               {"", 5}};
+  for (const Case& c : cases) {
+    std::string storage;
+    EXPECT_EQ(LowBytesView(c.text, c.max, &storage), LowBytes(c.text, c.max)) << c.text;
+  }
+}
+
+// The text with each "~" made a zero character.
+std::string WithZeros(std::string text) {
+  std::replace(text.begin(), text.end(), '~', '\0');
+  return text;
+}
+
+// The reader without the accepted pairs reads exactly the bytes of the one that keeps them.
+TEST(ByteTextReadersTest, HexReadingsWithAndWithoutThePairsAgree) {
+  const char* texts[] = {"680A0A6808", "68 0",   "0102f", "zz01gg02", "0",           "",
+                         "01~203",     "0~0102", "~102",  "ff:@`F",   "A1b2C3d4E5f6"};
+  for (const char* text : texts) {
+    std::vector<std::string> pairs;
+    EXPECT_EQ(ReadHexBytes(WithZeros(text)), ReadHexBytes(WithZeros(text), &pairs)) << text;
+  }
+  EXPECT_EQ(ReadHexBytes(WithZeros("01~203")), Bytes({0x01}));
+  EXPECT_EQ(ReadHexBytes(WithZeros("0~0102")), Bytes());
 }
 
 TEST(ByteTextReadersTest, HexPairsSkipBadPairsAndDecimalGroupsAreUnchecked) {

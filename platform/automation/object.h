@@ -6,12 +6,14 @@
 // CStr); an Empty argument stays Empty (an absent text). Errors are VbErrors that a procedure
 // traps: 438 the object has no such member, 450 the wrong number of arguments, 13 an argument
 // that cannot be coerced. An Object is moved, not copied; it releases its server object when
-// it goes.
+// it goes. Like a VB object variable it serves one thread at a time: it keeps what each member
+// name resolved to, so that a name is looked up in the server once.
 #ifndef PLATFORM_AUTOMATION_OBJECT_H_
 #define PLATFORM_AUTOMATION_OBJECT_H_
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +29,8 @@ constexpr int32_t kErrWrongArgumentCount = 450;
 
 class Object {
  public:
-  Object() = default;  // Nothing: every call raises 91 (object variable not set)
-  explicit Object(OrvoObjectHandle handle) : handle_(handle) {}
+  Object();  // Nothing: every call raises 91 (object variable not set)
+  explicit Object(OrvoObjectHandle handle);
   ~Object();
   Object(Object&& other) noexcept;
   Object& operator=(Object&& other) noexcept;
@@ -48,12 +50,20 @@ class Object {
   vb::Variant Call(std::string_view name, std::initializer_list<vb::Variant> args = {});
 
  private:
+  struct Resolved;
+  struct MemberCache;
+  // The forms of a call by name: which kinds of entry are tried, in order.
+  enum class Form { kGet, kPut, kCall };
+
   int32_t DispId(std::string_view name);
-  // Runs the first of `kinds` that the member has; raises 438 when it has none.
-  vb::Variant Invoke(std::string_view name, std::initializer_list<int32_t> kinds,
-                     const std::vector<vb::Variant>& args);
+  // The entry a name calls in a form: found through the server once (raising 438 when the
+  // member has none of the form's kinds), then kept, as a server's members never change.
+  const Resolved& Resolve(std::string_view name, Form form);
+  // Runs the member `name` in `form` with args[0..count-1].
+  vb::Variant Invoke(std::string_view name, Form form, const vb::Variant* args, size_t count);
 
   OrvoObjectHandle handle_{};
+  std::unique_ptr<MemberCache> cache_;
 };
 
 }  // namespace platform::automation

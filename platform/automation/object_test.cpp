@@ -16,6 +16,7 @@
 struct OrvoObject {
   std::string last_text;  // what Name was put
   int released = 0;
+  int name_lookups = 0;
 };
 
 namespace platform::automation {
@@ -24,7 +25,8 @@ namespace {
 using vb::Variant;
 
 // Members: 1 "Name" get/put (text), 2 "Twice" get (long -> long), 3 "Join" method (long, text).
-int32_t Ids(OrvoObject*, const char* name, int32_t* dispid) {
+int32_t Ids(OrvoObject* object, const char* name, int32_t* dispid) {
+  ++object->name_lookups;
   *dispid = strcasecmp(name, "Name") == 0    ? 1
             : strcasecmp(name, "Twice") == 0 ? 2
             : strcasecmp(name, "Join") == 0  ? 3
@@ -103,6 +105,27 @@ TEST_F(ObjectTest, ErrorsAreVbErrors) {
   EXPECT_EQ(vb::ErrorOf([&] { object_.Get("Twice", {Variant::Null()}); }), 13);
   Object nothing;
   EXPECT_EQ(vb::ErrorOf([&] { nothing.Get("Name"); }), 91);
+}
+
+// A spelling is looked up in the server once per form of call; names it does not know are asked
+// again each time (and raise each time), and a moved object keeps what it found.
+TEST_F(ObjectTest, EachSpellingIsLookedUpOncePerFormOfCall) {
+  for (int i = 1; i <= 100; ++i) {
+    EXPECT_EQ(object_.Get("Twice", {i}), Variant::Long(2 * i));
+    EXPECT_EQ(object_.Get("twice", {i}), Variant::Long(2 * i));
+    object_.Put("Name", std::to_string(i));
+    EXPECT_EQ(object_.Get("Name"), Variant(std::to_string(i)));
+    EXPECT_EQ(object_.Call("Twice", {i}), Variant::Long(2 * i));
+  }
+  EXPECT_EQ(server_.name_lookups, 5);
+  EXPECT_EQ(vb::ErrorOf([&] { object_.Get("Nothing"); }), 438);
+  EXPECT_EQ(vb::ErrorOf([&] { object_.Get("Nothing"); }), 438);
+  EXPECT_EQ(vb::ErrorOf([&] { object_.Put("Twice", 1); }), 438);
+  EXPECT_EQ(vb::ErrorOf([&] { object_.Put("Twice", 1); }), 438);
+  EXPECT_EQ(server_.name_lookups, 9);
+  Object moved = std::move(object_);
+  EXPECT_EQ(moved.Get("Twice", {3}), Variant::Long(6));
+  EXPECT_EQ(server_.name_lookups, 9);
 }
 
 TEST_F(ObjectTest, TheServerObjectIsReleasedOnceWhenTheObjectGoes) {
