@@ -70,7 +70,7 @@ VbzListenFenster::VbzListenFenster(Art art, QWidget* parent) : QWidget(parent), 
   setObjectName(art == Art::Lokal ? "frmVBZListeBerechnen" : "frm_Lumio_VBZListeBerechnen");
   setWindowTitle(art == Art::Lokal ? "VBZ Liste berechnen V2.01"
                                    : "Lumio VBZ Liste berechnen V1.01");
-  resize(Px(14400), Px(9600));
+  resize(Px(14400), Px(10860));
   Aufbauen();
   Verbinden();
   if (art_ == Art::Portal) {
@@ -114,12 +114,12 @@ void VbzListenFenster::Aufbauen() {
   cmdZeitRaum->hide();
   Text1 = Feld(Frame3, "Text1", "1.8.2012", 120, 660, 1800);
   Text2 = Feld(Frame3, "Text2", "", 8520, 240, 2160);
-  Beschriftung(Frame3, "lblBenoetigt", "benötigter Zeitraum : ", 120, 1560, 1800);
-  Beschriftung(Frame3, "lblVorhanden", "vorhandener Zeitraum : ", 120, 1920, 1800);
+  Beschriftung(Frame3, "lblBenoetigt", "benötigter Zeitraum : ", 120, 1680, 2700);
+  Beschriftung(Frame3, "lblVorhanden", "vorhandener Zeitraum : ", 120, 2040, 2700);
   for (int i = 0; i < 4; ++i) {
     const std::string name = "Label2(" + std::to_string(i) + ")";
-    Label2[i] = Beschriftung(Frame3, name.c_str(), "", 2040 + (i % 2) * 3000,
-                             1560 + (i / 2) * 360, 2880);
+    Label2[i] = Beschriftung(Frame3, name.c_str(), "", 2880 + (i % 2) * 3000,
+                             1680 + (i / 2) * 360, 2880);
   }
 
   Frame4 = Rahmen(this, "Frame4", 60, 9540, 14280, 1200);
