@@ -24,9 +24,9 @@ struct VbzListenZeile {
   std::string AlleZaehler;  // 5: the part lznr, each followed by ";"
   std::string Markierung;   // 6: "1" marks the row for computation
   std::string DName;        // 7: the data file, written when the row is taken
-  std::string DatenVonBis;  // 8: the period the data file holds ("DateiNamen eintragen")
   VbzArt art = VbzArt::Keine;
   VbzFarbe farbe = VbzFarbe::Keine;
+  std::string DatenVonBis;  // 8: the period the data file holds ("DateiNamen eintragen")
 };
 
 // The data rows (the grid's rows 1 and on; row 0 is its header).
