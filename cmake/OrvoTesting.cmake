@@ -1,10 +1,11 @@
-# orvo_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [GUI])
+# orvo_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#               [RESOURCE_LOCK <names...>] [GUI])
 #
 # Builds one GoogleTest executable for a library and registers its tests with CTest.
 # LABELS names what the tests need (mariadb, serial, network, gui). GUI links the
 # offscreen Qt test main instead of gtest_main.
 function(orvo_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_ui_testmain GTest::gtest GTest::gmock)
@@ -15,6 +16,10 @@ function(orvo_add_test name)
   set(props TIMEOUT 120)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  # Tests that share a fixed resource (a database of a fixed name) never run at once.
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
   # NO_PRETTY_VALUES: a parameterised test is named by its suite, test and case name, never
   # by a printout of its parameter (for a plain struct that is a memory dump).

@@ -1,15 +1,15 @@
 #include "orvomaster/program/connections.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <string>
-
-#include <QtWidgets/QCheckBox>
 
 #include "orvomaster/acquisition/collector_link.h"
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/link_host.h"
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
 #include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/state.h"
@@ -28,6 +28,7 @@
 #include "orvomaster/readings/raw_table_buttons.h"
 #include "orvomaster/readings/readings_entry_connection.h"
 #include "orvomaster/readings/station_values_connection.h"
+#include "orvomaster/virtualmeters/forms/vbz_list_window.h"
 #include "orvomaster/virtualmeters/zaehler_werte.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/unattended.h"
@@ -68,11 +69,20 @@ void ConnectImportPanel(frmZuvereDirere& window) {
   window.Combo2Click = [&window] { window.frame6->Combo2_Click(*window.Combo2); };
 }
 
-// The main window's hooks. The forms and operations they open (mail, consumption lists,
-// labels, update, raw-data check, memory-file list) are connected here as they are built;
-// until then the window's controls for them do nothing.
+// The main window's hooks. The forms and operations they open (labels, update, raw-data check,
+// memory-file list) are connected here as they are built; until then the window's controls for
+// them do nothing. "VBZ Berechnen" shows the portal consumption list, and so does the reset of
+// all meters, with its reset date; the developer view's entry shows the local one.
 void ConnectMainWindow(frmZuvereDirere& window) {
   if (window.frame6 != nullptr) ConnectImportPanel(window);
+  frmZuvereDirere* fenster = &window;
+  window.VbzFormZeigen = [fenster] { VbzPortalFensterZeigen(fenster); };
+  window.VbzListeFormZeigen = [fenster] { VbzLokalFensterZeigen(fenster); };
+  if (window.frame25 != nullptr) {
+    window.frame25->VbzListeZeigen = [fenster](const std::string& datum) {
+      VbzPortalFensterZeigen(fenster).RuecksetzDatumSetzen(datum);
+    };
+  }
   // "eMail" and the mail menu open the mail form.
   window.MailFormZeigen = [] {
     frmMSConsSendMail& form = MailFormLaden();

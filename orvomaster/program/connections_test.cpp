@@ -4,14 +4,27 @@
 
 #include <memory>
 
+#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
 #include "orvomaster/counterfiles/readings_entry_seam.h"
+#include "orvomaster/database/state.h"
 #include "orvomaster/devices/meter_working_table.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
+#include "orvomaster/virtualmeters/forms/vbz_list_window.h"
+#include "orvomaster/virtualmeters/testing/vbz_basis.h"
 #include "orvomaster/virtualmeters/zaehler_werte.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/testing/snapshot.h"
 #include "platform/ui/unattended.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 namespace orvo {
 namespace {
@@ -60,6 +73,59 @@ TEST_F(ConnectionsTest, AWindowIsConnectedWithTheSeams) {
   // Connecting again leaves everything connected.
   ConnectProgram(window.get());
   EXPECT_TRUE(ZaehlerWerteZugang().period);
+}
+
+template <typename Fenster>
+Fenster* Offen() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* f = dynamic_cast<Fenster*>(w); f != nullptr && f->isVisible()) return f;
+  }
+  return nullptr;
+}
+
+// The consumption lists from the main window, inside a running program that computes a
+// virtual meter's list on "AutoBerechnen": the window's start keeps the basis connection,
+// ends nothing and computes nothing.
+TEST_F(ConnectionsTest, TheMainWindowShowsTheConsumptionLists) {
+  testing::VbzBasis basis;
+  basis.Teil(101, std::vector<int32_t>(20, 200));
+  basis.Formelzaehler(1, 201, "VBZ1", "Z1", {101});
+  Kommandozeile = "-M005 AutoBerechnen vaspo";
+  // A table only this connection knows: a new connection would lose it.
+  adobasis.Execute("CREATE TEMP TABLE merker (x INTEGER)");
+  platform::ui::SetMsgBoxAnswerer([](const std::string&, int, const std::string&) {
+    return platform::ui::vbYes;
+  });
+  auto window = std::make_unique<frmZuvereDirere>();
+  ConnectProgram(window.get());
+
+  window->cmdVBZBerechnen->click();
+  auto* portal = Offen<frm_Lumio_VBZListeBerechnen>();
+  ASSERT_NE(portal, nullptr);
+  EXPECT_EQ(portal->windowTitle().toStdString(), "Lumio VBZ Liste berechnen V1.01  " + DBPath);
+  EXPECT_TRUE(portal->Frame1->isHidden());
+  EXPECT_TRUE(portal->Frame2->isHidden());
+  platform::ui::testing::SaveSnapshot(*portal, "vbz_liste_portal");
+  adobasis.Execute("INSERT INTO merker VALUES (1)");
+  EXPECT_FALSE(testing::VbzBasis::Vorhanden(testing::VbzBasis::P15(201)));
+
+  // The reset of all meters shows it with its date, green.
+  window->frame25->Text20->setText("01.01.2024 00:15");
+  window->frame25->cmdAlleZaehlerRuecksetzen->click();
+  EXPECT_EQ(Offen<frm_Lumio_VBZListeBerechnen>(), portal);
+  EXPECT_EQ(portal->Text2->text().toStdString(), "01.01.2024 00:15");
+  EXPECT_EQ(portal->Text2->palette().color(QPalette::Base), QColor(0, 255, 0));
+
+  // The developer view's entry opens the local list on the same connection.
+  window->mnuVBZListeBerechnen->trigger();
+  auto* lokal = Offen<frmVBZListeBerechnen>();
+  ASSERT_NE(lokal, nullptr);
+  EXPECT_EQ(lokal->MSFlexGrid1->TextMatrix(1, 1), "201");
+  adobasis.Execute("INSERT INTO merker VALUES (2)");
+  EXPECT_EQ(lokal->MSFlexGrid1->TextMatrix(1, 6), "0");  // nothing computed at the start
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  Kommandozeile.clear();
+  window.reset();
 }
 
 }  // namespace

@@ -12,23 +12,18 @@
 
 namespace orvo {
 
-VbzLauf VirtuelleZaehlerBerechnen() {
-  VbzLauf lauf;
-  const VbzBelegung belegung;
-  if (!belegung.Erhalten()) {
-    LetzterFehler = "VBZ Berechnung läuft bereits";
-    lauf.belegt = true;
-    return lauf;
-  }
+namespace {
+
+// Whether the basis database is open, connecting it when closed.
+bool BasisVerbunden() {
   if (adobasis.State() != platform::db::adStateOpen) ADO_ConnectBasis();
-  if (adobasis.State() != platform::db::adStateOpen) {
-    LetzterFehler = "Keine Verbindung Basis Datenbank";
-    return lauf;
-  }
-  VbzListe liste;
-  ListeInGrid(liste);
-  VbzAuswahl auswahl;
-  ScriptControl sc;
+  if (adobasis.State() == platform::db::adStateOpen) return true;
+  LetzterFehler = "Keine Verbindung Basis Datenbank";
+  return false;
+}
+
+VbzLauf Berechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& sc) {
+  VbzLauf lauf;
   lauf.durchlaeufe = AlleBerechnen(liste, auswahl, sc);
   for (const VbzListenZeile& zeile : liste) {
     if (zeile.farbe == VbzFarbe::Gruen) ++lauf.berechnet;
@@ -36,6 +31,33 @@ VbzLauf VirtuelleZaehlerBerechnen() {
     if (ZellenWert(zeile.Markierung) == 1) ++lauf.markiert;
   }
   return lauf;
+}
+
+VbzLauf Belegt() {
+  LetzterFehler = "VBZ Berechnung läuft bereits";
+  VbzLauf lauf;
+  lauf.belegt = true;
+  return lauf;
+}
+
+}  // namespace
+
+VbzLauf VirtuelleZaehlerBerechnen() {
+  const VbzBelegung belegung;
+  if (!belegung.Erhalten()) return Belegt();
+  if (!BasisVerbunden()) return {};
+  VbzListe liste;
+  ListeInGrid(liste);
+  VbzAuswahl auswahl;
+  ScriptControl sc;
+  return Berechnen(liste, auswahl, sc);
+}
+
+VbzLauf ListeBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1) {
+  const VbzBelegung belegung;
+  if (!belegung.Erhalten()) return Belegt();
+  if (!BasisVerbunden()) return {};
+  return Berechnen(liste, auswahl, ScriptControl1);
 }
 
 }  // namespace orvo

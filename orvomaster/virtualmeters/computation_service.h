@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "orvomaster/virtualmeters/script_control.h"
+#include "orvomaster/virtualmeters/virtual_meter_list.h"
+#include "orvomaster/virtualmeters/virtual_meter_row.h"
+
 // The computation of all virtual meters without a window, as the collection run makes it after
 // its collectors: the list built from the basis database, then the passes of "Alle berechnen".
 namespace orvo {
@@ -20,5 +24,9 @@ struct VbzLauf {
 // LetzterFehler "Keine Verbindung Basis Datenbank"), loads no window, shows nothing and stops
 // after the row during which AlleBerechnenAbbrechen became 1.
 VbzLauf VirtuelleZaehlerBerechnen();
+
+// "Alle berechnen" on a list already built (the one a window shows), holding the busy mark as
+// above; the basis database is connected when closed. The rows keep their marks and colours.
+VbzLauf ListeBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1);
 
 }  // namespace orvo

@@ -239,6 +239,7 @@ void frmZuvereDirere::CreateMenus() {
   mnuTblZStaende = menu("mnuTblZStaende", "Tabelle Zählestände");
   mnuTolvCfg = menu("mnuTolvCfg", "Tolv cfg");
   mnuRohdatenPruefen = menu("mnuRohdatenPruefen", "Rohdaten Prüfen");
+  mnuVBZListeBerechnen = menu("mnuVBZListeBerechnen", "VBZ Liste berechnen");
 }
 
 void frmZuvereDirere::PlacePanels() {
@@ -364,6 +365,7 @@ void frmZuvereDirere::Connect() {
   connect(mnuTblZStaende, &QAction::triggered, this, [this] { mnuTblZStaende_Click(); });
   connect(mnuTolvCfg, &QAction::triggered, this, [this] { mnuTolvCfg_Click(); });
   connect(mnuRohdatenPruefen, &QAction::triggered, this, [this] { mnuRohdatenPruefen_Click(); });
+  connect(mnuVBZListeBerechnen, &QAction::triggered, this, [this] { mnuVBZListeBerechnen_Click(); });
 }
 
 void frmZuvereDirere::closeEvent(QCloseEvent* event) {

@@ -151,6 +151,8 @@ class frmZuvereDirere : public QMainWindow {
   void mnuTblZStaende_Click();
   void mnuTolvCfg_Click();
   void mnuRohdatenPruefen_Click();
+  // The developer view's way to the local consumption list (VbzListeFormZeigen).
+  void mnuVBZListeBerechnen_Click();
   // Fills Text12 from the clicked row of MSFlexGrid6 (memory_file_fields.h).
   void MSFlexGrid6_Click();
   // A date field's double click: the date picker, modal; its date goes into the field. With
@@ -176,6 +178,7 @@ class frmZuvereDirere : public QMainWindow {
   // opens the date picker modally.
   std::function<void()> MailFormZeigen;
   std::function<void()> VbzFormZeigen;
+  std::function<void()> VbzListeFormZeigen;
   std::function<void()> AufkleberFormZeigen;
   std::function<void()> UpdateFormZeigen;
   std::function<void(const platform::ui::FlexGrid& liste)> RohdatenPruefenZeigen;
@@ -248,6 +251,7 @@ class frmZuvereDirere : public QMainWindow {
   QAction* mnuTblZStaende = nullptr;
   QAction* mnuTolvCfg = nullptr;
   QAction* mnuRohdatenPruefen = nullptr;
+  QAction* mnuVBZListeBerechnen = nullptr;
 
   // The counter-file panels' view of the shared controls.
   ZaehlerlisteSteuerung steuerung;

@@ -178,6 +178,10 @@ void frmZuvereDirere::mnuRohdatenPruefen_Click() {
   if (RohdatenPruefenZeigen) RohdatenPruefenZeigen(*MSFlexGrid1);
 }
 
+void frmZuvereDirere::mnuVBZListeBerechnen_Click() {
+  if (VbzListeFormZeigen) VbzListeFormZeigen();
+}
+
 // --- Fields ------------------------------------------------------------------------------
 
 void frmZuvereDirere::MSFlexGrid6_Click() {

@@ -18,8 +18,8 @@ void Zeigen(QObject& ziel, bool sichtbar) {
 
 }  // namespace
 
-const std::array<AnsichtZeile, 22>& AnsichtTabelle() {
-  static const std::array<AnsichtZeile, 22> tabelle = {{
+const std::array<AnsichtZeile, 23>& AnsichtTabelle() {
+  static const std::array<AnsichtZeile, 23> tabelle = {{
       {"cmdTimer1Stop", S, V},
       {"cmdTimer2Stop", S, V},
       {"cmdMailEinstellungen", S, E},
@@ -29,6 +29,7 @@ const std::array<AnsichtZeile, 22>& AnsichtTabelle() {
       {"mnuImport", S, V},
       {"mnuTblZStaende", S, V},
       {"mnuRohdatenPruefen", S, V},
+      {"mnuVBZListeBerechnen", S, V},
       {"cmdUhrzeitSommerAufWinterAendern", S, V},
       {"Command4", S, V},
       {"cmdAufKleberDrucken", S, V},

@@ -19,7 +19,7 @@ struct AnsichtZeile {
 };
 
 // The rows of the view table (the window border is set apart, AnsichtSetzen).
-const std::array<AnsichtZeile, 22>& AnsichtTabelle();
+const std::array<AnsichtZeile, 23>& AnsichtTabelle();
 
 // Applies one view to the controls and menu entries below `fenster` (widgets and actions found
 // by objectName); a name not found (a panel not placed) is passed over.
