@@ -26,7 +26,7 @@ struct VbzListenZeile {
   std::string DName;        // 7: the data file, written when the row is taken
   VbzArt art = VbzArt::Keine;
   VbzFarbe farbe = VbzFarbe::Keine;
-  std::string DatenVonBis;  // 8: the period the data file holds ("DateiNamen eintragen")
+  std::string DatenVonBis = {};  // 8: the period the data file holds ("DateiNamen eintragen")
 };
 
 // The data rows (the grid's rows 1 and on; row 0 is its header).
