@@ -50,7 +50,7 @@ void SetProcessExit(std::function<void(int status)> processExit) {
   ProcessExit() = processExit ? std::move(processExit) : ExitAtOnce;
 }
 
-void ProgrammBeenden() {
+void ProgrammBeenden(int status) {
   Step([] {
     if (CloseAll()) CloseAll()();
   });
@@ -59,9 +59,9 @@ void ProgrammBeenden() {
   std::string name;
   Step([&name] { name = platform::fs::AppExeName(); });
   Step([&name] { LogSchreiben("ExitProcess " + name); });
-  Step([] { ProcessExit()(0); });
+  Step([status] { ProcessExit()(status); });
   Step([&name] { LogSchreiben("End " + name); });
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(0);
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(status);
 }
 
 }  // namespace orvo

@@ -64,5 +64,14 @@ TEST_F(ProgramEndTest, TheRealEndLeavesTheProcessWithStatusZero) {
   EXPECT_EXIT(ProgrammBeenden(), ::testing::ExitedWithCode(0), "");
 }
 
+// A caller that names a status ends the process with it, after the same steps.
+TEST_F(ProgramEndTest, AStatusGivenIsTheProcessStatus) {
+  SetCloseAlleDB([this] { steps_.push_back("close"); });
+  ProgrammBeenden(1);
+  EXPECT_EQ(steps_, (std::vector<std::string>{"close", "exit 1"}));
+  SetProcessExit(nullptr);
+  EXPECT_EXIT(ProgrammBeenden(1), ::testing::ExitedWithCode(1), "");
+}
+
 }  // namespace
 }  // namespace orvo
