@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/fs/file_system.h"
 #include "platform/vb/dates.h"
 
