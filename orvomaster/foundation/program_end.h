@@ -3,7 +3,7 @@
 #include <functional>
 
 // The orderly end of the program: close the databases, unload the forms, log and end the
-// process with status 0.
+// process with a status (0 unless the caller gives one).
 namespace orvo {
 
 // What closes every open database connection at the program end (CloseAlleDB). The database
@@ -21,8 +21,9 @@ void EndProcess(int status);
 
 // Ends the program: closes the databases, logs "Unload Forms", unloads every form, logs
 // "ExitProcess " & the program's name and ends the process with `status` (0 unless a caller
-// reports a failure, as the unattended mail modes do). Every failing step is skipped. Should the
-// process end return, "End " & the program's name is logged and the Qt event loop is asked to quit.
+// reports a failure, as the unattended mail modes and the station M-Bus start do). Every failing
+// step is skipped. Should the process end return, "End " & the program's name is logged and the
+// Qt event loop is asked to quit with that status.
 void ProgrammBeenden(int status = 0);
 
 }  // namespace orvo

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/fs/file_system.h"
 #include "platform/vb/dates.h"
 
@@ -62,6 +62,15 @@ TEST_F(ProgramEndTest, WithoutADatabaseLayerThereIsNothingToClose) {
 TEST_F(ProgramEndTest, TheRealEndLeavesTheProcessWithStatusZero) {
   SetProcessExit(nullptr);
   EXPECT_EXIT(ProgrammBeenden(), ::testing::ExitedWithCode(0), "");
+}
+
+// A caller that names a status ends the process with it, after the same steps.
+TEST_F(ProgramEndTest, AStatusGivenIsTheProcessStatus) {
+  SetCloseAlleDB([this] { steps_.push_back("close"); });
+  ProgrammBeenden(1);
+  EXPECT_EQ(steps_, (std::vector<std::string>{"close", "exit 1"}));
+  SetProcessExit(nullptr);
+  EXPECT_EXIT(ProgrammBeenden(1), ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include "orvomaster/database/schema/basis_update.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
+#include "orvomaster/foundation/command_line.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/installation_lock.h"
 #include "orvomaster/foundation/program_end.h"
+#include "orvomaster/foundation/service_mode.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/basis_start.h"
+#include "orvomaster/mbus/forms/last_reading_form.h"
 #include "orvomaster/program/connections.h"
 #include "platform/ui/application.h"
 #include "platform/ui/unattended.h"
@@ -71,22 +74,37 @@ std::string OpenDatabases() {
   return states;
 }
 
+// The start with "-R": the M-Bus last-reading form in place of the main window reads the
+// station's last M-Bus telegrams and ends the program itself (status 0 when it stored rows).
+// With the service word it stays open until the operator ends it.
+int RunStationMBusRead() {
+  AktVerzeichnis = GetAktuellesVerzeichnis();
+  frmMBusLetzteAuslesung form;
+  form.Form_Load();
+  if (form.isVisible()) QApplication::exec();
+  ProgrammBeenden(form.EndStatus());
+  return form.EndStatus();
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
   Kommandozeile = JoinedCommandLine(argc, argv);
   auto app = platform::ui::StartApplication(argc, argv);
   const bool unattended = platform::vb::InStr(" " + Kommandozeile + " ", " AUTO ") > 0;
-  platform::ui::SetUnattended(unattended);
+  const bool stationsLesen = !GetCommandParameter("-R").IsEmpty();
+  // The hidden last-reading form has no operator either: no box may wait for one.
+  platform::ui::SetUnattended(unattended || (stationsLesen && !ServiceModus()));
 
   ConnectProgram(nullptr);
+  if (stationsLesen) return RunStationMBusRead();
   ReadRunSettings();
   LogSchreiben("Start OrvoMaster " + Kommandozeile);
   const std::string databases = OpenDatabases();
 
-  std::cout << "OrvoMaster gestartet in " << AktVerzeichnis << " mit \""
-            << Kommandozeile << "\"" << (unattended ? " (unbeaufsichtigt)" : "")
-            << ", Plattform " << QApplication::platformName().toStdString() << "\n"
+  std::cout << "OrvoMaster gestartet in " << AktVerzeichnis << " mit \"" << Kommandozeile << "\""
+            << (unattended ? " (unbeaufsichtigt)" : "") << ", Plattform "
+            << QApplication::platformName().toStdString() << "\n"
             << "  Mandant        " << MandantNr << "\n"
             << "  DB-Ordner      " << DBPath << "\n"
             << "  Daten          " << DatenPath << "\n"
