@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 
 #include "orvomaster/acquisition/collector_link.h"
 #include "orvomaster/acquisition/collector_record_load.h"
@@ -16,6 +17,9 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
+#include "orvomaster/program/forms/meter_list_panel.h"
+#include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
@@ -62,11 +66,35 @@ void ConnectImportPanel(frmZuvereDirere& window) {
   window.Combo2Click = [&window] { window.frame6->Combo2_Click(*window.Combo2); };
 }
 
+// The collector maintenance on the window's collector grid, its date fields and status line.
+void ConnectCollectorMaintenance(frmZuvereDirere& window) {
+  // Connecting again replaces the earlier object with its connections.
+  delete window.findChild<DatensammlerPflege*>("Datensammlerpflege");
+  auto* pflege = new DatensammlerPflege();
+  pflege->setObjectName("Datensammlerpflege");
+  pflege->setParent(&window);
+  pflege->MSFlexGrid1 = window.MSFlexGrid1;
+  pflege->Text20 = window.frame25->Text20;
+  pflege->Text9 = window.zaehlerliste->Text9;
+  pflege->Check2 = window.Check2;
+  pflege->lbStatus = window.lbstatus;
+  pflege->ListeNeuLaden = [&window] { DatensammlerListeNeuLaden(window, *window.MSFlexGrid1); };
+  QObject::connect(window.cmdAlleDatensammlerRuecksetzen, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdAlleDatensammlerRuecksetzen_Click(); });
+  QObject::connect(window.cmdDatenSammlerLoeschenVorDatum, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdDatenSammlerLoeschenVorDatum_Click(); });
+  QObject::connect(window.zaehlerliste->cmdRohdatenLoeschenab, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdRohdatenLoeschenab_Click(); });
+}
+
 // The main window's hooks. The forms and operations they open (mail, consumption lists,
 // labels, update, raw-data check, memory-file list) are connected here as they are built;
 // until then the window's controls for them do nothing.
 void ConnectMainWindow(frmZuvereDirere& window) {
   if (window.frame6 != nullptr) ConnectImportPanel(window);
+  if (window.frame25 != nullptr && window.zaehlerliste != nullptr) {
+    ConnectCollectorMaintenance(window);
+  }
 }
 
 // The station M-Bus job's way to the collector link, the record load and the link controls
