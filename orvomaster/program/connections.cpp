@@ -39,6 +39,7 @@ namespace {
 void ConnectImportPanel(frmZuvereDirere& window) {
   Frame6& panel = *window.frame6;
   panel.MSFlexGrid1 = window.MSFlexGrid1;
+  panel.lbStatus = window.lbstatus;
   panel.MSFlexGrid1_Click = [&window] { window.MSFlexGrid1_Click(); };
   panel.AuswahlElement = [&window]() -> TolvTyp* {
     const int32_t zeile = window.AktTolvZeile;
@@ -83,6 +84,8 @@ void ConnectCollectorMaintenance(frmZuvereDirere& window) {
                    [pflege] { pflege->cmdAlleDatensammlerRuecksetzen_Click(); });
   QObject::connect(window.cmdDatenSammlerLoeschenVorDatum, &QPushButton::clicked, pflege,
                    [pflege] { pflege->cmdDatenSammlerLoeschenVorDatum_Click(); });
+  QObject::connect(window.cmdImportAusLogDatei, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdImportAusLogDatei_Click(); });
   QObject::connect(window.zaehlerliste->cmdRohdatenLoeschenab, &QPushButton::clicked, pflege,
                    [pflege] { pflege->cmdRohdatenLoeschenab_Click(); });
 }

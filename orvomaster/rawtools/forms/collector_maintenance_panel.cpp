@@ -7,12 +7,14 @@
 #include <exception>
 
 #include "orvomaster/acquisition/collector_list.h"
+#include "orvomaster/acquisition/raw_text_import.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/file_dialogs.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
@@ -210,6 +212,18 @@ void DatensammlerPflege::cmdRohdatenLoeschenab_Click() {
     Status("Fertig mit löschen in " + vb::CStr(vb::Variant(static_cast<float>(sekunden))) + " sec");
   }
   if (!fehler.empty()) ui::MsgBox(FehlerMeldung(fehler), ui::vbOKOnly);
+}
+
+void DatensammlerPflege::cmdImportAusLogDatei_Click() {
+  // The dialog starts where the last one ended; a cancel hands on an empty name, which the
+  // import passes over without a message.
+  std::string filter = "Export | *.txt| Alle Dateien (*.*) | *.*";
+  std::string titel;
+  std::string ordner;
+  const std::string datei = DateiOeffnenDialog(
+      MSFlexGrid1 != nullptr ? MSFlexGrid1->window() : nullptr, filter, titel, ordner);
+  Sanduhr sanduhr;
+  ADO_RohdatenAusTextImportieren(datei, AktTolv, 0);
 }
 
 }  // namespace orvo

@@ -23,7 +23,7 @@ namespace orvo {
 // window's collector grid MSFlexGrid1 (row i: TolvListe element i, column 1 the collector's
 // name) and its status line; the program sets the controls and connects the buttons. A
 // collector whose raw table fails is logged and named in one closing message while the others
-// go on.
+// go on. Beside them Frame25 holds "Import aus LogDatei".
 class DatensammlerPflege : public QObject {
  public:
   DatensammlerPflege() = default;
@@ -31,6 +31,9 @@ class DatensammlerPflege : public QObject {
   void cmdAlleDatensammlerRuecksetzen_Click();
   void cmdDatenSammlerLoeschenVorDatum_Click();
   void cmdRohdatenLoeschenab_Click();
+  // "Import aus LogDatei": the device answers of a chosen text file into the selected
+  // collector's raw table.
+  void cmdImportAusLogDatei_Click();
 
   platform::ui::FlexGrid* MSFlexGrid1 = nullptr;
   QLineEdit* Text20 = nullptr;

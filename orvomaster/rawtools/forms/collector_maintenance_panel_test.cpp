@@ -5,6 +5,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
+#include "orvomaster/foundation/file_dialogs.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/rawtools/collector_maintenance.h"
 #include "platform/ui/flex_grid.h"
@@ -212,6 +214,45 @@ TEST_F(CollectorMaintenanceTest, DeleteFromTheMeterListKeepsTheRowsAtTheCut) {
             "fortfahren?");
   EXPECT_EQ(fragen_.back(), "Nicht bearbeitet (siehe Log) : S0099");
   EXPECT_EQ(Zeilen("S0013"), (std::vector<std::string>{Tm(T0 + 900) + "|0|1"}));
+}
+
+// The log import through the file chooser: a log of 100 lines with 40 answers is reported in
+// one message and its answers stored in the selected collector's table; a cancelled chooser
+// imports nothing and says nothing.
+TEST_F(CollectorMaintenanceTest, TheLogImportStoresTheAnswersOfTheChosenFile) {
+  TolvHSDatei& h = AktTolv.HS_Datei[0];
+  h.HS_SpalteSpPlatzNr = 1;
+  h.HS_SpalteTm = 3;
+  h.HS_SpalteStartEing = 4;
+  h.HS_AnzEing = 2;
+  AktTolv.AnzEing = 2;
+  const std::string pfad = w_ / "Log.txt";
+  {
+    std::ofstream log(pfad, std::ios::binary);
+    for (int i = 1; i <= 100; ++i) {
+      if (i % 5 < 2) {
+        log << "12:00 Antwort y;" << i << ";" << T0 + 86400 + 900 * i << ";" << i << ";2;x\r\n";
+      } else {
+        log << (i % 5 == 2 ? "12:00 x vor y;1;2;x" : "12:00 Sende r0") << "\r\n";
+      }
+    }
+  }
+  std::vector<std::string> filter;
+  SetFileChooser([&](const ChooserRequest& r) {
+    filter.push_back(r.name_filters);
+    return filter.size() == 1 ? std::string() : pfad;
+  });
+  pflege_.cmdImportAusLogDatei_Click();
+  EXPECT_TRUE(fragen_.empty());
+  EXPECT_EQ(Zeilen("S0012").size(), 3u);
+
+  pflege_.cmdImportAusLogDatei_Click();
+  SetFileChooser({});
+  EXPECT_EQ(fragen_, (std::vector<std::string>{"40 Dtensätze importiert  60 Zeilen ohne Daten von "
+                                               "100 Zeilen in der Datei " +
+                                               pfad}));
+  EXPECT_EQ(Zeilen("S0012").size(), 43u);
+  EXPECT_EQ(filter.back(), "Export  ( *.txt);; Alle Dateien (*.*)  ( *.*)");
 }
 
 }  // namespace
