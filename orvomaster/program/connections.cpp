@@ -1,14 +1,14 @@
 #include "orvomaster/program/connections.h"
 
-#include <string>
-
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+#include <string>
 
 #include "orvomaster/acquisition/collector_link.h"
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/link_host.h"
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
 #include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/state.h"
@@ -17,7 +17,6 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/main_window.h"
-#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
 #include "orvomaster/program/forms/meter_list_panel.h"
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
@@ -59,8 +58,8 @@ void ConnectImportPanel(frmZuvereDirere& window) {
     static platform::ui::FlexGridModel protokoll;
     LabelStatus status(window.lbstatus);
     LabelStatus einlesen(window.frame6->lbStatusEinlesen);
-    RohdatenTastenSteuerung s{protokoll, status, einlesen, *window.steuerung.MSFlexGrid4,
-                              DBName[1], window.ProgressBar1};
+    RohdatenTastenSteuerung s{
+        protokoll, status, einlesen, *window.steuerung.MSFlexGrid4, DBName[1], window.ProgressBar1};
     cmdZaehlerstaendeAusTolvTabelleeintragen_Click(s);
   };
   window.Combo1Click = [&panel] { panel.Combo1_Click(); };
