@@ -72,7 +72,7 @@ bool Enthaelt(const std::string& name, const char* gross) {
 }  // namespace
 
 bool RohtabelleRuecksetzen(db::Connection& rohdaten, const std::string& name, int32_t ruecksetzTm,
-                           const vb::Variant& datum, bool ersterDatensatz) {
+                           const vb::Variant& datum, bool ersterDatensatz, int32_t databox) {
   std::string tabelle;
   if (!RohtabelleAufloesen(rohdaten, name, tabelle)) return false;
   return InEinerTransaktion(rohdaten, [&] {
@@ -82,9 +82,10 @@ bool RohtabelleRuecksetzen(db::Connection& rohdaten, const std::string& name, in
              {vb::Variant(ruecksetzTm)}) > 0) {
       return;
     }
-    ExecuteBound(rohdaten,
-                 "INSERT INTO " + tabelle + " (DateiNr, DT, Tm, SatzNr) VALUES (?, ?, ?, ?)",
-                 {vb::Variant(0), datum, vb::Variant(ruecksetzTm), vb::Variant(0)});
+    ExecuteBound(
+        rohdaten,
+        "INSERT INTO " + tabelle + " (DateiNr, DT, Tm, SatzNr, Databox_ID) VALUES (?, ?, ?, ?, ?)",
+        {vb::Variant(0), datum, vb::Variant(ruecksetzTm), vb::Variant(0), vb::Variant(databox)});
   });
 }
 

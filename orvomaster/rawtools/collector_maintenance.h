@@ -22,10 +22,11 @@ inline constexpr int32_t kReparaturTm = 1635645600 + 900;
 
 // In one transaction on `rohdaten`: deletes the rows of collector `name` after `ruecksetzTm`
 // and, with `ersterDatensatz` and no row left at that time, adds the first record (DateiNr 0,
-// SatzNr 0, Tm `ruecksetzTm`, DT `datum`). On failure nothing is changed.
+// SatzNr 0, Tm `ruecksetzTm`, DT `datum`, and the collector's `databox`, a column the raw
+// tables require). On failure nothing is changed.
 bool RohtabelleRuecksetzen(platform::db::Connection& rohdaten, const std::string& name,
                            int32_t ruecksetzTm, const platform::vb::Variant& datum,
-                           bool ersterDatensatz);
+                           bool ersterDatensatz, int32_t databox = 0);
 
 // Deletes the rows of collector `name` before `tm` (rows at `tm` stay).
 bool RohtabelleLoeschenVor(platform::db::Connection& rohdaten, const std::string& name, int32_t tm);

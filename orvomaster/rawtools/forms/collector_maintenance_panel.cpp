@@ -121,7 +121,10 @@ void DatensammlerPflege::cmdAlleDatensammlerRuecksetzen_Click() {
       const std::string name = Name(r);
       Status("Bearbeite " + name);
       ui::DoEvents();
-      if (!RohtabelleRuecksetzen(rohdaten, name, tm, datum, ersterDatensatz)) {
+      const int32_t databox = r < static_cast<int32_t>(TolvListe.size())
+                                  ? TolvListe[static_cast<size_t>(r)].Databox_id
+                                  : 0;
+      if (!RohtabelleRuecksetzen(rohdaten, name, tm, datum, ersterDatensatz, databox)) {
         Fehlgeschlagen(name, fehler);
         continue;
       }
