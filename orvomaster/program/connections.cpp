@@ -21,6 +21,8 @@
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/export_mail_panel.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/forms/meter_list_panel.h"
+#include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
@@ -42,6 +44,7 @@ namespace {
 void ConnectImportPanel(frmZuvereDirere& window) {
   Frame6& panel = *window.frame6;
   panel.MSFlexGrid1 = window.MSFlexGrid1;
+  panel.lbStatus = window.lbstatus;
   panel.MSFlexGrid1_Click = [&window] { window.MSFlexGrid1_Click(); };
   panel.AuswahlElement = [&window]() -> TolvTyp* {
     const int32_t zeile = window.AktTolvZeile;
@@ -61,12 +64,35 @@ void ConnectImportPanel(frmZuvereDirere& window) {
     static platform::ui::FlexGridModel protokoll;
     LabelStatus status(window.lbstatus);
     LabelStatus einlesen(window.frame6->lbStatusEinlesen);
-    RohdatenTastenSteuerung s{protokoll, status, einlesen, *window.steuerung.MSFlexGrid4,
-                              DBName[1], window.ProgressBar1};
+    RohdatenTastenSteuerung s{
+        protokoll, status, einlesen, *window.steuerung.MSFlexGrid4, DBName[1], window.ProgressBar1};
     cmdZaehlerstaendeAusTolvTabelleeintragen_Click(s);
   };
   window.Combo1Click = [&panel] { panel.Combo1_Click(); };
   window.Combo2Click = [&window] { window.frame6->Combo2_Click(*window.Combo2); };
+}
+
+// The collector maintenance on the window's collector grid, its date fields and status line.
+void ConnectCollectorMaintenance(frmZuvereDirere& window) {
+  // Connecting again replaces the earlier object with its connections.
+  delete window.findChild<DatensammlerPflege*>("Datensammlerpflege");
+  auto* pflege = new DatensammlerPflege();
+  pflege->setObjectName("Datensammlerpflege");
+  pflege->setParent(&window);
+  pflege->MSFlexGrid1 = window.MSFlexGrid1;
+  pflege->Text20 = window.frame25->Text20;
+  pflege->Text9 = window.zaehlerliste->Text9;
+  pflege->Check2 = window.Check2;
+  pflege->lbStatus = window.lbstatus;
+  pflege->ListeNeuLaden = [&window] { DatensammlerListeNeuLaden(window, *window.MSFlexGrid1); };
+  QObject::connect(window.cmdAlleDatensammlerRuecksetzen, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdAlleDatensammlerRuecksetzen_Click(); });
+  QObject::connect(window.cmdDatenSammlerLoeschenVorDatum, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdDatenSammlerLoeschenVorDatum_Click(); });
+  QObject::connect(window.cmdImportAusLogDatei, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdImportAusLogDatei_Click(); });
+  QObject::connect(window.zaehlerliste->cmdRohdatenLoeschenab, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdRohdatenLoeschenab_Click(); });
 }
 
 // The main window's hooks. The forms and operations they open (labels, update, raw-data check,
@@ -75,6 +101,9 @@ void ConnectImportPanel(frmZuvereDirere& window) {
 // all meters, with its reset date; the developer view's entry shows the local one.
 void ConnectMainWindow(frmZuvereDirere& window) {
   if (window.frame6 != nullptr) ConnectImportPanel(window);
+  if (window.frame25 != nullptr && window.zaehlerliste != nullptr) {
+    ConnectCollectorMaintenance(window);
+  }
   frmZuvereDirere* fenster = &window;
   window.VbzFormZeigen = [fenster] { VbzPortalFensterZeigen(fenster); };
   window.VbzListeFormZeigen = [fenster] { VbzLokalFensterZeigen(fenster); };

@@ -2,20 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
+#include "orvomaster/counterfiles/forms/testing/meter_list_window.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/readings_entry_seam.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/meter_working_table.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
 #include "orvomaster/readings/testing/readings_basis.h"
 #include "orvomaster/virtualmeters/forms/vbz_list_window.h"
@@ -25,12 +34,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
 #include "platform/ui/unattended.h"
-
-#include <QtGui/QAction>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
 
 namespace orvo {
 namespace {
@@ -164,6 +167,43 @@ TEST_F(ConnectionsTest, TheMBusTransferButtonRunsTheTransfer) {
             (std::vector<std::string>{"17|2|-3600|100|100", "17|2|-2700|5|-95", "17|2|-1800|7|2"}));
   EXPECT_EQ(window->lbstatus->text().toStdString(), "Fertig mit übertragen!");
   EXPECT_EQ(basis.LogText().find("nicht vorhanden"), std::string::npos) << basis.LogText();
+}
+
+// The raw-data tools through the window: "&Import" shows the import panel, whose "Zaehlerstaende
+// schreiben" writes the selected collector's raw rows into its meter's counter file; "Alle
+// Datensammler löschen vor " cuts the listed collectors' raw tables before the date of Text20.
+TEST_F(ConnectionsTest, TheRawDataToolsAreReachedThroughTheWindow) {
+  testing::MeterListWindow basis;  // Mandant 005, collector S0012 in row 1 of its list
+  basis.Meter(1, 1, "M-Bus");
+  orvo::testing::CreateRawTable("S0012", 1, false);
+  for (int i = 1; i <= 4; ++i) {
+    basis.Raw({"INSERT INTO S0012 (TM, DateiNr, SatzNr, MEZ, E001) VALUES (" +
+               std::to_string(testing::T0 + 900 * i) + ", 0, " + std::to_string(i) + ", 2, " +
+               std::to_string(10 * i) + ")"});
+  }
+  auto window = std::make_unique<frmZuvereDirere>();
+  ConnectProgram(window.get());
+  AktTolv = TolvListe[1];
+  AktTolv.AnzEing = 1;
+
+  ASSERT_TRUE(window->frame6->isHidden());
+  window->mnuImport->trigger();
+  ASSERT_FALSE(window->frame6->isHidden());
+  window->frame6->cmdZaehlerstaendeAusTolvTabelleeintragen->click();
+  EXPECT_EQ(window->frame6->lbStatusEinlesen->text().toStdString(),
+            "Fertig mit Zählerstände einlesen");
+  // The input's last-read time is read back from the counter file's header after the write.
+  EXPECT_EQ(AktTolv.Eing[1].PeakLastReadTm, testing::T0 + 3600);
+
+  window->MSFlexGrid1->SetCols(3);
+  window->MSFlexGrid1->SetRows(2);
+  window->MSFlexGrid1->SetTextMatrix(1, 1, "S0012");
+  window->MSFlexGrid1->SetRow(1);
+  window->frame25->Text20->setText("01.01.2024 00:30");
+  window->cmdDatenSammlerLoeschenVorDatum->click();
+  EXPECT_EQ(RawRows(rohdaten, "SELECT SatzNr FROM S0012 ORDER BY TM"),
+            (std::vector<std::string>{"2", "3", "4"}));
+  EXPECT_EQ(window->lbstatus->text().toStdString(), "Fertig mit Rücksetzen");
 }
 
 }  // namespace

@@ -77,13 +77,14 @@ void frmZuvereDirere::CollectorGridAnbinden() {
   cmdASCIIDatenholen->setObjectName("cmdASCIIDatenholen");
   cmdASCIIDatenholen->setGeometry(Px(960), Px(1110), Px(1860), Px(375));
   KleineSchrift(*cmdASCIIDatenholen);
-  // The overflow check stands below the reset button of Frame25, which grows to hold it.
+  // The overflow check stands below the reset button of Frame25, which grows to hold it and
+  // the collector maintenance's buttons below it.
   cmdZDateiPruefen = new QPushButton(frame25);
   cmdZDateiPruefen->setObjectName("cmdZDateiPruefen");
   cmdZDateiPruefen->setGeometry(Px(120), Px(1230), Px(2175), Px(375));
   cmdZDateiPruefen->hide();
   KleineSchrift(*cmdZDateiPruefen);
-  frame25->resize(frame25->width(), Px(1695));
+  frame25->resize(frame25->width(), Px(2415));
   cmdZaehlerilsteVonBisTm = Frame2->findChild<QPushButton*>("cmdZaehlerilsteVonBisTm");
 
   connect(MSFlexGrid1, &platform::ui::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });

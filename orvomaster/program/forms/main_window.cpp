@@ -3,6 +3,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFont>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -190,13 +191,35 @@ void frmZuvereDirere::CreateButtonColumn() {
   taste("cmdUhrzeitSommerAufWinterAendern", "Zeit Sommer Winter ändern");
   taste("Command4", "Command4");
   taste("cmdTmMinMaxLoeschen", "TmMinMax Löschen");
-  taste("cmdDatenSammlerLoeschenVorDatum", "Alle Datensammler löschen vor ");
+  cmdDatenSammlerLoeschenVorDatum =
+      taste("cmdDatenSammlerLoeschenVorDatum", "Alle Datensammler löschen vor ");
+  cmdDatenSammlerLoeschenVorDatum->setToolTip(
+      Q("In Allen Datensammlern werden die HS Dateien vor dem angegebenen Zeitpunkt gelöscht. "
+        "Stellen Sie sicher, dass die Daten in den Tolv/Kesk noch enthalten sind. Vorher "
+        "rohdaten sichern!!!"));
   taste("Command2", "Send EMail LPEXV3 Daten ab :");
   cmdSlaveInfoEinAus = taste("cmdSlaveInfoEinAus", "Slave-Info Ein/Aus");
   Text11 = Control<QLineEdit>(Frame9, "Text11", 120, top, kSpalteBreite - 240, 315);
   top += 375;
   frame25 = new Frame25(Frame9, steuerung);
   frame25->move(Px(120), Px(top));
+  // The collector maintenance's buttons of Frame25 stand below its overflow check.
+  cmdAlleDatensammlerRuecksetzen =
+      Control<QPushButton>(frame25, "cmdAlleDatensammlerRuecksetzen", 120, 1650, 2175, 330);
+  cmdAlleDatensammlerRuecksetzen->setText(Q("Alle Datensammler Rücksetzen"));
+  // Its caption is longer than the frame is wide: a smaller font shows it whole.
+  QFont klein = cmdAlleDatensammlerRuecksetzen->font();
+  klein.setPointSizeF(klein.pointSizeF() * 0.7);
+  cmdAlleDatensammlerRuecksetzen->setFont(klein);
+  cmdAlleDatensammlerRuecksetzen->setToolTip(
+      Q("In Allen Datensammlern werden die HS Dateien ab dem angegebenen Zeitpunkt gelöscht. "
+        "Stellen Sie sicher, dass die Daten in den Tolv/Kesk noch enthalten sind. Vorher "
+        "rohdaten sichern!!!"));
+  cmdImportAusLogDatei =
+      Control<QPushButton>(frame25, "cmdImportAusLogDatei", 120, 2010, 2175, 330);
+  cmdImportAusLogDatei->setText(Q("Import aus LogDatei"));
+  cmdImportAusLogDatei->setToolTip(
+      Q("Durchsucht die Logdatei nach Datensätze und importiert diese in die HS Datei."));
   cmdEnde = Control<QPushButton>(Frame9, "cmdEnde", 120, 8760, kSpalteBreite - 240, 435);
   cmdEnde->setText(Q("Master &beenden"));
 }

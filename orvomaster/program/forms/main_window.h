@@ -242,6 +242,10 @@ class frmZuvereDirere : public QMainWindow {
   QPushButton* cmdLogEinAus = nullptr;
   QPushButton* cmdTimer1Stop = nullptr;
   QPushButton* cmdTimer2Stop = nullptr;
+  // The collector maintenance (Frame9 and Frame25); the program connects them.
+  QPushButton* cmdDatenSammlerLoeschenVorDatum = nullptr;
+  QPushButton* cmdAlleDatensammlerRuecksetzen = nullptr;
+  QPushButton* cmdImportAusLogDatei = nullptr;
 
   // Menus.
   QAction* mnuEinstellungen = nullptr;

@@ -108,6 +108,11 @@ ZaehlerlistePanel::ZaehlerlistePanel(QGroupBox* frame12, ZaehlerlisteSteuerung& 
       Taste(this, "cmdMBusSchnittstellenZaehlerInTabZaehlerstaende",
             "MB Schnittstellen extrahieren", kSpalte1, kZeile3);
   cmdZaehlerListeZurueck = Taste(this, "cmdZaehlerListeZurueck", "Zurück", kSpalte3, kZeile3);
+  // The raw-data cut by Text9; the program connects it to the collector maintenance.
+  cmdRohdatenLoeschenab =
+      Taste(this, "cmdRohdatenLoeschenab", "RohdatenLoeschenab", kSpalte2, kZeile3);
+  cmdRohdatenLoeschenab->setToolTip(
+      QString::fromUtf8("Löscht in dallen Datensammlern alle Daten vor dem eingegebenen Datum."));
 
   connect(MSFlexGrid8, &ui::FlexGrid::Click, this, [this] { MSFlexGrid8_Click(); });
   connect(Text9, &QLineEdit::editingFinished, this, [this] { Text9_EditEnde(); });

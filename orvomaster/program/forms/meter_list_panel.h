@@ -64,6 +64,7 @@ class ZaehlerlistePanel : public QWidget {
   QPushButton* cmdZstaendeAnzeigenAm = nullptr;
   QPushButton* cmdMBusSchnittstellenZaehlerInTabZaehlerstaende = nullptr;
   QPushButton* cmdZaehlerListeZurueck = nullptr;
+  QPushButton* cmdRohdatenLoeschenab = nullptr;  // connected by the program
 
   // The log grid and the readings-table switch that "Daten aus den Rohdaten lesen" hands to
   // the readings entry; set by the window.

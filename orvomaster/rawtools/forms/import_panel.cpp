@@ -24,6 +24,7 @@
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/rawtools/day_files.h"
 #include "orvomaster/rawtools/list_record_save.h"
+#include "orvomaster/rawtools/memory_file_counter_files.h"
 #include "orvomaster/rawtools/raw_file_import.h"
 #include "orvomaster/readings/grid_readings.h"
 #include "platform/db/recordset.h"
@@ -129,6 +130,8 @@ Frame6::Frame6(QWidget* parent) : QGroupBox(QString::fromUtf8("frame6 Import ASC
   cmdZaehlerstaendeAusTolvTabelleeintragen =
       Taste(this, "cmdZaehlerstaendeAusTolvTabelleeintragen", "Zaehlerstaende schreiben", 4800,
             4200, 2400);
+  cmdHSInRBLesen =
+      Taste(this, "cmdHSInRBLesen", "Hauptspeicher_Datei In_RB_Lesen", 7320, 4200, 2480);
 
   // Right: day, file, days and offset.
   Text1 = Control<QLineEdit>(this, "Text1", 9960, 240, 1380, 285);
@@ -152,9 +155,9 @@ Frame6::Frame6(QWidget* parent) : QGroupBox(QString::fromUtf8("frame6 Import ASC
 
   // The longest captions take a smaller font, so that they show whole on their buttons.
   for (QPushButton* lang : {cmdAlleDateienImportieren, cmdAlleDateienMitDatumEinlesen,
-                            cmdTolv_ImportInZstande}) {
+                            cmdTolv_ImportInZstande, cmdHSInRBLesen}) {
     QFont klein = lang->font();
-    klein.setPointSizeF(klein.pointSizeF() * 0.8);
+    klein.setPointSizeF(klein.pointSizeF() * (lang == cmdHSInRBLesen ? 0.72 : 0.8));
     lang->setFont(klein);
   }
   const auto an = [this](QPushButton* taste, void (Frame6::*handler)()) {
@@ -171,6 +174,7 @@ Frame6::Frame6(QWidget* parent) : QGroupBox(QString::fromUtf8("frame6 Import ASC
   an(cmdAlleTageLadenAbbrechen, &Frame6::cmdAlleTageLadenAbbrechen_Click);
   an(cmdTolv_ImportInZstande, &Frame6::cmdTolv_ImportInZstande_Click);
   an(cmdAlleKeskLaden, &Frame6::cmdAlleKeskLaden_Click);
+  an(cmdHSInRBLesen, &Frame6::cmdHSInRBLesen_Click);
   connect(cmdZaehlerstaendeAusTolvTabelleeintragen, &QPushButton::clicked, this, [this] {
     if (cmdZaehlerstaendeAusTolvTabelleeintragen_Click) cmdZaehlerstaendeAusTolvTabelleeintragen_Click();
   });
@@ -485,6 +489,12 @@ void Frame6::cmdAlleKeskLaden_Click() {
     }
     if (cmdZaehlerstaendeAusTolvTabelleeintragen_Click) cmdZaehlerstaendeAusTolvTabelleeintragen_Click();
   }
+}
+
+void Frame6::cmdHSInRBLesen_Click() {
+  QLabel* label = lbStatus != nullptr ? lbStatus : lbStatusEinlesen;
+  LabelStatus status(label);
+  HauptspeicherInRBLesen(AktTolv, *MSFlexGrid4, status, label);
 }
 
 }  // namespace orvo

@@ -49,6 +49,10 @@ class Frame6 : public QGroupBox {
   void cmdAlleTageLadenAbbrechen_Click();
   void cmdTolv_ImportInZstande_Click();
   void cmdAlleKeskLaden_Click();
+  // --- Into the counter files ---------------------------------------------------------------
+  // "Hauptspeicher_Datei In_RB_Lesen": the records of MSFlexGrid4 into the 15-minute files of
+  // the selected collector's inputs.
+  void cmdHSInRBLesen_Click();
   // The choice of Combo1: row index + 1 of the collector grid becomes the selected collector.
   void Combo1_Click();
   // The choice of Combo2: its item data into Text5(0), its index into Text5(1), then the list.
@@ -91,6 +95,9 @@ class Frame6 : public QGroupBox {
   QPushButton* cmdAlleTageLadenAbbrechen = nullptr;
   QPushButton* cmdAlleKeskLaden = nullptr;
   QPushButton* cmdZaehlerstaendeAusTolvTabelleeintragen = nullptr;
+  QPushButton* cmdHSInRBLesen = nullptr;
+  // The window's status line; while unset lbStatusEinlesen shows what goes there.
+  QLabel* lbStatus = nullptr;
 
  private:
   // The single import of the selected file; `vomBediener` when the operator pressed the

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/input_box.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
 
@@ -45,12 +48,16 @@ class ImportPanelTest : public ::testing::Test {
     const std::string file = folder_ / "Rohdaten.mdb";
     platform::db::OpenSqliteSession(file, /*create=*/true);
     rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    adobasis.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
     testing::CreateRawTable("S0815", 4, false);
+    adobasis.Execute(
+        "CREATE TABLE zaehlerstaende (lznr INTEGER, tm INTEGER, DT TEXT, "
+        "ta INTEGER, idx INTEGER, zstand DOUBLE, impulse DOUBLE)");
     DatenPath = folder_ / "Daten/";
     ordner_ = folder_ / "Daten/S0815";
     fs::create_directories(ordner_);
-    Schreiben("S0815_0_130601.txt", {Zeile(1, 1370044800, "5", "1,5"),
-                                     Zeile(2, 1370045700, "6", "2")});
+    Schreiben("S0815_0_130601.txt",
+              {Zeile(1, 1370044800, "5", "1,5"), Zeile(2, 1370045700, "6", "2")});
     Schreiben("S0815_0_130602.txt", {Zeile(3, 1370131200, "7", "3")});
     AktTolv = TolvTyp();
     AktTolv.iername = "S0815";
@@ -63,6 +70,13 @@ class ImportPanelTest : public ::testing::Test {
       h.HS_AnzEing = 2;
     }
     TolvListe = {TolvTyp(), AktTolv};
+    // The readings tools write input 1 (meter 11) and input 2 (meter 12), one pulse a unit.
+    for (int e : {1, 2}) {
+      TolvListe[1].Eing[e].lznr = 10 + e;
+      TolvListe[1].Eing[e].impulse = 1;
+      TolvListe[1].Eing[e].Tarif = 1;
+    }
+    AbbruchTage.clear();
     panel_.AuswahlElement = [] { return &TolvListe[1]; };
     panel_.Text5[0]->setText("0");
     panel_.resize(860, 313);
@@ -77,6 +91,8 @@ class ImportPanelTest : public ::testing::Test {
   }
   void TearDown() override {
     ui::SetMsgBoxAnswerer({});
+    ui::SetInputBoxAnswerer({});
+    AbbruchTage.clear();
     ResetAcquisitionState();
     ResetDatabaseState();
   }
@@ -89,6 +105,10 @@ class ImportPanelTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(ordner_)) namen.push_back(e.path().filename());
     std::sort(namen.begin(), namen.end());
     return namen;
+  }
+  // The readings written: meter, time, reading.
+  static std::vector<std::string> Zaehlerstaende() {
+    return RawRows(adobasis, "SELECT lznr, tm, zstand FROM zaehlerstaende ORDER BY lznr, tm");
   }
   std::vector<std::string> Zeilen() {
     return RawRows(rohdaten, "SELECT Tm, DateiNr, SatzNr, E001, E002 FROM S0815 ORDER BY Tm");
@@ -157,6 +177,177 @@ TEST_F(ImportPanelTest, TagLadenLoadsTheDayFile) {
   ASSERT_EQ(panel_.MSFlexGrid4->Rows(), 2);
   EXPECT_EQ(panel_.MSFlexGrid4->TextMatrix(0, 0), "Feld 1");
   EXPECT_EQ(panel_.MSFlexGrid4->TextMatrix(1, 3), "1370131200");
+}
+
+// Von 01.06.2013 to 03.06.2013 reads the three days in order; a cancel pressed while the
+// second day is written stops before its next value and the third day is never read. A later
+// "Import in Zählerstände Tabelle" is not stopped by that cancel.
+TEST_F(ImportPanelTest, AlleTageLadenReadsTheDaysInOrderUntilCancelled) {
+  Schreiben("S0815_0_130603.txt", {Zeile(4, 1370217600, "8", "4")});
+  panel_.Text4[0]->setText("01.06.2013");
+  panel_.Text4[1]->setText("03.06.2013");
+  panel_.cmdAlleTageLaden->click();
+  const std::vector<std::string> alle = {
+      "11|1370044800|5",   "11|1370045700|11",  "11|1370131200|18",  "11|1370217600|26",
+      "12|1370044800|1,5", "12|1370045700|3,5", "12|1370131200|6,5", "12|1370217600|10,5"};
+  EXPECT_EQ(Zaehlerstaende(), alle);
+  // Read again while the program runs: every input's last reading has moved on.
+  panel_.cmdAlleTageLaden->click();
+  EXPECT_EQ(Zaehlerstaende(), alle);
+  // Bis before Von reads nothing; a field without a date ends the tool at once.
+  adobasis.Execute("DELETE FROM zaehlerstaende");
+  TolvListe[1] = AktTolv;
+  for (int e : {1, 2}) TolvListe[1].Eing[e] = {};
+  TolvListe[1].Eing[1].lznr = 11;
+  TolvListe[1].Eing[1].impulse = 1;
+  panel_.Text4[1]->setText("31.05.2013");
+  panel_.cmdAlleTageLaden->click();
+  panel_.Text4[1]->setText("kein Datum");
+  panel_.cmdAlleTageLaden->click();
+  EXPECT_TRUE(Zaehlerstaende().empty());
+
+  // The cancel button, pressed as soon as the second day is shown.
+  panel_.Text4[1]->setText("03.06.2013");
+  QTimer knopf;
+  QObject::connect(&knopf, &QTimer::timeout, [this] {
+    if (panel_.lbStatusEinlesen->text().contains("02.06.2013")) {
+      panel_.cmdAlleTageLadenAbbrechen->click();
+    }
+  });
+  knopf.start(0);
+  panel_.cmdAlleTageLaden->click();
+  knopf.stop();
+  EXPECT_EQ(Zaehlerstaende(), (std::vector<std::string>{"11|1370044800|5", "11|1370045700|11"}));
+  EXPECT_EQ(AbbruchTage, "Abbrechen");
+  EXPECT_EQ(panel_.lbStatusEinlesen->text().toStdString().find("Tag 03.06.2013"),
+            std::string::npos);
+
+  // The grid still holds the second day: importing it is not stopped by the cancel.
+  panel_.Text17->setText("0");
+  panel_.cmdTolv_ImportInZstande->click();
+  EXPECT_EQ(Zaehlerstaende().back(), "11|1370131200|18");
+}
+
+// "Import in Zählerstände Tabelle" writes the content grid with Text17's offset, rounded; the
+// collector S2238 takes its own offset whatever Text17 holds.
+TEST_F(ImportPanelTest, ImportInZaehlerstaendeShiftsByTheOffset) {
+  struct Fall {
+    const char* name;
+    const char* text17;
+    int32_t verschoben;
+  };
+  for (const Fall& f : {Fall{"S0815", "900.4", 900}, Fall{"S2238", "900", 619644600}}) {
+    SCOPED_TRACE(f.name);
+    adobasis.Execute("DELETE FROM zaehlerstaende");
+    TolvListe[1].iername = f.name;
+    TolvListe[1].Eing[1].PeakLastReadTm = 0;
+    TolvListe[1].Eing[1].PeakLastReadZStand = 0;
+    TolvListe[1].Eing[2].lznr = 0;
+    panel_.Text1->setText("02.06.2013");
+    TolvListe[1].iername = "S0815";
+    panel_.cmdAscIITagLaden->click();
+    TolvListe[1].iername = f.name;
+    panel_.Text17->setText(f.text17);
+    panel_.cmdTolv_ImportInZstande->click();
+    EXPECT_EQ(Zaehlerstaende(),
+              (std::vector<std::string>{"11|" + std::to_string(1370131200 + f.verschoben) + "|7"}));
+  }
+}
+
+// "Alle Kesk Laden" with five collectors selects rows 1 to 5 of the collector grid in turn
+// through Combo1 and enters each one's readings.
+TEST_F(ImportPanelTest, AlleKeskLadenWalksTheCollectorsThroughCombo1) {
+  ui::FlexGrid grid;
+  grid.SetCols(2);
+  grid.SetRows(6);
+  panel_.MSFlexGrid1 = &grid;
+  std::vector<int32_t> gewaehlt;
+  std::vector<int32_t> eingetragen;
+  panel_.MSFlexGrid1_Click = [&] { gewaehlt.push_back(grid.Row()); };
+  panel_.cmdZaehlerstaendeAusTolvTabelleeintragen_Click = [&] {
+    eingetragen.push_back(grid.Row());
+  };
+  for (int i = 1; i <= 5; ++i) panel_.Combo1->addItem("S000" + QString::number(i));
+  gewaehlt.clear();
+  panel_.cmdAlleKeskLaden->click();
+  EXPECT_EQ(eingetragen, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  // Each collector is selected through Combo1's choice and again by its row.
+  EXPECT_EQ(gewaehlt, (std::vector<int32_t>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+}
+
+// "Alle Dateien Importieren": a kept offset is offered for all files (S2238 its own one), No
+// drops it; files whose times lie before 2010 ask for an offset, which they get; every file but
+// the newest gets its ".sav" name, and the list is loaded again.
+TEST_F(ImportPanelTest, AlleDateienImportierenAsksForTheOffsetAndImportsEveryFile) {
+  Schreiben("S0815_0_130601.txt", {Zeile(1, 1000, "5", "1"), Zeile(2, 1900, "6", "2")});
+  Schreiben("S0815_0_130602.txt", {Zeile(3, 2800, "7", "3")});
+  std::vector<std::string> eingaben;
+  ui::SetInputBoxAnswerer(
+      [&](const std::string& prompt, const std::string& title, const std::string& vorgabe) {
+        eingaben.push_back(prompt + "|" + title + "|" + vorgabe);
+        return std::string("1370044000");
+      });
+  int eingetragen = 0;
+  panel_.ZaehlerstaendeEintragen = [&](TolvTyp& element) {
+    EXPECT_EQ(element.iername, "S0815");
+    ++eingetragen;
+  };
+  panel_.cmdAlleDateienLaden->click();
+  panel_.TmOffset = 77;
+  ui::SetMsgBoxAnswerer([&](const std::string& prompt, int buttons, const std::string&) {
+    fragen_.push_back(prompt);
+    if (prompt.rfind("Soll der Offset", 0) == 0) return ui::vbNo;
+    return buttons == ui::vbYesNo ? ui::vbYes : ui::vbOK;
+  });
+  panel_.cmdAlleDateienImportieren->click();
+  ASSERT_GE(fragen_.size(), 3u);
+  EXPECT_EQ(fragen_[0],
+            "Soll der Offset 77 für alle Dateien verwendet werden? [01.01.1970 00:01:17]");
+  EXPECT_EQ(fragen_[1],
+            "Achtung Funktion für ein Quelm muss noch geprüft werden. TmOffset + Offset für Quelm");
+  ASSERT_EQ(eingaben.size(), 1u);
+  EXPECT_EQ(eingaben[0],
+            "Tm Offset als Datum oder Tm Wert : |Import in RohdatenTm Offset wird benötigt!  "
+            "von=Do  01.01.1970  00:16:40 bis=Do  01.01.1970  00:31:40|0");
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1370045000|0|1|5|1", "1370045900|0|2|6|2",
+                                                "1370046800|0|3|7|3"}));
+  EXPECT_EQ(Dateien(), (std::vector<std::string>{"S0815_0_130601.sav", "S0815_0_130602.txt"}));
+  EXPECT_EQ(panel_.MSFlexGrid7->Rows(), 2);
+  EXPECT_EQ(eingetragen, 1);
+
+  // A kept offset of collector S2238 is offered as its own one.
+  fragen_.clear();
+  AktTolv.iername = "S2238";
+  panel_.TmOffset = 5;
+  panel_.MSFlexGrid7->SetRows(1);
+  panel_.cmdAlleDateienImportieren->click();
+  EXPECT_EQ(fragen_.front(),
+            "Soll der Offset 619644600 für alle Dateien verwendet werden? [20.08.1989 19:30:00]");
+}
+
+// "Laden" imports the file named in Text16 with Text17's offset into memory file n; rows of
+// another memory file in the same span do not hide its rows.
+TEST_F(ImportPanelTest, LadenImportsTheNamedFileWithItsOffset) {
+  rohdaten.Execute("INSERT INTO S0815 (TM, DateiNr, SatzNr, MEZ) VALUES (1370045000, 1, 99, 2)");
+  panel_.Text16->setText(QString::fromStdString(ordner_ + "/S0815_0_130601.txt"));
+  panel_.Text17->setText("100");
+  panel_.cmdLadenDatei->click();
+  EXPECT_EQ(RawRows(rohdaten,
+                    "SELECT Tm, DateiNr, SatzNr FROM S0815 WHERE DateiNr = 0 "
+                    "ORDER BY Tm"),
+            (std::vector<std::string>{"1370044900|0|1", "1370045800|0|2"}));
+  // Loaded again, nothing is stored twice.
+  panel_.cmdLadenDatei->click();
+  EXPECT_EQ(Zeilen().size(), 3u);
+}
+
+// "Alle Import In Kesk Tabelle" loads every listed file and stores its rows.
+TEST_F(ImportPanelTest, AlleImportInKeskTabelleStoresEveryListedFile) {
+  panel_.cmdAlleDateienLaden->click();
+  panel_.cmdAlleDateienMitDatumEinlesen->click();
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1370044800|0|1|5|1,5", "1370045700|0|2|6|2",
+                                                "1370131200|0|3|7|3"}));
+  EXPECT_EQ(panel_.Label3[7]->text().toStdString(), "Fertig S0815");
 }
 
 }  // namespace
