@@ -193,6 +193,8 @@ void frmZuvereDirere::CreateButtonColumn() {
   taste("cmdDatenSammlerLoeschenVorDatum", "Alle Datensammler löschen vor ");
   taste("Command2", "Send EMail LPEXV3 Daten ab :");
   cmdSlaveInfoEinAus = taste("cmdSlaveInfoEinAus", "Slave-Info Ein/Aus");
+  cmdMBusImport = taste("cmdMBusImport", "MB Z-Import in Lumio");
+  cmdMBusImport->setToolTip(Q("Plexa Import vom MBuszähler die über Comport ausgelesen werden"));
   Text11 = Control<QLineEdit>(Frame9, "Text11", 120, top, kSpalteBreite - 240, 315);
   top += 375;
   frame25 = new Frame25(Frame9, steuerung);
@@ -256,7 +258,7 @@ void frmZuvereDirere::PlacePanels() {
   ruecksetzen->move(Px(6840), Px(600));
   auto* umwandeln = new ZaehlerDateienUmwandelnTasten(Frame12, steuerung);
   umwandeln->move(Px(6840), Px(1860));
-  auto* ausRohdaten = new ZaehlerDateienAusRohdatenTasten(Frame12, steuerung);
+  ausRohdaten = new ZaehlerDateienAusRohdatenTasten(Frame12, steuerung);
   ausRohdaten->move(Px(9600), Px(600));
   ausRohdaten->Grid1 = Grid1;
   frame17 = new Frame17(Frame12, steuerung);
@@ -274,6 +276,8 @@ void frmZuvereDirere::PlacePanels() {
   frame18->Frame6 = Frame6;
   frame18->MSFlexGrid1 = MSFlexGrid1;
   frame18->Grid1 = Grid1;
+  frame18->Frame9_cmdRBEintragenAbbrechen = ausRohdaten->cmdRBEintragenAbbrechen;
+  frame18->Frame9_cmdRB6DateienerzeugenAlle = ausRohdaten->cmdRB6DateienerzeugenAlle;
 
   frame23 = new Frame23(Hauptflaeche, AktTolvZeile, *lbStatus_);
   frame23->hide();
@@ -302,6 +306,7 @@ void frmZuvereDirere::PlacePanels() {
   // panels, the log grid and readings switch for its re-fetch, its date fields' picker.
   zaehlerliste->Grid1 = Grid1;
   zaehlerliste->chkImportZStand = frame18->chkImportZStand;
+  zaehlerliste->lbStatusEinlesen = ausRohdaten->lbStatusEinlesen;
   steuerung.ZaehlerInfoAnzeigen = [](const TolvTyp& record, ui::FlexGrid& grid) {
     TolvTyp kopie = record;
     ADO_ZaehlerInfoAnzeigen(kopie, grid);
@@ -351,6 +356,7 @@ void frmZuvereDirere::Connect() {
           [this] { cmdAufKleberDrucken_Click(); });
   connect(cmdEnde, &QPushButton::clicked, this, [this] { cmdEnde_Click(); });
   connect(cmdLogEinAus, &QPushButton::clicked, this, [this] { cmdLogEinAus_Click(); });
+  connect(cmdMBusImport, &QPushButton::clicked, this, [this] { cmdMBusImport_Click(); });
   connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
   connect(Text4[2], &QLineEdit::textChanged, this, [this] { Text4_Change(2); });
   connect(Combo1, &QComboBox::activated, this, [this] {
