@@ -6,6 +6,7 @@
 
 #include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
 #include "orvomaster/database/forms/form_support.h"
+#include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_definitions.h"
 #include "orvomaster/devices/state.h"
@@ -27,7 +28,8 @@ constexpr int16_t kLong = 4;
 // Adds the portal-id column `field` (Long, null allowed, no index) to `table` of the basis
 // database when it is missing.
 void PortalIdSpalte(const std::string& table, const std::string& field) {
-  AddFieldToTable(adobasisTyp, adobasis, table, field, kLong, int16_t{20}, true, false, false);
+  AddFieldToTable(EngineTypeOf(adobasis), adobasis, table, field, kLong, int16_t{20}, true, false,
+                  false);
 }
 
 bool Ja(const std::string& frage) { return ui::MsgBox(frage, ui::vbYesNo) == ui::vbYes; }

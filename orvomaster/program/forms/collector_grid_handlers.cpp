@@ -80,10 +80,10 @@ void frmZuvereDirere::CollectorGridAnbinden() {
   // The overflow check stands below the reset button of Frame25, which grows to hold it.
   cmdZDateiPruefen = new QPushButton(frame25);
   cmdZDateiPruefen->setObjectName("cmdZDateiPruefen");
-  cmdZDateiPruefen->setGeometry(Px(120), Px(1230), Px(2175), Px(375));
+  cmdZDateiPruefen->setGeometry(Px(120), Px(1650), Px(2640), Px(360));
   cmdZDateiPruefen->hide();
   KleineSchrift(*cmdZDateiPruefen);
-  frame25->resize(frame25->width(), Px(1695));
+  frame25->resize(frame25->width(), Px(2040));
   cmdZaehlerilsteVonBisTm = Frame2->findChild<QPushButton*>("cmdZaehlerilsteVonBisTm");
 
   connect(MSFlexGrid1, &platform::ui::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });

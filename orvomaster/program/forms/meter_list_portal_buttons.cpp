@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvomaster/database/forms/form_support.h"
+#include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_definitions.h"
 #include "orvomaster/devices/state.h"
@@ -54,8 +55,8 @@ void ZaehlerlistePanel::cmdSyncMit_Lumio_Click() {
       return;
     }
     Sanduhr sanduhr;
-    AddFieldToTable(adobasisTyp, adobasis, "zaehler", "meter_id", kLong, int16_t{20}, true, false,
-                    false);
+    AddFieldToTable(EngineTypeOf(adobasis), adobasis, "zaehler", "meter_id", kLong, int16_t{20},
+                    true, false, false);
     const bool alle = ui::MsgBox("Alle Zähler im System importieren?", ui::vbYesNo) == ui::vbYes;
     LumioImportZaehlerAusBasisMdb(alle ? "Alle" : AktTolv.iername);
     ui::MsgBox(LetzterFehler);
