@@ -1,6 +1,10 @@
 // The main window's portal buttons on the embedded engine, offscreen, with scripted answers to
 // their questions: the M-Bus import, the pressure-sensor meter and the imports' first questions.
+// clang-format off
 // Before Qt, whose "slots" macro would change the fixtures' code.
+#include "orvomaster/portal/testing/counter_file_fixtures.h"
+// clang-format on
+
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QLabel>
@@ -20,7 +24,6 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/meter_load_dao.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
-#include "orvomaster/portal/testing/counter_file_fixtures.h"
 #include "orvomaster/program/connections.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/forms/meter_list_panel.h"
