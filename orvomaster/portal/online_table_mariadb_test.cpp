@@ -152,5 +152,24 @@ TEST_F(OnlineTableMariaDbTest, RecordsOnTheServer) {
   EXPECT_EQ(platform::vb::CLng(m.Fields(3).Value()), 8);
 }
 
+// A table of an older installation, ending with P_Zugeschaltet, gains the second group's
+// columns on the server and keeps its rows.
+TEST_F(OnlineTableMariaDbTest, AnOlderTableGainsTheSecondGroup) {
+  connection_.Execute(
+      "CREATE TABLE Lumio_Online_005 (Nr INT AUTO_INCREMENT PRIMARY KEY, Databox_ID INT, Tm INT, "
+      "P_Zugeschaltet INT)");
+  connection_.Execute("INSERT INTO Lumio_Online_005 (Tm, P_Zugeschaltet) VALUES (1000, 7)");
+  int16_t engine = 5;
+  ASSERT_EQ(LumioOnlineTabelleAnlegen(connection_, "005", engine), 0) << LetzterFehler;
+  const std::string layout = Layout();
+  EXPECT_NE(layout.find("P_Zugeschaltet int(11) YES\nSt_b double YES\n"), std::string::npos)
+      << layout;
+  EXPECT_NE(layout.find("\nGM_PMomtxt varchar(20) YES\n"), std::string::npos) << layout;
+  db::Recordset rs = connection_.Execute("SELECT Tm, P_Zugeschaltet FROM Lumio_Online_005");
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(platform::vb::CLng(rs.Fields(0).Value()), 1000);
+  EXPECT_EQ(platform::vb::CLng(rs.Fields(1).Value()), 7);
+}
+
 }  // namespace
 }  // namespace orvo
