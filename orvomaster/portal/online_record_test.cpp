@@ -9,6 +9,7 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/mbus/state.h"
 #include "orvomaster/portal/online_table.h"
 #include "orvomaster/portal/state.h"
@@ -100,25 +101,118 @@ TEST_F(OnlineRecordTest, AppendsTheStationValuesWithItsDatabox) {
 }
 
 TEST_F(OnlineRecordTest, AFailedAppendLeavesNoRowBehind) {
+  // A second record of the same period is refused by the table.
+  export_.Execute("CREATE UNIQUE INDEX OnePeriod ON Lumio_Online_005 (MPNr)");
   QuelmMPTyp mp;
   mp.Tm = GetTmUTCJetzt();
-  // Longer than the column's 20 characters: the update is refused.
-  GM_PMomTxt = "12000;13000;14000;15000;";
+  mp.MPNr = 4;
+  GM_PMomTxt = "1;2;";
   const int32_t databox = 5;
+  ASSERT_EQ(LumioOnlineTabelleAddDatensatz(rsOnlineLog, mp, databox), 0) << LetzterFehler;
+  GM_PMomTxt = "3;4;";
   EXPECT_EQ(LumioOnlineTabelleAddDatensatz(rsOnlineLog, mp, databox), -1);
   EXPECT_FALSE(LetzterFehler.empty());
   // The next append stores its own values alone.
-  GM_PMomTxt = "1;2;";
+  mp.MPNr = 5;
+  GM_PMomTxt = "5;6;";
+  EXPECT_EQ(LumioOnlineTabelleAddDatensatz(rsOnlineLog, mp, databox), 0) << LetzterFehler;
+  db::Recordset rs = Rows();
+  ASSERT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(platform::vb::CStr(rs.Fields("GM_PMomtxt").Value()), "1\t2\t");
+  rs.MoveNext();
+  EXPECT_EQ(platform::vb::CStr(rs.Fields("GM_PMomtxt").Value()), "5\t6\t");
+  EXPECT_EQ(platform::vb::CLng(rs.Fields("MPNr").Value()), 5);
+
+  // A closed appender stores nothing.
+  rsOnlineLog.Close();
+  mp.MPNr = 6;
+  EXPECT_EQ(LumioOnlineTabelleAddDatensatz(rsOnlineLog, mp, databox), -1);
+  EXPECT_FALSE(LetzterFehler.empty());
+  EXPECT_EQ(Rows().RecordCount(), 2);
+}
+
+TEST_F(OnlineRecordTest, ALongPowerTextIsCutToItsColumnAndTheRecordStored) {
+  QuelmMPTyp mp;
+  mp.Tm = GetTmUTCJetzt();
+  // 24 characters against the column's 20 on the embedded engine.
+  GM_PMomTxt = "12000;13000;14000;15000;";
+  const int32_t databox = 5;
   EXPECT_EQ(LumioOnlineTabelleAddDatensatz(rsOnlineLog, mp, databox), 0) << LetzterFehler;
   db::Recordset rs = Rows();
   ASSERT_EQ(rs.RecordCount(), 1);
-  EXPECT_EQ(platform::vb::CStr(rs.Fields("GM_PMomtxt").Value()), "1\t2\t");
+  EXPECT_EQ(platform::vb::CStr(rs.Fields("GM_PMomtxt").Value()), "12000\t13000\t14000\t15");
+  EXPECT_EQ(GM_PMomTxt, "12000;13000;14000;15000;");
+}
 
-  // A closed recordset stores nothing.
-  rsOnlineLog.Close();
-  EXPECT_EQ(LumioOnlineTabelleAddDatensatz(rsOnlineLog, mp, databox), -1);
-  EXPECT_FALSE(LetzterFehler.empty());
+TEST_F(OnlineRecordTest, TheAppenderOutlivesANewExportConnection) {
+  adoExport = export_;
+  int16_t engine = 1;
+  ASSERT_EQ(LumioConnectOnlineTabelle_rsOnlineLog(adoExport, rsOnlineLog, engine), 0);
+  // The program connects the portal anew: adoExport becomes another connection object.
+  adoExport = db::Connection();
+  QuelmMPTyp mp;
+  mp.Tm = GetTmUTCJetzt();
+  const int32_t databox = 9;
+  EXPECT_EQ(LumioOnlineTabelleAddDatensatz(rsOnlineLog, mp, databox), 0) << LetzterFehler;
   EXPECT_EQ(Rows().RecordCount(), 1);
+}
+
+// The motor records go to a table the caller opens the appender on; the system makes none.
+TEST_F(OnlineRecordTest, MotorRecordsOfFourMotors) {
+  export_.Execute(
+      "CREATE TABLE Motoren (Nr INTEGER PRIMARY KEY, Databox_ID INTEGER, MotorNr DOUBLE, "
+      "Tm INTEGER, Status INTEGER, PMom INTEGER, PSoll INTEGER, PKorr INTEGER, PKorrNeg INTEGER, "
+      "TmStart INTEGER, ArbeitMP DOUBLE, TmAusgeschaltet INTEGER, AktStatusTm INTEGER, "
+      "AnzEin INTEGER, TmBtrh INTEGER, Grund DOUBLE, TgNr DOUBLE, peaknr INTEGER)");
+  OnlineLogAppender motoren;
+  ASSERT_TRUE(motoren.Open(export_, "Motoren")) << LetzterFehler;
+  GM_MotorTabelle motors{};
+  const int32_t station = 1'700'003'600;  // a quarter-hour boundary in standard time
+  for (size_t i = 0; i < 4; ++i) {
+    motors[i].Status = static_cast<uint8_t>(i);
+    motors[i].PMom = 100 + static_cast<int32_t>(i);
+    motors[i].TmStart = station - 600;
+    motors[i].ArbeitMP = 2.5;
+    motors[i].Grund = 7;
+    GM_TmAktStatus[i] = station - 60;
+  }
+  motors[0].TmAusgeschaltet = 0;
+  motors[1].TmAusgeschaltet = -5;
+  motors[2].TmAusgeschaltet = station - 300;
+  motors[3].TmAusgeschaltet = 1;
+  QuelmMPTyp mp;
+  mp.Tm = station;
+  ASSERT_EQ(LumioOnlineTabelleAddGMDatensatz(motors, motoren, mp, -3), 0) << LetzterFehler;
+
+  db::Recordset rs;
+  rs.Open("SELECT * FROM Motoren ORDER BY Nr", export_, db::adOpenStatic);
+  ASSERT_EQ(rs.RecordCount(), 4);
+  const int32_t switched_off[] = {0, 0, station - 3900, 1 - 3600};
+  for (int i = 0; i < 4; ++i, rs.MoveNext()) {
+    auto lng = [&rs](const char* column) { return platform::vb::CLng(rs.Fields(column).Value()); };
+    EXPECT_EQ(lng("Databox_ID"), 0);
+    EXPECT_EQ(lng("MotorNr"), i);
+    EXPECT_EQ(lng("Tm"), station - 3600);
+    EXPECT_EQ(lng("Status"), i);
+    EXPECT_EQ(lng("PMom"), 100 + i);
+    EXPECT_EQ(lng("TmStart"), station - 4200);
+    EXPECT_DOUBLE_EQ(platform::vb::CDbl(rs.Fields("ArbeitMP").Value()), 2.5);
+    EXPECT_EQ(lng("TmAusgeschaltet"), switched_off[i]) << i;
+    EXPECT_EQ(lng("AktStatusTm"), station - 3660);
+    EXPECT_EQ(lng("Grund"), 7);
+    // Day and quarter hour of the station time itself.
+    EXPECT_EQ(lng("TgNr"), (station - 1) / 86400);
+    EXPECT_EQ(lng("peaknr"), MessperiodeDesTages(station));
+  }
+
+  // A table without the motor columns: the first append fails.
+  OnlineLogAppender wrong;
+  ASSERT_TRUE(wrong.Open(export_, "Lumio_Online_005"));
+  EXPECT_EQ(LumioOnlineTabelleAddGMDatensatz(motors, wrong, mp, 4), -99);
+  EXPECT_NE(LetzterFehler.find(" err="), std::string::npos) << LetzterFehler;
+  OnlineLogAppender closed;
+  EXPECT_EQ(LumioOnlineTabelleAddGMDatensatz(motors, closed, mp, 4), -99);
+  EXPECT_NE(LetzterFehler.find(" err=3704"), std::string::npos) << LetzterFehler;
 }
 
 }  // namespace

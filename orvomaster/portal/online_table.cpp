@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "orvomaster/database/recordsets.h"
+#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/table_definitions.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -87,6 +87,11 @@ int16_t LumioOnlineTabelleAnlegen(platform::db::Connection& connection, const st
   try {
     LetzterFehler = "0";
     std::string table = kPrefix + mandant;
+    // The Mandant text comes from the command line: only a plain name reaches the DDL.
+    if (!IsRawTableName(table)) {
+      LetzterFehler = "Ungültiger Tabellenname : " + table;
+      return -2;
+    }
     std::string key = "Nr";
     if (DDL_CreateTableADO(connection, table, key, kLong, 16, false, engine_type) == 0) {
       LetzterFehler = AktTolv.iername + " Tabelle angelegt";
@@ -107,23 +112,16 @@ int16_t LumioOnlineTabelleAnlegen(platform::db::Connection& connection, const st
 }
 
 int16_t LumioConnectOnlineTabelle_rsOnlineLog(platform::db::Connection& connection,
-                                              platform::db::Recordset& recordset,
-                                              int16_t& engine_type) {
+                                              OnlineLogAppender& appender, int16_t& engine_type) {
   if (engine_type == 0) engine_type = 5;
-  try {
-    std::string sql;
-    if (engine_type == 5) sql = "select * from " + std::string(kPrefix) + MandantNr + " limit 1";
-    if (engine_type == 1) sql = "select top 1 * from " + std::string(kPrefix) + MandantNr;
-    recordset = platform::db::Recordset();
-    if (sql.empty()) return -1;
-    return ADO_GetRecordset(connection, recordset, sql, 1) ? 0 : -1;
-  } catch (const std::exception& error) {
-    LetzterFehler = error.what();
-    if (platform::vb::InStr(Kommandozeile, "AdminLog") > 0) {
-      LogSchreiben("Fehler in LumioConnectOnlineTabelle_rsOnlineLog : " + LetzterFehler);
-    }
-    return -1;
+  appender = OnlineLogAppender();
+  // The online log is kept on the portal's MySQL server or an Access export database only.
+  if (engine_type != 5 && engine_type != 1) return -1;
+  if (appender.Open(connection, kPrefix + MandantNr)) return 0;
+  if (platform::vb::InStr(Kommandozeile, "AdminLog") > 0) {
+    LogSchreiben("Fehler in LumioConnectOnlineTabelle_rsOnlineLog : " + LetzterFehler);
   }
+  return -1;
 }
 
 }  // namespace orvo

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "orvomaster/portal/online_log.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 
 // The Mandant's table of station controller records in the portal database,
 // "Lumio_Online_" followed by the Mandant text: its creation and extension, and the shared
-// recordset the records are appended through.
+// appender the records go through.
 namespace orvo {
 
 // Creates the online table of `mandant` on `connection` for `engine_type`, with the key Nr
@@ -19,12 +19,11 @@ namespace orvo {
 int16_t LumioOnlineTabelleAnlegen(platform::db::Connection& connection, const std::string& mandant,
                                   int16_t& engine_type);
 
-// Opens `recordset` afresh on the online table of MandantNr for appending (keyset cursor,
-// optimistic locking). Engine type 0 is taken as 5 and written back. 0 open; -1 not open
-// (engine types other than 1 and 5 have no query; an error's text is in LetzterFehler and,
-// with "AdminLog" on the command line, in the daily log).
+// Opens `appender` afresh on the online table of MandantNr (rsOnlineLog). Engine type 0 is
+// taken as 5 and written back. 0 open; -1 not open: engine types other than 1 and 5 are not
+// served, and a table that cannot be read leaves its error's text in LetzterFehler and, with
+// "AdminLog" on the command line, in the daily log.
 int16_t LumioConnectOnlineTabelle_rsOnlineLog(platform::db::Connection& connection,
-                                              platform::db::Recordset& recordset,
-                                              int16_t& engine_type);
+                                              OnlineLogAppender& appender, int16_t& engine_type);
 
 }  // namespace orvo

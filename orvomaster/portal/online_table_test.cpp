@@ -119,14 +119,12 @@ TEST_F(OnlineTableTest, RefusalsSendNothing) {
   EXPECT_THROW(export_.Execute("SELECT * FROM Lumio_Online_005"), std::exception);
 }
 
-TEST_F(OnlineTableTest, TheSharedRecordsetAppendsRows) {
+TEST_F(OnlineTableTest, TheSharedAppenderAppendsRows) {
   int16_t engine = 1;
   ASSERT_EQ(LumioOnlineTabelleAnlegen(export_, "005", engine), 1);
   ASSERT_EQ(LumioConnectOnlineTabelle_rsOnlineLog(export_, rsOnlineLog, engine), 0)
       << LetzterFehler;
-  rsOnlineLog.AddNew();
-  rsOnlineLog.Fields("Tm").SetValue(platform::vb::Variant(4600));
-  rsOnlineLog.Update();
+  rsOnlineLog.Append({{"Tm", platform::vb::Variant(4600)}});
   db::Recordset rs = export_.Execute("SELECT Tm FROM Lumio_Online_005");
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs.Fields(0).Value(), platform::vb::Variant(4600));
@@ -141,6 +139,10 @@ TEST_F(OnlineTableTest, EngineTypesOfTheRecordset) {
   int16_t sql_server = 3;
   EXPECT_EQ(LumioConnectOnlineTabelle_rsOnlineLog(export_, rsOnlineLog, sql_server), -1);
   EXPECT_EQ(rsOnlineLog.State(), 0);
+  // A Mandant text that is no plain name never reaches SQL.
+  MandantNr = "005 x";
+  EXPECT_EQ(LumioConnectOnlineTabelle_rsOnlineLog(export_, rsOnlineLog, engine), -1);
+  EXPECT_EQ(LumioOnlineTabelleAnlegen(export_, "005; DROP", engine), -2);
 }
 
 }  // namespace

@@ -2,6 +2,6 @@
 
 namespace orvo {
 
-void ResetPortalState() { rsOnlineLog = platform::db::Recordset(); }
+void ResetPortalState() { rsOnlineLog = OnlineLogAppender(); }
 
 }  // namespace orvo

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/db/recordset.h"
+#include "orvomaster/portal/online_log.h"
 
 // The program-wide state of the portal synchronisation. Tests reset what they touch
 // (ResetPortalState).
 namespace orvo {
 
-// The one recordset on the Mandant's online table through which every controller record of
-// a station is appended; opened when the link host loads, never closed by the portal code.
-inline platform::db::Recordset rsOnlineLog;
+// The one appender on the Mandant's online table through which every controller record of a
+// station is appended; opened when the link host loads, never closed by the portal code.
+inline OnlineLogAppender rsOnlineLog;
 
-// Gives rsOnlineLog a new, closed recordset.
+// Gives rsOnlineLog a new, closed appender.
 void ResetPortalState();
 
 }  // namespace orvo

@@ -20,6 +20,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/export_mail_panel.h"
+#include "orvomaster/portal/formula_export.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/forms/meter_list_panel.h"
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
@@ -110,6 +111,10 @@ void ConnectMainWindow(frmZuvereDirere& window) {
   if (window.frame25 != nullptr) {
     window.frame25->VbzListeZeigen = [fenster](const std::string& datum) {
       VbzPortalFensterZeigen(fenster).RuecksetzDatumSetzen(datum);
+    };
+    // "Import Zähler In Lumio" ends with the export of the formula meters.
+    window.frame25->LumioImportVbzFormel = [](platform::db::Connection& basis) {
+      Lumio_Import_VBZ_Formel(basis);
     };
   }
   // "eMail" and the mail menu open the mail form.

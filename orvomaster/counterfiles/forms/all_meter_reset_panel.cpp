@@ -25,16 +25,28 @@ namespace vb = platform::vb;
 Frame25::Frame25(QWidget* parent, ZaehlerlisteSteuerung& steuerung)
     : QGroupBox("Frame25", parent), s_(steuerung) {
   setObjectName("Frame25");
-  resize(Px(2415), Px(1335));
+  // Its buttons stand 375 twips apart, so that it fits the button column with the overflow
+  // check that the window adds below them.
+  resize(Px(2880), Px(1650));
   Text20 = new QLineEdit(this);
   Text20->setObjectName("Text20");
   Text20->setPlaceholderText(QString::fromUtf8("RücksetzZeit eingeben"));
-  Text20->setGeometry(Px(120), Px(300), Px(2175), Px(315));
+  Text20->setGeometry(Px(120), Px(120), Px(2640), Px(300));
   cmdAlleZaehlerRuecksetzen = new QPushButton(QString::fromUtf8("Alle Zähler rücksetzen"), this);
   cmdAlleZaehlerRuecksetzen->setObjectName("cmdAlleZaehlerRuecksetzen");
-  cmdAlleZaehlerRuecksetzen->setGeometry(Px(120), Px(720), Px(2175), Px(435));
+  cmdAlleZaehlerRuecksetzen->setGeometry(Px(120), Px(480), Px(2640), Px(360));
+  cmdImportAlleZaehlerIn_Lumio = new QPushButton(QString::fromUtf8("Import Zähler In Lumio"), this);
+  cmdImportAlleZaehlerIn_Lumio->setObjectName("cmdImportAlleZaehlerIn_Lumio");
+  cmdImportAlleZaehlerIn_Lumio->setGeometry(Px(120), Px(870), Px(2640), Px(360));
+  cmdImportDataboxenInLumio = new QPushButton("Import Databoxen In Lumio", this);
+  cmdImportDataboxenInLumio->setObjectName("cmdImportDataboxenInLumio");
+  cmdImportDataboxenInLumio->setGeometry(Px(120), Px(1260), Px(2640), Px(360));
   connect(cmdAlleZaehlerRuecksetzen, &QPushButton::clicked, this,
           [this] { cmdAlleZaehlerRuecksetzen_Click(); });
+  connect(cmdImportAlleZaehlerIn_Lumio, &QPushButton::clicked, this,
+          [this] { cmdImportAlleZaehlerIn_Lumio_Click(); });
+  connect(cmdImportDataboxenInLumio, &QPushButton::clicked, this,
+          [this] { cmdImportDataboxenInLumio_Click(); });
 }
 
 void Frame25::cmdAlleZaehlerRuecksetzen_Click() {

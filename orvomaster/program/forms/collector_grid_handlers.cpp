@@ -81,10 +81,10 @@ void frmZuvereDirere::CollectorGridAnbinden() {
   // the collector maintenance's buttons below it.
   cmdZDateiPruefen = new QPushButton(frame25);
   cmdZDateiPruefen->setObjectName("cmdZDateiPruefen");
-  cmdZDateiPruefen->setGeometry(Px(120), Px(1230), Px(2175), Px(375));
+  cmdZDateiPruefen->setGeometry(Px(120), Px(1650), Px(2640), Px(360));
   cmdZDateiPruefen->hide();
   KleineSchrift(*cmdZDateiPruefen);
-  frame25->resize(frame25->width(), Px(2415));
+  frame25->resize(frame25->width(), Px(2850));
   cmdZaehlerilsteVonBisTm = Frame2->findChild<QPushButton*>("cmdZaehlerilsteVonBisTm");
 
   connect(MSFlexGrid1, &platform::ui::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });

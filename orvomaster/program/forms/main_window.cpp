@@ -199,13 +199,15 @@ void frmZuvereDirere::CreateButtonColumn() {
         "rohdaten sichern!!!"));
   taste("Command2", "Send EMail LPEXV3 Daten ab :");
   cmdSlaveInfoEinAus = taste("cmdSlaveInfoEinAus", "Slave-Info Ein/Aus");
+  cmdMBusImport = taste("cmdMBusImport", "MB Z-Import in Lumio");
+  cmdMBusImport->setToolTip(Q("Plexa Import vom MBuszähler die über Comport ausgelesen werden"));
   Text11 = Control<QLineEdit>(Frame9, "Text11", 120, top, kSpalteBreite - 240, 315);
   top += 375;
   frame25 = new Frame25(Frame9, steuerung);
   frame25->move(Px(120), Px(top));
   // The collector maintenance's buttons of Frame25 stand below its overflow check.
   cmdAlleDatensammlerRuecksetzen =
-      Control<QPushButton>(frame25, "cmdAlleDatensammlerRuecksetzen", 120, 1650, 2175, 330);
+      Control<QPushButton>(frame25, "cmdAlleDatensammlerRuecksetzen", 120, 2040, 2640, 360);
   cmdAlleDatensammlerRuecksetzen->setText(Q("Alle Datensammler Rücksetzen"));
   // Its caption is longer than the frame is wide: a smaller font shows it whole.
   QFont klein = cmdAlleDatensammlerRuecksetzen->font();
@@ -216,7 +218,7 @@ void frmZuvereDirere::CreateButtonColumn() {
         "Stellen Sie sicher, dass die Daten in den Tolv/Kesk noch enthalten sind. Vorher "
         "rohdaten sichern!!!"));
   cmdImportAusLogDatei =
-      Control<QPushButton>(frame25, "cmdImportAusLogDatei", 120, 2010, 2175, 330);
+      Control<QPushButton>(frame25, "cmdImportAusLogDatei", 120, 2430, 2640, 360);
   cmdImportAusLogDatei->setText(Q("Import aus LogDatei"));
   cmdImportAusLogDatei->setToolTip(
       Q("Durchsucht die Logdatei nach Datensätze und importiert diese in die HS Datei."));
@@ -280,7 +282,7 @@ void frmZuvereDirere::PlacePanels() {
   ruecksetzen->move(Px(6840), Px(600));
   auto* umwandeln = new ZaehlerDateienUmwandelnTasten(Frame12, steuerung);
   umwandeln->move(Px(6840), Px(1860));
-  auto* ausRohdaten = new ZaehlerDateienAusRohdatenTasten(Frame12, steuerung);
+  ausRohdaten = new ZaehlerDateienAusRohdatenTasten(Frame12, steuerung);
   ausRohdaten->move(Px(9600), Px(600));
   ausRohdaten->Grid1 = Grid1;
   frame17 = new Frame17(Frame12, steuerung);
@@ -298,6 +300,8 @@ void frmZuvereDirere::PlacePanels() {
   frame18->Frame6 = Frame6;
   frame18->MSFlexGrid1 = MSFlexGrid1;
   frame18->Grid1 = Grid1;
+  frame18->Frame9_cmdRBEintragenAbbrechen = ausRohdaten->cmdRBEintragenAbbrechen;
+  frame18->Frame9_cmdRB6DateienerzeugenAlle = ausRohdaten->cmdRB6DateienerzeugenAlle;
 
   frame23 = new Frame23(Hauptflaeche, AktTolvZeile, *lbStatus_);
   frame23->hide();
@@ -326,6 +330,7 @@ void frmZuvereDirere::PlacePanels() {
   // panels, the log grid and readings switch for its re-fetch, its date fields' picker.
   zaehlerliste->Grid1 = Grid1;
   zaehlerliste->chkImportZStand = frame18->chkImportZStand;
+  zaehlerliste->lbStatusEinlesen = ausRohdaten->lbStatusEinlesen;
   steuerung.ZaehlerInfoAnzeigen = [](const TolvTyp& record, ui::FlexGrid& grid) {
     TolvTyp kopie = record;
     ADO_ZaehlerInfoAnzeigen(kopie, grid);
@@ -375,6 +380,7 @@ void frmZuvereDirere::Connect() {
           [this] { cmdAufKleberDrucken_Click(); });
   connect(cmdEnde, &QPushButton::clicked, this, [this] { cmdEnde_Click(); });
   connect(cmdLogEinAus, &QPushButton::clicked, this, [this] { cmdLogEinAus_Click(); });
+  connect(cmdMBusImport, &QPushButton::clicked, this, [this] { cmdMBusImport_Click(); });
   connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
   connect(Text4[2], &QLineEdit::textChanged, this, [this] { Text4_Change(2); });
   connect(Combo1, &QComboBox::activated, this, [this] {

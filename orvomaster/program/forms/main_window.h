@@ -133,6 +133,9 @@ class frmZuvereDirere : public QMainWindow {
   void cmdAufKleberDrucken_Click();
   void cmdEnde_Click();
   void cmdLogEinAus_Click();
+  // "MB Z-Import in Lumio": the counter files of the portal's M-Bus meters into the portal
+  // readings; the operator's Yes to the question first deletes what the portal holds of them.
+  void cmdMBusImport_Click();
   // Returns Empty and does nothing else.
   platform::vb::Variant GetTolvZeile(const std::string& tolvName);
 
@@ -194,13 +197,13 @@ class frmZuvereDirere : public QMainWindow {
   QGroupBox* Frame5 = nullptr;                // "Slaveinfo"
   QGroupBox* Frame6 = nullptr;                // file import (class Frame6, frame6)
   orvo::Frame6* frame6 = nullptr;
-  QGroupBox* Frame7 = nullptr;                // export, mail and FTP settings (class Frame7)
-  QGroupBox* Frame9 = nullptr;                // button column
-  QGroupBox* Frame10 = nullptr;               // raw data
-  QGroupBox* Frame11 = nullptr;               // "Modem"
-  QGroupBox* Frame12 = nullptr;               // meter list
-  QGroupBox* Frame13 = nullptr;               // "Daten holen"
-  QGroupBox* Frame14 = nullptr;               // raw-table viewer inside Frame10
+  QGroupBox* Frame7 = nullptr;   // export, mail and FTP settings (class Frame7)
+  QGroupBox* Frame9 = nullptr;   // button column
+  QGroupBox* Frame10 = nullptr;  // raw data
+  QGroupBox* Frame11 = nullptr;  // "Modem"
+  QGroupBox* Frame12 = nullptr;  // meter list
+  QGroupBox* Frame13 = nullptr;  // "Daten holen"
+  QGroupBox* Frame14 = nullptr;  // raw-table viewer inside Frame10
   Frame17* frame17 = nullptr;
   Frame18* frame18 = nullptr;
   Frame23* frame23 = nullptr;
@@ -246,6 +249,10 @@ class frmZuvereDirere : public QMainWindow {
   QPushButton* cmdDatenSammlerLoeschenVorDatum = nullptr;
   QPushButton* cmdAlleDatensammlerRuecksetzen = nullptr;
   QPushButton* cmdImportAusLogDatei = nullptr;
+  QPushButton* cmdMBusImport = nullptr;
+  // The counter-file buttons of Frame12 whose cancel button "RB Abbrechen" the portal import
+  // of Frame18 shows in place of "RB6 Dateien erzeugen".
+  ZaehlerDateienAusRohdatenTasten* ausRohdaten = nullptr;
 
   // Menus.
   QAction* mnuEinstellungen = nullptr;

@@ -54,6 +54,7 @@ T* Control(QWidget* parent, const char* name, int left, int top, int width, int 
 
 // The panel's own buttons stand in three rows below the counter-file buttons, in columns
 // 3060 twips apart from the left of those buttons.
+constexpr int kZeile0 = 3210;
 constexpr int kZeile1 = 3570;
 constexpr int kZeile2 = 3930;
 constexpr int kZeile3 = 4290;
@@ -108,9 +109,12 @@ ZaehlerlistePanel::ZaehlerlistePanel(QGroupBox* frame12, ZaehlerlisteSteuerung& 
       Taste(this, "cmdMBusSchnittstellenZaehlerInTabZaehlerstaende",
             "MB Schnittstellen extrahieren", kSpalte1, kZeile3);
   cmdZaehlerListeZurueck = Taste(this, "cmdZaehlerListeZurueck", "Zurück", kSpalte3, kZeile3);
+  cmdDruckdoseBerechnen =
+      Taste(this, "cmdDruckdoseBerechnen", "DruckdoseBerechnen", kSpalte2, kZeile3);
+  cmdSyncMit_Lumio = Taste(this, "cmdSyncMit_Lumio", "Sync mit Lumio", kSpalte3, kZeile0);
   // The raw-data cut by Text9; the program connects it to the collector maintenance.
   cmdRohdatenLoeschenab =
-      Taste(this, "cmdRohdatenLoeschenab", "RohdatenLoeschenab", kSpalte2, kZeile3);
+      Taste(this, "cmdRohdatenLoeschenab", "RohdatenLoeschenab", kSpalte2, kZeile0);
   cmdRohdatenLoeschenab->setToolTip(
       QString::fromUtf8("Löscht in dallen Datensammlern alle Daten vor dem eingegebenen Datum."));
 
@@ -129,6 +133,9 @@ ZaehlerlistePanel::ZaehlerlistePanel(QGroupBox* frame12, ZaehlerlisteSteuerung& 
           [this] { cmdMBusSchnittstellenZaehlerInTabZaehlerstaende_Click(); });
   connect(cmdZaehlerListeZurueck, &QPushButton::clicked, this,
           [this] { cmdZaehlerListeZurueck_Click(); });
+  connect(cmdDruckdoseBerechnen, &QPushButton::clicked, this,
+          [this] { cmdDruckdoseBerechnen_Click(); });
+  connect(cmdSyncMit_Lumio, &QPushButton::clicked, this, [this] { cmdSyncMit_Lumio_Click(); });
 }
 
 void ZaehlerlistePanel::cmdZaehlerListeTolv_Click() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -47,6 +48,12 @@ class ZaehlerlistePanel : public QWidget {
   void cmdGetZstandZumDatum_Click();
   void cmdZstaendeAnzeigenAm_Click();
   void cmdMBusSchnittstellenZaehlerInTabZaehlerstaende_Click();
+  // "DruckdoseBerechnen": the pressure-sensor meter's quarter hours into the portal, their
+  // count logged.
+  void cmdDruckdoseBerechnen_Click();
+  // "Sync mit Lumio": after the operator's Yes the meters (all, or the selected collector's)
+  // into the portal, their portal ids kept in zaehler.meter_id; the import's summary shown.
+  void cmdSyncMit_Lumio_Click();
   // Adds to the list form's ListGrid the column of each meter's raw value at `dt`.
   void ZeitpunkteEintragen(platform::vb::VbDate dt);
 
@@ -65,11 +72,15 @@ class ZaehlerlistePanel : public QWidget {
   QPushButton* cmdMBusSchnittstellenZaehlerInTabZaehlerstaende = nullptr;
   QPushButton* cmdZaehlerListeZurueck = nullptr;
   QPushButton* cmdRohdatenLoeschenab = nullptr;  // connected by the program
+  QPushButton* cmdDruckdoseBerechnen = nullptr;
+  QPushButton* cmdSyncMit_Lumio = nullptr;
 
   // The log grid and the readings-table switch that "Daten aus den Rohdaten lesen" hands to
   // the readings entry; set by the window.
   platform::ui::FlexGrid* Grid1 = nullptr;
   QCheckBox* chkImportZStand = nullptr;
+  // The status line of the current operation (lbStatusEinlesen); set by the window.
+  QLabel* lbStatusEinlesen = nullptr;
 
  private:
   // The delete run of both delete buttons after the operator's Yes.

@@ -105,7 +105,28 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
   cmdRBEintragenAbbrechen->setObjectName("cmdRBEintragenAbbrechen");
   cmdRBEintragenAbbrechen->setGeometry(315, zeile + 69, 100, 26);
   cmdRBEintragenAbbrechen->hide();
-  Frame15->resize(Frame15->width(), zeile + 105);
+  auto* eingLabel = new QLabel("Eing : ", Frame15);
+  eingLabel->setGeometry(10, zeile + 101, 45, 26);
+  Text2_3 = new QLineEdit("0", Frame15);
+  Text2_3->setObjectName("Text2(3)");
+  Text2_3->setGeometry(55, zeile + 101, 45, 26);
+  Text2_3->setToolTip(QString::fromUtf8(
+      "wenn 0 eingetragen, dann werden alle Eingänge importiert, ansonsten nur der Eingang."));
+  auto portalTaste = [this](const char* name, const char* text, QRect ort) {
+    auto* t = new QPushButton(QString::fromUtf8(text), Frame15);
+    t->setObjectName(name);
+    t->setGeometry(ort);
+    return t;
+  };
+  cmd_LumioStartImport =
+      portalTaste("cmd_LumioStartImport", "LumioStartImport", QRect(105, zeile + 101, 150, 26));
+  cmd_LumioLoadListe =
+      portalTaste("cmd_LumioLoadListe", "LumioLoadTolvListe", QRect(260, zeile + 101, 155, 26));
+  cmd_LumioImport = portalTaste("cmd_LumioImport", "LumioImport", QRect(105, zeile + 133, 150, 26));
+  cmd_LumioImport->hide();
+  LumioLoadTolvListeAlle = portalTaste("LumioLoadTolvListeAlle", "Lumio Lade alle Datensammler",
+                                       QRect(10, zeile + 133, 245, 26));
+  Frame15->resize(Frame15->width(), zeile + 169);
 
   auto taste = [this](const char* name, const char* text, QRect ort) {
     auto* t = new QPushButton(QString::fromUtf8(text), this);
@@ -114,9 +135,9 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
     return t;
   };
   cmdMySQLDeleteNach =
-      taste("cmdMySQLDeleteNach", "Zaehlerstände löschen nach : ", QRect(8, 410, 220, 26));
+      taste("cmdMySQLDeleteNach", "Zaehlerstände löschen nach : ", QRect(8, 474, 220, 26));
   cmdMySQLDeleteVor =
-      taste("cmdMySQLDeleteVor", "Zaehlerstände löschen vor : ", QRect(8, 442, 220, 26));
+      taste("cmdMySQLDeleteVor", "Zaehlerstände löschen vor : ", QRect(8, 506, 220, 26));
   cmdMySQLDeleteVor->setToolTip(QString::fromUtf8(
       "Löscht aus der Tabelle Zählerstände in der MySQL alle Daten vor dem angegebenen Datum. "
       "ACHTUNG für alle Zähler in der angezeigten Liste!!! "));
@@ -124,8 +145,8 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
     Text22[i] = new QLineEdit(this);
     Text22[i]->setObjectName(QString("Text22(%1)").arg(i));
   }
-  Text22[1]->setGeometry(235, 410, 160, 26);
-  Text22[0]->setGeometry(235, 442, 160, 26);
+  Text22[1]->setGeometry(235, 474, 160, 26);
+  Text22[0]->setGeometry(235, 506, 160, 26);
 
   Text21 = new QLineEdit(
       QString::fromUtf8("Select * from Zaehler where zquelle = 'Ausgebaut'  Order by feld, stufe"),
@@ -143,7 +164,10 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
   Frame19->setGeometry(450, 90, 500, 500);
   MSFlexGrid10 = new ui::FlexGrid(Frame19);
   MSFlexGrid10->setObjectName("MSFlexGrid10");
-  MSFlexGrid10->setGeometry(8, 20, 484, 472);
+  MSFlexGrid10->setGeometry(8, 20, 484, 300);
+  MSFlexGrid19 = new ui::FlexGrid(Frame19);
+  MSFlexGrid19->setObjectName("MSFlexGrid19");
+  MSFlexGrid19->setGeometry(8, 326, 484, 166);
 
   connect(cmd_MySQL_Connect, &QPushButton::clicked, this, [this] { cmd_MySQL_Connect_Click(); });
   connect(cmdImortInZaehlerstaende, &QPushButton::clicked, this,
@@ -159,6 +183,12 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
   connect(cmdZwischenAblage, &QPushButton::clicked, this, [this] { cmdZwischenAblage_Click(); });
   connect(cmdMySQLDeleteNach, &QPushButton::clicked, this, [this] { cmdMySQLDeleteNach_Click(); });
   connect(cmdMySQLDeleteVor, &QPushButton::clicked, this, [this] { cmdMySQLDeleteVor_Click(); });
+  connect(cmd_LumioLoadListe, &QPushButton::clicked, this, [this] { cmd_LumioLoadListe_Click(); });
+  connect(cmd_LumioStartImport, &QPushButton::clicked, this,
+          [this] { cmd_LumioStartImport_Click(); });
+  connect(LumioLoadTolvListeAlle, &QPushButton::clicked, this,
+          [this] { LumioLoadTolvListeAlle_Click(); });
+  connect(MSFlexGrid10, &ui::FlexGrid::Click, this, [this] { MSFlexGrid10_Click(); });
 }
 
 bool Frame18::eventFilter(QObject* watched, QEvent* event) {

@@ -20,8 +20,10 @@ class FlexGrid;
 // chkImportZStand, the M-Bus transfer button and the import of the selected collector's raw
 // data into the readings database with its cancel button; below it the operator's SQL list, the
 // meter list of the selected collector, the copy to the clipboard and the deletes of the listed
-// meters' readings after or before a date, with the list in MSFlexGrid10 of Frame19. The window
-// that hosts the panel hands in its status label, import frame and collector grid.
+// meters' readings after or before a date, with the list in MSFlexGrid10 of Frame19. Frame15
+// also holds the portal's lists (the meters of a databox below in MSFlexGrid19) and the import of
+// the selected collector's raw data into the portal readings. The window that hosts the panel
+// hands in its status label, import frame, collector grid and log grid.
 namespace orvo {
 
 class Frame18 : public QGroupBox {
@@ -56,6 +58,21 @@ class Frame18 : public QGroupBox {
   void cmdMySQLDeleteNach_Click();
   void cmdMySQLDeleteVor_Click();
 
+  // Portal lists and the portal import of Frame15 (readings_db_portal.cpp).
+  // "LumioLoadTolvListe": the portal meters of AktTolv's databox with their last readings in
+  // MSFlexGrid10; nothing when the portal does not connect.
+  void cmd_LumioLoadListe_Click();
+  // "LumioStartImport": AktTolv's raw rows into the portal readings, input by input (only the
+  // input in Text2(3) when it is not 0). Without the portal only a message box names its
+  // connection text (the password left out). While it runs the panel is hidden and Frame9's
+  // "RB Abbrechen" shown; lbstatus "Abbrechen" stops it after the running input.
+  void cmd_LumioStartImport_Click();
+  // "Lumio Lade alle Datensammler": the customers' databoxes and meters in MSFlexGrid10.
+  void LumioLoadTolvListeAlle_Click();
+  // A click in MSFlexGrid10: on the databox list the clicked databox's meters into
+  // MSFlexGrid19; on any other list the meters of AktTolv's databox reloaded into it.
+  void MSFlexGrid10_Click();
+
   // Frame15: settings of the readings database.
   QGroupBox* Frame15 = nullptr;
   QLineEdit* txt_MySQL_IP = nullptr;
@@ -71,6 +88,11 @@ class Frame18 : public QGroupBox {
   QLineEdit* Text24 = nullptr;  // read-only; a double click picks a raw-data folder to show
   QPushButton* cmdImortInZaehlerstaende = nullptr;
   QPushButton* cmdRBEintragenAbbrechen = nullptr;  // the import's cancel, hidden at rest
+  QLineEdit* Text2_3 = nullptr;  // Text2(3), "Eing : " of the portal import, 0 for all
+  QPushButton* cmd_LumioLoadListe = nullptr;
+  QPushButton* cmd_LumioStartImport = nullptr;
+  QPushButton* cmd_LumioImport = nullptr;  // hidden, without a function
+  QPushButton* LumioLoadTolvListeAlle = nullptr;
 
   // Lists and deletes.
   QLineEdit* Text21 = nullptr;
@@ -82,12 +104,16 @@ class Frame18 : public QGroupBox {
   std::array<QLineEdit*, 2> Text22{};  // (0) date of "vor", (1) date of "nach"
   QGroupBox* Frame19 = nullptr;
   platform::ui::FlexGrid* MSFlexGrid10 = nullptr;
+  platform::ui::FlexGrid* MSFlexGrid19 = nullptr;  // the meters of a databox clicked in 10
 
   // Controls of the hosting window; each may stay unset.
   QLabel* lbstatus = nullptr;
   QGroupBox* Frame6 = nullptr;
   platform::ui::FlexGrid* MSFlexGrid1 = nullptr;
   platform::ui::FlexGrid* Grid1 = nullptr;  // the window's log grid
+  // Frame9's cancel button and the button it stands in for while the portal import runs.
+  QWidget* Frame9_cmdRBEintragenAbbrechen = nullptr;
+  QWidget* Frame9_cmdRB6DateienerzeugenAlle = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
