@@ -10,6 +10,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,34 @@ TEST_F(VbzListWindowTest, TheLocalWindowStartsOnItsListAndComputesItWhileLocked)
   ui::testing::SaveSnapshot(w, "vbz_liste_lokal_berechnet");
 }
 
+TEST_F(VbzListWindowTest, RowsTakeTheirColourAsTheyAreDoneAndASecondPassIsNamed) {
+  // VBZ4 has more than 5000 quarter hours to compute: a second pass takes it up again.
+  basis_.Teil(111, std::vector<int32_t>(5200, 200), "virtuell", 60);
+  basis_.Formelzaehler(4, 204, "VBZ4", "Z1*3", {111});
+  frmVBZListeBerechnen w;
+  w.Form_Load();
+  ui::FlexGrid& liste = *w.MSFlexGrid1;
+  ASSERT_EQ(liste.Rows(), 5);
+  bool ersteGruenWaehrend = false;
+  std::vector<std::string> status;
+  VbzEreignisseHook = [&] {
+    const int32_t row = liste.Row(), col = liste.Col();
+    if (Farbe(liste, 1) == 0x00FF00 && Farbe(liste, 4) == 0) ersteGruenWaehrend = true;
+    liste.SetRow(row);
+    liste.SetCol(col);
+    if (status.empty() || status.back() != Text(w.Label3)) status.push_back(Text(w.Label3));
+  };
+  w.cmdAlleBerechnen->click();
+  VbzEreignisseHook = nullptr;
+  EXPECT_TRUE(ersteGruenWaehrend);
+  const bool nochmal = std::find(status.begin(), status.end(),
+                                 "Starte alle berechnen nochmal wg. Zeile 4") != status.end();
+  EXPECT_TRUE(nochmal) << ::testing::PrintToString(status);
+  EXPECT_EQ(Text(w.Label3), "Fertig");
+  EXPECT_EQ(Farbe(liste, 4), 0x00FF00);
+  EXPECT_EQ(liste.TextMatrix(4, 6), "0");
+}
+
 TEST_F(VbzListWindowTest, AbbrechenStopsAfterTheCurrentRow) {
   frmVBZListeBerechnen w;
   w.Form_Load();
@@ -171,8 +200,9 @@ TEST_F(VbzListWindowTest, AStartWithoutMetersOrDeveloperWordComputesNothing) {
 }
 
 TEST_F(VbzListWindowTest, DoubleClicksOnThePartsGrid) {
-  basis_.Basis({"UPDATE zaehler SET TaGemessen = 300, ZNAME = 'Teil 102' "
-                "WHERE LZNR = 102"});
+  basis_.Basis(
+      {"UPDATE zaehler SET TaGemessen = 300, ZNAME = 'Teil 102' "
+       "WHERE LZNR = 102"});
   frmVBZListeBerechnen w;
   w.Form_Load();
   w.show();
@@ -219,12 +249,13 @@ TEST_F(VbzListWindowTest, TheDayDisplayShowsPartsResultAndStoredValues) {
   ui::FlexGrid& tag = *w.MSFlexGrid4;
   EXPECT_FALSE(w.Frame5->isHidden());
   EXPECT_EQ(w.Frame5->title().toStdString(), "Z1*3");
-  ASSERT_EQ(tag.Rows(), 98) << ::testing::PrintToString(meldungen) << LetzterFehler;  // header, 97 slots
+  ASSERT_EQ(tag.Rows(), 98) << ::testing::PrintToString(meldungen)
+                            << LetzterFehler;  // header, 97 slots
   EXPECT_EQ(tag.TextMatrix(0, 0), "PeakNr");
   EXPECT_EQ(tag.TextMatrix(0, 1), "Erg.");
   EXPECT_EQ(tag.TextMatrix(0, 2), "Z1");
   EXPECT_EQ(tag.TextMatrix(0, 3), "AusDatei");
-  EXPECT_EQ(tag.TextMatrix(7, 1), "6,00");   // slot 6: kT0 + 12600
+  EXPECT_EQ(tag.TextMatrix(7, 1), "6,00");  // slot 6: kT0 + 12600
   EXPECT_EQ(tag.TextMatrix(7, 2), "2,00");
   EXPECT_EQ(tag.TextMatrix(7, 3), "6,00");  // as stored
   EXPECT_EQ(w.Text3->text().toStdString(), "01.01.2024 02:00");
