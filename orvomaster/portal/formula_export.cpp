@@ -51,27 +51,31 @@ std::string Text(const vb::Variant& wert) {
 }
 
 // Inserts the parts of formula meter `meterId` on `portal`; TeileNichtLesbar when the basis
-// query fails, database errors as they come.
+// query fails, database errors as they come. A part's portal id is read from its own meter
+// row (zaehler.meter_id through VBZ_Zuordnung.lznr): the basis layout has no meter_id column
+// in VBZ_Zuordnung, and where the portal import has added one it holds copies of these ids.
 void TeileEinfuegen(db::Connection& basis, db::Connection& portal, int32_t meterId) {
   db::Recordset rs;
-  if (!OpenBoundQuery(
-          basis, rs,
-          " SELECT zaehler.meter_id AS a_meter_id, VBZ_Zuordnung.Zeile AS meter_z_nr, "
-          "VBZ_Zuordnung.meter_id FROM (zaehler INNER JOIN VBZListe ON zaehler.ZNR = "
-          "VBZListe.VBZNr) INNER JOIN VBZ_Zuordnung ON VBZListe.VBZLNr = VBZ_Zuordnung.VBZNr"
-          " where zaehler.meter_id  = ? ORDER BY  zaehler.meter_id , VBZ_Zuordnung.Zeile;",
-          {vb::Variant(meterId)})) {
+  if (!OpenBoundQuery(basis, rs,
+                      " SELECT zaehler.meter_id AS a_meter_id, VBZ_Zuordnung.Zeile AS meter_z_nr,"
+                      " teil.meter_id FROM ((zaehler INNER JOIN VBZListe ON zaehler.ZNR = "
+                      "VBZListe.VBZNr) INNER JOIN VBZ_Zuordnung ON VBZListe.VBZLNr = "
+                      "VBZ_Zuordnung.VBZNr) LEFT JOIN zaehler AS teil ON VBZ_Zuordnung.lznr = "
+                      "teil.LZNR where zaehler.meter_id  = ? ORDER BY  zaehler.meter_id , "
+                      "VBZ_Zuordnung.Zeile;",
+                      {vb::Variant(meterId)})) {
     throw TeileNichtLesbar{};
   }
   try {
     for (; !rs.Eof(); rs.MoveNext()) {
       const vb::Variant zeile = rs.Fields(1).Value();
       const double nummer = zeile.IsNull() ? 0 : vb::Val(vb::CStr(zeile));
-      ExecuteBound(portal,
-                   " INSERT INTO lumio_arithmetic_meter_parts (a_meter_id,meter_id,meter_z_nr)"
-                   " values (?,?,?)",
-                   {vb::Variant(Text(rs.Fields(0).Value())), vb::Variant(Text(rs.Fields(2).Value())),
-                    vb::Variant("Z" + vb::Format(nummer, "00"))});
+      ExecuteBound(
+          portal,
+          " INSERT INTO lumio_arithmetic_meter_parts (a_meter_id,meter_id,meter_z_nr)"
+          " values (?,?,?)",
+          {vb::Variant(Text(rs.Fields(0).Value())), vb::Variant(Text(rs.Fields(2).Value())),
+           vb::Variant("Z" + vb::Format(nummer, "00"))});
     }
   } catch (...) {
     CloseQuietly(rs);

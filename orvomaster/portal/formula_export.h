@@ -26,8 +26,9 @@ std::string FormelPortalSchreibweise(std::string formel);
 // keep their new one.
 int32_t Lumio_Import_VBZ_Formel(platform::db::Connection& basis);
 
-// Writes the parts of the formula meter with portal meter id `meterId` (read through `basis`)
-// into the portal's part list, each as "Z" and its line number in two digits, in one
+// Writes the parts of the formula meter with portal meter id `meterId` (read through `basis`,
+// each part's portal id from its own meter row) into the portal's part list, each as "Z" and
+// its line number in two digits, in one
 // transaction on a portal connection of its own. 0 done; -1 the parts cannot be read or the
 // portal cannot be reached; -99 an error ("Fehler in Lumio_Import_VBZ_aritmetic_Zaehler : "
 // and the text in the log): nothing of the call stays.

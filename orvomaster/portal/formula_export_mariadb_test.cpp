@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ namespace {
 namespace db = platform::db;
 
 // The portal "Lu~mio" on the private server with the tables of the schema file, the login
-// group pointing at it, and a basis of Mandant 005 with formula meters:
+// group pointing at it, and a basis of Mandant 005 in the layout of the basis update (the
+// parts' portal ids only in their zaehler rows) with formula meters:
 //  - VBZ1 (portal meter 500): Z1*Z2/4 over parts 1 and 2 (portal meters 11, 12) and part 5 (15);
 //  - VBZ2 (portal meter 600): Z1+Z2 with ten parts (not exported);
 //  - VBZ3 (no portal meter id) and VBZ4 (no formula): passed over.
@@ -36,8 +38,8 @@ class FormulaExportTest : public db::testing::MariaDbTest {
     Admin("DROP DATABASE IF EXISTS `Lu~mio`");
     Admin("CREATE DATABASE `Lu~mio`");
     basis_ = std::make_unique<MeterBasis>("005");
-    portal_.Open(db::testing::MariaDbConnectionText(server_, "Lu~mio", server_.user,
-                                                    server_.password));
+    portal_.Open(
+        db::testing::MariaDbConnectionText(server_, "Lu~mio", server_.user, server_.password));
     testing::LoadPortalSchema(portal_);
     portal_.Execute(
         "INSERT INTO lumio_customers (customer_id, customer_db_number) VALUES (5, '005')");
@@ -52,7 +54,6 @@ class FormulaExportTest : public db::testing::MariaDbTest {
     WritePrivateProfileString("LumioLokal", "Port", server_.port, kOrvoIni);
     WritePrivateProfileString("LumioLokal", "User", server_.user, kOrvoIni);
     WritePrivateProfileString("LumioLokal", "PWD", PasswortFuerIni(server_.password), kOrvoIni);
-    basis_->Basis({"ALTER TABLE VBZ_Zuordnung ADD COLUMN meter_id LONG"});
     Formelzaehler(1, 201, "VBZ1", "Z1*Z2/4", "500", {{1, 11}, {2, 12}, {5, 15}});
     std::vector<std::pair<int, int>> zehn;
     for (int k = 1; k <= 10; ++k) zehn.emplace_back(k, 20 + k);
@@ -76,15 +77,22 @@ class FormulaExportTest : public db::testing::MariaDbTest {
   void Formelzaehler(int vbzlnr, int lznr, const std::string& znr, const std::string& formel,
                      const std::string& meterId, const std::vector<std::pair<int, int>>& teile) {
     const std::string n = std::to_string(lznr);
-    basis_->Basis({"INSERT INTO zaehler (LZNR, ZNR, ZNAME, ZQUELLE, STUFE, meter_ID) VALUES (" +
-                       n + ", '" + znr + "', 'Name', 'VBZ', 0, " + meterId + ")",
+    basis_->Basis({"INSERT INTO zaehler (LZNR, ZNR, ZNAME, ZQUELLE, STUFE, meter_ID) VALUES (" + n +
+                       ", '" + znr + "', 'Name', 'VBZ', 0, " + meterId + ")",
                    "INSERT INTO VBZListe (VBZLNr, VBZNr, VBZName, Formel) VALUES (" +
                        std::to_string(vbzlnr) + ", '" + znr + "', 'Name', " +
                        (formel.empty() ? std::string("NULL") : "'" + formel + "'") + ")"});
     for (const auto& [zeile, teil] : teile) {
-      basis_->Basis({"INSERT INTO VBZ_Zuordnung (VBZNr, Zeile, lznr, meter_id) VALUES (" +
-                     std::to_string(vbzlnr) + ", " + std::to_string(zeile) + ", " +
-                     std::to_string(100 + zeile) + ", " + std::to_string(teil) + ")"});
+      // The part meter LZNR 100 + portal id: its own zaehler row holds the portal id.
+      const std::string lznrTeil = std::to_string(100 + teil);
+      if (teile_.insert(teil).second) {
+        basis_->Basis({"INSERT INTO zaehler (LZNR, ZNR, ZNAME, ZQUELLE, STUFE, meter_ID) VALUES (" +
+                       lznrTeil + ", 'P" + lznrTeil + "', 'Teil', 'virtuell', 1, " +
+                       std::to_string(teil) + ")"});
+      }
+      basis_->Basis({"INSERT INTO VBZ_Zuordnung (VBZNr, Zeile, lznr) VALUES (" +
+                     std::to_string(vbzlnr) + ", " + std::to_string(zeile) + ", " + lznrTeil +
+                     ")"});
     }
   }
 
@@ -94,8 +102,8 @@ class FormulaExportTest : public db::testing::MariaDbTest {
     rs.Open("SELECT meter_arithmetic_formular, meter_type_id FROM lumio_meters WHERE meter_id = " +
                 std::to_string(meterId),
             portal_);
-    std::string text = platform::vb::CStr(rs.Fields(0).Value()) + ";" +
-                       platform::vb::CStr(rs.Fields(1).Value());
+    std::string text =
+        platform::vb::CStr(rs.Fields(0).Value()) + ";" + platform::vb::CStr(rs.Fields(1).Value());
     rs.Close();
     return text;
   }
@@ -116,11 +124,14 @@ class FormulaExportTest : public db::testing::MariaDbTest {
 
   std::unique_ptr<MeterBasis> basis_;
   db::Connection portal_;
+  std::set<int> teile_;  // part meters written
 };
 
 TEST_F(FormulaExportTest, FormulasAndPartsReachThePortalInItsNotation) {
   ASSERT_EQ(Lumio_Import_VBZ_Formel(adobasis), 0) << LetzterFehler;
-  EXPECT_EQ(Zeile(500), "Z01xZ02\xC3\xB7" "4;3");
+  EXPECT_EQ(Zeile(500),
+            "Z01xZ02\xC3\xB7"
+            "4;3");
   EXPECT_EQ(Teile(500), (std::vector<std::string>{"11:Z01", "12:Z02", "15:Z05"}));
   // Ten parts: not exported; no portal id or no formula: passed over with a log line.
   EXPECT_EQ(Zeile(600), "alt;1");

@@ -22,9 +22,10 @@ bool BasisVerbunden() {
   return false;
 }
 
-VbzLauf Berechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& sc) {
+VbzLauf Berechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& sc,
+                  const VbzRueckmeldung& rueckmeldung = {}) {
   VbzLauf lauf;
-  lauf.durchlaeufe = AlleBerechnen(liste, auswahl, sc);
+  lauf.durchlaeufe = AlleBerechnen(liste, auswahl, sc, rueckmeldung);
   for (const VbzListenZeile& zeile : liste) {
     if (zeile.farbe == VbzFarbe::Gruen) ++lauf.berechnet;
     if (zeile.farbe == VbzFarbe::Rot) ++lauf.abgelehnt;
@@ -53,11 +54,12 @@ VbzLauf VirtuelleZaehlerBerechnen() {
   return Berechnen(liste, auswahl, sc);
 }
 
-VbzLauf ListeBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1) {
+VbzLauf ListeBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1,
+                       const VbzRueckmeldung& rueckmeldung) {
   const VbzBelegung belegung;
   if (!belegung.Erhalten()) return Belegt();
   if (!BasisVerbunden()) return {};
-  return Berechnen(liste, auswahl, ScriptControl1);
+  return Berechnen(liste, auswahl, ScriptControl1, rueckmeldung);
 }
 
 }  // namespace orvo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "orvomaster/virtualmeters/list_computation.h"
 #include "orvomaster/virtualmeters/script_control.h"
 #include "orvomaster/virtualmeters/virtual_meter_list.h"
 #include "orvomaster/virtualmeters/virtual_meter_row.h"
@@ -26,7 +27,9 @@ struct VbzLauf {
 VbzLauf VirtuelleZaehlerBerechnen();
 
 // "Alle berechnen" on a list already built (the one a window shows), holding the busy mark as
-// above; the basis database is connected when closed. The rows keep their marks and colours.
-VbzLauf ListeBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1);
+// above; the basis database is connected when closed. The rows keep their marks and colours;
+// `rueckmeldung` hears of each row as it is done and of the rows a second pass takes up.
+VbzLauf ListeBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1,
+                       const VbzRueckmeldung& rueckmeldung = {});
 
 }  // namespace orvo

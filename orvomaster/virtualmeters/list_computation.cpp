@@ -58,11 +58,15 @@ void ZeileBerechnen(VbzListenZeile& zeile, VbzAuswahl& auswahl, ScriptControl& s
 
 }  // namespace
 
-void VBZ_PeakBerechnenAlle(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1) {
+void VBZ_PeakBerechnenAlle(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1,
+                           const VbzRueckmeldung& rueckmeldung) {
   try {
     if (adobasis.State() != platform::db::adStateOpen) ADO_ConnectBasis();
-    for (VbzListenZeile& zeile : liste) {
-      if (ZellenWert(zeile.Markierung) == 1) ZeileBerechnen(zeile, auswahl, ScriptControl1);
+    for (size_t i = 0; i < liste.size(); ++i) {
+      if (ZellenWert(liste[i].Markierung) == 1) {
+        ZeileBerechnen(liste[i], auswahl, ScriptControl1);
+        if (rueckmeldung.ZeileBerechnet) rueckmeldung.ZeileBerechnet(i);
+      }
       if (AlleBerechnenAbbrechen == 1) break;
     }
   } catch (const vb::VbError& e) {
@@ -74,7 +78,8 @@ void VBZ_PeakBerechnenAlle(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& 
   }
 }
 
-int32_t AlleBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1) {
+int32_t AlleBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& ScriptControl1,
+                      const VbzRueckmeldung& rueckmeldung) {
   if (liste.empty() || ZellenWert(liste.front().LZNR) == 0) return 0;
   AlleBerechnenAbbrechen = 0;
   std::vector<uint8_t> durchlaeufe(liste.size(), 0);
@@ -84,9 +89,10 @@ int32_t AlleBerechnen(VbzListe& liste, VbzAuswahl& auswahl, ScriptControl& Scrip
   while (nochmal) {
     nochmal = false;
     ++anzahl;
-    VBZ_PeakBerechnenAlle(liste, auswahl, ScriptControl1);
+    VBZ_PeakBerechnenAlle(liste, auswahl, ScriptControl1, rueckmeldung);
     for (size_t i = 0; i < liste.size(); ++i) {
       if (ZellenWert(liste[i].Markierung) != 1) continue;
+      if (rueckmeldung.ZeileNochmal) rueckmeldung.ZeileNochmal(static_cast<int32_t>(i) + 1);
       if (AlleBerechnenAbbrechen == 1) break;
       if (++durchlaeufe[i] < 2) nochmal = true;
     }

@@ -5,16 +5,16 @@
 #include <exception>
 #include <vector>
 
-#include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/data_arrays.h"
+#include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
-#include "orvomaster/virtualmeters/formula_evaluation.h"
 #include "orvomaster/virtualmeters/forms/vbz_list_window.h"
+#include "orvomaster/virtualmeters/formula_evaluation.h"
 #include "orvomaster/virtualmeters/list_commands.h"
 #include "orvomaster/virtualmeters/period_computation.h"
 #include "platform/db/ado_enums.h"
@@ -131,10 +131,13 @@ void VbzListenFenster::cmdDateinamenEintragen_Click() {
   const std::string letzte = VbzDateiNamenEintragen(liste);
   if (!letzte.empty()) auswahl.AktVBZDateiName = letzte;
   ListeAnzeigen();
+  // Measuring the widths moves the current cell; the operator's row stays selected.
+  const int32_t zeile = MSFlexGrid1->Row();
   try {
     FlexGridSpaltenBreiteAusText(*this, *MSFlexGrid1);
   } catch (const std::exception&) {
   }
+  MSFlexGrid1->SetRow(zeile);
 }
 
 void VbzListenFenster::cmdRbDump_Click() {
@@ -152,9 +155,8 @@ void VbzListenFenster::cmdRbDump_Click() {
 void VbzListenFenster::cmdDateiLoeschen_Click() {
   const int32_t zeile = MSFlexGrid1->Row();
   const std::string datei = DateiDerZeile(zeile);
-  const std::string nummer = zeile >= 1 && zeile <= static_cast<int32_t>(liste.size())
-                                 ? liste[zeile - 1].ZNummer
-                                 : "";
+  const std::string nummer =
+      zeile >= 1 && zeile <= static_cast<int32_t>(liste.size()) ? liste[zeile - 1].ZNummer : "";
   if (ui::MsgBox(nummer + kCR + datei + " löschen!" + kCR + "Sind sie sicher?",
                  ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2) == ui::vbNo) {
     return;
@@ -215,8 +217,9 @@ void VbzListenFenster::cmdRuecksetzten_Click() {
     Status("Kein gültiges Datum : " + Text(Text2));
     return;
   }
-  if (ui::MsgBox("Alle VBZ werden auf den " + Text(Text2) + " zurückgesetzt! Wollen Sie fortfahren?",
-                 ui::vbYesNo) != ui::vbYes) {
+  if (ui::MsgBox(
+          "Alle VBZ werden auf den " + Text(Text2) + " zurückgesetzt! Wollen Sie fortfahren?",
+          ui::vbYesNo) != ui::vbYes) {
     return;
   }
   const Sanduhr sanduhr;

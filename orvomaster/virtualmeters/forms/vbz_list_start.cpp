@@ -15,8 +15,8 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/company_data.h"
 #include "orvomaster/virtualmeters/computation_service.h"
-#include "orvomaster/virtualmeters/formula_evaluation.h"
 #include "orvomaster/virtualmeters/forms/vbz_list_window.h"
+#include "orvomaster/virtualmeters/formula_evaluation.h"
 #include "orvomaster/virtualmeters/list_commands.h"
 #include "orvomaster/virtualmeters/state.h"
 #include "platform/db/ado_enums.h"
@@ -85,7 +85,16 @@ void VbzListenFenster::cmdAlleBerechnen_Click() {
   {
     const Sanduhr sanduhr;
     try {
-      const VbzLauf lauf = ListeBerechnen(liste, auswahl, ScriptControl1);
+      // Each row shows its colour as it is done, and the status names a row that is taken
+      // up again.
+      VbzRueckmeldung rueckmeldung;
+      rueckmeldung.ZeileBerechnet = [this](size_t index) {
+        ZeileAnzeigen(static_cast<int32_t>(index) + 1);
+      };
+      rueckmeldung.ZeileNochmal = [this](int32_t zeile) {
+        Status("Starte alle berechnen nochmal wg. Zeile " + std::to_string(zeile));
+      };
+      const VbzLauf lauf = ListeBerechnen(liste, auswahl, ScriptControl1, rueckmeldung);
       ListeAnzeigen();
       Status(lauf.belegt ? std::string(kVbzBelegt) : std::string("Fertig"));
     } catch (const std::exception& e) {

@@ -118,8 +118,8 @@ void VbzListenFenster::Aufbauen() {
   Beschriftung(Frame3, "lblVorhanden", "vorhandener Zeitraum : ", 120, 2040, 2700);
   for (int i = 0; i < 4; ++i) {
     const std::string name = "Label2(" + std::to_string(i) + ")";
-    Label2[i] = Beschriftung(Frame3, name.c_str(), "", 2880 + (i % 2) * 3000,
-                             1680 + (i / 2) * 360, 2880);
+    Label2[i] =
+        Beschriftung(Frame3, name.c_str(), "", 2880 + (i % 2) * 3000, 1680 + (i / 2) * 360, 2880);
   }
 
   Frame4 = Rahmen(this, "Frame4", 60, 9540, 14280, 1200);
@@ -176,21 +176,29 @@ void VbzListenFenster::ListeAnzeigen() {
   g.SetCols(mitZeitraumSpalte_ ? 9 : 8);
   g.SetRows(static_cast<int32_t>(liste.size()) + 1);
   g.SetFixedRows(1);
-  const char* koepfe[] = {"VBZLNr",      "LZNR",   "Z-Nummer", "Zählername", "Formel",
-                          "Alle Zähler", "Dateiname Virtuell", "DName", "Daten Von Bis"};
+  const char* koepfe[] = {"VBZLNr",       "LZNR",        "Z-Nummer",           "Zählername",
+                          "Formel",       "Alle Zähler", "Dateiname Virtuell", "DName",
+                          "Daten Von Bis"};
   for (int32_t s = 0; s < g.Cols(); ++s) g.SetTextMatrix(0, s, koepfe[s]);
-  for (size_t i = 0; i < liste.size(); ++i) {
-    const VbzListenZeile& z = liste[i];
-    const int32_t r = static_cast<int32_t>(i) + 1;
-    const std::string* zellen[] = {&z.VBZLNr,      &z.LZNR,       &z.ZNummer,
-                                   &z.Zaehlername, &z.Formel,     &z.AlleZaehler,
-                                   &z.Markierung,  &z.DName,      &z.DatenVonBis};
-    for (int32_t s = 0; s < g.Cols(); ++s) g.SetTextMatrix(r, s, *zellen[s]);
-    if (z.farbe != VbzFarbe::Keine) {
-      FlexGridZeileFaerben(g, z.farbe == VbzFarbe::Rot ? kRot : kGruen, r);
-    }
-  }
+  for (int32_t r = 1; r <= static_cast<int32_t>(liste.size()); ++r) ZeileAnzeigen(r);
   g.SetRow(zeile >= 1 && zeile < g.Rows() ? zeile : 1);
+}
+
+void VbzListenFenster::ZeileAnzeigen(int32_t r) {
+  ui::FlexGrid& g = *MSFlexGrid1;
+  if (r < 1 || r > static_cast<int32_t>(liste.size()) || r >= g.Rows()) return;
+  const VbzListenZeile& z = liste[r - 1];
+  const std::string* zellen[] = {&z.VBZLNr,      &z.LZNR,   &z.ZNummer,
+                                 &z.Zaehlername, &z.Formel, &z.AlleZaehler,
+                                 &z.Markierung,  &z.DName,  &z.DatenVonBis};
+  for (int32_t s = 0; s < g.Cols() && s < 9; ++s) g.SetTextMatrix(r, s, *zellen[s]);
+  if (z.farbe != VbzFarbe::Keine) {
+    const int32_t row = g.Row();
+    const int32_t col = g.Col();
+    FlexGridZeileFaerben(g, z.farbe == VbzFarbe::Rot ? kRot : kGruen, r);
+    g.SetRow(row);
+    g.SetCol(col);
+  }
 }
 
 void VbzListenFenster::TeileAnzeigen() {
@@ -232,7 +240,8 @@ void VbzListenFenster::ZeileFaerben(int32_t zeile, VbzFarbe farbe) {
 }
 
 void VbzListenFenster::Sperren(bool gesperrt) {
-  for (QWidget* w : std::initializer_list<QWidget*>{MSFlexGrid1, cmdZeileBerechnen, Frame2, Frame5}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{MSFlexGrid1, cmdZeileBerechnen, Frame2, Frame5}) {
     w->setEnabled(!gesperrt);
   }
   cmdAlleBerechnen->setVisible(!gesperrt);

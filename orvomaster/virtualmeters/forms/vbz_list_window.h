@@ -116,6 +116,8 @@ class VbzListenFenster : public QWidget {
   void Verbinden();
   // The list data into MSFlexGrid1 (texts and row colours); the current row stays.
   void ListeAnzeigen();
+  // List row `r` (1-based) from its data: texts and colour; the current cell stays.
+  void ZeileAnzeigen(int32_t r);
   // The selected row's parts into MSFlexGrid2 and its periods into Label2.
   void TeileAnzeigen();
   // Column 7 of list row `zeile` (its data file), "" for no row.
@@ -136,8 +138,7 @@ class VbzListenFenster : public QWidget {
 // The local consumption list, "VBZ Liste berechnen V2.01".
 class frmVBZListeBerechnen : public VbzListenFenster {
  public:
-  explicit frmVBZListeBerechnen(QWidget* parent = nullptr)
-      : VbzListenFenster(Art::Lokal, parent) {}
+  explicit frmVBZListeBerechnen(QWidget* parent = nullptr) : VbzListenFenster(Art::Lokal, parent) {}
 };
 
 // The portal consumption list, "Lumio VBZ Liste berechnen V1.01"; its list frames are hidden.
