@@ -5,21 +5,34 @@
 #include <sys/stat.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QFileSystemModel>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeView>
 #include <chrono>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "orvomaster/exports/state.h"
 #include "orvomaster/exports/testing/net_peers.h"
+#include "orvomaster/foundation/file_dialogs.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
 
 namespace orvo {
@@ -198,6 +211,181 @@ TEST_F(MailFormTest, UnattendedModes) {
       std::string::npos);
 }
 
+// The progress box: (50, 0, 100) fills it from the left edge to (width - 2) / 2 + 1 and writes
+// "50 %" two pixels further right; (0, 0, 100) only clears it; (120, 0, 100) and a range of no
+// width leave it as it was.
+TEST_F(MailFormTest, ProgressDrawing) {
+  frmMSConsSendMail& form = MailFormLaden();
+  auto bild = [&] { return form.Picture1->pixmap().toImage(); };
+  auto gefuellt = [&](const QImage& b, int x, int y) {
+    return b.pixelColor(x, y) == form.palette().highlight().color();
+  };
+  auto dunkelAb = [](const QImage& b, int von, int bis) {
+    for (int x = von; x < bis; ++x)
+      for (int y = 0; y < b.height(); ++y)
+        if (b.pixelColor(x, y).lightness() < 128) return x;
+    return -1;
+  };
+  form.FortschrittZeichnen(50, 0, 100);
+  const QImage halb = bild();
+  ASSERT_GT(halb.width(), 20);
+  const int breite = (halb.width() - 2) / 2;
+  EXPECT_TRUE(gefuellt(halb, 0, 0));
+  EXPECT_TRUE(gefuellt(halb, breite, halb.height() - 2));
+  EXPECT_FALSE(gefuellt(halb, breite + 1, 1));
+  EXPECT_FALSE(gefuellt(halb, 0, halb.height() - 1));
+  EXPECT_EQ(dunkelAb(halb, breite + 1, breite + 3), -1);
+  const int text = dunkelAb(halb, breite + 3, halb.width());
+  EXPECT_GE(text, breite + 3);
+  EXPECT_LT(text, breite + 12);
+
+  const std::tuple<int, int, int> ausserhalb[] = {{120, 0, 100}, {-1, 0, 100}, {5, 10, 10}};
+  for (const auto& [wert, minimum, maximum] : ausserhalb) {
+    form.FortschrittZeichnen(wert, minimum, maximum);
+    EXPECT_EQ(bild(), halb) << wert << " " << minimum << " " << maximum;
+  }
+  form.FortschrittZeichnen(0, 0, 100);
+  const QImage leer = bild();
+  EXPECT_EQ(leer.size(), halb.size());
+  EXPECT_FALSE(gefuellt(leer, 0, 0));
+  EXPECT_EQ(dunkelAb(leer, 0, leer.width()), -1);
+}
+
+// "Reset" empties both lists and the attachments, clears the progress and puts back what the
+// component holds; the preset list, shown by the developer word, fills the own account's fields
+// of the chosen preset and empties the password.
+TEST_F(MailFormTest, ResetAndPresets) {
+  folder_.WriteFile("konten.ini",
+                    "[Konto2]\r\nName=Zweites\r\nSMTPServer=smtp.zwei.example\r\n"
+                    "EMail=zwei@zwei.example\r\nAnzeigename=Firma Zwei\r\nUsername=zwei\r\n");
+  setenv("ORVO_MAIL_ACCOUNTS", (folder_ / "konten.ini").c_str(), 1);
+  frmMSConsSendMail& form = MailFormLaden();
+  form.AnhangHinzufuegen(folder_ / "zwei.csv");
+  form.List2->addItem("Closing Connection");
+  form.FortschrittZeichnen(50, 0, 100);
+  form.Text1->setText("anders.example");
+  form.Option1[1]->click();
+  form.Command2->click();
+  EXPECT_EQ(form.List1->count(), 0);
+  EXPECT_EQ(form.List2->count(), 0);
+  EXPECT_TRUE(form.Att.empty());
+  EXPECT_EQ(form.Text1->text().toStdString(), "127.0.0.1");
+  EXPECT_EQ(form.Text2->text().toStdString(), "orvo@example.org");
+  EXPECT_TRUE(form.Option1[0]->isChecked());
+  EXPECT_TRUE(form.Check1->isChecked());
+  EXPECT_EQ(IniWert("SMTPAnmeldung"), "1");
+  const QImage leer = form.Picture1->pixmap().toImage();
+  EXPECT_NE(leer.pixelColor(0, 0), form.palette().highlight().color());
+
+  EXPECT_TRUE(form.Combo1->isHidden());
+  form.Text1->setText("vaspo");
+  ASSERT_FALSE(form.Combo1->isHidden());
+  ASSERT_EQ(form.Combo1->count(), 4);
+  EXPECT_EQ(form.Combo1->itemText(1).toStdString(), "Zweites");
+  EXPECT_EQ(form.Combo1->itemText(3).toStdString(), "Master");
+  form.Combo1->setCurrentIndex(1);
+  emit form.Combo1->activated(1);
+  unsetenv("ORVO_MAIL_ACCOUNTS");
+  EXPECT_EQ(form.Text1->text().toStdString(), "smtp.zwei.example");
+  EXPECT_EQ(form.Text2->text().toStdString(), "zwei@zwei.example");
+  EXPECT_EQ(form.Text3->text().toStdString(), "Firma Zwei");
+  EXPECT_EQ(form.Text4->text().toStdString(), "zwei");
+  EXPECT_EQ(form.Text5->text().toStdString(), "");
+  EXPECT_EQ(form.Text12->text().toStdString(), "587");
+  EXPECT_EQ(IniWert("SMTPServer"), "smtp.zwei.example");
+  EXPECT_EQ(IniWert("EigEMail"), "zwei@zwei.example");
+  EXPECT_EQ(IniWert("Port"), "587");
+}
+
+// With "HTML" ticked the message goes out as text/html, otherwise as plain text.
+TEST_F(MailFormTest, HtmlFlag) {
+  PythonPeer peer("mail_peer.py", Args());
+  Ini("Port", std::to_string(peer.port()));
+  Ini("AnEMail", "a@example.org");
+  for (bool html : {true, false}) {
+    frmMSConsSendMail& form = MailFormLaden();
+    form.Check2->setChecked(html);
+    form.Text11->setPlainText("<p>Gas</p>");
+    form.cmdMailSend->click();
+    ASSERT_TRUE(form.SendungAbwarten(60));
+    ASSERT_EQ(form.SendStatus, 0) << LetzterFehler;
+    const std::string mail = Lesen(folder_ / (html ? "mails/1.eml" : "mails/2.eml"));
+    EXPECT_EQ(mail.find("Content-Type: text/html") != std::string::npos, html) << mail;
+    EXPECT_EQ(mail.find("Content-Type: text/plain") != std::string::npos, !html) << mail;
+    delete MailForm();
+  }
+}
+
+// The send folder: Enter stores it and lets File1 show it, with the own account only; a folder
+// that does not exist is reported with the field's text and File1 keeps its folder. A double
+// click offers the folder chooser at the start folder; the folder chosen goes into the field,
+// not into the settings, and the process's folder stays. Drive1 and Dir1 browse: a folder
+// chosen in Dir1 fills File1 and the field.
+TEST_F(MailFormTest, SendFolderControls) {
+  folder_.WriteFile("Senden/a.txt", "A");
+  folder_.WriteFile("Senden/b.txt", "B");
+  folder_.WriteFile("Anders/c.txt", "C");
+  std::vector<std::string> meldungen;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string& text, int, const std::string&) {
+    meldungen.push_back(text);
+    return platform::ui::vbOK;
+  });
+  frmMSConsSendMail& form = MailFormLaden();
+  auto dateien = [&] {
+    std::string s;
+    for (int i = 0; i < form.File1->count(); ++i)
+      s += form.File1->item(i)->text().toStdString() + ";";
+    return s;
+  };
+  form.Text8->setText(QString::fromStdString(folder_ / "Senden"));
+  QTest::keyClick(form.Text8, Qt::Key_Return);
+  EXPECT_EQ(IniWert("SendOrdner"), folder_ / "Senden");
+  EXPECT_EQ(dateien(), "a.txt;b.txt;");
+  EXPECT_EQ(form.File1Ordner(), folder_ / "Senden");
+  form.Text8->setText(QString::fromStdString(folder_ / "fehlt"));
+  QTest::keyClick(form.Text8, Qt::Key_Return);
+  EXPECT_EQ(IniWert("SendOrdner"), folder_ / "fehlt");
+  ASSERT_EQ(meldungen.size(), 1u);
+  EXPECT_EQ(meldungen[0], "Pfad nicht gefunden  " + folder_ / "fehlt");
+  EXPECT_EQ(dateien(), "a.txt;b.txt;");
+  form.Option2[0]->click();
+  form.Text8->setText(QString::fromStdString(folder_ / "Anders"));
+  QTest::keyClick(form.Text8, Qt::Key_Return);
+  EXPECT_EQ(IniWert("SendOrdner"), folder_ / "fehlt");
+  EXPECT_EQ(dateien(), "a.txt;b.txt;");
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+
+  ChooserRequest gefragt;
+  SetFolderChooser([&](const ChooserRequest& r) {
+    gefragt = r;
+    QDir::setCurrent(QString::fromStdString(folder_ / "Anders"));
+    return folder_ / "Anders";
+  });
+  AktVerzeichnis = folder_ / "Senden";
+  const QString vorher = QDir::currentPath();
+  QTest::mouseDClick(form.Text8, Qt::LeftButton);
+  SetFolderChooser(nullptr);
+  AktVerzeichnis.clear();
+  EXPECT_EQ(gefragt.title, "Bitte Ordner auswählen");
+  EXPECT_EQ(gefragt.start_folder, folder_ / "Senden");
+  EXPECT_EQ(gefragt.owner, &form);
+  EXPECT_EQ(form.Text8->text().toStdString(), folder_ / "Anders");
+  EXPECT_EQ(QDir::currentPath(), vorher);
+  EXPECT_EQ(IniWert("SendOrdner"), folder_ / "fehlt");
+
+  auto* modell = qobject_cast<QFileSystemModel*>(form.Dir1->model());
+  ASSERT_NE(modell, nullptr);
+  ASSERT_GE(form.Drive1->findData("/"), 0);
+  form.Text8->clear();
+  form.Dir1->setCurrentIndex(modell->index(QString::fromStdString(folder_ / "Anders")));
+  EXPECT_EQ(dateien(), "c.txt;");
+  EXPECT_EQ(form.Text8->text().toStdString(), folder_ / "Anders");
+  form.File1->setCurrentRow(0);
+  form.Command4->click();
+  ASSERT_EQ(form.Att.size(), 1u);
+  EXPECT_EQ(form.Att[0], folder_ / "Anders" + "\\c.txt");
+}
+
 // The form as the operator sees it, with a status list and half the progress drawn.
 TEST_F(MailFormTest, Snapshot) {
   frmMSConsSendMail& form = MailFormLaden();
@@ -205,6 +393,13 @@ TEST_F(MailFormTest, Snapshot) {
   form.List2->addItem("Closing Connection");
   form.FortschrittZeichnen(50, 0, 100);
   EXPECT_NE(platform::ui::testing::SaveSnapshot(form, "mail_form"), "");
+  // No caption is cut off: every label and button is as wide as its text needs.
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+    if (qobject_cast<QLabel*>(w) == form.Picture1) continue;
+    EXPECT_GE(w->width(), w->sizeHint().width())
+        << w->objectName().toStdString() << " " << w->property("text").toString().toStdString();
+  }
 }
 
 }  // namespace
