@@ -1,14 +1,13 @@
 #include "orvomaster/exports/lpex_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "orvomaster/exports/testing/file_size_limit.h"
 #include "orvomaster/exports/testing/lpex_basis.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
@@ -154,16 +153,11 @@ TEST_F(LpexFileTest, WriteFailingMidwayKeepsTheOldFile) {
   ASSERT_GT(vorher.size(), 250u);
   basis_.RawRow("B002", TmOf(2026, 12, 8, 11), "3", "3");
 
-  const sighandler_t signal_vorher = signal(SIGXFSZ, SIG_IGN);
-  rlimit grenze_vorher{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &grenze_vorher), 0);
-  rlimit grenze = grenze_vorher;
-  grenze.rlim_cur = 220;  // past the column line, inside the first row
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
-  const int32_t ergebnis = vb::CLng(LPEX_CreateDatei(tag, name, true));
-  setrlimit(RLIMIT_FSIZE, &grenze_vorher);
-  signal(SIGXFSZ, signal_vorher);
-
+  int32_t ergebnis = 0;
+  {
+    testing::FileSizeLimit grenze(220);  // past the column line, inside the first row
+    ergebnis = vb::CLng(LPEX_CreateDatei(tag, name, true));
+  }
   EXPECT_EQ(ergebnis, -1);
   EXPECT_EQ(File("LPEXV3_Zuman26120807.txt"), vorher);
   std::vector<std::string> dateien;
