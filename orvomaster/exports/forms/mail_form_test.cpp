@@ -170,6 +170,28 @@ TEST_F(MailFormTest, PasswordsStoredScrambled) {
   EXPECT_FALSE(MailForm()->Combo1->isHidden());
 }
 
+// The built-in password of the master account is a setting with the program's own default: with
+// the master account chosen the send logs in with it (the password field is emptied).
+TEST_F(MailFormTest, MasterPasswordIsASetting) {
+  folder_.WriteFile("konten.ini",
+                    "[Master]\r\nSMTPServer=127.0.0.1\r\nEMail=master@example.org\r\n");
+  setenv("ORVO_MAIL_ACCOUNTS", (folder_ / "konten.ini").c_str(), 1);
+  Ini("EMailKonto", "0");
+  for (const char* passwort : {"Quirlpod", "anders"}) {
+    SCOPED_TRACE(passwort);
+    if (std::string(passwort) != "Quirlpod") setenv("ORVO_MAIL_MASTER_PASSWORD", passwort, 1);
+    PythonPeer peer("mail_peer.py", QStringList{QString::fromStdString(folder_ / "mails"), "--user",
+                                                "master@example.org", "--password", passwort});
+    // The preset's port is the master's 587: the peer's port comes through the account file.
+    platform::ini::WritePrivateProfileString("Master", "Port", std::to_string(peer.port()),
+                                             folder_ / "konten.ini");
+    EXPECT_EQ(Senden(""), 0) << LetzterFehler;
+  }
+  unsetenv("ORVO_MAIL_MASTER_PASSWORD");
+  unsetenv("ORVO_MAIL_ACCOUNTS");
+  EXPECT_EQ(Lesen(folder_ / "mails/1.env"), "master@example.org\na@example.org\nc@example.org\n");
+}
+
 // Loaded with AUTOSEND -F<path with a blank>, the form sends that file and ends the program
 // with status 0; SENDALLE moves the sent files to "Save" and leaves unsent ones in place.
 TEST_F(MailFormTest, UnattendedModes) {
@@ -177,10 +199,18 @@ TEST_F(MailFormTest, UnattendedModes) {
     PythonPeer peer("mail_peer.py", Args());
     Ini("Port", std::to_string(peer.port()));
     Ini("AnEMail", "a@example.org");
+    // AUTOSEND without a file sends nothing at the load and ends nothing; a mail through
+    // ADO_SendMail in such a run still counts as sent when it went out.
+    Kommandozeile = "-M005 AUTOSEND";
+    EXPECT_EQ(Senden("", 30), 0) << LetzterFehler;
+    EXPECT_EQ(ende_, -99);
+    EXPECT_EQ(Lesen(folder_ / "mails/2.eml"), "");
+    ASSERT_NE(Lesen(folder_ / "mails/1.eml"), "");
+    folder_.WriteFile("mails/1.eml", "");
     Kommandozeile = "-M005 AUTOSEND -F" + folder_ / "Export 1.txt";
     MailFormLaden();
     EXPECT_EQ(ende_, 0);
-    testing::MailZerlegen(folder_ / "mails/1.eml", folder_ / "teile");
+    testing::MailZerlegen(folder_ / "mails/2.eml", folder_ / "teile");
     EXPECT_EQ(Lesen(folder_ / "teile/Export 1.txt"), "eins\r\n\x1A");
     delete MailForm();
   }
