@@ -346,11 +346,11 @@ TEST_F(MailFormTest, HtmlFlag) {
   }
 }
 
-// The send folder: Enter stores it and lets File1 show it, with the own account only; a folder
-// that does not exist is reported with the field's text and File1 keeps its folder. A double
-// click offers the folder chooser at the start folder; the folder chosen goes into the field,
-// not into the settings, and the process's folder stays. Drive1 and Dir1 browse: a folder
-// chosen in Dir1 fills File1 and the field.
+// The send folder: a stored folder that does not exist is reported at the load. Enter stores it and
+// lets File1 show it, with the own account only; a folder that does not exist is reported with the
+// field's text and File1 keeps its folder. A double click offers the folder chooser at the start
+// folder; the folder chosen goes into the field, not into the settings, and the process's folder
+// stays. Drive1 and Dir1 browse: a folder chosen in Dir1 fills File1 and the field.
 TEST_F(MailFormTest, SendFolderControls) {
   folder_.WriteFile("Senden/a.txt", "A");
   folder_.WriteFile("Senden/b.txt", "B");
@@ -360,7 +360,12 @@ TEST_F(MailFormTest, SendFolderControls) {
     meldungen.push_back(text);
     return platform::ui::vbOK;
   });
+  Ini("SendOrdner", folder_ / "fehlt");
   frmMSConsSendMail& form = MailFormLaden();
+  EXPECT_EQ(meldungen, std::vector<std::string>{"Pfad nicht gefunden"});
+  EXPECT_EQ(form.Text8->text().toStdString(), folder_ / "fehlt");
+  EXPECT_EQ(form.File1->count(), 0);
+  meldungen.clear();
   auto dateien = [&] {
     std::string s;
     for (int i = 0; i < form.File1->count(); ++i)
