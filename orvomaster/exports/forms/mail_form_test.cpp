@@ -207,11 +207,14 @@ TEST_F(MailFormTest, UnattendedModes) {
     EXPECT_EQ(Lesen(folder_ / "mails/2.eml"), "");
     ASSERT_NE(Lesen(folder_ / "mails/1.eml"), "");
     folder_.WriteFile("mails/1.eml", "");
-    Kommandozeile = "-M005 AUTOSEND -F" + folder_ / "Export 1.txt";
+    // With SENDALLE on the same line only the AUTOSEND mail goes out.
+    Kommandozeile = "-M005 AUTOSEND -F" + folder_ / "Export 1.txt" + " SENDALLE";
     MailFormLaden();
     EXPECT_EQ(ende_, 0);
     testing::MailZerlegen(folder_ / "mails/2.eml", folder_ / "teile");
     EXPECT_EQ(Lesen(folder_ / "teile/Export 1.txt"), "eins\r\n\x1A");
+    EXPECT_EQ(platform::text::Cp1252ToUtf8(folder_.Log()).find("SendMail gestartet"),
+              std::string::npos);
     delete MailForm();
   }
   folder_.WriteFile("Senden/a.txt", "A");
@@ -235,10 +238,22 @@ TEST_F(MailFormTest, UnattendedModes) {
     EXPECT_EQ(Lesen(folder_ / "Senden/Save/a.txt"), "A");
     EXPECT_EQ(Lesen(folder_ / "Senden/Save/b.txt"), "B");
     EXPECT_EQ(Lesen(folder_ / "Senden/a.txt"), "");
+    // One mail a file, its subject the file's name.
+    testing::MailZerlegen(folder_ / "mails/1.eml", folder_ / "teile_a");
+    testing::MailZerlegen(folder_ / "mails/2.eml", folder_ / "teile_b");
+    EXPECT_NE(Lesen(folder_ / "teile_a/kopf.txt").find("Subject: a.txt\n"), std::string::npos);
+    EXPECT_NE(Lesen(folder_ / "teile_b/kopf.txt").find("Subject: b.txt\n"), std::string::npos);
+    delete MailForm();
+    // The folder now empty: nothing to send, and the run ends with status 0.
+    ende_ = -99;
+    const size_t bisher = folder_.Log().size();
+    MailFormLaden();
+    EXPECT_EQ(ende_, 0);
+    EXPECT_NE(folder_.Log().find("SendMail beendet :0 Dateien gesendet", bisher),
+              std::string::npos);
   }
-  EXPECT_NE(
-      platform::text::Cp1252ToUtf8(folder_.Log()).find("SendMail beendet :2 Dateien gesendet"),
-      std::string::npos);
+  const std::string log = platform::text::Cp1252ToUtf8(folder_.Log());
+  EXPECT_NE(log.find("SendMail beendet :2 Dateien gesendet"), std::string::npos);
 }
 
 // The progress box: (50, 0, 100) fills it from the left edge to (width - 2) / 2 + 1 and writes
