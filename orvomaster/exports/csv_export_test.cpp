@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/exports/state.h"
+#include "orvomaster/exports/testing/file_size_limit.h"
 #include "orvomaster/exports/testing/lpex_basis.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
 
 namespace orvo {
 namespace {
@@ -102,6 +106,11 @@ TEST_F(CsvExportTest, FailuresKeepTheLastDay) {
       {"07.12.2026", ".\\Fehlt\\", 0, "Fehler speichern : .\\Fehlt\\T0012_20261209.csv "},
       {"", ".\\Export\\", -1, nullptr},
   };
+  int boxen = 0;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string&, int, const std::string&) {
+    ++boxen;
+    return platform::ui::vbOK;
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastSend);
     lastSend_ = c.lastSend;
@@ -116,6 +125,36 @@ TEST_F(CsvExportTest, FailuresKeepTheLastDay) {
       EXPECT_NE(basis_.LogText().find("Fehler in ErzeugeExportDatei : "), std::string::npos);
     }
   }
+  // A collector name that would leave the export folder is refused; nothing is written.
+  lastSend_ = "07.12.2026";
+  FtpExportPfad = ".\\Export\\Tief";
+  basis_.WriteFile("Export/Tief/.keep", "");
+  AktTolv.iername = "../T0012";
+  EXPECT_EQ(Export(), 0);
+  EXPECT_EQ(lastSend_, "07.12.2026");
+  EXPECT_EQ(Ini(), "<fehlt>");
+  EXPECT_EQ(basis_.ReadFile("Export/T0012_20261209.csv"), "");
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  EXPECT_EQ(boxen, 0);
+}
+
+// A write that fails in the middle of the file (here at the process's file-size limit) fails
+// and leaves the complete old file, and no temporary file, behind.
+TEST_F(CsvExportTest, WriteFailingMidwayKeepsTheOldFile) {
+  basis_.WriteFile("Export/T0012_20261209.csv", "alt;\r\n");
+  {
+    testing::FileSizeLimit grenze(300);
+    EXPECT_EQ(Export(), 0);
+  }
+  EXPECT_EQ(basis_.ReadFile("Export/T0012_20261209.csv"), "alt;\r\n");
+  EXPECT_EQ(lastSend_, "07.12.2026");
+  EXPECT_EQ(Ini(), "<fehlt>");
+  std::vector<std::string> dateien;
+  for (const auto& e : std::filesystem::directory_iterator(basis_ / "Export"))
+    dateien.push_back(e.path().filename().string());
+  std::sort(dateien.begin(), dateien.end());
+  EXPECT_EQ(dateien, (std::vector<std::string>{".keep", "T0012_20261209.csv"}));
+  EXPECT_EQ(mail_.rfind("10.12.2026 06:38:46\tFehler speichern : ", 0), 0u) << mail_;
 }
 
 // The file writer's cell rules: separators and line breaks inside a cell become blanks, and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "orvomaster/exports/testing/net_peers.h"
@@ -66,6 +67,30 @@ TEST_F(FtpUploadTest, StoreAndConnectFailures) {
   PythonPeer peer("ftp_peer.py", Args());
   EXPECT_EQ(Senden(peer, "geheim", "fehlt.csv"), -1);
   EXPECT_EQ(FTP_DateiSenden("127.0.0.1:1", "export", "geheim", folder_ / "Export/x", "x"), -2);
+}
+
+// The descriptors of the process: the count of /proc/self/fd.
+int OffeneDateien() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Every path of a send closes what it opened: the local file and the connection, after a
+// success, a wrong password, a refused store and a missing local file.
+TEST_F(FtpUploadTest, EveryPathClosesItsHandles) {
+  PythonPeer peer("ftp_peer.py", Args());
+  PythonPeer nurLesen("ftp_peer.py", Args({"--readonly"}));
+  ASSERT_EQ(Senden(peer), 0);  // libcurl's one-time set-up is done
+  const int vorher = OffeneDateien();
+  EXPECT_EQ(Senden(peer), 0);
+  EXPECT_EQ(OffeneDateien(), vorher) << "gesendet";
+  EXPECT_EQ(Senden(nurLesen), -1);
+  EXPECT_EQ(OffeneDateien(), vorher) << "abgelehnt";
+  EXPECT_EQ(Senden(peer, "geheim", "fehlt.csv"), -1);
+  EXPECT_EQ(OffeneDateien(), vorher) << "ohne Datei";
+  EXPECT_EQ(Senden(peer, "falsch"), -2);
+  EXPECT_EQ(OffeneDateien(), vorher) << "falsches Passwort";
 }
 
 // A server offering AUTH TLS with a self-signed certificate outside the trusted CA fails the

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "orvomaster/exports/testing/file_size_limit.h"
 #include "orvomaster/exports/testing/lpex_basis.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
@@ -138,6 +141,29 @@ TEST_F(LpexFileTest, UnwritableFileFailsAndRerunReplaces) {
   EXPECT_EQ(vb::CLng(LPEX_CreateDatei(tag, name, true)), 2);
   EXPECT_NE(File("LPEXV3_Zuman26120807.txt").find(Pairs({"", "0,1", "3", "3", "4"})),
             std::string::npos);
+}
+
+// A write that fails in the middle of the file (here at the process's file-size limit) ends
+// the export with -1 and leaves the complete old file, and no temporary file, behind.
+TEST_F(LpexFileTest, WriteFailingMidwayKeepsTheOldFile) {
+  std::string tag = "08.12.2026 07:00:00";
+  std::string name;
+  ASSERT_EQ(vb::CLng(LPEX_CreateDatei(tag, name, true)), 2);
+  const std::string vorher = File("LPEXV3_Zuman26120807.txt");
+  ASSERT_GT(vorher.size(), 250u);
+  basis_.RawRow("B002", TmOf(2026, 12, 8, 11), "3", "3");
+
+  int32_t ergebnis = 0;
+  {
+    testing::FileSizeLimit grenze(220);  // past the column line, inside the first row
+    ergebnis = vb::CLng(LPEX_CreateDatei(tag, name, true));
+  }
+  EXPECT_EQ(ergebnis, -1);
+  EXPECT_EQ(File("LPEXV3_Zuman26120807.txt"), vorher);
+  std::vector<std::string> dateien;
+  for (const auto& e : std::filesystem::directory_iterator(basis_ / "Daten/LPEX"))
+    dateien.push_back(e.path().filename().string());
+  EXPECT_EQ(dateien, std::vector<std::string>{"LPEXV3_Zuman26120807.txt"});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "orvomaster/exports/forms/mail_form.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFileSystemModel>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -14,6 +16,10 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeView>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/exports/mail_settings.h"
@@ -22,6 +28,7 @@
 #include "orvomaster/foundation/file_dialogs.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/fs/path_map.h"
+#include "platform/ui/message_box.h"
 
 namespace orvo {
 
@@ -29,6 +36,22 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+
+// The drives of Drive1: the file system's roots, then every drive letter that a setting maps to
+// a folder (stored paths name them), each with the folder it stands for.
+std::vector<std::pair<QString, QString>> Laufwerke() {
+  std::vector<std::pair<QString, QString>> liste;
+  for (const QFileInfo& wurzel : QDir::drives()) {
+    liste.emplace_back(wurzel.absolutePath(), wurzel.absolutePath());
+  }
+  for (char buchstabe = 'A'; buchstabe <= 'Z'; ++buchstabe) {
+    const std::string laufwerk = std::string(1, buchstabe) + ":";
+    if (std::getenv(("ORVO_DRIVE_" + std::string(1, buchstabe)).c_str()) == nullptr) continue;
+    const QString ordner = QDir::cleanPath(Q(platform::fs::ToNativePath(laufwerk + "\\")));
+    liste.emplace_back(Q(laufwerk), ordner);
+  }
+  return liste;
+}
 
 QLineEdit* Feld(QWidget* parent, const char* name, const char* label, int x, int y, int w) {
   auto* l = new QLabel(QString::fromUtf8(label), parent);
@@ -69,8 +92,8 @@ void frmMSConsSendMail::Aufbauen() {
   Frame1 = new QGroupBox("Einstellungen", this);
   Frame1->setObjectName("Frame1");
   Frame1->setGeometry(10, 70, 360, 330);
-  Text1 = Feld(Frame1, "Text1", "SMTP-Server", 10, 20, 220);
-  Text12 = Feld(Frame1, "Text12", "Port (25=Standart)", 240, 20, 110);
+  Text1 = Feld(Frame1, "Text1", "SMTP-Server", 10, 20, 190);
+  Text12 = Feld(Frame1, "Text12", "Port (25=Standart)", 210, 20, 140);
   Text12->setText("25");
   Text2 = Feld(Frame1, "Text2", "Ihre Email-Adresse", 10, 65, 340);
   Text3 = Feld(Frame1, "Text3", "Ihr Name", 10, 110, 340);
@@ -134,6 +157,7 @@ void frmMSConsSendMail::Aufbauen() {
   Text8 = new QLineEdit(this);
   Text8->setObjectName("Text8");
   Text8->setGeometry(380, 262, 230, 24);
+  Text8->installEventFilter(this);
   Text8->setToolTip(
       QString::fromUtf8("Mit Enter wird der Pfad geprüft und falls ok auch gespeichert."));
   cmdSendAlleDateien = new QPushButton("Send alle Dateien", this);
@@ -143,16 +167,25 @@ void frmMSConsSendMail::Aufbauen() {
   auto* frame2 = new QGroupBox("Anhang", this);
   frame2->setObjectName("Frame2");
   frame2->setGeometry(380, 292, 370, 170);
-  Dir1 = new QLineEdit(frame2);
+  Drive1 = new QComboBox(frame2);
+  Drive1->setObjectName("Drive1");
+  Drive1->setGeometry(10, 20, 175, 24);
+  for (const auto& [name, ordner] : Laufwerke()) Drive1->addItem(name, ordner);
+  ordnerModell_ = new QFileSystemModel(this);
+  ordnerModell_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  ordnerModell_->setRootPath("/");
+  Dir1 = new QTreeView(frame2);
   Dir1->setObjectName("Dir1");
-  Dir1->setReadOnly(true);
-  Dir1->setGeometry(10, 20, 350, 24);
+  Dir1->setModel(ordnerModell_);
+  for (int spalte = 1; spalte < ordnerModell_->columnCount(); ++spalte) Dir1->hideColumn(spalte);
+  Dir1->setHeaderHidden(true);
+  Dir1->setGeometry(10, 48, 175, 114);
   File1 = new QListWidget(frame2);
   File1->setObjectName("File1");
-  File1->setGeometry(10, 48, 230, 112);
+  File1->setGeometry(192, 20, 168, 108);
   Command4 = new QPushButton(QString::fromUtf8("Datei anhängen"), frame2);
   Command4->setObjectName("Command4");
-  Command4->setGeometry(248, 48, 112, 28);
+  Command4->setGeometry(192, 134, 168, 28);
 
   auto* imAnhang = new QLabel("Dateien im Anhang", this);
   imAnhang->setGeometry(380, 466, 200, 18);
@@ -203,11 +236,10 @@ void frmMSConsSendMail::Verbinden() {
   connect(Option2[1], &QRadioButton::clicked, this, [this] { Option2_Click(); });
   connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
   connect(Combo1, &QComboBox::activated, this, [this](int i) { KontoVorlage(i + 1); });
-  connect(Text8, &QLineEdit::returnPressed, this, [this] {
-    if (!EigenesKonto()) return;
-    MailIniSchreiben("SendOrdner", S(Text8->text()));
-    OrdnerZeigen(S(Text8->text()));
-  });
+  connect(Text8, &QLineEdit::returnPressed, this, [this] { Text8_KeyDown(); });
+  connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
+  connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { Dir1_Change(); });
   connect(cmdMailSend, &QPushButton::clicked, this, [this] { cmdMailSend_Click(); });
   connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -243,19 +275,74 @@ void frmMSConsSendMail::KontoVorlage(int nummer) {
   Text12->setText(Q(konto.port));
 }
 
-void frmMSConsSendMail::OrdnerZeigen(const std::string& ordner) {
-  const QString nativ = Q(platform::fs::ResolvePath(ordner));
+bool frmMSConsSendMail::OrdnerZeigen(const std::string& ordner) {
+  const QString nativ = QDir::cleanPath(Q(platform::fs::ResolvePath(ordner)));
   QDir dir(nativ);
-  if (!dir.exists()) return;  // File1 keeps its folder
-  Dir1->setText(Q(ordner));
+  if (ordner.empty() || !dir.exists()) return false;  // File1 keeps its folder
+  ordner_ = ordner;
   File1->clear();
   for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) File1->addItem(name);
+  // Dir1 and Drive1 follow: the drive whose folder holds this one, the folder selected in it.
+  ordnerSetzen_ = true;
+  int laufwerk = 0;
+  qsizetype laenge = -1;
+  for (int i = 0; i < Drive1->count(); ++i) {
+    const QString wurzel = Drive1->itemData(i).toString();
+    const bool darin =
+        nativ == wurzel || nativ.startsWith(wurzel.endsWith('/') ? wurzel : wurzel + '/');
+    if (darin && wurzel.size() > laenge) {
+      laufwerk = i;
+      laenge = wurzel.size();
+    }
+  }
+  Drive1->setCurrentIndex(laufwerk);
+  Dir1->setRootIndex(ordnerModell_->index(Drive1->currentData().toString()));
+  Dir1->setCurrentIndex(ordnerModell_->index(nativ));
+  ordnerSetzen_ = false;
+  return true;
+}
+
+void frmMSConsSendMail::Drive1_Change() {
+  const QString wurzel = Drive1->currentData().toString();
+  Dir1->setRootIndex(ordnerModell_->index(wurzel));
+  Dir1->setCurrentIndex(ordnerModell_->index(wurzel));
+}
+
+void frmMSConsSendMail::Dir1_Change() {
+  if (ordnerSetzen_) return;
+  const QString ordner = ordnerModell_->filePath(Dir1->currentIndex());
+  if (ordner.isEmpty() || !OrdnerZeigen(S(ordner))) return;
+  Text8->setText(ordner);  // stored at Enter or at the next send
+}
+
+void frmMSConsSendMail::Text8_KeyDown() {
+  if (!EigenesKonto()) return;
+  const std::string ordner = S(Text8->text());
+  MailIniSchreiben("SendOrdner", ordner);
+  if (!OrdnerZeigen(ordner)) platform::ui::MsgBox("Pfad nicht gefunden  " + ordner);
+}
+
+void frmMSConsSendMail::Text8_DblClick() {
+  std::string titel = "Bitte Ordner auswählen";
+  std::string start = AktVerzeichnis;
+  const QString vorher = QDir::currentPath();
+  const std::string gewaehlt = OrdnerAuswaehlen(titel, start, this, false);
+  QDir::setCurrent(vorher);
+  if (!gewaehlt.empty()) Text8->setText(Q(gewaehlt));
+}
+
+bool frmMSConsSendMail::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text8 && event->type() == QEvent::MouseButtonDblClick) {
+    Text8_DblClick();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void frmMSConsSendMail::Command4_Click() {
   QListWidgetItem* item = File1->currentItem();
   if (item == nullptr) return;
-  std::string ordner = S(Dir1->text());
+  std::string ordner = ordner_;
   if (!ordner.empty() && ordner.back() != '\\' && ordner.back() != '/') ordner += "\\";
   AnhangHinzufuegen(ordner + S(item->text()));
 }
@@ -293,7 +380,7 @@ void frmMSConsSendMail::MailObjektWerteHolen() {
 void frmMSConsSendMail::FortschrittZeichnen(int wert, int minimum, int maximum) {
   if (wert < minimum || wert > maximum || minimum >= maximum) return;
   const int prozent = (100 / (maximum - minimum)) * (wert - minimum);
-  QPixmap bild(Picture1->size());
+  QPixmap bild(Picture1->contentsRect().size());
   bild.fill(Qt::white);
   if (prozent > 0) {
     QPainter p(&bild);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +16,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTreeView;
 
 // frmMSConsSendMail, "Send Mail V1.3": the one form through which every mail of the program
 // goes. It keeps the Mandant's SMTP settings in SendMail.INI as they are typed (passwords as
@@ -53,6 +55,8 @@ class frmMSConsSendMail : public QWidget {
   void FortschrittZeichnen(int wert, int minimum, int maximum);
   // Copies server, addresses, user, encoding and login flag from the component into the form.
   void MailObjektWerteHolen();
+  // The folder File1 shows, as it was given.
+  const std::string& File1Ordner() const { return ordner_; }
   // Adds an attachment by its full path (shown by name in List1).
   void AnhangHinzufuegen(const std::string& pfad);
   void AnhaengeLeeren();
@@ -95,8 +99,9 @@ class frmMSConsSendMail : public QWidget {
   QListWidget* List1 = nullptr;  // attachments by name
   QListWidget* List2 = nullptr;  // status texts
   QLabel* Picture1 = nullptr;    // progress box
-  QListWidget* File1 = nullptr;  // files of the folder of Dir1
-  QLineEdit* Dir1 = nullptr;     // the folder File1 shows
+  QComboBox* Drive1 = nullptr;   // the drives: the file system's roots and the mapped letters
+  QTreeView* Dir1 = nullptr;     // the folders of the chosen drive
+  QListWidget* File1 = nullptr;  // the files of the folder chosen in Dir1
   QComboBox* Combo1 = nullptr;   // account presets, hidden until the developer word
   QPushButton* cmdMailSend = nullptr;
   QPushButton* cmdClose = nullptr;
@@ -106,17 +111,27 @@ class frmMSConsSendMail : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The double click of Text8, which has no signal of its own.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Aufbauen();
   void Verbinden();
-  void OrdnerZeigen(const std::string& ordner);
+  // Lets File1 show `ordner` and Dir1 select it; false (File1 unchanged) when it is no folder.
+  bool OrdnerZeigen(const std::string& ordner);
+  void Drive1_Change();
+  void Dir1_Change();
+  void Text8_KeyDown();
+  void Text8_DblClick();
   void KontoVorlage(int nummer);
   bool EigenesKonto() const;
   void Option2_Click();
   void Check1_Click();
 
   std::unique_ptr<SendMail> mail_;
+  QFileSystemModel* ordnerModell_ = nullptr;
+  std::string ordner_;
+  bool ordnerSetzen_ = false;  // Dir1 follows File1: its change handler stays quiet
   bool laedt_ = false;
   bool entladen_ = false;
 };

@@ -25,6 +25,7 @@
 #include "platform/fs/path_map.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/event_pump.h"
+#include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -91,7 +92,11 @@ void frmMSConsSendMail::Form_Load() {
   Text10->setText(Q(MailIniLesen("Betreff")));
   Text12->setText(Q(MailIniLesen("Port")));
   Text8->setText(Q(SendOrdnerPruefen(MailIniLesen("SendOrdner"))));
-  OrdnerZeigen(S(Text8->text()));
+  if (!OrdnerZeigen(S(Text8->text()))) {
+    // A failing load step is shown and the load goes on; File1 keeps its folder.
+    LetzterFehler = "Pfad nicht gefunden";
+    platform::ui::MsgBox(LetzterFehler);
+  }
   if (Text1->text().isEmpty() && IfExistFile(kNeuinstallationsIni)) {
     auto lesen = [](const char* key) {
       return Q(platform::ini::ReadIniString("8300", key, kNeuinstallationsIni));

@@ -1,6 +1,7 @@
 // The export and mail controls of the main window, connected by ConnectProgram, against the
 // test SMTP and FTP servers on loopback and a Mandant with meters, LPEXV3 rows and raw data.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <QtCore/QCoreApplication>
@@ -142,6 +143,9 @@ TEST_F(ExportMailConnectionTest, SettingsExportAndSendfile) {
   frame7_->Text10[5]->setText("export");
   frame7_->Text10[6]->setText("geheim");
   EXPECT_EQ(Lesen(basis_ / "Orvo.INI").find("geheim"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat((basis_ / "Orvo.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   AktTolv = TolvTyp();
   AktTolv.iername = "B002";
