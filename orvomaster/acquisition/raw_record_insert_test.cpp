@@ -6,7 +6,14 @@
 #include <vector>
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/text/codepage.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
 #include "platform/vb/variant.h"
 
 namespace orvo {
@@ -54,6 +61,35 @@ TEST(RawRecordInsertTest, RegisterInputsBecomeSinglesInFileZero) {
   station.iername = "Z2519; DROP TABLE x";
   EXPECT_FALSE(Lumio_Rohdaten_InsertSQL_Erzeugen(station, 0, "R;1;2;", 0, 0, 1, insert));
   EXPECT_EQ(LetzterFehler, "Ungültiger Tabellenname: Z2519; DROP TABLE x");
+}
+
+// The insert on the raw data: the register's single arrives as 12.346; with AdminLog on the
+// day's "sql_speichern.txt" holds the statement and its values written the same under every
+// regional setting (a decimal point, the date as yyyy-mm-dd); a row of a stored file and Tm is
+// not written twice.
+TEST(RawRecordInsertTest, StoresTheRowAndTracesItsValuesWithoutRegionalSettings) {
+  MandantStartFolder folder;
+  ResetDatabaseState();
+  const std::string file = folder / "Rohdaten.mdb";
+  platform::db::OpenSqliteSession(file, /*create=*/true);
+  rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+  testing::CreateRawTable("Z2519", 3, false);
+  const TolvTyp station = testing::StationZ2519();
+  const std::string line = "R;17;1000;1095075805;5.5;-3;";
+  LogSchalter[0] = -1;
+  EXPECT_EQ(RawRecordInsert(station, 0, line, 0, 315532800, true), 0) << LetzterFehler;
+  LogSchalter[0] = 0;
+  EXPECT_EQ(RawRows(rohdaten, "SELECT TM, SatzNr, E001 = 12.346, E002 = 5.5, E003 FROM Z2519"),
+            std::vector<std::string>{"315533800|17|1|1|-3"});
+  const std::string trace = platform::text::Cp1252ToUtf8(folder.ReadFile(
+      "DB005/LOG005/" + platform::vb::Format(platform::vb::Now(), "yymmdd") + "sql_speichern.txt"));
+  EXPECT_NE(trace.find("(?, ?, ?, ?, ?, ?, ?, ?, ?)  [0; 17; 315533800; 1980-01-01 00:16:40; 2; "
+                       "77; 12.346; 5.5; -3]"),
+            std::string::npos)
+      << trace;
+  EXPECT_EQ(RawRecordInsert(station, 0, line, 0, 315532800, true), -2);
+  rohdaten.Close();
+  ResetDatabaseState();
 }
 
 }  // namespace
