@@ -31,6 +31,7 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// A table name of letters, digits and "_" only, so that it can stand in the statement.
 bool IsPlainTableName(const std::string& name) {
   if (name.empty()) return false;
   for (char c : name) {
@@ -40,16 +41,24 @@ bool IsPlainTableName(const std::string& name) {
   return true;
 }
 
+// The path made absolute with its links followed; empty when that fails.
+fs::path RealPath(const std::string& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  if (error) return {};
+  fs::path real = fs::weakly_canonical(absolute, error);
+  return error ? fs::path() : real;
+}
+
 // Whether `file` (resolved) lies inside the database folder, links followed, and begins as the
 // XML export writes its files: the server reads whatever the client names, so nothing else is
 // handed to it.
 bool IsExportInDatabaseFolder(const std::string& file) {
+  if (DBPath.empty()) return false;
+  const fs::path folder = RealPath(platform::fs::ResolvePath(DBPath));
+  const fs::path target = RealPath(file);
   std::error_code error;
-  const fs::path folder =
-      fs::weakly_canonical(fs::absolute(platform::fs::ResolvePath(DBPath)), error);
-  if (error || DBPath.empty()) return false;
-  const fs::path target = fs::weakly_canonical(fs::absolute(file), error);
-  if (error || !fs::is_regular_file(target, error)) return false;
+  if (folder.empty() || target.empty() || !fs::is_regular_file(target, error)) return false;
   const fs::path inside = target.lexically_relative(folder);
   if (inside.empty() || *inside.begin() == "..") return false;
   std::ifstream in(target, std::ios::binary);
