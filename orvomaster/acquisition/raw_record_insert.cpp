@@ -10,14 +10,28 @@
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/command.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/format.h"
 
 namespace orvo {
 
 namespace vb = platform::vb;
+
+namespace {
+
+// A bound value as the "sql = " trace shows it, the same under every regional setting: numbers
+// with a decimal point, dates as yyyy-mm-dd hh:nn:ss, Null as "Null".
+std::string TraceText(const vb::Variant& value) {
+  if (value.IsNull()) return "Null";
+  if (value.Type() == vb::vbDate) return vb::Format(value, "yyyy-mm-dd hh:nn:ss");
+  return ZahlInSQLText(value);
+}
+
+}  // namespace
 
 bool Lumio_Rohdaten_InsertSQL_Erzeugen(const TolvTyp& record, int32_t datei,
                                        const std::string& zeile, double offset, int32_t basis,
@@ -73,7 +87,7 @@ int32_t RawRecordInsert(const TolvTyp& record, int32_t datei, const std::string&
     if (LogSchalter[0] != 0) {
       std::string werte;
       for (const vb::Variant& value : insert.values) {
-        werte += (werte.empty() ? "" : "; ") + (value.IsNull() ? "Null" : vb::CStr(value));
+        werte += (werte.empty() ? "" : "; ") + TraceText(value);
       }
       LogSchreiben("sql = " + insert.sql + "  [" + werte + "]", "sql_speichern.txt", true,
                    "yymmdd");

@@ -141,6 +141,12 @@ TEST_F(CounterFileTransferTest, P15BoundsAndSkippedSamples) {
   EXPECT_EQ(P15(), 0) << LetzterFehler;
   EXPECT_EQ(Readings(), Rows{At(-3600, 5000)});
 
+  // A sample takes whole words: a header naming 14 bytes a sample has them 3 words apart.
+  PortalFeedBasis::Portal({"DELETE FROM lumio_meter_readings_005"});
+  WriteP15(p15_, 3, 2, 0, {{kT, 900, 5}, {kT + 900, 900, 7}, {0, 0, 0}}, 14);
+  EXPECT_EQ(P15(), 0) << LetzterFehler;
+  EXPECT_EQ(Readings(), (Rows{At(-3600, 5000), At(-2700, 12000)}));
+
   struct Case {
     const char* what;
     int32_t anz, pos_neu, back;

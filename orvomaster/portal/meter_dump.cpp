@@ -29,12 +29,18 @@ namespace {
 // Readings per INSERT statement into the staging table.
 constexpr int32_t kRowsPerInsert = 1000;
 
-// The columns of the work table; its companion is made like it.
+// The columns of the work table.
 constexpr const char* kWorkColumns =
     " (Nr int(11) AUTO_INCREMENT PRIMARY KEY, DT datetime,"
     " index_id int(11) NOT NULL DEFAULT 1, meter_id int(11) NOT NULL, Tm int(11) UNIQUE KEY,"
     " ZStandAlt double, ZStandNeu double, Diff double, diff_neu double, value_neu double,"
     " TmAlt int(1), TmDiff int(1))";
+// The columns of its companion, the predecessor side of the difference join: the same in the
+// same order, without the work table's defaults and NOT NULLs.
+constexpr const char* kCompanionColumns =
+    " (Nr int(11) AUTO_INCREMENT PRIMARY KEY, DT datetime, index_id int(11), meter_id int(11),"
+    " Tm int(11) UNIQUE KEY, ZStandAlt double, ZStandNeu double, Diff double, diff_neu double,"
+    " value_neu double, TmAlt int(1), TmDiff int(1))";
 
 // Runs a statement whose failure does not matter (a table that is not there to drop).
 void Quietly(db::Connection& connection, const std::string& sql) {
@@ -94,7 +100,7 @@ int16_t MeterDump_TableBerechnen_MitStartWert(db::Connection& portal, db::Connec
     Quietly(portal, "DROP TABLE " + t);
     Quietly(portal, "DROP TABLE " + t + "_temp");
     portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + kWorkColumns);
-    portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + "_temp LIKE " + t);
+    portal.Execute(" CREATE TABLE IF NOT EXISTS " + t + "_temp" + kCompanionColumns);
     if (raw_table.empty()) {
       LetzterFehler = "Keine Datenquelle angegeben ";
       return 0;

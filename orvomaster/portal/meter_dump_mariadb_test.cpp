@@ -85,6 +85,16 @@ TEST_F(MeterDumpTest, ContinuesThePortalReadingsByTheDifferences) {
     EXPECT_EQ(Readings(), c.readings);
   }
   EXPECT_EQ(RawRows(adoExport, "SELECT COUNT(*) FROM MeterDump_12_1_temp"), Rows{"5"});
+  // The companion has the work table's columns without its defaults and NOT NULLs.
+  const std::string columns =
+      "SELECT column_name, is_nullable, coalesce(column_default, '-') FROM "
+      "information_schema.columns WHERE table_schema = DATABASE() AND table_name = '";
+  EXPECT_EQ(RawRows(adoExport, columns + "meterdump_12_1_temp' AND column_name IN ('index_id', "
+                                         "'meter_id') ORDER BY column_name"),
+            (Rows{"index_id|YES|NULL", "meter_id|YES|NULL"}));
+  EXPECT_EQ(RawRows(adoExport, columns + "meterdump_12_1' AND column_name IN ('index_id', "
+                                         "'meter_id') ORDER BY column_name"),
+            (Rows{"index_id|NO|1", "meter_id|NO|-"}));
 }
 
 // The readings continue from the value stored at the portal's last tm, not from the largest

@@ -66,8 +66,10 @@ int32_t MBus_RB_DateiIn_Lumio_MeterReadingsUebertragen(platform::db::Connection&
     if (last < 0) throw std::runtime_error(LetzterFehler);
     if (last == 0) total = start_value;
 
+    // A sample takes whole words: BytesProWert / 4 of them.
+    const size_t stride = static_cast<size_t>(Slot15pOffset(h, 1) - Slot15pOffset(h, 0));
     const std::string ring =
-        file.ReadAt(Slot15pOffset(h, 0), static_cast<size_t>(h.AnzWerte) * h.BytesProWert);
+        file.ReadAt(Slot15pOffset(h, 0), static_cast<size_t>(h.AnzWerte) * stride);
     file.Close();
     const std::string meter = std::to_string(meter_id);
     const std::string idx = std::to_string(index);
@@ -75,7 +77,7 @@ int32_t MBus_RB_DateiIn_Lumio_MeterReadingsUebertragen(platform::db::Connection&
     int32_t count = 0;
     int32_t slot = h.Back == h.AnzWerte ? 0 : h.Back;
     for (int32_t steps = 0; steps < h.AnzWerte && slot != h.PosNeu; ++steps) {
-      const size_t at = static_cast<size_t>(slot) * h.BytesProWert;
+      const size_t at = static_cast<size_t>(slot) * stride;
       int32_t tm = GetLong(ring, at);
       const int32_t value = GetLong(ring, at + 8);
       ++count;

@@ -40,22 +40,23 @@ inline void WriteRb6(const std::string& path, const std::vector<RB6Satz>& record
   WriteBytes(path, bytes);
 }
 
-// A 15-minute series with the header fields given and `slots` (Tm, length, value) one after
+// A 15-minute series with the header fields given and `samples` (Tm, length, value) one after
 // the other from slot 0; the file ends after them (more slots than the ring holds lie past
-// its end, fewer leave the ring short).
+// its end, fewer leave the ring short). A sample takes `bytes_per_sample` / 4 whole words.
 inline void WriteP15(const std::string& path, int32_t anz, int32_t pos_neu, int32_t back,
-                     const std::vector<Slot15p>& slots) {
+                     const std::vector<Slot15p>& samples, int32_t bytes_per_sample = 12) {
   Header15p header;
   header.AnzWerte = anz;
   header.PosNeu = pos_neu;
   header.Back = back;
-  header.BytesProWert = 12;
+  header.BytesProWert = bytes_per_sample;
+  const size_t stride = static_cast<size_t>(bytes_per_sample / 4) * 4;
   std::string bytes = EncodeHeader15p(header);
-  bytes.resize(kHeader15pLaenge + 12 * slots.size(), '\0');
-  for (size_t j = 0; j < slots.size(); ++j) {
-    PutLong(bytes, kHeader15pLaenge + 12 * j, slots[j].Tm);
-    PutLong(bytes, kHeader15pLaenge + 12 * j + 4, slots[j].Laenge);
-    PutLong(bytes, kHeader15pLaenge + 12 * j + 8, slots[j].Wert);
+  bytes.resize(kHeader15pLaenge + stride * samples.size(), '\0');
+  for (size_t j = 0; j < samples.size(); ++j) {
+    PutLong(bytes, kHeader15pLaenge + stride * j, samples[j].Tm);
+    PutLong(bytes, kHeader15pLaenge + stride * j + 4, samples[j].Laenge);
+    PutLong(bytes, kHeader15pLaenge + stride * j + 8, samples[j].Wert);
   }
   WriteBytes(path, bytes);
 }
