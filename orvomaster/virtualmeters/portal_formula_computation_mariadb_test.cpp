@@ -99,7 +99,7 @@ class PortalFormulaComputationTest : public PortalMariaDbTest {
     return VbzZaehlerBerechnen(adoExport, parts, auswahl_, passes, quarter_hours, script_, table, nullptr, nullptr);
   }
 
-  VbzAuswahl auswahl_;
+  PortalVbzAuswahl auswahl_;
   ScriptControl script_;
 };
 

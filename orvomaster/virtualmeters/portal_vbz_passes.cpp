@@ -15,7 +15,7 @@ namespace orvo {
 namespace db = platform::db;
 namespace vb = platform::vb;
 
-int32_t VbzSpanneLesen(db::Connection& portal, VbzAuswahl& auswahl) {
+int32_t VbzSpanneLesen(db::Connection& portal, PortalVbzAuswahl& auswahl) {
   return Lumio_meter_GetTmMinMax_und_ZStandMinMax(portal, MandantNr, auswahl.AktVBZMeterID,
                                                   auswahl.VBZMaxTm, auswahl.VBZMaxWert,
                                                   auswahl.VBZMinTm, auswahl.VBZMinWert, 1);
@@ -23,8 +23,8 @@ int32_t VbzSpanneLesen(db::Connection& portal, VbzAuswahl& auswahl) {
 
 int32_t VbzAuswahlLaden(db::Connection& portal, int32_t kunden_id, int32_t formel_id,
                         const std::string& meter_nr, const std::string& formel,
-                        platform::ui::FlexGrid& teile, VbzAuswahl& auswahl) {
-  auswahl = VbzAuswahl{};
+                        platform::ui::FlexGrid& teile, PortalVbzAuswahl& auswahl) {
+  auswahl = PortalVbzAuswahl{};
   auswahl.AktFormelMeterID = formel_id;
   std::string text = formel;
   auswahl.AktFormelTxt = FormelZeichenErsetzen(text);
@@ -40,7 +40,7 @@ int32_t VbzAuswahlLaden(db::Connection& portal, int32_t kunden_id, int32_t forme
 }
 
 VbzDurchlauf VbzZaehlerBerechnen(db::Connection& portal, const platform::ui::FlexGrid& teile,
-                                 VbzAuswahl& auswahl, int32_t durchlaeufe,
+                                 PortalVbzAuswahl& auswahl, int32_t durchlaeufe,
                                  int32_t max_viertelstunden, ScriptControl& script,
                                  FormelTabelle& tabelle,
                                  const std::function<void()>& vor_durchlauf,

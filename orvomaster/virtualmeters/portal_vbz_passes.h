@@ -16,7 +16,7 @@ class FlexGrid;
 // computation of the VBZ meter's readings in passes.
 namespace orvo {
 
-struct VbzAuswahl {
+struct PortalVbzAuswahl {
   int32_t AktFormelMeterID = 0;
   std::string AktFormelTxt;  // with "*" and "/"
   std::string AktVBZMeterNr;
@@ -33,7 +33,7 @@ struct VbzAuswahl {
 
 // Reads the VBZ meter's span of index 1 from MandantNr's readings into `auswahl`; the last tm
 // (0 without readings, negative when the read failed).
-int32_t VbzSpanneLesen(platform::db::Connection& portal, VbzAuswahl& auswahl);
+int32_t VbzSpanneLesen(platform::db::Connection& portal, PortalVbzAuswahl& auswahl);
 
 // Selects formula meter `formel_id` (number `meter_nr`, formula as stored) of customer
 // `kunden_id`: its converted formula, its VBZ meter ("VBZ " + number, -1 when missing) with
@@ -41,7 +41,7 @@ int32_t VbzSpanneLesen(platform::db::Connection& portal, VbzAuswahl& auswahl);
 // common period. The result of the common period (negative: LetzterFehler says why).
 int32_t VbzAuswahlLaden(platform::db::Connection& portal, int32_t kunden_id, int32_t formel_id,
                         const std::string& meter_nr, const std::string& formel,
-                        platform::ui::FlexGrid& teile, VbzAuswahl& auswahl);
+                        platform::ui::FlexGrid& teile, PortalVbzAuswahl& auswahl);
 
 // What one pass did.
 enum class VbzDurchlauf { Berechnet, Gespeichert, ZuKurz, NichtsNeues, KeinZaehler };
@@ -55,7 +55,7 @@ enum class VbzDurchlauf { Berechnet, Gespeichert, ZuKurz, NichtsNeues, KeinZaehl
 // speichern"). `vor_durchlauf` runs before each pass (the window yields there). The last
 // pass's outcome.
 VbzDurchlauf VbzZaehlerBerechnen(platform::db::Connection& portal,
-                                 const platform::ui::FlexGrid& teile, VbzAuswahl& auswahl,
+                                 const platform::ui::FlexGrid& teile, PortalVbzAuswahl& auswahl,
                                  int32_t durchlaeufe, int32_t max_viertelstunden,
                                  ScriptControl& script, FormelTabelle& tabelle,
                                  const std::function<void()>& vor_durchlauf,
