@@ -1,4 +1,5 @@
 #include "orvomaster/virtualmeters/forms/vbz_list_window.h"
+#include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
@@ -75,6 +76,7 @@ VbzListenFenster::VbzListenFenster(Art art, QWidget* parent) : QWidget(parent), 
   Verbinden();
   if (art_ == Art::Portal) {
     for (QGroupBox* rahmen : {Frame1, Frame2, Frame4, Frame5}) rahmen->hide();
+    LumioPanel = new LumioVbzPanel(this, Frame4, MSFlexGrid3, ScriptControl1);
   }
 }
 
