@@ -45,14 +45,13 @@ int32_t Lumio_Formelzaehler_TeileTmMinMax(db::Connection& portal, const std::str
   try {
     const std::string table = PortalReadingsTable(portal, suffix);
     if (table.empty()) throw vb::VbError(5, "Ungültige Kundennummer: " + suffix);
-    std::string sql = " SELECT lumio_arithmetic_meter_parts.meter_id, Min(" + table +
-                      ".Tm) AS TmMin, Max(" + table + ".Tm) AS TmMax" +
-                      " from lumio_arithmetic_meter_parts INNER JOIN " + table + " ON " +
-                      table + ".meter_id = lumio_arithmetic_meter_parts.meter_id" +
-                      " WHERE lumio_arithmetic_meter_parts.a_meter_id = " +
-                      std::to_string(formula_id) + " AND " + table +
-                      ".index_id = " + std::to_string(index_id) +
-                      " GROUP BY lumio_arithmetic_meter_parts.meter_id";
+    std::string sql =
+        " SELECT lumio_arithmetic_meter_parts.meter_id, Min(" + table + ".Tm) AS TmMin, Max(" +
+        table + ".Tm) AS TmMax" + " from lumio_arithmetic_meter_parts INNER JOIN " + table +
+        " ON " + table + ".meter_id = lumio_arithmetic_meter_parts.meter_id" +
+        " WHERE lumio_arithmetic_meter_parts.a_meter_id = " + std::to_string(formula_id) + " AND " +
+        table + ".index_id = " + std::to_string(index_id) +
+        " GROUP BY lumio_arithmetic_meter_parts.meter_id";
     std::vector<std::vector<vb::Variant>> rows;
     const int32_t count = ADO_GetRowsInArray(portal, sql, rows);
     if (count < 0) return count;
@@ -60,8 +59,8 @@ int32_t Lumio_Formelzaehler_TeileTmMinMax(db::Connection& portal, const std::str
     for (int32_t r = 0; r < count; ++r) {
       const int32_t tm_min = WholeNumber(rows[1][r]);
       const int32_t tm_max = WholeNumber(rows[2][r]);
-      list += vb::CStr(rows[0][r]) + ";" + std::to_string(tm_min) + ";" +
-              std::to_string(tm_max) + ";\r\n";
+      list += vb::CStr(rows[0][r]) + ";" + std::to_string(tm_min) + ";" + std::to_string(tm_max) +
+              ";\r\n";
       if (r == 0 || tm_min > first) first = tm_min;
       if (r == 0 || tm_max < last) last = tm_max;
     }
@@ -78,10 +77,10 @@ bool Lumio_meter_WertBeiTm(db::Connection& portal, const std::string& suffix, in
     const std::string table = PortalReadingsTable(portal, suffix);
     if (table.empty()) return false;
     db::Recordset rs;
-    if (!OpenBoundQuery(portal, rs,
-                        "SELECT value FROM " + table +
-                            " WHERE meter_id = ? AND index_id = ? AND tm = ?",
-                        {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(tm)}))
+    if (!OpenBoundQuery(
+            portal, rs,
+            "SELECT value FROM " + table + " WHERE meter_id = ? AND index_id = ? AND tm = ?",
+            {vb::Variant(meter_id), vb::Variant(index_id), vb::Variant(tm)}))
       return false;
     if (rs.Eof()) return false;
     const vb::Variant v = rs.Fields(0).Value();
@@ -95,9 +94,9 @@ bool Lumio_meter_WertBeiTm(db::Connection& portal, const std::string& suffix, in
 }
 
 int32_t Lumio_Meter_Formelzaehler_Speichern(db::Connection& portal, const std::string& suffix,
-                                            int32_t meter_id, int32_t last_tm,
-                                            double start_value, const FormelTabelle& table,
-                                            uint8_t index_id, uint8_t mode) {
+                                            int32_t meter_id, int32_t last_tm, double start_value,
+                                            const FormelTabelle& table, uint8_t index_id,
+                                            uint8_t mode) {
   try {
     const std::string readings = PortalReadingsTable(portal, suffix);
     if (readings.empty()) {

@@ -203,10 +203,10 @@ int32_t Lumio_GetNextNumberWhere(db::Connection& portal, const std::string& colu
                                  const std::string& where_column, int32_t where_value,
                                  const std::string& table) {
   if (!PlainName(column) || !PlainName(where_column) || !PlainName(table)) return 0;
-  const int32_t n = HighestNumber(portal,
-                                  "SELECT max(" + column + ") as NextNumber from " + table +
-                                      " where " + where_column + " = ?",
-                                  {vb::Variant(where_value)});
+  const int32_t n = HighestNumber(
+      portal,
+      "SELECT max(" + column + ") as NextNumber from " + table + " where " + where_column + " = ?",
+      {vb::Variant(where_value)});
   return n > 0 ? n + 1 : n;
 }
 
@@ -296,9 +296,9 @@ int32_t Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox(db::Connection& portal, in
     row.Set("meter_type_id", vb::Variant(type_id));
     row.Set("meter_databox_id", vb::Variant(databox_id));
     row.Set("meter_lznr", vb::Variant(Lumio_GetNextNumber(portal, "meter_lznr", "Lumio_meters")));
-    row.Set("meter_io_nr", vb::Variant(1 + Lumio_GetNextNumberWhere(portal, "meter_io_nr",
-                                                                    "meter_databox_id",
-                                                                    databox_id, "Lumio_meters")));
+    row.Set("meter_io_nr",
+            vb::Variant(1 + Lumio_GetNextNumberWhere(portal, "meter_io_nr", "meter_databox_id",
+                                                     databox_id, "Lumio_meters")));
     portal.BeginTrans();
     in_transaction = true;
     const int32_t new_id = InsertWithoutKey(portal, "Lumio_meters", row);

@@ -9,8 +9,8 @@
 #include "orvomaster/portal/formula_meters.h"
 #include "orvomaster/portal/testing/portal_mariadb.h"
 #include "platform/db/field.h"
-#include "platform/ui/flex_grid.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -115,12 +115,12 @@ TEST_F(FormulaMetersTest, LookUpsAndNextNumbers) {
   EXPECT_EQ(Lumio_GetNextNumber(adoExport, "meter_id", "Lumio_meters"), 31);
   EXPECT_EQ(Lumio_GetNextNumber(adoExport, "meter_lznr", "Lumio_meters"), 36);
   EXPECT_EQ(Lumio_GetNextNumber(adoExport, "id", "lumio_seu_meters"), 0);
-  EXPECT_EQ(Lumio_GetNextNumberWhere(adoExport, "meter_io_nr", "meter_databox_id", 41,
-                                     "Lumio_meters"),
-            8);
-  EXPECT_EQ(Lumio_GetNextNumberWhere(adoExport, "meter_io_nr", "meter_databox_id", 99,
-                                     "Lumio_meters"),
-            0);
+  EXPECT_EQ(
+      Lumio_GetNextNumberWhere(adoExport, "meter_io_nr", "meter_databox_id", 41, "Lumio_meters"),
+      8);
+  EXPECT_EQ(
+      Lumio_GetNextNumberWhere(adoExport, "meter_io_nr", "meter_databox_id", 99, "Lumio_meters"),
+      0);
   EXPECT_EQ(Lumio_GetNextNumber(adoExport, "meter_id; drop", "Lumio_meters"), 0);
 }
 
@@ -133,7 +133,8 @@ TEST_F(FormulaMetersTest, CopiesOntoTheVbzDataboxAndWithinTheDatabox) {
             "VBZ F12|VBZ Summe Halle|4|41|9|36|(Z01+Z02)÷Z03;");
   // The index row with the lowest index_id, whatever the insert order.
   EXPECT_EQ(Query("SELECT index_id, index_type_id, index_color FROM lumio_meter_indices "
-                  "WHERE meter_id = " + std::to_string(vbz)),
+                  "WHERE meter_id = " +
+                  std::to_string(vbz)),
             "1|1|a;");
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_arithmetic_meter_parts WHERE a_meter_id = " +
                   std::to_string(vbz)),
@@ -174,7 +175,8 @@ TEST_F(FormulaMetersTest, DeletingAMeterClearsItsRowsButLeavesThePartRows) {
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_seu_meters"), "0;");
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meter_indices WHERE meter_id = 12"), "0;");
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_arithmetic_meter_parts"), "3;");
-  EXPECT_NE(platform::text::Cp1252ToUtf8(Log()).find("Starte löschen AktMeter_ID = 12"), std::string::npos);
+  EXPECT_NE(platform::text::Cp1252ToUtf8(Log()).find("Starte löschen AktMeter_ID = 12"),
+            std::string::npos);
   EXPECT_EQ(Lumio_Meter_Loeschen_Alles(777, "8210"), 0);
   // A customer number that names no table stops after the meter row.
   EXPECT_EQ(Lumio_Meter_Loeschen_Alles(21, "82;10"), -99);
@@ -184,9 +186,10 @@ TEST_F(FormulaMetersTest, DeletingAMeterClearsItsRowsButLeavesThePartRows) {
 }
 
 TEST_F(FormulaMetersTest, CommonPeriodIsTheIntersectionOfThePartsSpans) {
-  Portal({"INSERT INTO lumio_meter_readings_8210 VALUES (21, 1, 9000, 1), (21, 1, 45000, 2), "
-          "(22, 1, 18000, 1), (22, 1, 54000, 2), (23, 1, 4500, 1), (23, 1, 36000, 2), "
-          "(23, 2, 90000, 2)"});
+  Portal(
+      {"INSERT INTO lumio_meter_readings_8210 VALUES (21, 1, 9000, 1), (21, 1, 45000, 2), "
+       "(22, 1, 18000, 1), (22, 1, 54000, 2), (23, 1, 4500, 1), (23, 1, 36000, 2), "
+       "(23, 2, 90000, 2)"});
   int32_t first = -5;
   int32_t last = -5;
   std::string list;

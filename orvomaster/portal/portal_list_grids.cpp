@@ -38,7 +38,7 @@ constexpr const char* kCustomerJoin =
 }  // namespace
 
 int32_t BoundQueryInGrid(db::Connection& portal, const std::string& sql,
-                      const std::vector<vb::Variant>& values, ui::FlexGrid& grid) {
+                         const std::vector<vb::Variant>& values, ui::FlexGrid& grid) {
   if (portal.State() != db::adStateOpen) {
     LetzterFehler = "Keine Verbindung zur Datenbank";
     return -1;

@@ -67,10 +67,9 @@ int32_t FormelTabelleFuellen(db::Connection& portal, const ui::FlexGrid& teile, 
     schritt = "Lese Lastgang meter_id = " + std::to_string(id);
     db::Recordset rs;
     std::vector<std::vector<vb::Variant>> werte;
-    const int32_t anzahl = vb::CLng(ADO_Lumio_GetPeakWerte(portal, rs, vb::Variant(MandantNr),
-                                                           vb::Variant(id), vb::Variant(tmin),
-                                                           vb::Variant(tmax), werte,
-                                                           vb::Variant(1)));
+    const int32_t anzahl = vb::CLng(
+        ADO_Lumio_GetPeakWerte(portal, rs, vb::Variant(MandantNr), vb::Variant(id),
+                               vb::Variant(tmin), vb::Variant(tmax), werte, vb::Variant(1)));
     if (rs.State() != 0) rs.Close();
     if (anzahl < 2) continue;
     double fa = ZahlAusText(vb::Variant(teile.TextMatrix(k, 2)), "");
@@ -142,8 +141,8 @@ int32_t Lumio_Meter_Formelzaehler_Berechnen(db::Connection& portal, const ui::Fl
     std::string fehler;
     if (FormelTabelleAuswerten(script, formel, variablen, tabelle, fehler_tm, fehler) > 0) {
       int32_t tm = fehler_tm;
-      LetzterFehler = "Formelzaehler " + zaehler + " : " + fehler + " Tm = " +
-                      std::to_string(fehler_tm) + " (" + vb::CStr(TmToDate(tm)) + ")";
+      LetzterFehler = "Formelzaehler " + zaehler + " : " + fehler +
+                      " Tm = " + std::to_string(fehler_tm) + " (" + vb::CStr(TmToDate(tm)) + ")";
       LogSchreiben("Fehler in Lumio_Meter_Formelzaehler_Berechnen : " + LetzterFehler);
     }
     return static_cast<int32_t>((static_cast<int64_t>(tmax) - tmin) / 900 - 1);
@@ -155,15 +154,14 @@ int32_t Lumio_Meter_Formelzaehler_Berechnen(db::Connection& portal, const ui::Fl
   }
 }
 
-void BerechneFormelzaehler(db::Connection& portal, const ui::FlexGrid& teile,
-                           ui::FlexGrid& ausgabe, int32_t tm_von, int32_t tm_bis,
-                           const std::string& formel, ScriptControl& script) {
+void BerechneFormelzaehler(db::Connection& portal, const ui::FlexGrid& teile, ui::FlexGrid& ausgabe,
+                           int32_t tm_von, int32_t tm_bis, const std::string& formel,
+                           ScriptControl& script) {
   std::string schritt;
   try {
     FormelTabelle tabelle;
     std::vector<std::string> variablen;
-    if (FormelTabelleFuellen(portal, teile, tm_von, tm_bis, tabelle, variablen, schritt, false) <
-        0)
+    if (FormelTabelleFuellen(portal, teile, tm_von, tm_bis, tabelle, variablen, schritt, false) < 0)
       return;
     int32_t fehler_tm = 0;
     std::string fehler;

@@ -25,10 +25,10 @@ namespace orvo {
 // kept and appended to LetzterFehler as "Fehler Zeile " + the reading's number; with
 // `meter192`, meter 192's from 1726561810 to 1726569010 become 0. Returns the number of
 // parts; -1 (the table keeps what was entered) at a part whose id is 0. Read errors throw.
-int32_t FormelTabelleFuellen(platform::db::Connection& portal,
-                             const platform::ui::FlexGrid& teile, int32_t tmin, int32_t tmax,
-                             FormelTabelle& tabelle, std::vector<std::string>& variablen,
-                             std::string& schritt, bool meter192);
+int32_t FormelTabelleFuellen(platform::db::Connection& portal, const platform::ui::FlexGrid& teile,
+                             int32_t tmin, int32_t tmax, FormelTabelle& tabelle,
+                             std::vector<std::string>& variablen, std::string& schritt,
+                             bool meter192);
 
 // Evaluates `formel` for rows 1 to the last but one of `tabelle` into column 1: one reset,
 // Z1 to Zn preset to 1, then each part's value under its variable. A formula that does not

@@ -51,8 +51,9 @@ class PortalFormulaComputationTest : public PortalMariaDbTest {
             "(13, 24, 'Z02')"});
     const std::vector<std::vector<double>> readings{
         // tm offset, meter 21, 22, 23, 24
-        {0, 100, 0, 2, 10},        {900, 104, 1, 2, 11},     {1800, 110, 2, 4, 11},
-        {2700, 111, 3, 12345678.9, 13}, {3600, 115, 4, 1, 14}, {5400, 120, 5, 2, 15}};
+        {0, 100, 0, 2, 10},    {900, 104, 1, 2, 11},
+        {1800, 110, 2, 4, 11}, {2700, 111, 3, 12345678.9, 13},
+        {3600, 115, 4, 1, 14}, {5400, 120, 5, 2, 15}};
     std::string sql = "INSERT INTO lumio_meter_readings_8210 VALUES ";
     const int ids[] = {21, 22, 23, 24};
     bool first = true;
@@ -79,9 +80,9 @@ class PortalFormulaComputationTest : public PortalMariaDbTest {
 
   static std::vector<std::pair<int32_t, double>> Stored(int32_t meter,
                                                         const std::string& table = "8210") {
-    platform::db::Recordset rs = adoExport.Execute(
-        "SELECT tm, value FROM lumio_meter_readings_" + table +
-        " WHERE meter_id = " + std::to_string(meter) + " ORDER BY tm");
+    platform::db::Recordset rs =
+        adoExport.Execute("SELECT tm, value FROM lumio_meter_readings_" + table +
+                          " WHERE meter_id = " + std::to_string(meter) + " ORDER BY tm");
     std::vector<std::pair<int32_t, double>> rows;
     for (; !rs.Eof(); rs.MoveNext()) {
       rows.emplace_back(platform::vb::CLng(rs.Fields(0).Value()),
@@ -90,13 +91,15 @@ class PortalFormulaComputationTest : public PortalMariaDbTest {
     return rows;
   }
 
-  // Selects formula meter `id` and computes its VBZ meter in passes of `quarter_hours` quarter hours.
+  // Selects formula meter `id` and computes its VBZ meter in passes of `quarter_hours` quarter
+  // hours.
   VbzDurchlauf Compute(int32_t id, const std::string& nr, const std::string& formula,
                        int32_t quarter_hours, int32_t passes = 50) {
     platform::ui::FlexGrid parts;
     EXPECT_GE(VbzAuswahlLaden(adoExport, 82, id, nr, formula, parts, auswahl_), 0);
     FormelTabelle table;
-    return VbzZaehlerBerechnen(adoExport, parts, auswahl_, passes, quarter_hours, script_, table, nullptr, nullptr);
+    return VbzZaehlerBerechnen(adoExport, parts, auswahl_, passes, quarter_hours, script_, table,
+                               nullptr, nullptr);
   }
 
   PortalVbzAuswahl auswahl_;
@@ -113,9 +116,11 @@ TEST_F(PortalFormulaComputationTest, ComputesTheVbzCopyInPassesToThePartsCommonE
   EXPECT_EQ(auswahl_.TeileTmBis, T0 + 5400);
   // Z01: 4, 6, 1, 4, (gap), 5; Z02: 7 each; Z03: 2, 4, 12345678.9, 1, 2; running totals.
   const double s3 = 8.75 + 8.0 / 12345678.9;
-  const std::vector<std::pair<int32_t, double>> expected{
-      {T0 + 900, 5.5}, {T0 + 1800, 8.75}, {T0 + 2700, s3}, {T0 + 3600, s3 + 11},
-      {T0 + 5400, s3 + 17}};
+  const std::vector<std::pair<int32_t, double>> expected{{T0 + 900, 5.5},
+                                                         {T0 + 1800, 8.75},
+                                                         {T0 + 2700, s3},
+                                                         {T0 + 3600, s3 + 11},
+                                                         {T0 + 5400, s3 + 17}};
   const auto stored = Stored(vbz);
   ASSERT_EQ(stored.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -166,8 +171,8 @@ TEST_F(PortalFormulaComputationTest, PartsAreBoundByTheirVariableNames) {
   platform::ui::FlexGrid parts;
   parts.SetRows(4);
   parts.SetCols(8);
-  const char* header[] = {"meter_id", "meter_name", "Fa", "Imp", "Offset", "Stellen", "Type",
-                          "meter_z_nr"};
+  const char* header[] = {"meter_id", "meter_name", "Fa",   "Imp",
+                          "Offset",   "Stellen",    "Type", "meter_z_nr"};
   for (int c = 0; c < 8; ++c) parts.SetTextMatrix(0, c, header[c]);
   const char* rows[3][8] = {{"23", "", "1", "1", "0", "2", "2", "Z03"},
                             {"21", "", "0", "0", "0", "2", "1", "Z01"},

@@ -42,8 +42,7 @@ int32_t VbzAuswahlLaden(db::Connection& portal, int32_t kunden_id, int32_t forme
 VbzDurchlauf VbzZaehlerBerechnen(db::Connection& portal, const platform::ui::FlexGrid& teile,
                                  PortalVbzAuswahl& auswahl, int32_t durchlaeufe,
                                  int32_t max_viertelstunden, ScriptControl& script,
-                                 FormelTabelle& tabelle,
-                                 const std::function<void()>& vor_durchlauf,
+                                 FormelTabelle& tabelle, const std::function<void()>& vor_durchlauf,
                                  const std::function<void(const FormelTabelle&)>& zeigen) {
   VbzDurchlauf ergebnis = VbzDurchlauf::ZuKurz;
   for (int32_t durchlauf = 1; durchlauf <= durchlaeufe; ++durchlauf) {

@@ -61,9 +61,8 @@ int main(int argc, char** argv) {
     parts.SetTextMatrix(k, 7, z);
     std::string sql = "INSERT INTO lumio_meter_readings_001 VALUES ";
     for (int32_t s = 0; s <= kSlots; ++s) {
-      sql += (s ? ", (" : "(") + std::to_string(id) + ", 1, " +
-             std::to_string(kStart + 900 * s) + ", " + std::to_string(1000 * k + s * (k + 1)) +
-             ")";
+      sql += (s ? ", (" : "(") + std::to_string(id) + ", 1, " + std::to_string(kStart + 900 * s) +
+             ", " + std::to_string(1000 * k + s * (k + 1)) + ")";
     }
     adoExport.Execute(sql);
   }

@@ -1,5 +1,6 @@
 #include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -63,7 +64,9 @@ QGroupBox* Rahmen(QWidget* eltern, const char* name, const char* titel, int x, i
   return rahmen;
 }
 
-std::string Index(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+std::string Index(const char* name, int i) {
+  return std::string(name) + "(" + std::to_string(i) + ")";
+}
 
 }  // namespace
 
@@ -101,21 +104,22 @@ void LumioVbzPanel::Aufbauen(QWidget* p, QGroupBox* frame4) {
   Frame7 = Rahmen(p, "Frame7", "Formelzähler", 4920, 0, 9420, 4700);
   cmdFormelzaehler_laden =
       Taste(Frame7, "cmdFormelzaehler_laden", "Formelzaehler laden", 120, 240, 2000);
-  cmdFormelZ_kopieren_auf_VBZ_Datensammler = Taste(
-      Frame7, "cmdFormelZ_kopieren_auf_VBZ_Datensammler", "FormelZ_kopieren_auf_VBZ", 2220, 240,
-      2400);
+  cmdFormelZ_kopieren_auf_VBZ_Datensammler =
+      Taste(Frame7, "cmdFormelZ_kopieren_auf_VBZ_Datensammler", "FormelZ_kopieren_auf_VBZ", 2220,
+            240, 2400);
   Beschriftung(Frame7, "lblFilter", "Filter", 4740, 285, 600);
   Text6[1] = Feld(Frame7, "Text6(1)", 5400, 270, 2000);
   MSFlexGrid5 = Raster(Frame7, "MSFlexGrid5", 120, 660, 9180, 2880);
   Label6[1] = Beschriftung(Frame7, "Label6(1)", "", 120, 3600, 4000);
-  cmdFormelZ_kopieren = Taste(Frame7, "cmdFormelZ_kopieren", "Formelzaehler kopieren", 120, 3960, 2400);
+  cmdFormelZ_kopieren =
+      Taste(Frame7, "cmdFormelZ_kopieren", "Formelzaehler kopieren", 120, 3960, 2400);
   cmdForlmelzaehlerLoeschen =
       Taste(Frame7, "cmdForlmelzaehlerLoeschen", "Formel Zaehler löechen", 2640, 3960, 2400);
 
   Frame6 = Rahmen(p, "Frame6", "VBZ berechnen", 60, 4740, 7140, 4760);
-  const char* beschriftungen[] = {"benötigter Zeitraum : ", "Verfügbarar Zeitraum : ",
-                                  "MaxDaten berechnen : ",  "VBZ meter_id : ",
-                                  "VBZ Last ZStand : ",     "Anz  : "};
+  const char* beschriftungen[] = {
+      "benötigter Zeitraum : ", "Verfügbarar Zeitraum : ", "MaxDaten berechnen : ",
+      "VBZ meter_id : ",        "VBZ Last ZStand : ",      "Anz  : "};
   for (int i = 0; i < 6; ++i) {
     Beschriftung(Frame6, Index("lblText4", i), beschriftungen[i], 120, 270 + i * 360, 2100);
     Text4[i] = Feld(Frame6, Index("Text4", i), 2280, 240 + i * 360, i == 1 ? 4680 : 2400);
@@ -171,8 +175,10 @@ void LumioVbzPanel::Verbinden() {
   for (ui::FlexGrid* grid : {MSFlexGrid5, MSFlexGrid6, MSFlexGrid7}) {
     connect(grid, &ui::FlexGrid::DblClick, this, [this, grid] { GridKopieren(*grid); });
   }
+  for (QLineEdit* feld : Text6) feld->installEventFilter(this);
   connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
-  connect(List2, &QListWidget::itemDoubleClicked, this, [this] { Lumio_EnPi_Dia_Load_in_Listbox(); });
+  connect(List2, &QListWidget::itemDoubleClicked, this,
+          [this] { Lumio_EnPi_Dia_Load_in_Listbox(); });
 }
 
 void LumioVbzPanel::Start() {
@@ -184,6 +190,18 @@ void LumioVbzPanel::Start() {
   Text6[2]->setText(heute);
   Text6[1]->setText("");
   cmdVBZ_Datenbox_anlegen_Click();
+}
+
+bool LumioVbzPanel::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (ereignis->type() == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < 3; ++i) {
+      if (objekt == Text6[i]) {
+        Text6_DblClick(i);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(objekt, ereignis);
 }
 
 int32_t LumioVbzPanel::AktuelleID(const ui::FlexGrid& grid) {

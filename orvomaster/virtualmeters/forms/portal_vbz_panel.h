@@ -105,6 +105,10 @@ class LumioVbzPanel : public QWidget {
   QPushButton* cmd_LumioTagBerechnen = nullptr;
   QPushButton* cmd_Lumio_Dia_Anzeigen = nullptr;
 
+ protected:
+  // Double clicks on the date boxes Text6(0) and Text6(2) open the date picker.
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
  private:
   void Aufbauen(QWidget* fenster, QGroupBox* frame4);
   void Verbinden();

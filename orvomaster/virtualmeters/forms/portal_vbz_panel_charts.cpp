@@ -109,8 +109,8 @@ void LumioVbzPanel::TmMinMax_in_Grid_Eintragen(ui::FlexGrid& grid) {
     int32_t min_tm = 0;
     double max_wert = 0;
     double min_wert = 0;
-    if (Lumio_meter_GetTmMinMax_und_ZStandMinMax(adoExport, MandantNr, id, max_tm, max_wert,
-                                                 min_tm, min_wert, 1) >= 0) {
+    if (Lumio_meter_GetTmMinMax_und_ZStandMinMax(adoExport, MandantNr, id, max_tm, max_wert, min_tm,
+                                                 min_wert, 1) >= 0) {
       grid.SetTextMatrix(r, erste, std::to_string(min_tm));
       grid.SetTextMatrix(r, erste + 1, std::to_string(max_tm));
     }

@@ -54,8 +54,8 @@ void LumioVbzPanel::cmdVBZ_Datenbox_anlegen_Click() {
 }
 
 void LumioVbzPanel::cmdVBZ_Datenbox_Zaehler_laden_Click() {
-  if (Lumio_Meters_MitFormel_DataboxInGrid(adoExport, AktVBZDataboxID, *MSFlexGrid7,
-                                           T(Text6[1])) >= 0) {
+  if (Lumio_Meters_MitFormel_DataboxInGrid(adoExport, AktVBZDataboxID, *MSFlexGrid7, T(Text6[1])) >=
+      0) {
     FlexGridSpaltenBreiteAusText(*this, *MSFlexGrid7);
   } else {
     ui::MsgBox("Fehler beim laden  " + LetzterFehler);
@@ -63,7 +63,8 @@ void LumioVbzPanel::cmdVBZ_Datenbox_Zaehler_laden_Click() {
 }
 
 void LumioVbzPanel::cmdFormelzaehler_laden_Click() {
-  AktKundenID = static_cast<int32_t>(vb::Round(LumioGetCustomer_ID_AusDbNumber(adoExport, MandantNr)));
+  AktKundenID =
+      static_cast<int32_t>(vb::Round(LumioGetCustomer_ID_AusDbNumber(adoExport, MandantNr)));
   Lumio_Formelzaehler_KundeInGrid(adoExport, AktKundenID, *MSFlexGrid5, T(Text6[1]));
   TmMinMax_in_Grid_Eintragen(*MSFlexGrid5);
   int32_t breite = 0;

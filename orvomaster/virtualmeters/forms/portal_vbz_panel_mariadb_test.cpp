@@ -10,6 +10,7 @@
 
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/testing/portal_mariadb.h"
 #include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 #include "orvomaster/virtualmeters/forms/vbz_list_window.h"
@@ -56,16 +57,19 @@ class PortalWindowTest : public PortalMariaDbTest {
             "INSERT INTO lumio_saved_indy_charts_meter (indy_chart_id, meter_id, meter_index, "
             "meter_index_color) VALUES (1, 12, 1, '#0000FF'), (1, 14, 1, '')",
             "INSERT INTO lumio_meter_readings_8210 VALUES "
-            "(21, 1, " + std::to_string(T0) + ", 100), (22, 1, " + std::to_string(T0) + ", 10), "
-            "(21, 1, " + std::to_string(T0 + 900) + ", 104), (22, 1, " +
-                std::to_string(T0 + 900) + ", 11), "
-            "(21, 1, " + std::to_string(T0 + 1800) + ", 110), (22, 1, " +
-                std::to_string(T0 + 1800) + ", 13)"});
-    platform::ui::SetMsgBoxAnswerer(
-        [this](const std::string& prompt, int, const std::string&) {
-          boxes_.push_back(prompt);
-          return answer_;
-        });
+            "(21, 1, " +
+                std::to_string(T0) + ", 100), (22, 1, " + std::to_string(T0) +
+                ", 10), "
+                "(21, 1, " +
+                std::to_string(T0 + 900) + ", 104), (22, 1, " + std::to_string(T0 + 900) +
+                ", 11), "
+                "(21, 1, " +
+                std::to_string(T0 + 1800) + ", 110), (22, 1, " + std::to_string(T0 + 1800) +
+                ", 13)"});
+    platform::ui::SetMsgBoxAnswerer([this](const std::string& prompt, int, const std::string&) {
+      boxes_.push_back(prompt);
+      return answer_;
+    });
   }
   void TearDown() override {
     platform::ui::SetMsgBoxAnswerer({});
@@ -145,10 +149,37 @@ TEST_F(PortalWindowTest, StartCreatesTheVbzDataboxOverThreeRunsAndComputesACopie
   answer_ = platform::ui::vbYes;
   p.Text6[2]->setText("kein Datum");
   p.cmdVerb_Loeschen_Click();
-  EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meter_readings_8210 WHERE meter_id = " + vbz),
-            "2;");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meter_readings_8210 WHERE meter_id = " + vbz), "2;");
   p.cmd_VBZ_ZaehlerLoeschen_Click();
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meters WHERE meter_id = " + vbz), "0;");
+}
+
+// "Verb löschen" removes the readings after the day's start (taken without summer time); the
+// reading at that Tm stays.
+TEST_F(PortalWindowTest, DeletingReadingsAfterADate) {
+  frm_Lumio_VBZListeBerechnen window;
+  LumioVbzPanel& p = *window.LumioPanel;
+  const int32_t day = DateToTm(platform::vb::Variant(std::string("01.07.2023")));
+  Portal({"INSERT INTO lumio_meter_readings_8210 VALUES (12, 1, " + std::to_string(day) +
+          ", 1), (12, 1, " + std::to_string(day + 900) + ", 2), (21, 1, " +
+          std::to_string(day + 900) + ", 3)"});
+  p.MSFlexGrid7->SetRows(2);
+  p.MSFlexGrid7->SetCols(6);
+  p.MSFlexGrid7->SetTextMatrix(1, 0, "12");
+  p.MSFlexGrid7->SetTextMatrix(1, 3, "Summe Halle");
+  p.MSFlexGrid7->SetRow(1);
+  p.Text6[2]->setText("01.07.2023");
+  p.cmdVerb_Loeschen_Click();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("Daten nach dem 01.07.2023 (MESZ)"), std::string::npos);
+  EXPECT_EQ(Query("SELECT meter_id, tm FROM lumio_meter_readings_8210 WHERE meter_id IN (12, 21) "
+                  "AND tm < " +
+                  std::to_string(T0) + " ORDER BY meter_id, tm"),
+            "12|" + std::to_string(day) + ";21|" + std::to_string(day + 900) + ";");
+  // An empty list row asks nothing.
+  p.MSFlexGrid7->SetTextMatrix(1, 0, "");
+  p.cmdVerb_Loeschen_Click();
+  EXPECT_EQ(boxes_.size(), 1u);
 }
 
 TEST_F(PortalWindowTest, ChartMetersShowTheirColourFormulaAndParts) {
