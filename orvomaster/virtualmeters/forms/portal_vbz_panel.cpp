@@ -70,9 +70,9 @@ std::string Index(const char* name, int i) {
 
 }  // namespace
 
-LumioVbzPanel::LumioVbzPanel(QWidget* fenster, QGroupBox* frame4, ui::FlexGrid* grid3,
-                             ScriptControl& script)
-    : QWidget(fenster), MSFlexGrid3(grid3), frame4_(frame4), script_(script) {
+LumioVbzPanel::LumioVbzPanel(QWidget* fenster, QGroupBox* frame4, ui::FlexGrid* grid2,
+                             ui::FlexGrid* grid3, ScriptControl& script)
+    : QWidget(fenster), MSFlexGrid2(grid2), MSFlexGrid3(grid3), frame4_(frame4), script_(script) {
   setObjectName("LumioVbzPanel");
   setGeometry(0, 0, Px(14400), Px(9500));
   Aufbauen(this, frame4);

@@ -29,9 +29,10 @@ namespace orvo {
 class LumioVbzPanel : public QWidget {
  public:
   // Builds the frames on `fenster`; the day table's box and button go into `frame4` beside
-  // its grid `grid3`. `script` is the window's script control.
-  LumioVbzPanel(QWidget* fenster, QGroupBox* frame4, platform::ui::FlexGrid* grid3,
-                ScriptControl& script);
+  // its grid `grid3`. `grid2` is the window's parts grid, which a chart meter that is no
+  // formula meter clears. `script` is the window's script control.
+  LumioVbzPanel(QWidget* fenster, QGroupBox* frame4, platform::ui::FlexGrid* grid2,
+                platform::ui::FlexGrid* grid3, ScriptControl& script);
 
   // The portal part of the window's start: the portal connection, the chart list, the boxes'
   // first texts and "VBZ Datenbox anlegen".
@@ -76,6 +77,7 @@ class LumioVbzPanel : public QWidget {
   QGroupBox* Frame7 = nullptr;
   QGroupBox* Frame8 = nullptr;
   QGroupBox* Frame9 = nullptr;
+  platform::ui::FlexGrid* MSFlexGrid2 = nullptr;  // the window's parts grid (hidden)
   platform::ui::FlexGrid* MSFlexGrid3 = nullptr;  // the window's, in Frame4
   platform::ui::FlexGrid* MSFlexGrid5 = nullptr;
   platform::ui::FlexGrid* MSFlexGrid6 = nullptr;

@@ -80,7 +80,10 @@ void LumioVbzPanel::MSFlexGrid9_Click() {
       const int32_t farbe = Farbe(g.TextMatrix(a, i));
       if (farbe >= 0) FlexGridZeileFaerben(g, farbe, a);
     } else if (kopf == "meter_type_id") {
-      if (vb::Val(g.TextMatrix(a, i)) != 3) break;
+      if (vb::Val(g.TextMatrix(a, i)) != 3) {
+        MSFlexGrid2->Clear();
+        break;
+      }
       std::string formel = g.TextMatrix(a, i - 1);
       Label5->setText(QString::fromStdString(FormelZeichenErsetzen(formel)));
       BoundQueryInGrid(adoExport,

@@ -55,7 +55,7 @@ class PortalWindowTest : public PortalMariaDbTest {
             "INSERT INTO lumio_saved_indy_charts (indy_chart_id, indy_chart_name) VALUES "
             "(1, 'ENPI Halle'), (2, 'Verbrauch'), (3, 'A ENPI')",
             "INSERT INTO lumio_saved_indy_charts_meter (indy_chart_id, meter_id, meter_index, "
-            "meter_index_color) VALUES (1, 12, 1, '#0000FF'), (1, 14, 1, '')",
+            "meter_index_color) VALUES (1, 12, 1, '#0000FF'), (1, 14, 1, ''), (1, 21, 1, 'rot')",
             "INSERT INTO lumio_meter_readings_8210 VALUES "
             "(21, 1, " +
                 std::to_string(T0) + ", 100), (22, 1, " + std::to_string(T0) +
@@ -188,7 +188,7 @@ TEST_F(PortalWindowTest, ChartMetersShowTheirColourFormulaAndParts) {
   p.Lumio_EnPi_Dia_Load_in_Listbox();
   p.List2->setCurrentRow(1);
   p.List2_Click();
-  ASSERT_EQ(p.MSFlexGrid9->Rows(), 3);
+  ASSERT_EQ(p.MSFlexGrid9->Rows(), 4);
   p.MSFlexGrid9->SetRow(1);
   p.MSFlexGrid9_Click();
   p.MSFlexGrid9->SetRow(1);
@@ -200,6 +200,14 @@ TEST_F(PortalWindowTest, ChartMetersShowTheirColourFormulaAndParts) {
   EXPECT_EQ(p.Label5->text().toStdString(), "Z01*Z02/4");
   ASSERT_EQ(p.MSFlexGrid8->Rows(), 3);
   EXPECT_EQ(p.MSFlexGrid8->TextMatrix(1, 0), "21");
+  // A chart meter that is no formula meter (its colour text no colour) leaves the formula and
+  // its parts, and clears the window's parts grid.
+  window.MSFlexGrid2->SetTextMatrix(1, 1, "alt");
+  p.MSFlexGrid9->SetRow(3);
+  p.MSFlexGrid9_Click();
+  EXPECT_EQ(p.Label5->text().toStdString(), "Z01*Z02/4");
+  EXPECT_EQ(p.MSFlexGrid8->TextMatrix(1, 0), "21");
+  EXPECT_EQ(window.MSFlexGrid2->TextMatrix(1, 1), "");
   // The chart day (85400 s): slot rows 0 to 95.
   p.MSFlexGrid8_Click();
   EXPECT_EQ(p.Text2->text().toStdString(), "1.7.2023");

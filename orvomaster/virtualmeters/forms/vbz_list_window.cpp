@@ -1,5 +1,4 @@
 #include "orvomaster/virtualmeters/forms/vbz_list_window.h"
-#include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
@@ -14,6 +13,7 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 
@@ -76,7 +76,7 @@ VbzListenFenster::VbzListenFenster(Art art, QWidget* parent) : QWidget(parent), 
   Verbinden();
   if (art_ == Art::Portal) {
     for (QGroupBox* rahmen : {Frame1, Frame2, Frame4, Frame5}) rahmen->hide();
-    LumioPanel = new LumioVbzPanel(this, Frame4, MSFlexGrid3, ScriptControl1);
+    LumioPanel = new LumioVbzPanel(this, Frame4, MSFlexGrid2, MSFlexGrid3, ScriptControl1);
   }
 }
 
