@@ -164,6 +164,18 @@ TEST_F(FormulaMetersTest, CopiesOntoTheVbzDataboxAndWithinTheDatabox) {
   EXPECT_EQ(Lumio_Meters_Index_1_Anlegen(adoExport, 999, bare), -2);
 }
 
+// A copy whose index row is refused leaves no meter row behind.
+TEST_F(FormulaMetersTest, ACopyIsOneTransaction) {
+  Portal({"ALTER TABLE lumio_meter_indices ADD CONSTRAINT nur_alte CHECK (meter_id < 32)"});
+  EXPECT_EQ(Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox(adoExport, 12, 41, 4), -3);
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meters WHERE meter_nr LIKE 'VBZ%'"), "0;");
+  EXPECT_NE(Log().find("Fehler in Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox : "),
+            std::string::npos);
+  EXPECT_EQ(Lumio_Meters_Formelzaehler_Kopieren(adoExport, 12), -3);
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meters WHERE meter_nr LIKE 'Kopie%'"), "0;");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_arithmetic_meter_parts"), "3;");
+}
+
 TEST_F(FormulaMetersTest, DeletingAMeterClearsItsRowsButLeavesThePartRows) {
   Portal({"INSERT INTO lumio_meter_readings_8210 VALUES (12, 1, 900, 1), (21, 1, 900, 2)",
           "INSERT INTO lumio_enpi_meters (enpi_meter_id) VALUES (12), (21)",

@@ -208,5 +208,33 @@ TEST_F(PortalFormulaComputationTest, PartsAreBoundByTheirVariableNames) {
             -99);
 }
 
+// A falling counter gives a negative slot value and the line "Fehler Zeile " + the reading's
+// number; meter 192's falls from 1726561810 to 1726569010 become 0, with the line all the same.
+TEST_F(PortalFormulaComputationTest, FallingCountersAreReported) {
+  constexpr int32_t kT = 1726561800;
+  Portal({"INSERT INTO lumio_meter_readings_8210 VALUES (192, 1, " + std::to_string(kT) +
+          ", 10), (192, 1, " + std::to_string(kT + 900) + ", 5), (21, 1, " + std::to_string(kT) +
+          ", 10), (21, 1, " + std::to_string(kT + 900) + ", 7)"});
+  platform::ui::FlexGrid parts;
+  parts.SetRows(3);
+  parts.SetCols(7);
+  for (int r = 1; r <= 2; ++r) {
+    parts.SetTextMatrix(r, 0, r == 1 ? "192" : "21");
+    parts.SetTextMatrix(r, 2, "1");
+    parts.SetTextMatrix(r, 3, "1");
+    parts.SetTextMatrix(r, 6, "1");
+  }
+  LetzterFehler = "vorher ";
+  FormelTabelle table;
+  EXPECT_EQ(Lumio_Meter_Formelzaehler_Berechnen(adoExport, parts, kT, kT + 900, "Z01+Z02", script_,
+                                                table, "F9"),
+            0);
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[1][2], 0);
+  EXPECT_EQ(table[1][3], -3);
+  EXPECT_EQ(table[1][1], -3);
+  EXPECT_EQ(LetzterFehler, "vorher Fehler Zeile 1\r\nFehler Zeile 1\r\n");
+}
+
 }  // namespace
 }  // namespace orvo
