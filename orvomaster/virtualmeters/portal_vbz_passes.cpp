@@ -5,7 +5,6 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/formula_meters.h"
 #include "orvomaster/portal/meter_readings_store.h"
-#include "orvomaster/portal/portal_list_grids.h"
 #include "orvomaster/virtualmeters/formula_notation.h"
 #include "orvomaster/virtualmeters/portal_formula_computation.h"
 #include "platform/vb/arithmetic.h"
@@ -33,7 +32,6 @@ int32_t VbzAuswahlLaden(db::Connection& portal, int32_t kunden_id, int32_t forme
       LumioGetMeter_ID_AusMeterNr(portal, kunden_id, auswahl.AktVBZMeterNr, auswahl.AktVBZIndexTyp);
   Lumio_Formelzaehler_TeileInGrid(portal, formel_id, teile);
   VbzSpanneLesen(portal, auswahl);
-  Lumio_meter_TmMinMax_InGridEintragen(portal, teile);
   std::string liste;
   return Lumio_Formelzaehler_TeileTmMinMax(portal, MandantNr, formel_id, auswahl.TeileTmVon,
                                            auswahl.TeileTmBis, 1, liste);

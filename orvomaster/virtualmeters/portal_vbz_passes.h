@@ -37,8 +37,8 @@ int32_t VbzSpanneLesen(platform::db::Connection& portal, PortalVbzAuswahl& auswa
 
 // Selects formula meter `formel_id` (number `meter_nr`, formula as stored) of customer
 // `kunden_id`: its converted formula, its VBZ meter ("VBZ " + number, -1 when missing) with
-// that meter's index type and span, its parts in `teile` (with their spans) and the parts'
-// common period. The result of the common period (negative: LetzterFehler says why).
+// that meter's index type and span, its parts in `teile` and the parts' common period. The result
+// of the common period (negative: LetzterFehler says why).
 int32_t VbzAuswahlLaden(platform::db::Connection& portal, int32_t kunden_id, int32_t formel_id,
                         const std::string& meter_nr, const std::string& formel,
                         platform::ui::FlexGrid& teile, PortalVbzAuswahl& auswahl);

@@ -71,8 +71,13 @@ std::string Index(const char* name, int i) {
 }  // namespace
 
 LumioVbzPanel::LumioVbzPanel(QWidget* fenster, QGroupBox* frame4, ui::FlexGrid* grid2,
-                             ui::FlexGrid* grid3, ScriptControl& script)
-    : QWidget(fenster), MSFlexGrid2(grid2), MSFlexGrid3(grid3), frame4_(frame4), script_(script) {
+                             ui::FlexGrid* grid3, QLineEdit* text2, ScriptControl& script)
+    : QWidget(fenster),
+      MSFlexGrid2(grid2),
+      MSFlexGrid3(grid3),
+      Text2(text2),
+      frame4_(frame4),
+      script_(script) {
   setObjectName("LumioVbzPanel");
   setGeometry(0, 0, Px(14400), Px(9500));
   Aufbauen(this, frame4);
@@ -143,8 +148,6 @@ void LumioVbzPanel::Aufbauen(QWidget* p, QGroupBox* frame4) {
   Label5 = Beschriftung(Frame9, "Label5", "", 3600, 1815, 3360);
   MSFlexGrid8 = Raster(Frame9, "MSFlexGrid8", 120, 2220, 6840, 1080);
   MSFlexGrid10 = Raster(Frame9, "MSFlexGrid10", 120, 3360, 6840, 1320);
-  Text2 = Feld(Frame9, "Text2", 0, 0, 10);
-  Text2->hide();
 
   Text6[0] = Feld(frame4, "Text6(0)", 10360, 240, 1400);
   cmd_LumioTagBerechnen = Taste(frame4, "cmd_LumioTagBerechnen", "Tag berechen", 11880, 210, 1800);

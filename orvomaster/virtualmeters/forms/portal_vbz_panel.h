@@ -30,9 +30,10 @@ class LumioVbzPanel : public QWidget {
  public:
   // Builds the frames on `fenster`; the day table's box and button go into `frame4` beside
   // its grid `grid3`. `grid2` is the window's parts grid, which a chart meter that is no
-  // formula meter clears. `script` is the window's script control.
+  // formula meter clears; `text2` the window's date box, which gives the chart day. `script`
+  // is the window's script control.
   LumioVbzPanel(QWidget* fenster, QGroupBox* frame4, platform::ui::FlexGrid* grid2,
-                platform::ui::FlexGrid* grid3, ScriptControl& script);
+                platform::ui::FlexGrid* grid3, QLineEdit* text2, ScriptControl& script);
 
   // The portal part of the window's start: the portal connection, the chart list, the boxes'
   // first texts and "VBZ Datenbox anlegen".
@@ -88,7 +89,7 @@ class LumioVbzPanel : public QWidget {
   QListWidget* List2 = nullptr;
   std::array<QLineEdit*, 6> Text4{};
   std::array<QLineEdit*, 3> Text6{};
-  QLineEdit* Text2 = nullptr;  // the chart day's box (not shown)
+  QLineEdit* Text2 = nullptr;  // the window's, in a hidden frame: the chart day
   QLineEdit* Text5 = nullptr;
   std::array<QLabel*, 1> Label4{};
   std::array<QLabel*, 3> Label6{};

@@ -3,6 +3,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <optional>
 
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
@@ -11,6 +12,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/formula_meters.h"
+#include "orvomaster/portal/portal_list_grids.h"
 #include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 #include "orvomaster/virtualmeters/formula_notation.h"
 #include "orvomaster/virtualmeters/portal_formula_computation.h"
@@ -68,6 +70,9 @@ void LumioVbzPanel::MSFlexGrid5_Click() {
   Text4[3]->setText(Q(std::to_string(auswahl.AktVBZMeterID)));
   MSFlexGrid6->show();
   VbzSpanneZeigen(auswahl.VBZMaxTm);
+  const std::optional<int32_t> spannen =
+      Lumio_meter_TmMinMax_InGridEintragen(adoExport, *MSFlexGrid6);
+  if (spannen && *spannen < 0) ui::MsgBox(LetzterFehler);
   int32_t breite = 0;
   FlexGridSpaltenBreiteAnpassen(*this, *MSFlexGrid6, breite, 0);
   if (teile >= 0) {

@@ -76,7 +76,7 @@ VbzListenFenster::VbzListenFenster(Art art, QWidget* parent) : QWidget(parent), 
   Verbinden();
   if (art_ == Art::Portal) {
     for (QGroupBox* rahmen : {Frame1, Frame2, Frame4, Frame5}) rahmen->hide();
-    LumioPanel = new LumioVbzPanel(this, Frame4, MSFlexGrid2, MSFlexGrid3, ScriptControl1);
+    LumioPanel = new LumioVbzPanel(this, Frame4, MSFlexGrid2, MSFlexGrid3, Text2, ScriptControl1);
   }
 }
 
