@@ -25,16 +25,26 @@ namespace vb = platform::vb;
 
 namespace {
 
-// Fills `grid` with the rows of a bound query (field names in row 0). Nothing when the
-// connection is closed or the query fails (LetzterFehler says why).
-void BoundQueryInGrid(db::Connection& portal, const std::string& sql,
-                      const std::vector<vb::Variant>& values, ui::FlexGrid& grid) {
+// The customer number as the number it is compared as.
+int32_t CustomerNumber(const std::string& text) {
+  return static_cast<int32_t>(vb::Fix(vb::Val(text)));
+}
+
+constexpr const char* kCustomerJoin =
+    " FROM LUMIO_METERS INNER JOIN (LUMIO_CUSTOMERS INNER JOIN LUMIO_DATABOXES"
+    " ON LUMIO_CUSTOMERS.customer_id = LUMIO_DATABOXES.databox_customer_id)"
+    " ON LUMIO_METERS.meter_databox_id = LUMIO_DATABOXES.databox_id";
+
+}  // namespace
+
+int32_t BoundQueryInGrid(db::Connection& portal, const std::string& sql,
+                         const std::vector<vb::Variant>& values, ui::FlexGrid& grid) {
   if (portal.State() != db::adStateOpen) {
     LetzterFehler = "Keine Verbindung zur Datenbank";
-    return;
+    return -1;
   }
   db::Recordset rs;
-  if (!OpenBoundQuery(portal, rs, sql, values)) return;
+  if (!OpenBoundQuery(portal, rs, sql, values)) return -1;
   std::vector<std::string> names;
   for (int k = 0; k < rs.FieldCount(); ++k) names.push_back(rs.Fields(k).Name());
   std::vector<std::vector<vb::Variant>> records;
@@ -56,19 +66,8 @@ void BoundQueryInGrid(db::Connection& portal, const std::string& sql,
                          value.IsNull() || value.IsEmpty() ? std::string() : vb::CStr(value));
     }
   }
+  return static_cast<int32_t>(records.size());
 }
-
-// The customer number as the number it is compared as.
-int32_t CustomerNumber(const std::string& text) {
-  return static_cast<int32_t>(vb::Fix(vb::Val(text)));
-}
-
-constexpr const char* kCustomerJoin =
-    " FROM LUMIO_METERS INNER JOIN (LUMIO_CUSTOMERS INNER JOIN LUMIO_DATABOXES"
-    " ON LUMIO_CUSTOMERS.customer_id = LUMIO_DATABOXES.databox_customer_id)"
-    " ON LUMIO_METERS.meter_databox_id = LUMIO_DATABOXES.databox_id";
-
-}  // namespace
 
 void Lumio_MeterListe_DataboxInGrid(db::Connection& portal, int32_t databox_id,
                                     ui::FlexGrid& grid) {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/vb/variant.h"
 
 namespace platform::ui {
 class FlexGrid;
@@ -16,6 +18,13 @@ class FlexGrid;
 // customer number is compared as a number. Row 0 holds the field names; a closed connection
 // fills nothing (LetzterFehler "Keine Verbindung zur Datenbank").
 namespace orvo {
+
+// Fills `grid` with the rows of `sql`, its "?" bound to `values` in order: the field names in
+// row 0, one row per record (at least one empty data row). The number of records; -1 and the
+// grid untouched when the connection is closed or the query fails (LetzterFehler says why).
+int32_t BoundQueryInGrid(platform::db::Connection& portal, const std::string& sql,
+                         const std::vector<platform::vb::Variant>& values,
+                         platform::ui::FlexGrid& grid);
 
 // The meters of databox `databox_id`: meter_id, meter_io_nr, meter_nr, meter_name, meter_lznr,
 // meter_customer_id, meter_databox_id.

@@ -15,6 +15,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/company_data.h"
 #include "orvomaster/virtualmeters/computation_service.h"
+#include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 #include "orvomaster/virtualmeters/forms/vbz_list_window.h"
 #include "orvomaster/virtualmeters/formula_evaluation.h"
 #include "orvomaster/virtualmeters/list_commands.h"
@@ -74,6 +75,7 @@ void VbzListenFenster::Form_Load() {
     cmdTagberechnen->setVisible(entwickler);
     setWindowTitle(windowTitle() + "  " + QString::fromStdString(DBPath));
     if (art_ == Art::Lokal && adoExport.State() != platform::db::adStateOpen) ADO_ConnectExport();
+    if (LumioPanel != nullptr) LumioPanel->Start();
   } catch (const std::exception& e) {
     FehlerLoggen("FormLoad", e.what());
   }

@@ -13,6 +13,7 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 
@@ -75,6 +76,7 @@ VbzListenFenster::VbzListenFenster(Art art, QWidget* parent) : QWidget(parent), 
   Verbinden();
   if (art_ == Art::Portal) {
     for (QGroupBox* rahmen : {Frame1, Frame2, Frame4, Frame5}) rahmen->hide();
+    LumioPanel = new LumioVbzPanel(this, Frame4, MSFlexGrid2, MSFlexGrid3, Text2, ScriptControl1);
   }
 }
 

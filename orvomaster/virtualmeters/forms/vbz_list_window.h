@@ -28,6 +28,8 @@ class FlexGrid;
 // "Label2(3)" are the period labels.
 namespace orvo {
 
+class LumioVbzPanel;
+
 class VbzListenFenster : public QWidget {
  public:
   enum class Art { Lokal, Portal };
@@ -106,6 +108,9 @@ class VbzListenFenster : public QWidget {
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* cmdTagberechen2 = nullptr;
   QPushButton* cmdTestclose = nullptr;
+  // The portal window's own areas (Frames 6 to 9 and the day table in Frame4); none in the
+  // local window.
+  LumioVbzPanel* LumioPanel = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
