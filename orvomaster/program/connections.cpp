@@ -17,6 +17,7 @@
 #include "orvomaster/devices/label_status.h"
 #include "orvomaster/exports/forms/lpex_mailing.h"
 #include "orvomaster/exports/forms/mail_form.h"
+#include "orvomaster/exports/forms/update_form.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/export_mail_panel.h"
@@ -120,6 +121,12 @@ void ConnectMainWindow(frmZuvereDirere& window) {
   // "eMail" and the mail menu open the mail form.
   window.MailFormZeigen = [] {
     frmMSConsSendMail& form = MailFormLaden();
+    form.show();
+    form.raise();
+  };
+  // The menu "Update" opens the self-update form.
+  window.UpdateFormZeigen = [] {
+    frmOrvoUpdate& form = UpdateFormLaden();
     form.show();
     form.raise();
   };

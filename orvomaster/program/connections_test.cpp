@@ -20,6 +20,7 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/meter_working_table.h"
+#include "orvomaster/exports/forms/update_form.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/mbus/station_link_seam.h"
@@ -90,6 +91,20 @@ Fenster* Offen() {
     if (auto* f = dynamic_cast<Fenster*>(w); f != nullptr && f->isVisible()) return f;
   }
   return nullptr;
+}
+
+// "Update" in the menu opens the self-update form, once.
+TEST_F(ConnectionsTest, TheUpdateMenuOpensTheUpdateForm) {
+  auto window = std::make_unique<frmZuvereDirere>();
+  ConnectProgram(window.get());
+  ASSERT_EQ(Offen<frmOrvoUpdate>(), nullptr);
+  window->mnuUpdate->trigger();
+  frmOrvoUpdate* form = Offen<frmOrvoUpdate>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle().toStdString(), "Orvo Update");
+  window->mnuUpdate->trigger();
+  EXPECT_EQ(Offen<frmOrvoUpdate>(), form);
+  delete form;
 }
 
 // The consumption lists from the main window, inside a running program that computes a
