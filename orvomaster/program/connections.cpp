@@ -16,6 +16,7 @@
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/devices/label_status.h"
 #include "orvomaster/exports/forms/lpex_mailing.h"
+#include "orvomaster/exports/forms/label_form.h"
 #include "orvomaster/exports/forms/mail_form.h"
 #include "orvomaster/exports/forms/update_form.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -121,6 +122,12 @@ void ConnectMainWindow(frmZuvereDirere& window) {
   // "eMail" and the mail menu open the mail form.
   window.MailFormZeigen = [] {
     frmMSConsSendMail& form = MailFormLaden();
+    form.show();
+    form.raise();
+  };
+  // "AufKleberDrucken" opens the label form, modeless.
+  window.AufkleberFormZeigen = [] {
+    frmKesk_V2_AufkleberDrucken& form = AufkleberFormLaden();
     form.show();
     form.raise();
   };

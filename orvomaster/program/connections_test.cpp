@@ -20,6 +20,7 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/meter_working_table.h"
+#include "orvomaster/exports/forms/label_form.h"
 #include "orvomaster/exports/forms/update_form.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
@@ -104,6 +105,19 @@ TEST_F(ConnectionsTest, TheUpdateMenuOpensTheUpdateForm) {
   EXPECT_EQ(form->windowTitle().toStdString(), "Orvo Update");
   window->mnuUpdate->trigger();
   EXPECT_EQ(Offen<frmOrvoUpdate>(), form);
+  delete form;
+}
+
+// "AufKleberDrucken" opens the label form on the Mandant's basis.
+TEST_F(ConnectionsTest, TheLabelButtonOpensTheLabelForm) {
+  testing::MeterListWindow basis;
+  auto window = std::make_unique<frmZuvereDirere>();
+  ConnectProgram(window.get());
+  ASSERT_EQ(Offen<frmKesk_V2_AufkleberDrucken>(), nullptr);
+  window->cmdAufKleberDrucken->click();
+  frmKesk_V2_AufkleberDrucken* form = Offen<frmKesk_V2_AufkleberDrucken>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle().toStdString(), "Kesk_V2_AufkleberDrucken");
   delete form;
 }
 
