@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QPixmap>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -144,6 +145,17 @@ TEST_F(LabelFormTest, PdfAndDeviceSheets) {
     EXPECT_EQ(text, form_->GeraeteText + "\r\n") << pfad;
     EXPECT_NE(text.find("\r\nOst/Hof 2\r\nIP 10.1.2.9\r\n"), std::string::npos);
   }
+  // A folder that is not there: each failed sheet is reported.
+  form_->Dir1_Change(form_->Dir1Pfad() + "/fehlt");
+  meldungen_.clear();
+  form_->cmdDateiErzeugen_Click();
+  ASSERT_EQ(meldungen_.size(), 2u);
+  EXPECT_EQ(meldungen_[0].rfind("Fehler beim speichern : ", 0), 0u) << meldungen_[0];
+
+  // The preview asks for the processor and puts it on its own line.
+  form_->cmdBildschirm_Click();
+  EXPECT_EQ(form_->GeraeteText.rfind("Kesk Hutschiene V2\r\nTCN 4/4 Plus\r\nV2.73b\r\n", 0), 0u);
+  EXPECT_FALSE(form_->Picture1->pixmap().isNull());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "orvomaster/exports/testing/net_peers.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/fs/testing/temp_folder.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/message_box.h"
@@ -217,6 +219,24 @@ TEST_F(UpdateFormTest, DbUpdateEnablesTheFormOnEveryPath) {
   EXPECT_TRUE(form->isEnabled());
   EXPECT_EQ(fehlerUpdate(), 1);
   EXPECT_EQ(form->windowTitle().count("  "), 2);
+}
+
+// On a new Mandant's databases both schema updates run and the form is enabled again.
+TEST(UpdateFormDbTest, DbUpdateOnANewMandant) {
+  MeterBasis basis;
+  std::vector<std::string> meldungen;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string& text, int, const std::string&) {
+    meldungen.push_back(text);
+    return platform::ui::vbOK;
+  });
+  frmOrvoUpdate form;
+  form.cmdBasisUpdate_Click();
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_FALSE(form.cmdBasisUpdate->isHidden());
+  EXPECT_TRUE(meldungen.empty()) << meldungen[0];
+  EXPECT_NE(basis.LogText().find("Starte Basis und Rohdaten Update"), std::string::npos);
+  EXPECT_NE(form.windowTitle().toStdString().find("  " + DBPath), std::string::npos);
 }
 
 }  // namespace
