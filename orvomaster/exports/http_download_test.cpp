@@ -60,7 +60,8 @@ class HttpDownloadTest : public ::testing::Test {
 // HTTP/1.0; progress ends at the length.
 TEST_F(HttpDownloadTest, WholeBodyInEveryShape) {
   PythonPeer peer("http_peer.py", {QString::fromStdString(folder_ / "server")});
-  for (const char* weg : {"/updates/ORVO.EXE", "/split/updates/ORVO.EXE", "/gzip/updates/ORVO.EXE"}) {
+  for (const char* weg :
+       {"/updates/ORVO.EXE", "/split/updates/ORVO.EXE", "/gzip/updates/ORVO.EXE"}) {
     HttpDownload download;
     int64_t letzter = -1, maximum = -1;
     download.fortschritt = [&](int64_t wert, int64_t max) {
@@ -119,8 +120,8 @@ TEST_F(HttpDownloadTest, RefusedStarts) {
   EXPECT_NE(download.HttpDateiLaden(Adresse(peer, "/updates/ORVO.EXE"), Ziel(), nullptr), "");
   HttpDownload zweiter;
   EXPECT_NE(zweiter.HttpDateiLaden("ftp://127.0.0.1/x", Ziel(), nullptr), "");
-  EXPECT_NE(zweiter.HttpDateiLaden(Adresse(peer, "/updates/ORVO.EXE"),
-                                   folder_ / "fehlt/orvo.e32", nullptr),
+  EXPECT_NE(zweiter.HttpDateiLaden(Adresse(peer, "/updates/ORVO.EXE"), folder_ / "fehlt/orvo.e32",
+                                   nullptr),
             "");
   EXPECT_FALSE(fertig);
 }

@@ -63,9 +63,10 @@ void Etikett(QPainter& p, double punkteJeMm, double links, double oben, const Au
   };
   const bool dhcp = Gross(Zelle(z, 2)).find("DHCP") != std::string::npos;
   const std::vector<Zeile> zeilen =
-      dhcp ? std::vector<Zeile>{{2, "IP", "DHCP"}, {3, "Port", Zelle(z, 5)}, {4, "MAC", Zelle(z, 6)}}
-           : std::vector<Zeile>{
-                 {1, "IP", Zelle(z, 2)}, {2, "Subnet", Zelle(z, 3)}, {3, "Gateway", Zelle(z, 4)}};
+      dhcp
+          ? std::vector<Zeile>{{2, "IP", "DHCP"}, {3, "Port", Zelle(z, 5)}, {4, "MAC", Zelle(z, 6)}}
+          : std::vector<Zeile>{
+                {1, "IP", Zelle(z, 2)}, {2, "Subnet", Zelle(z, 3)}, {3, "Gateway", Zelle(z, 4)}};
   const double einzug = dhcp ? 5.5 : 7.5;
   for (const Zeile& zeile : zeilen) {
     const double y = oben + 4.7 + 2 * zeile.n;
@@ -115,8 +116,7 @@ int AufkleberZeichnen(QPainter& painter, double hoeheMm, const std::vector<Aufkl
       ++reihe;
       oben = kZeilenAbstand * reihe + kRand;
     }
-    if (spalte == 0 && reihe > 0 && hoeheMm > 0 && neueSeite &&
-        oben + kEtikettHoehe > hoeheMm) {
+    if (spalte == 0 && reihe > 0 && hoeheMm > 0 && neueSeite && oben + kEtikettHoehe > hoeheMm) {
       neueSeite();
       ++seiten;
       reihe = 0;
@@ -137,7 +137,8 @@ std::string AufkleberDrucken(QPrinter& printer, const std::vector<AufkleberZeile
                              std::string& dateiNamenZusatz) {
   printer.setPageOrientation(QPageLayout::Portrait);
   QPainter painter;
-  if (!painter.begin(&printer)) return "Drucker nicht bereit: " + printer.printerName().toStdString();
+  if (!painter.begin(&printer))
+    return "Drucker nicht bereit: " + printer.printerName().toStdString();
   const double hoehe = printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
   AufkleberZeichnen(painter, hoehe, zeilen, auswahl, geraeteText, dateiNamenZusatz,
                     [&printer] { printer.newPage(); });

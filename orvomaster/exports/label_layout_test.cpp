@@ -7,8 +7,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtGui/QPageLayout>
-#include <QtGui/QPainter>
 #include <QtGui/QPageSize>
+#include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <algorithm>
 #include <cmath>
@@ -26,9 +26,9 @@ TEST(AufkleberAuswahlTest, WholeEntriesWithoutMarks) {
     const char* zelle;
     bool drin;
   } faelle[] = {
-      {"12;3;", "12", true},  {"12;3;", "**12", true}, {"**12;3;", "12", true},
-      {"12;3;", "2", false},  {"12;3;", "1", false},   {"", "12", false},
-      {"12", "12", false},    {"7;;", "", true},
+      {"12;3;", "12", true}, {"12;3;", "**12", true}, {"**12;3;", "12", true},
+      {"12;3;", "2", false}, {"12;3;", "1", false},   {"", "12", false},
+      {"12", "12", false},   {"7;;", "", true},
   };
   for (const Fall& f : faelle) {
     EXPECT_EQ(InAuswahl(f.auswahl, f.zelle), f.drin) << f.auswahl << " / " << f.zelle;
@@ -56,8 +56,8 @@ std::vector<AufkleberZeile> Liste(int anzahl, int dhcp = 0) {
   std::vector<AufkleberZeile> zeilen{{"iernr", "IERname", "ModemNr"}};
   for (int n = 1; n <= anzahl; ++n) {
     const std::string s = std::to_string(n);
-    zeilen.push_back({s, "K" + s, n == dhcp ? "dhcp" : "10.0.0." + s, "255.255.255.0",
-                      "10.0.0.254", "300" + s, "00:11:22:33:44:" + s, "V2.73b", "8 Eing", "x"});
+    zeilen.push_back({s, "K" + s, n == dhcp ? "dhcp" : "10.0.0." + s, "255.255.255.0", "10.0.0.254",
+                      "300" + s, "00:11:22:33:44:" + s, "V2.73b", "8 Eing", "x"});
   }
   return zeilen;
 }
@@ -178,9 +178,10 @@ TEST(GeraeteTextTest, HeaderAndBlock) {
   QPainter painter(&bild);
   std::string text, zusatz;
   AufkleberZeichnen(painter, 0, Liste(2), "2;", text, zusatz, nullptr);
-  EXPECT_EQ(text, std::string(81, '-') +
-                      "\r\nKeskV2.73b\r\n8 Eing\r\nK2\r\nIP 10.0.0.2\r\nSubNet 255.255.255.0\r\n"
-                      "Gateway 10.0.0.254\r\nMAC_Adr 00:11:22:33:44:2\r\nPort 3002\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(text,
+            std::string(81, '-') +
+                "\r\nKeskV2.73b\r\n8 Eing\r\nK2\r\nIP 10.0.0.2\r\nSubNet 255.255.255.0\r\n"
+                "Gateway 10.0.0.254\r\nMAC_Adr 00:11:22:33:44:2\r\nPort 3002\r\n\r\n\r\n\r\n");
   EXPECT_EQ(zusatz, "_K2");
 }
 

@@ -47,7 +47,7 @@ std::string SignaturPruefen(const std::string& daten, const std::string& signatu
   if (!DateiLesen(daten, text)) return "Datei fehlt: " + daten;
   if (!DateiLesen(signatur, sig)) return "Signatur fehlt: " + signatur;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> pem(std::fopen(schluessel.c_str(), "rb"),
-                                                       std::fclose);
+                                                      std::fclose);
   if (!pem) return "Schlüssel fehlt: " + schluessel;
   std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(
       PEM_read_PUBKEY(pem.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);

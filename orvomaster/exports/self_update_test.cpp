@@ -36,17 +36,22 @@ std::string Ausfuehren(const QString& programm, const QStringList& args) {
 class SelfUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.WriteFile("neu/orvomaster.e32", std::string("\x7f" "ELF neu\x00\xff", 11));
+    folder_.WriteFile("neu/orvomaster.e32", std::string("\x7f"
+                                                        "ELF neu\x00\xff",
+                                                        11));
     for (const char* name : {"key", "fremd"}) {
       const QString k = Pfad(std::string(name) + ".pem");
       Ausfuehren("openssl", {"genpkey", "-algorithm", "ed25519", "-out", k});
-      Ausfuehren("openssl", {"pkey", "-in", k, "-pubout", "-out", Pfad(std::string(name) + ".pub")});
+      Ausfuehren("openssl",
+                 {"pkey", "-in", k, "-pubout", "-out", Pfad(std::string(name) + ".pub")});
     }
     const std::string sha = Ausfuehren("sha256sum", {Pfad("neu/orvomaster.e32")}).substr(0, 64);
-    folder_.WriteFile("orvo_versionen.txt", "[Name]\r\norvomaster=orvomaster_2.exe\r\n"
-                                            "Tremola=tremola.exe\r\n[Update]\r\n"
-                                            "orvomaster=Version 2.0 f\xfcr alle\r\n"
-                                            "[SHA256]\r\norvomaster=" + sha + "\r\n");
+    folder_.WriteFile("orvo_versionen.txt",
+                      "[Name]\r\norvomaster=orvomaster_2.exe\r\n"
+                      "Tremola=tremola.exe\r\n[Update]\r\n"
+                      "orvomaster=Version 2.0 f\xfcr alle\r\n"
+                      "[SHA256]\r\norvomaster=" +
+                          sha + "\r\n");
     Signieren("key.pem");
   }
   QString Pfad(const std::string& name) const { return QString::fromStdString(folder_ / name); }

@@ -20,9 +20,9 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/meter_working_table.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/exports/forms/label_form.h"
 #include "orvomaster/exports/forms/update_form.h"
-#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/main_window.h"
@@ -131,9 +131,8 @@ TEST_F(ConnectionsTest, TheMainWindowShowsTheConsumptionLists) {
   Kommandozeile = "-M005 AutoBerechnen vaspo";
   // A table only this connection knows: a new connection would lose it.
   adobasis.Execute("CREATE TEMP TABLE merker (x INTEGER)");
-  platform::ui::SetMsgBoxAnswerer([](const std::string&, int, const std::string&) {
-    return platform::ui::vbYes;
-  });
+  platform::ui::SetMsgBoxAnswerer(
+      [](const std::string&, int, const std::string&) { return platform::ui::vbYes; });
   auto window = std::make_unique<frmZuvereDirere>();
   ConnectProgram(window.get());
 

@@ -61,8 +61,8 @@ frmKesk_V2_AufkleberDrucken::frmKesk_V2_AufkleberDrucken() {
   resize(1100, 560);
   MSFlexGrid1 = new platform::ui::FlexGrid(this);
   MSFlexGrid1->setGeometry(5, 5, 520, 550);
-  const char* titel[8] = {"Name :", "IP :", "Subnet :", "Gateway :", "Port :", "IERNR :", "ID : ",
-                          "MAC Adr : "};
+  const char* titel[8] = {
+      "Name :", "IP :", "Subnet :", "Gateway :", "Port :", "IERNR :", "ID : ", "MAC Adr : "};
   for (int i = 0; i < 8; ++i) {
     auto* label = new QLabel(titel[i], this);
     label->setGeometry(535, 200 + 26 * i, 70, 22);
@@ -121,9 +121,8 @@ frmKesk_V2_AufkleberDrucken::frmKesk_V2_AufkleberDrucken() {
   connect(erzeugen, &QPushButton::clicked, this, [this] { cmdDateiErzeugen_Click(); });
   connect(oeffnen, &QPushButton::clicked, this, [this] { cmdDateienOeffnen_Click(); });
   connect(MSFlexGrid1, &platform::ui::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
-  connect(MSFlexGrid1, &platform::ui::FlexGrid::DblClick, this, [this] {
-    MSFlexGrid1_DblClick(MSFlexGrid1->MouseRow(), MSFlexGrid1->MouseCol());
-  });
+  connect(MSFlexGrid1, &platform::ui::FlexGrid::DblClick, this,
+          [this] { MSFlexGrid1_DblClick(MSFlexGrid1->MouseRow(), MSFlexGrid1->MouseCol()); });
   connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     Dir1_Change(ordnerModell_->filePath(index).toStdString());
   });
@@ -150,9 +149,9 @@ void frmKesk_V2_AufkleberDrucken::Form_Load() {
     Combo1->addItem(QString::fromUtf8(p));
   }
   Combo1->setCurrentIndex(0);
-  Label2->setText(QString::fromStdString(
-      QPrinterInfo::defaultPrinterName().isEmpty() ? PdfDatei()
-                                                   : QPrinterInfo::defaultPrinterName().toStdString()));
+  Label2->setText(QString::fromStdString(QPrinterInfo::defaultPrinterName().isEmpty()
+                                             ? PdfDatei()
+                                             : QPrinterInfo::defaultPrinterName().toStdString()));
 }
 
 std::string frmKesk_V2_AufkleberDrucken::PdfDatei() const {
@@ -215,8 +214,8 @@ void frmKesk_V2_AufkleberDrucken::MSFlexGrid1_DblClick(int zeile, int spalte) {
   }
   if (zeile < 1 || zeile >= MSFlexGrid1->Rows()) return;
   const bool dhcp = Text2[1]->text() == "DHCP";
-  if (!dhcp && (MSFlexGrid1->TextMatrix(zeile, 2).empty() ||
-                MSFlexGrid1->TextMatrix(zeile, 3).empty())) {
+  if (!dhcp &&
+      (MSFlexGrid1->TextMatrix(zeile, 2).empty() || MSFlexGrid1->TextMatrix(zeile, 3).empty())) {
     return;
   }
   const std::string erste = MSFlexGrid1->TextMatrix(zeile, 0);
@@ -233,8 +232,8 @@ void frmKesk_V2_AufkleberDrucken::cmdSubnetGatewaySpeichern_Click() {
   const struct {
     const char* feld;
     int box;
-  } schreiben[] = {{"Modemnr", 1}, {"Subnetmask", 2}, {"Gateway", 3}, {"IP_Port", 4},
-                   {"MAC_Adr", 7}};
+  } schreiben[] = {
+      {"Modemnr", 1}, {"Subnetmask", 2}, {"Gateway", 3}, {"IP_Port", 4}, {"MAC_Adr", 7}};
   for (const auto& s : schreiben) {
     const int16_t ergebnis = ADO_SetTabellenFeld(
         adobasis, "IER", "iernr", platform::vb::Variant(schluessel), s.feld,
@@ -312,9 +311,8 @@ void frmKesk_V2_AufkleberDrucken::cmddrucken_Click() {
   }
   GeraeteText.clear();
   DateiNamenZusatz.clear();
-  const std::string fehler =
-      AufkleberDrucken(printer, GridZeilen(), Text1->text().toStdString(), GeraeteText,
-                       DateiNamenZusatz);
+  const std::string fehler = AufkleberDrucken(printer, GridZeilen(), Text1->text().toStdString(),
+                                              GeraeteText, DateiNamenZusatz);
   GeraeteText = GeraeteKopf(Combo1->currentText().toStdString(), true) + GeraeteText;
   if (!fehler.empty()) {
     LetzterFehler = fehler;

@@ -30,12 +30,13 @@ std::string Lesen(const std::string& pfad) {
 class LabelFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    basis_.Basis({"INSERT INTO IER (iernr, IERname, ModemNr, IP_Port, SlaveVersion, eingaenge) "
-                  "VALUES (5, 'Halle', '10.1.2.3', 3001, 'V2.7', 16)",
-                  "INSERT INTO IER (iernr, IERname, ModemNr, IP_Port) VALUES (7, 'Dach', 'DHCP', "
-                  "3002)",
-                  "INSERT INTO IER (iernr, IERname, ModemNr, IP_Port) VALUES (9, 'Ost/Hof 2', "
-                  "'10.1.2.9', 3003)"});
+    basis_.Basis(
+        {"INSERT INTO IER (iernr, IERname, ModemNr, IP_Port, SlaveVersion, eingaenge) "
+         "VALUES (5, 'Halle', '10.1.2.3', 3001, 'V2.7', 16)",
+         "INSERT INTO IER (iernr, IERname, ModemNr, IP_Port) VALUES (7, 'Dach', 'DHCP', "
+         "3002)",
+         "INSERT INTO IER (iernr, IERname, ModemNr, IP_Port) VALUES (9, 'Ost/Hof 2', "
+         "'10.1.2.9', 3003)"});
     platform::ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
       meldungen_.push_back(text);
       return platform::ui::vbYes;
@@ -71,7 +72,8 @@ TEST_F(LabelFormTest, ListAndSelection) {
   EXPECT_EQ(Grid().Cols(), 10);
   EXPECT_EQ(Grid().TextMatrix(1, 1), "Dach");
   EXPECT_EQ(Grid().TextMatrix(3, 1), "Ost/Hof 2");
-  EXPECT_EQ(form_->ListenDateiPfad.substr(form_->ListenDateiPfad.size() - 18), "AufkleberListe.csv");
+  EXPECT_EQ(form_->ListenDateiPfad.substr(form_->ListenDateiPfad.size() - 18),
+            "AufkleberListe.csv");
 
   Klick(Zeile("5"));
   EXPECT_EQ(form_->Text2[2]->text().toStdString(), "255.255.255.0");  // subnet default
@@ -117,8 +119,7 @@ TEST_F(LabelFormTest, ListFile) {
   EXPECT_EQ(text.substr(0, text.find("\r\n")),
             "iernr\tiername\tMODEMNR\tSubnetMask\tGateway\tIP_POrt\tMAC_Adr\tSlaveVersion\t"
             "EINGAENGE\t");  // the field names as the basis holds them
-  EXPECT_NE(text.find("\r\n5\tHalle\t10.1.2.3\t\t\t3001\t\tV2.7\t16\t\r\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("\r\n5\tHalle\t10.1.2.3\t\t\t3001\t\tV2.7\t16\t\r\n"), std::string::npos)
       << text;
   EXPECT_EQ(text.find('*'), std::string::npos);
   EXPECT_EQ(Grid().TextMatrix(1, 0), "7");
@@ -139,8 +140,7 @@ TEST_F(LabelFormTest, PdfAndDeviceSheets) {
   form_->Combo1->setCurrentIndex(1);
   form_->cmdDateiErzeugen_Click();
   for (const char* art : {"IP", "Hardware"}) {
-    const std::string pfad =
-        form_->Dir1Pfad() + "/" + art + "_Dach_Halle_Ost_Hof 2.txt";
+    const std::string pfad = form_->Dir1Pfad() + "/" + art + "_Dach_Halle_Ost_Hof 2.txt";
     const std::string text = Lesen(pfad);
     EXPECT_EQ(text, form_->GeraeteText + "\r\n") << pfad;
     EXPECT_NE(text.find("\r\nOst/Hof 2\r\nIP 10.1.2.9\r\n"), std::string::npos);

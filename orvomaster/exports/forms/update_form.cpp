@@ -168,10 +168,9 @@ void frmOrvoUpdate::ListeAuswerten() {
     Label3[1]->setText(QString::fromStdString(ProgrammName() + "  " + eintrag.update));
   } else {
     cmdStartUpdate->hide();
-    Label3[1]->setText(QString::fromStdString(
-        ProgrammName().find("Tremola") != std::string::npos
-            ? "Quelm_Start : Kein Update vorhanden."
-            : ProgrammName() + ": Kein Update vorhanden."));
+    Label3[1]->setText(QString::fromStdString(ProgrammName().find("Tremola") != std::string::npos
+                                                  ? "Quelm_Start : Kein Update vorhanden."
+                                                  : ProgrammName() + ": Kein Update vorhanden."));
   }
 }
 

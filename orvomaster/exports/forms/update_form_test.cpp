@@ -99,7 +99,10 @@ class UpdateFormTest : public ::testing::Test {
   }
 
   platform::fs::TempFolder folder_;
-  const std::string neu_{"\x7f" "ELF neu\r\n\x00\xff", 12};
+  const std::string neu_{
+      "\x7f"
+      "ELF neu\r\n\x00\xff",
+      12};
   std::vector<std::string> meldungen_;
 };
 
@@ -167,7 +170,9 @@ TEST_F(UpdateFormTest, BadDownloadsInstallNothing) {
   struct Fall {
     const char* praefix;
     const char* datei;  // the server's file, changed after signing when not empty
-  } faelle[] = {{"", "server/updates/orvomaster_2.bin"}, {"", nullptr}, {"/kurz", nullptr},
+  } faelle[] = {{"", "server/updates/orvomaster_2.bin"},
+                {"", nullptr},
+                {"/kurz", nullptr},
                 {"/still", nullptr}};
   for (const Fall& f : faelle) {
     meldungen_.clear();
