@@ -15,12 +15,14 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
 #include "orvomaster/devices/label_status.h"
+#include "orvomaster/exports/forms/label_form.h"
 #include "orvomaster/exports/forms/lpex_mailing.h"
 #include "orvomaster/exports/forms/mail_form.h"
+#include "orvomaster/exports/forms/update_form.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/mbus/station_link_seam.h"
-#include "orvomaster/program/forms/export_mail_panel.h"
 #include "orvomaster/portal/formula_export.h"
+#include "orvomaster/program/forms/export_mail_panel.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/forms/meter_list_panel.h"
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
@@ -120,6 +122,18 @@ void ConnectMainWindow(frmZuvereDirere& window) {
   // "eMail" and the mail menu open the mail form.
   window.MailFormZeigen = [] {
     frmMSConsSendMail& form = MailFormLaden();
+    form.show();
+    form.raise();
+  };
+  // "AufKleberDrucken" opens the label form, modeless.
+  window.AufkleberFormZeigen = [] {
+    frmKesk_V2_AufkleberDrucken& form = AufkleberFormLaden();
+    form.show();
+    form.raise();
+  };
+  // The menu "Update" opens the self-update form.
+  window.UpdateFormZeigen = [] {
+    frmOrvoUpdate& form = UpdateFormLaden();
     form.show();
     form.raise();
   };

@@ -21,6 +21,8 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/meter_working_table.h"
 #include "orvomaster/devices/state.h"
+#include "orvomaster/exports/forms/label_form.h"
+#include "orvomaster/exports/forms/update_form.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/mbus/station_link_seam.h"
 #include "orvomaster/program/forms/main_window.h"
@@ -92,6 +94,33 @@ Fenster* Offen() {
   return nullptr;
 }
 
+// "Update" in the menu opens the self-update form, once.
+TEST_F(ConnectionsTest, TheUpdateMenuOpensTheUpdateForm) {
+  auto window = std::make_unique<frmZuvereDirere>();
+  ConnectProgram(window.get());
+  ASSERT_EQ(Offen<frmOrvoUpdate>(), nullptr);
+  window->mnuUpdate->trigger();
+  frmOrvoUpdate* form = Offen<frmOrvoUpdate>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle().toStdString(), "Orvo Update");
+  window->mnuUpdate->trigger();
+  EXPECT_EQ(Offen<frmOrvoUpdate>(), form);
+  delete form;
+}
+
+// "AufKleberDrucken" opens the label form on the Mandant's basis.
+TEST_F(ConnectionsTest, TheLabelButtonOpensTheLabelForm) {
+  testing::MeterListWindow basis;
+  auto window = std::make_unique<frmZuvereDirere>();
+  ConnectProgram(window.get());
+  ASSERT_EQ(Offen<frmKesk_V2_AufkleberDrucken>(), nullptr);
+  window->cmdAufKleberDrucken->click();
+  frmKesk_V2_AufkleberDrucken* form = Offen<frmKesk_V2_AufkleberDrucken>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle().toStdString(), "Kesk_V2_AufkleberDrucken");
+  delete form;
+}
+
 // The consumption lists from the main window, inside a running program that computes a
 // virtual meter's list on "AutoBerechnen": the window's start keeps the basis connection,
 // ends nothing and computes nothing.
@@ -102,9 +131,8 @@ TEST_F(ConnectionsTest, TheMainWindowShowsTheConsumptionLists) {
   Kommandozeile = "-M005 AutoBerechnen vaspo";
   // A table only this connection knows: a new connection would lose it.
   adobasis.Execute("CREATE TEMP TABLE merker (x INTEGER)");
-  platform::ui::SetMsgBoxAnswerer([](const std::string&, int, const std::string&) {
-    return platform::ui::vbYes;
-  });
+  platform::ui::SetMsgBoxAnswerer(
+      [](const std::string&, int, const std::string&) { return platform::ui::vbYes; });
   auto window = std::make_unique<frmZuvereDirere>();
   ConnectProgram(window.get());
 
