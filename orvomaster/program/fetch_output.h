@@ -7,6 +7,9 @@
 #include "platform/net/winsock.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/flex_grid_model.h"
+
+class QProgressBar;
 
 // What a fetch of collectors works on and reports to: the main window's collector grid, its
 // log grid and status label, the status mail's text and the program's link controls. The
@@ -23,6 +26,11 @@ struct Datenholen {
   platform::serial::SerialPort& Comm1;
   // Hides the modem frame Frame11 and sets its Timer1's interval to 0; unset: nothing.
   std::function<void()> ModemFrameAus;
+  // The readings entry's controls: its working grid (MSFlexGrid4), its detail label
+  // (lbStatusEinlesen) and progress bar; unset: the run uses hidden ones of its own.
+  platform::ui::FlexGridModel* MSFlexGrid4 = nullptr;
+  StatusLabel* lbStatusEinlesen = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
 };
 
 // Inserts the date and time, a tab and `text` as row 1 of the log grid.
