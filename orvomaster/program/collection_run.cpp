@@ -12,9 +12,8 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/read_time_bookkeeping.h"
 #include "orvomaster/program/collector_read.h"
+#include "orvomaster/program/readings_after_read.h"
 #include "orvomaster/readings/derived_values.h"
-#include "orvomaster/readings/readings_entry.h"
-#include "orvomaster/readings/screen_log.h"
 #include "platform/vb/strings.h"
 
 namespace orvo {
@@ -38,16 +37,7 @@ void ZaehlerstaendeEintragen(Datenholen& d, TolvTyp& record) {
     record.HS_Datei[0].HS_AnzEing = 16;
     ADO_Tolv_Zaehler_Laden(record);
   }
-  platform::ui::FlexGridModel eigenes_raster;
-  PlainStatusLabel eigenes_detail;
-  platform::ui::FlexGridModel log;
-  log.SetCols(2);
-  Variant tm_von(0);
-  Variant von_eing(0);
-  Tolv_ZaehlerstaendeEintragen(record, d.MSFlexGrid4 ? *d.MSFlexGrid4 : eigenes_raster, d.lbstatus,
-                               d.lbStatusEinlesen ? *d.lbStatusEinlesen : eigenes_detail,
-                               d.ProgressBar1, log, tm_von, von_eing, Variant(1), true);
-  ScreenLogZeigen(log, &d.Grid1);
+  ZaehlerstaendeNachLesen(d, record, 1);
 }
 
 // Reads the collector of `zeile`; false when the operator cancelled the whole run.

@@ -32,6 +32,10 @@ struct ZyklusFenster {
   std::function<void(bool)> Timer2Setzen;
   // true: the start buttons hidden, both cancel buttons shown; false: the buttons at rest.
   std::function<void(bool)> TastenLaufend;
+  // The single run's buttons: the start buttons hidden, "Datenholen Abbrechen" shown.
+  std::function<void()> TastenEinzellauf;
+  // The click of cmdASCIIDatenholenAbbrechen, which puts the single run's buttons back.
+  std::function<void()> DatenholenAbbrechenClick;
   // The click of cmdrbDateienInTabZaehlerstaende: the counter files into zaehlerstaende.
   std::function<void()> ZaehlerdateienInTabelle;
 };
