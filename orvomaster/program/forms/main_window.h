@@ -122,6 +122,17 @@ class frmZuvereDirere : public QMainWindow {
   void cmdASCIIDatenholenAbbrechen_Click();
   // "Alle Abbrechen": the walk ends after the collector being read.
   void cmdAbbrechenAlle_Click();
+  // "SpeicherAuslesen Alle": the missing records of the selected collector re-read, with
+  // Check5 those of every collector from it to the last; its "Abbrechen" ends the run before
+  // the next collector. Command4: the version query of every row, coloured by its outcome.
+  // Both are refused like the start buttons and hold Beschaeftigt while they run.
+  void cmdSpeicherAuslesenAlle_Click();
+  void cmdSpeicherAuslesenAlleAbbrechen_Click();
+  void Command4_Click();
+  QPushButton* cmdSpeicherAuslesenAlle = nullptr;
+  QPushButton* cmdSpeicherAuslesenAlleAbbrechen = nullptr;  // hidden at rest
+  QCheckBox* Check5 = nullptr;
+  QPushButton* Command4 = nullptr;
   // The status mail's texts, the record limit and the cancel mark of the cycles.
   ZyklusFelder zyklus;
   QPushButton* cmdASCIIDatenholenAlle = nullptr;       // "Start Datenholen Alle"

@@ -8,12 +8,14 @@
 
 #include "orvomaster/acquisition/link_host.h"
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
 #include "orvomaster/counterfiles/forms/counter_files_from_raw_panel.h"
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/devices/label_status.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/maintenance_runs.h"
 #include "orvomaster/program/single_run.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "platform/ui/flex_grid.h"
@@ -42,6 +44,34 @@ void frmZuvereDirere::DatenholenTastenAnlegen() {
   connect(cmdASCIIDatenholenAbbrechen, &QPushButton::clicked, this,
           [this] { cmdASCIIDatenholenAbbrechen_Click(); });
   connect(cmdAbbrechenAlle, &QPushButton::clicked, this, [this] { cmdAbbrechenAlle_Click(); });
+
+  // The memory run's button and its cancel button share one place below the collector
+  // maintenance of Frame25, Check5 beside them.
+  frame25->resize(frame25->width(), frame25->height() + Px(420));
+  auto in25 = [this](const char* name, const char* text) {
+    auto* t = new QPushButton(QString::fromUtf8(text), frame25);
+    t->setObjectName(name);
+    t->setGeometry(Px(120), Px(2820), Px(2280), Px(360));
+    return t;
+  };
+  cmdSpeicherAuslesenAlle = in25("cmdSpeicherAuslesenAlle", "SpeicherAuslesen Alle");
+  cmdSpeicherAuslesenAlle->setToolTip(QString::fromUtf8(
+      "Mit \"Alle\" wird die Liste ab der aktuellen Position bis zum Ende gelesen, sonst nur "
+      "die aktuelle Zeile"));
+  cmdSpeicherAuslesenAlleAbbrechen = in25("cmdSpeicherAuslesenAlleAbbrechen", "Abbrechen");
+  cmdSpeicherAuslesenAlleAbbrechen->hide();
+  Check5 = new QCheckBox(frame25);
+  Check5->setObjectName("Check5");
+  Check5->setGeometry(Px(2460), Px(2880), Px(300), Px(255));
+  connect(cmdSpeicherAuslesenAlle, &QPushButton::clicked, this,
+          [this] { cmdSpeicherAuslesenAlle_Click(); });
+  connect(cmdSpeicherAuslesenAlleAbbrechen, &QPushButton::clicked, this,
+          [this] { cmdSpeicherAuslesenAlleAbbrechen_Click(); });
+  Command4 = Frame9->findChild<QPushButton*>("Command4");
+  if (Command4 != nullptr) {
+    Command4->setText("Tolv_GetVersionUndRTCTime");
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  }
 }
 
 Datenholen frmZuvereDirere::DatenholenAusgabe() {
@@ -124,6 +154,42 @@ void frmZuvereDirere::cmdAbbrechenAlle_Click() {
   cmdASCIIDatenholen->show();
   cmdAbbrechenAlle->hide();
   zyklus.VBZNichtberechnen = -1;
+}
+
+}  // namespace orvo
+
+namespace orvo {
+
+void frmZuvereDirere::cmdSpeicherAuslesenAlle_Click() {
+  if (!DatenholenFrei()) return;
+  Beschaeftigt = 1;
+  cmdSpeicherAuslesenAlleAbbrechen->show();
+  cmdSpeicherAuslesenAlle->hide();
+  Datenholen d = DatenholenAusgabe();
+  SpeicherAuslesenAlle(d, MSFlexGrid1->Row(), Check5->isChecked(),
+                       [this] { return cmdSpeicherAuslesenAlleAbbrechen->isHidden(); });
+  cmdSpeicherAuslesenAlleAbbrechen->hide();
+  cmdSpeicherAuslesenAlle->show();
+  Beschaeftigt = 0;
+}
+
+void frmZuvereDirere::cmdSpeicherAuslesenAlleAbbrechen_Click() {
+  cmdSpeicherAuslesenAlleAbbrechen->hide();
+  cmdSpeicherAuslesenAlle->show();
+}
+
+void frmZuvereDirere::Command4_Click() {
+  if (!DatenholenFrei()) return;
+  Beschaeftigt = 1;
+  Command4->hide();
+  Datenholen d = DatenholenAusgabe();
+  VersionAbfrage(d, [this](int32_t zeile) {
+    MSFlexGrid1->SetRow(zeile);
+    MSFlexGrid1_Click();
+    return AktTolvZeile;
+  });
+  Command4->show();
+  Beschaeftigt = 0;
 }
 
 }  // namespace orvo

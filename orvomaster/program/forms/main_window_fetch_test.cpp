@@ -92,3 +92,32 @@ TEST_F(MainWindowFetchTest, TheCancelButtonsFollowTheirTable) {
 
 }  // namespace
 }  // namespace orvo
+
+namespace orvo {
+namespace {
+
+TEST_F(MainWindowFetchTest, Command4QueriesTheVersionsAndTheMemoryRunReadsTheSelectedRow) {
+  fenster.Command4->click();
+  fenster.MSFlexGrid1->SetRow(1);
+  fenster.MSFlexGrid1->SetCol(1);
+  EXPECT_EQ(fenster.MSFlexGrid1->CellBackColor(), 65280);
+  EXPECT_TRUE(fenster.Command4->isVisibleTo(&fenster));
+  EXPECT_EQ(Beschaeftigt, 0);
+
+  fenster.MSFlexGrid1->SetRow(1);
+  fenster.cmdSpeicherAuslesenAlle->click();
+  EXPECT_GT(testing::LoggerReadoutBasis::Rows().size(), 0u);
+  EXPECT_TRUE(fenster.cmdSpeicherAuslesenAlle->isVisibleTo(&fenster));
+  EXPECT_FALSE(fenster.cmdSpeicherAuslesenAlleAbbrechen->isVisibleTo(&fenster));
+  EXPECT_EQ(Beschaeftigt, 0);
+
+  // Refused while busy.
+  Beschaeftigt = 1;
+  const size_t lines = static_cast<size_t>(fenster.Grid1->Rows());
+  fenster.Command4->click();
+  EXPECT_EQ(static_cast<size_t>(fenster.Grid1->Rows()), lines + 1);
+  EXPECT_TRUE(Logged("Datenholen läuft bereits"));
+}
+
+}  // namespace
+}  // namespace orvo
