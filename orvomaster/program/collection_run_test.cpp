@@ -89,3 +89,54 @@ TEST(CollectionRun, ReadsEachCollectorOnceRetriesTheFailedOneAndMarksTheMail) {
 
 }  // namespace
 }  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// The cancel texts as the buttons leave them during the first collector's read (set at the end
+// of that read, where the read lets the event loop run): "Abbrechen" lets the walk go on,
+// "AbbrechenAlle" ends it without the count of unread rows.
+TEST(CollectionRun, ACancelDuringAReadStopsOnlyWhatItsTextSays) {
+  const struct {
+    const char* cancel;
+    int t14_reads;
+    const char* mail_error;
+  } cases[] = {{"Abbrechen", 1, "_Fehler festgestellt"}, {"AbbrechenAlle", 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cancel);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(5);
+    b.basis.Basis({
+        "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
+        "IP_Port, TmOutRead, TmOutConnect) VALUES (2, 'T13', 13, 'TCP', '127.0.0.1', 8, "
+        "'Tolv', 1, 1, 1)",
+        "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
+        "IP_Port, TmOutRead, TmOutConnect) VALUES (3, 'T14', 12, 'TCP', '127.0.0.1', 8, "
+        "'Tolv', " +
+            std::to_string(b.port) + ", 1, 2)",
+    });
+    platform::ui::FlexGrid collectors;
+    Kesk_ListeLadenInFlexgrid(adobasis, collectors, "T", "");
+    collectors.SetCols(11);
+    collectors.SetRow(1);
+    platform::ui::FlexGrid log;
+    log.SetCols(2);
+    PlainStatusLabel label;
+    std::string mail;
+    std::string mail_error;
+    Datenholen d{collectors, log, label, mail, b.tcp, b.comm, {}};
+    bool first = true;
+    d.ModemFrameAus = [&] {
+      if (first) AbbruchAlle = c.cancel;
+      first = false;
+    };
+    SammelLaufWerte werte;
+    ADO_Tolv_DatenHolenPeakASCIIAlle(d, werte, mail_error);
+    EXPECT_EQ(Count(mail, "Starte Datenholen für T12"), 1);
+    EXPECT_EQ(Count(mail, "Starte Datenholen für T14"), c.t14_reads);
+    EXPECT_EQ(mail_error, c.mail_error);
+  }
+}
+
+}  // namespace
+}  // namespace orvo
