@@ -87,6 +87,7 @@ frmZuvereDirere::frmZuvereDirere(QWidget* parent) : QMainWindow(parent) {
   PlacePanels();
   Connect();
   CollectorGridAnbinden();
+  DatenholenTastenAnlegen();
   // Both timers are off when the window is loaded; Timer2 ticks every second once enabled.
   Timer2.SetInterval(1000);
   Timer1.OnTimer = [this] { Timer1_Timer(); };
@@ -316,6 +317,8 @@ void frmZuvereDirere::PlacePanels() {
   umgebung.Frame4 = Frame4;
   umgebung.Frame6 = Frame6;
   umgebung.MitUhrzeitSetzen = &MitUhrzeitSetzen;
+  umgebung.MaxDatensaetzeProLauf = &zyklus.MaxDatensaetzeProLauf;
+  if (frame6 != nullptr && frame6->Label3.count(7) > 0) umgebung.Label3_7 = frame6->Label3[7];
   auto* frame2 = new orvo::Frame2(Hauptflaeche, umgebung);
   frame2->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(4695));
   frame2->setAutoFillBackground(true);
@@ -394,7 +397,8 @@ void frmZuvereDirere::Connect() {
   connect(mnuTblZStaende, &QAction::triggered, this, [this] { mnuTblZStaende_Click(); });
   connect(mnuTolvCfg, &QAction::triggered, this, [this] { mnuTolvCfg_Click(); });
   connect(mnuRohdatenPruefen, &QAction::triggered, this, [this] { mnuRohdatenPruefen_Click(); });
-  connect(mnuVBZListeBerechnen, &QAction::triggered, this, [this] { mnuVBZListeBerechnen_Click(); });
+  connect(mnuVBZListeBerechnen, &QAction::triggered, this,
+          [this] { mnuVBZListeBerechnen_Click(); });
 }
 
 void frmZuvereDirere::closeEvent(QCloseEvent* event) {

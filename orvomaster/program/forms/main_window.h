@@ -10,6 +10,7 @@
 #include <string>
 
 #include "orvomaster/counterfiles/forms/meter_list_controls.h"
+#include "orvomaster/program/fetch_cycle.h"
 #include "orvomaster/program/forms/vb_timer.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/variant.h"
@@ -109,6 +110,34 @@ class frmZuvereDirere : public QMainWindow {
   // Combo2's selection handling and the memory-file information of Frame10.
   std::function<void()> Combo2Click;
   std::function<void()> cmdHS_Info_aus_HauptspeicherClick;
+
+  // --- Fetch cycle and single run (main_window_fetch.cpp) ----------------------------------
+  // "Start Datenholen Alle": the fetch cycle from the selected row. Refused with a screen line
+  // while Beschaeftigt is 1 or a cycle or single run is running.
+  void cmdASCIIDatenholenAlle_Click();
+  // "Start Datenholen": the single run of the selected collector; refused like the cycle.
+  void cmdASCIIDatenholen_Click();
+  // "Datenholen Abbrechen": the collector being read stops; during a run the start buttons
+  // come back and the virtual meters are skipped.
+  void cmdASCIIDatenholenAbbrechen_Click();
+  // "Alle Abbrechen": the walk ends after the collector being read.
+  void cmdAbbrechenAlle_Click();
+  // "SpeicherAuslesen Alle": the missing records of the selected collector re-read, with
+  // Check5 those of every collector from it to the last; its "Abbrechen" ends the run before
+  // the next collector. Command4: the version query of every row, coloured by its outcome.
+  // Both are refused like the start buttons and hold Beschaeftigt while they run.
+  void cmdSpeicherAuslesenAlle_Click();
+  void cmdSpeicherAuslesenAlleAbbrechen_Click();
+  void Command4_Click();
+  QPushButton* cmdSpeicherAuslesenAlle = nullptr;
+  QPushButton* cmdSpeicherAuslesenAlleAbbrechen = nullptr;  // hidden at rest
+  QCheckBox* Check5 = nullptr;
+  QPushButton* Command4 = nullptr;
+  // The status mail's texts, the record limit and the cancel mark of the cycles.
+  ZyklusFelder zyklus;
+  QPushButton* cmdASCIIDatenholenAlle = nullptr;       // "Start Datenholen Alle"
+  QPushButton* cmdASCIIDatenholenAbbrechen = nullptr;  // "Datenholen Abbrechen"
+  QPushButton* cmdAbbrechenAlle = nullptr;             // "Alle Abbrechen"
 
   // --- Run options and timer switches ------------------------------------------------------
   void Chk_MESZ_Click();
@@ -283,6 +312,14 @@ class frmZuvereDirere : public QMainWindow {
   // The collector grid's controls in their frames and its connections
   // (collector_grid_handlers.cpp).
   void CollectorGridAnbinden();
+  // The start and cancel buttons of the fetch in Frame13 and their connections
+  // (main_window_fetch.cpp).
+  void DatenholenTastenAnlegen();
+  // The fetch's view of the window's controls, and the cycle's view of its fields.
+  Datenholen DatenholenAusgabe();
+  ZyklusFenster ZyklusFensterWerte();
+  // False, with a screen line, while another long operation or fetch runs.
+  bool DatenholenFrei();
 
   // The check box of the run-switch table's row `index`.
   QCheckBox* Schalter(size_t index) const;

@@ -1,0 +1,222 @@
+#include "orvomaster/program/collector_read.h"
+
+#include <exception>
+#include <string>
+
+#include "orvomaster/acquisition/collector_link.h"
+#include "orvomaster/acquisition/collector_record_load.h"
+#include "orvomaster/acquisition/logger_readout.h"
+#include "orvomaster/acquisition/slave_info_by_family.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/station_output_history.h"
+#include "orvomaster/acquisition/station_readout.h"
+#include "orvomaster/acquisition/station_readout_lines.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/database/table_fields.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/portal/databox_address.h"
+#include "orvomaster/program/read_closing.h"
+#include "orvomaster/readings/derived_values.h"
+#include "platform/ui/event_pump.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/error.h"
+#include "platform/vb/strings.h"
+
+namespace orvo {
+namespace {
+
+using platform::vb::InStr;
+using platform::vb::UCase;
+
+bool Enthaelt(const std::string& text, const char* teil) { return InStr(text, teil) > 0; }
+
+// A central station: type "Quelm", or a station type word, or a name beginning with "Z".
+bool QuelmPfad(const TolvTyp& r) {
+  const std::string typ = UCase(r.IERTyp);
+  return r.IERTyp == "Quelm" || Enthaelt(typ, "MULTIBOX") || Enthaelt(typ, "MOD") ||
+         Enthaelt(typ, "MB") || r.iername.rfind("Z", 0) == 0;
+}
+
+// A Tolv, Kesk or Brask logger (letter case as written) whose name holds no "Z".
+bool TolvPfad(const TolvTyp& r) {
+  return (Enthaelt(r.IERTyp, "Kesk") || Enthaelt(r.IERTyp, "Brask") ||
+          Enthaelt(r.IERTyp, "Tolv")) &&
+         !Enthaelt(r.iername, "Z");
+}
+
+bool LinkOffen(const TolvTyp& r) { return Enthaelt(UCase(r.Status.str()), "OK"); }
+
+void ElfSpalten(platform::ui::FlexGrid& grid) {
+  if (grid.Cols() < 11) grid.SetCols(11);
+}
+
+// The slave information did not come: reported, column 10 marked, the link closed.
+void SlaveinfoFehler(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
+  const std::string rc_text = std::to_string(rc);
+  LogZeile(d, "Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text);
+  d.Grid1.AddItem(ReadoutLineStart() + "Errorcode = " + LetzterFehler);
+  LogSchreibenAdmin("Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text +
+                    " Errorcode = " + LetzterFehler);
+  d.lbstatus.SetCaption("Fehler Slaveinfo lesen! " + r.iername + " rc = " + rc_text);
+  MailZeile(d, d.lbstatus.Caption());
+  LetzterFehler = d.lbstatus.Caption();
+  ElfSpalten(d.MSFlexGrid1);
+  d.MSFlexGrid1.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
+  ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+}
+
+// The station's memory readout, its Sinus SL values (Z6801) and its output history to the
+// portal; the result is that of the output-history transfer.
+int32_t QuelmLesen(Datenholen& d, TolvTyp& r, int32_t& max_datensaetze) {
+  GridReadoutLines lines(d.Grid1);
+  int32_t rc = Quelm_DatenholenAlleDateienAusHS(d.Winsock1, d.Comm1, r, d.lbstatus, lines, -1,
+                                                max_datensaetze, -1, -1);
+  if (rc < 0) {
+    MailZeile(d, "Fehler : " + r.iername + " Es wurden nicht alle HS-Dateien gelesen. [" +
+                     std::to_string(-rc) + " Dateien nicht gelesen] ");
+  }
+  if (r.iername == "Z6801") {
+    rc = Modbus_Sinus_SL_Berechnen(rohdaten, "Z6801", "E015", "E016", "E020");
+    LogZeile(d, rc < 0 ? "Fehler Z6801 Sinus SL berechnen " : "Ok Z6801 Sinus SL berechnen ");
+  }
+  LogZeile(d, "Übertrage SH in Lumio " + r.iername);
+  const platform::vb::Variant sh =
+      ADO_Lumio_QuelmOutputHistorieEintragen(rohdaten, adoExport, r.iername, MandantNr);
+  rc = platform::vb::CLng(sh);
+  if (rc < 0) {
+    LogZeile(d, "Fehler Übertrage SH in Lumio " + r.iername);
+  } else {
+    LogZeile(d, "Ok Übertragen SH in Lumio Anz = " + std::to_string(rc) + "  " + r.iername);
+  }
+  return rc;
+}
+
+int32_t TolvLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze) {
+  LogZeile(d, "Starte Datenholen " + r.iername);
+  GridReadoutLines lines(d.Grid1);
+  int32_t clock_flag = uhrzeitsetzen;
+  const int32_t rc = Tolv_DatenholenAusHS(d.Winsock1, d.Comm1, r, d.lbstatus, lines, clock_flag,
+                                          max_datensaetze, -1, -1, false);
+  if (rc < 0) {
+    const std::string text = "Fehler Tolv_DatenholenAusHS lesen! " + r.iername +
+                             " rc=" + std::to_string(rc) + " errorcode=" + LetzterFehler;
+    LogZeile(d, text);
+    MailZeile(d, text);
+    LogSchreibenAdmin("Fehler in Tolv_DatenholenAusHS : rc = " + std::to_string(rc) + "   " +
+                      LetzterFehler);
+  }
+  return rc;
+}
+
+// Columns 8 to 10 of the row after the readout.
+void Ergebnis(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
+  platform::ui::FlexGrid& grid = d.MSFlexGrid1;
+  if (rc >= 0) {
+    LogZeile(d, "Fertig " + r.iername + " " + std::to_string(rc) + " Datensätze gelesen");
+    d.lbstatus.SetCaption("Fertig " + r.iername);
+    ElfSpalten(grid);
+    grid.SetTextMatrix(0, 10, "Letztes lesen");
+    const int32_t t = r.HS_Datei[0].HS_PosLastReadTm;
+    int32_t gezeigt_tm = t + GetSommerzeitOffset(platform::vb::Variant(t));
+    const std::string gezeigt = TmToText(gezeigt_tm);
+    const int32_t jetzt = DateVarToTm(platform::vb::Variant(platform::vb::Now()), false);
+    const bool alt = gezeigt == grid.TextMatrix(zeile, 8) && t - jetzt >= 3600;
+    grid.SetTextMatrix(zeile, 10, alt ? "Fehler" : "Ok");
+    grid.SetTextMatrix(zeile, 9, std::to_string(r.HS_Datei[0].HS_PosLastRead));
+    grid.SetTextMatrix(zeile, 8, gezeigt);
+    return;
+  }
+  ElfSpalten(grid);
+  grid.SetTextMatrix(zeile, 8, LetzterFehler);
+  LogZeile(d, "Fehler Datenholen " + LetzterFehler + " rc= " + std::to_string(rc));
+  d.lbstatus.SetCaption(LetzterFehler + " " + r.iername);
+  LetzterFehler = d.lbstatus.Caption();
+  grid.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
+}
+
+// The version text into IER.
+void IerSchreiben(TolvTyp& r) {
+  ADO_SetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(r.iernr), "SlaveVersion",
+                      platform::vb::Variant(r.SlaveVersion.substr(0, 20)),
+                      platform::vb::Variant(false));
+}
+
+}  // namespace
+
+int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen,
+                             int32_t& max_datensaetze) {
+  if (zeile < 0 || static_cast<size_t>(zeile) >= TolvListe.size()) {
+    LetzterFehler = "Zeile " + std::to_string(zeile) + " ohne Datensammler";
+    return -99;
+  }
+  TolvTyp& r = TolvListe[static_cast<size_t>(zeile)];
+  bool geoeffnet = false;  // this read opened the link and must close it
+  try {
+    LogZeile(d, "Lese Tolv Daten aus Datenbank für " + r.iername);
+    d.lbstatus.SetCaption("Lade Gerätedaten " + r.iername);
+    if (Enthaelt(r.MODEMNR, "ausgebaut")) {
+      LogZeile(d, "Ausgebaut " + r.iername);
+      return -1;
+    }
+    int32_t nr = r.iernr;
+    const platform::vb::Variant geladen = ADO_Tolv_GetInfoAll(r, nr, true);
+    if (geladen != platform::vb::Variant(0)) {
+      LogSchreiben("Fehler lesen Tolv Info All für : " + r.iername +
+                   " rc=" + platform::vb::CStr(geladen) + " Errorcode=" + LetzterFehler);
+    }
+
+    LogZeile(d, "Starte Connect " + r.iername);
+    const bool war_offen = LinkOffen(r);
+    if (war_offen) {
+      d.lbstatus.SetCaption("Verbindung bereits hergestellt");
+      platform::ui::DoEvents();
+      platform::ui::Sleep(1000);
+      platform::ui::DoEvents();
+      LogSchreibenAdmin(d.lbstatus.Caption());
+    } else {
+      geoeffnet = true;
+      const platform::vb::Variant rc = ADO_Tolv_Connect(r, d.Winsock1, d.Comm1, d.lbstatus);
+      if (rc != platform::vb::Variant(0)) {
+        LogZeile(d, "Fehler Connect " + r.iername);
+        MailZeile(d, "Fehler Connect! " + r.iername + " rc=" + platform::vb::CStr(rc) +
+                         " errorcode=" + LetzterFehler);
+        ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+        return -2;
+      }
+    }
+    if (adoExport.State() != 0) Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, r);
+    LogZeile(d, "Ok Connect " + r.iername);
+
+    LogZeile(d, "Lese Slaveinfo " + r.iername);
+    d.lbstatus.SetCaption(r.iername + " Lese Slaveinfo ");
+    int16_t link_kind = -1;
+    int32_t rc = Tolv_GetSlaveInfo(d.Comm1, d.Winsock1, r, d.Grid1, d.lbstatus, link_kind);
+    if (rc < 0) {
+      geoeffnet = false;
+      SlaveinfoFehler(d, r, zeile, rc);
+      return -3;
+    }
+
+    rc = -99;
+    if (QuelmPfad(r)) rc = QuelmLesen(d, r, max_datensaetze);
+    if (TolvPfad(r)) rc = TolvLesen(d, r, uhrzeitsetzen, max_datensaetze);
+    Ergebnis(d, r, zeile, rc);
+    IerSchreiben(r);
+    geoeffnet = false;  // the closing below releases the link
+    LeseAbschluss(d, r, uhrzeitsetzen, war_offen, LeseArt::kDatenholen);
+    return 0;
+  } catch (const std::exception& e) {
+    const auto* vb = dynamic_cast<const platform::vb::VbError*>(&e);
+    LetzterFehler = (vb ? vb->Description() : std::string(e.what())) +
+                    "   err=" + std::to_string(vb ? vb->Number() : 0);
+    LogSchreibenAdmin("Fehler in Alle_Tolv_Datenholen :  " + LetzterFehler);
+    if (geoeffnet) ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+    return -99;
+  }
+}
+
+}  // namespace orvo

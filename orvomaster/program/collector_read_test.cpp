@@ -1,0 +1,156 @@
+#include "orvomaster/program/collector_read.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "orvomaster/acquisition/collector_link.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/logger_readout_basis.h"
+#include "orvomaster/database/table_fields.h"
+#include "orvomaster/devices/state.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/program/read_closing.h"
+#include "platform/ui/flex_grid.h"
+#include "tests/peers/faults.h"
+
+namespace orvo {
+namespace {
+
+using platform::net::Winsock;
+
+// A Tolv logger on loopback as collector row 1 of a collector grid of 11 columns, with the
+// log grid, label and mail text the read reports to.
+class CollectorReadTest : public ::testing::Test {
+ protected:
+  CollectorReadTest() : b(24) {
+    b.Records(5);
+    TolvListe = {TolvTyp(), testing::LoggerReadoutBasis::Load()};
+    collectors.SetCols(11);
+    collectors.SetRows(2);
+    collectors.SetFixedRows(1);
+    log.SetCols(2);  // date and time, message
+    log.SetRows(1);
+    log.SetFixedRows(1);
+  }
+  ~CollectorReadTest() override { AktTolv = TolvTyp(); }
+
+  int32_t Read(int32_t clock = 0) {
+    int32_t limit = 0;
+    return Alle_Tolv_Datenholen(d, 1, clock, limit);
+  }
+  bool Logged(const std::string& part) const {
+    for (int32_t row = 1; row < log.Rows(); ++row) {
+      if (log.TextMatrix(row, 1).find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  bool Mailed(const std::string& part) const { return mail.find(part) != std::string::npos; }
+  std::string Cell(int32_t col) const { return collectors.TextMatrix(1, col); }
+  void SetIer(const std::string& field, const platform::vb::Variant& value) {
+    ASSERT_EQ(ADO_SetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(1), field, value,
+                                  platform::vb::Variant(false)),
+              0);
+  }
+
+  testing::LoggerReadoutBasis b;
+  platform::ui::FlexGrid collectors;
+  platform::ui::FlexGrid log;
+  PlainStatusLabel label;
+  std::string mail;
+  Datenholen d{collectors, log, label, mail, b.tcp, b.comm, {}};
+};
+
+TEST_F(CollectorReadTest, ReadsTheLoggerMarksTheRowSetsTheClockAndClosesTheLink) {
+  bool modem_frame_hidden = false;
+  d.ModemFrameAus = [&] { modem_frame_hidden = true; };
+  ASSERT_EQ(Read(1), 0) << LetzterFehler;
+  EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 5u);
+  EXPECT_EQ(Cell(10), "Ok");
+  EXPECT_EQ(Cell(9), "5");
+  EXPECT_EQ(collectors.TextMatrix(0, 10), "Letztes lesen");
+  EXPECT_FALSE(Cell(8).empty());
+  EXPECT_TRUE(Logged("Fertig T12 5 Datensätze gelesen"));
+  EXPECT_EQ(b.logger->DataHeard(6).size(), 1u);  // the clock command
+  EXPECT_TRUE(Mailed("T12 Uhrzeit setzen Ok "));
+  EXPECT_FALSE(TolvListe[1].SlaveVersion.empty());
+  EXPECT_EQ(ADO_GetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(1), "SlaveVersion"),
+            TolvListe[1].SlaveVersion.substr(0, 20));
+  EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
+  EXPECT_TRUE(modem_frame_hidden);
+
+  // Read again with nothing new and no clock setting: still Ok, no second clock command.
+  ASSERT_EQ(Read(0), 0);
+  EXPECT_EQ(Cell(10), "Ok");
+  EXPECT_EQ(b.logger->DataHeard(6).size(), 1u);
+  for (int32_t clock : {0, 2, -1}) {
+    ASSERT_EQ(Read(clock), 0);
+    EXPECT_EQ(b.logger->DataHeard(6).size(), 1u) << clock;
+  }
+}
+
+TEST_F(CollectorReadTest, FailuresEndTheReadWithTheirResultAndLeaveNoLinkOpen) {
+  // A removed collector: nothing else happens.
+  TolvListe[1].MODEMNR = "ausgebaut";
+  EXPECT_EQ(Read(), -1);
+  EXPECT_TRUE(Logged("Ausgebaut T12"));
+  EXPECT_FALSE(Logged("Starte Connect"));
+  EXPECT_EQ(Cell(10), "");
+  TolvListe[1].MODEMNR = "127.0.0.1";
+
+  // A port that refuses: -2, the mail line, column 10 untouched, the control closed again.
+  SetIer("IP_Port", platform::vb::Variant(1));
+  EXPECT_EQ(Read(), -2);
+  EXPECT_TRUE(Logged("Fehler Connect T12"));
+  EXPECT_TRUE(Mailed("Fehler Connect! T12 rc="));
+  EXPECT_EQ(Cell(10), "");
+  EXPECT_EQ(b.tcp.State(), Winsock::sckClosed);
+  SetIer("IP_Port", platform::vb::Variant(b.port));
+
+  // The logger keeps silent: the slave information fails, the link is closed.
+  b.logger->faults().SetAlways(peers::Fault::Of(peers::FaultKind::kSilence));
+  EXPECT_EQ(Read(), -3);
+  EXPECT_EQ(Cell(10).rfind("Fehler Fehler Slaveinfo lesen! T12 rc = ", 0), 0u) << Cell(10);
+  EXPECT_EQ(log.TextMatrix(log.Rows() - 1, 1).rfind("Errorcode = ", 0), 0u)
+      << log.TextMatrix(log.Rows() - 1, 1);
+  EXPECT_TRUE(Mailed("Fehler Slaveinfo lesen! T12 rc = "));
+  EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
+  EXPECT_EQ(b.logger->DataHeard(9).size(), 0u);
+}
+
+TEST_F(CollectorReadTest, ALinkFoundOpenStaysOpenAndTheSelectedCollectorKeepsIt) {
+  ASSERT_EQ(ADO_Tolv_Connect(TolvListe[1], b.tcp, b.comm, label), platform::vb::Variant(0));
+  AktTolv = TolvListe[1];
+  ASSERT_EQ(Read(), 0) << LetzterFehler;
+  EXPECT_EQ(Cell(10), "Ok");
+  EXPECT_EQ(b.tcp.State(), Winsock::sckConnected);
+  EXPECT_EQ(label.Caption(), "Verbindung zu 12   nicht unterbrochen");
+  EXPECT_EQ(AktTolv.HS_Datei[0].HS_PosLastRead, TolvListe[1].HS_Datei[0].HS_PosLastRead);
+
+  // Another collector selected with the same node: its record stays, the open link stays too.
+  AktTolv.iernr = 2;
+  ASSERT_EQ(Read(), 0);
+  EXPECT_EQ(b.tcp.State(), Winsock::sckConnected);
+  EXPECT_EQ(AktTolv.iernr, 2);
+  ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
+}
+
+TEST(NightRestart, OnlyNode7501BetweenNineInTheEveningAndNineInTheMorning) {
+  struct Case {
+    const char* node;
+    int hour;
+    bool due;
+  };
+  const Case cases[] = {{"7501", 21, true}, {"7501", 20, false}, {"7501", 9, false},
+                        {"7501", 8, true},  {"7501", 0, true},   {"7502", 21, false}};
+  for (const Case& c : cases) {
+    TolvTyp record;
+    record.KNOTENADR = c.node;
+    EXPECT_EQ(NeustartFaellig(record, c.hour), c.due) << c.node << " " << c.hour;
+  }
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,97 @@
+#include "orvomaster/program/read_closing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "orvomaster/devices/state.h"
+#include "orvomaster/devices/testing/quelm_station_peer.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/vb/convert.h"
+
+namespace orvo {
+namespace {
+
+// The closing after a read of Quelm station 7501 on loopback, on the program's clock set by
+// the test: the clock and the day set-up are sent, and between 21:00 and 08:59 the restart.
+TEST(ReadClosing, Station7501GetsItsNightRestartOnlyBetweenNineAndNine) {
+  struct Case {
+    const char* now;
+    bool restart;
+  };
+  const Case cases[] = {{"01.07.2024 21:00:00", true},
+                        {"01.07.2024 20:59:00", false},
+                        {"01.07.2024 09:00:00", false},
+                        {"01.07.2024 08:59:00", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    testing::QuelmStationPeer peer("7501");
+    ASSERT_TRUE(peer.connected());
+    peer.station().SetAnswer("G7", {"100", "200", "0", "0", "0", "0", "0"});
+    testing::SetRunningClock(platform::vb::CDate(platform::vb::Variant(c.now)));
+    TolvTyp& station = peer.collector();
+    station.iername = "Z7501";
+    station.IERTyp = "Quelm";
+    station.TmOutRead = 0.3;
+    platform::ui::FlexGrid log;
+    log.SetCols(2);
+    log.SetRows(1);
+    log.SetFixedRows(1);
+    PlainStatusLabel label;
+    std::string mail;
+    Datenholen d{log, log, label, mail, peer.tcp(), peer.comm(), {}};
+    LeseAbschluss(d, station, 1, true, LeseArt::kDatenholen);
+
+    const std::vector<std::string> heard = peer.station().RequestsHeard();
+    auto sent = [&](const std::string& command) {
+      return std::any_of(heard.begin(), heard.end(), [&](const std::string& request) {
+        return request.find("7501" + command) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(sent("B2"));
+    EXPECT_TRUE(sent("B5"));
+    EXPECT_TRUE(sent("G7"));
+    EXPECT_EQ(sent("B1"), c.restart);
+    EXPECT_EQ(mail.find("Neustart ausgeführt ") != std::string::npos, c.restart) << mail;
+    EXPECT_NE(mail.find("Z7501 Init Öffnungszeiten Ok "), std::string::npos) << mail;
+    EXPECT_NE(mail.find("7501 :  Geöffnet von "), std::string::npos) << mail;
+    ResetDevicesState();
+  }
+}
+
+// A type other than exactly "Quelm" gets no day set-up; the version read's closing neither.
+TEST(ReadClosing, OnlyTheTypeQuelmAfterARealReadGetsTheDaySetUp) {
+  const struct {
+    const char* type;
+    LeseArt art;
+  } cases[] = {{"MULTIBOX", LeseArt::kDatenholen},
+               {"MB", LeseArt::kDatenholen},
+               {"Quelm", LeseArt::kVersion}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    testing::QuelmStationPeer peer("7501");
+    ASSERT_TRUE(peer.connected());
+    testing::SetRunningClock(platform::vb::CDate(platform::vb::Variant("01.07.2024 21:00:00")));
+    TolvTyp& station = peer.collector();
+    station.IERTyp = c.type;
+    station.TmOutRead = 0.3;
+    platform::ui::FlexGrid log;
+    log.SetCols(2);
+    PlainStatusLabel label;
+    std::string mail;
+    Datenholen d{log, log, label, mail, peer.tcp(), peer.comm(), {}};
+    LeseAbschluss(d, station, 1, true, c.art);
+    for (const std::string& request : peer.station().RequestsHeard()) {
+      EXPECT_EQ(request.find("G7"), std::string::npos) << request;
+      EXPECT_EQ(request.find("B1"), std::string::npos) << request;
+    }
+    EXPECT_EQ(mail.find("Öffnungszeiten"), std::string::npos) << mail;
+    ResetDevicesState();
+  }
+}
+
+}  // namespace
+}  // namespace orvo

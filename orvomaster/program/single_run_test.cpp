@@ -1,0 +1,89 @@
+#include "orvomaster/program/single_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvomaster/acquisition/collector_list.h"
+#include "orvomaster/acquisition/testing/logger_readout_basis.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/database/table_fields.h"
+#include "orvomaster/foundation/state.h"
+#include "platform/ui/flex_grid.h"
+
+namespace orvo {
+namespace {
+
+// The single run on row 1 of the collector list, logger T12 on loopback behind it.
+class SingleRunTest : public ::testing::Test {
+ protected:
+  SingleRunTest() : b(24) {
+    b.Records(5);
+    Kesk_ListeLadenInFlexgrid(adobasis, collectors, "T", "");
+    log.SetCols(2);
+    log.SetRows(1);
+    log.SetFixedRows(1);
+    f.AktTolvZeile = 1;
+    f.Timer2Aktiv = [this] { return timer2; };
+    f.Timer2Setzen = [this](bool on) { timer2 = on; };
+    f.DatenholenAbbrechenClick = [this] { ++cancel_clicks; };
+  }
+
+  bool Logged(const std::string& text) const {
+    for (int32_t row = 1; row < log.Rows(); ++row) {
+      if (log.TextMatrix(row, 1) == text) return true;
+    }
+    return false;
+  }
+
+  testing::LoggerReadoutBasis b;
+  platform::ui::FlexGrid collectors;
+  platform::ui::FlexGrid log;
+  PlainStatusLabel label;
+  ZyklusFelder z;
+  Datenholen d{collectors, log, label, z.txtMasterMail, b.tcp, b.comm, {}};
+  ZyklusFenster f;
+  bool timer2 = false;
+  int cancel_clicks = 0;
+};
+
+TEST_F(SingleRunTest, ReadsTheSelectedCollectorUpToTheCycleLimitAndGivesTheFlagBack) {
+  // Before any cycle the limit is 0: the whole memory.
+  cmdASCIIDatenholen(d, f, z);
+  EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 5u);
+  EXPECT_TRUE(Logged("Starte Connect T12"));
+  EXPECT_TRUE(Logged("Starte Lumio_Alle_TabellenMaxTmEintragen T12"));
+  EXPECT_TRUE(Logged("Fertig mit Datenholen T12"));
+  EXPECT_EQ(label.Caption(), "Fertig");
+  EXPECT_EQ(cancel_clicks, 1);
+  // Timer2 was off: it stays off, and the busy flag is given back all the same.
+  EXPECT_FALSE(timer2);
+  EXPECT_EQ(Beschaeftigt, 0);
+  EXPECT_FALSE(z.laeuft);
+
+  // With the cycle's limit of 2 the readout stops early; Timer2 on is on again.
+  b.Records(15);
+  z.MaxDatensaetzeProLauf = 2;
+  timer2 = true;
+  cmdASCIIDatenholen(d, f, z);
+  EXPECT_LT(testing::LoggerReadoutBasis::Rows().size(), 15u);
+  EXPECT_GT(testing::LoggerReadoutBasis::Rows().size(), 5u);
+  EXPECT_TRUE(timer2);
+  EXPECT_EQ(Beschaeftigt, 0);
+}
+
+TEST_F(SingleRunTest, AFailedLinkEntersNothingAndSkipsThePortal) {
+  ASSERT_EQ(ADO_SetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(1), "IP_Port",
+                                platform::vb::Variant(1), platform::vb::Variant(false)),
+            0);
+  cmdASCIIDatenholen(d, f, z);
+  EXPECT_TRUE(Logged("Starte Connect T12"));
+  EXPECT_TRUE(Logged("Fertig mit Datenholen T12"));
+  EXPECT_FALSE(Logged("Starte Lumio_Alle_TabellenMaxTmEintragen T12"));
+  EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 0u);
+  EXPECT_EQ(cancel_clicks, 1);
+  EXPECT_EQ(Beschaeftigt, 0);
+}
+
+}  // namespace
+}  // namespace orvo
