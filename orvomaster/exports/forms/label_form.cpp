@@ -44,13 +44,6 @@ void Farbe(QLineEdit* box, int vbFarbe) {
   box->setProperty("BackColor", vbFarbe);
 }
 
-std::string Gross(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string Lokal(const std::string& pfad) { return platform::fs::ToNativePath(pfad); }
 
 }  // namespace
