@@ -236,5 +236,43 @@ TEST_F(PortalFormulaComputationTest, FallingCountersAreReported) {
   EXPECT_EQ(LetzterFehler, "vorher Fehler Zeile 1\r\nFehler Zeile 1\r\n");
 }
 
+// Part values reach the formula with all their digits; when slots fail, each keeps 0, the
+// others are computed, and one log line names the first failing slot.
+TEST_F(PortalFormulaComputationTest, PartValuesKeepTheirDigitsAndFailingSlotsAreLoggedOnce) {
+  platform::ui::FlexGrid parts;
+  EXPECT_EQ(Lumio_Formelzaehler_TeileInGrid(adoExport, 12, parts), 3);
+  struct Fall {
+    const char* formel;
+    std::vector<double> werte;  // rows 1 to 4: T0 + 900 to T0 + 3600
+    int log_zeilen;
+  };
+  const std::string zeile = "Fehler in Lumio_Meter_Formelzaehler_Berechnen : ";
+  for (const Fall& f :
+       {Fall{"Z03", {2, 4, 12345678.9, 1}, 0}, Fall{"Z03/10-Z01*0", {0.2, 0.4, 1234567.89, 0.1}, 0},
+        Fall{"Z03/(Z01-Z01+Z03-Z03)", {0, 0, 0, 0}, 1}}) {
+    SCOPED_TRACE(f.formel);
+    const auto zaehlen = [&] {
+      int n = 0;
+      const std::string log = Log();
+      for (size_t i = log.find(zeile); i != std::string::npos; i = log.find(zeile, i + 1)) ++n;
+      return n;
+    };
+    const int vorher = zaehlen();
+    LetzterFehler.clear();
+    FormelTabelle table;
+    EXPECT_EQ(Lumio_Meter_Formelzaehler_Berechnen(adoExport, parts, T0, T0 + 3600, f.formel,
+                                                  script_, table, "F12"),
+              3);
+    ASSERT_EQ(table.size(), 6u);  // the spare last row is not evaluated
+    for (size_t r = 1; r <= 4; ++r) EXPECT_DOUBLE_EQ(table[r][1], f.werte[r - 1]) << r;
+    EXPECT_EQ(zaehlen() - vorher, f.log_zeilen);
+    if (f.log_zeilen > 0) {
+      EXPECT_NE(LetzterFehler.find("F12"), std::string::npos) << LetzterFehler;
+      EXPECT_NE(LetzterFehler.find("Tm = " + std::to_string(T0 + 900)), std::string::npos)
+          << LetzterFehler;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo
