@@ -141,7 +141,8 @@ class MBLayer1 {
   // request is long, and compares it byte by byte. Bytes that repeat the request are dropped as
   // its echo; the first byte that differs starts an answer, and what was read is kept for the
   // reception (`earlyCount_`). An echo is looked for in the echo time and while a begun echo's
-  // bytes keep coming, also after the transmission (a converter may pass it on late).
+  // bytes keep coming, also after the transmission (a converter may pass it on late). The
+  // caller holds echoMutex_.
   void FollowEcho();
   void Receive();
   // Sleeps ms milliseconds; returns at once (false) when the layer stops.
@@ -158,9 +159,11 @@ class MBLayer1 {
   int32_t sendMaskCount_ = 0;
   bool receivePending_ = false;
   // The echo of the last request under echo option 0, handed from the transmit thread to the
-  // next reception through the start requests: whether it may still come and until when (clock),
-  // how many of its bytes have arrived (at the start of receiveBuffer), and how many bytes read
-  // there are an answer.
+  // next reception: whether it may still come and until when (clock), how many of its bytes have
+  // arrived (at the start of receiveBuffer), and how many bytes read there are an answer. The
+  // reception may start while the transmission still follows the echo, so both threads touch
+  // these (and read the port for them) only under echoMutex_.
+  std::mutex echoMutex_;
   bool echoOpen_ = false;
   uint64_t echoUntil_ = 0;
   int echoHeld_ = 0;

@@ -29,11 +29,14 @@ void MBLayer1::WorkerLoop(bool& pending, std::atomic<int32_t>& active, void (MBL
 void MBLayer1::Transmit() {
   if (!PortIsOpen()) return;
   AppendTelegramLog("SND", slotNumber, sendBuffer, sendByteNum, sendMaskStart_, sendMaskCount_);
-  echoHeld_ = 0;
-  earlyCount_ = 0;
-  echoOpen_ = echoOption == 0;
-  // Bytes still waiting are older than the request: neither its echo nor its answer.
-  if (echoOpen_) comHandle->Read(receiveBuffer, kMBL1BufferSize);
+  {
+    std::lock_guard<std::mutex> echo(echoMutex_);
+    echoHeld_ = 0;
+    earlyCount_ = 0;
+    echoOpen_ = echoOption == 0;
+    // Bytes still waiting are older than the request: neither its echo nor its answer.
+    if (echoOpen_) comHandle->Read(receiveBuffer, kMBL1BufferSize);
+  }
   // termios has no write time-out: write and drain get the time the bytes need on the line.
   const int bound = sendByteNum * writeTimeoutPerByte;
   if (sendByteNum > 0) {
@@ -48,13 +51,20 @@ void MBLayer1::Transmit() {
     const uint64_t deadline = MBClockAfter(now, echoWaitMs);
     // An echo that has not begun within the echo time or the time a byte may sit in the UART's
     // FIFO, whichever is longer, is none.
-    echoUntil_ =
-        MBClockAfter(now, echoWaitMs > interByteTimeoutMs ? echoWaitMs : interByteTimeoutMs);
-    do {
-      FollowEcho();
-      if (earlyCount_ > 0) break;  // an answer has begun: its time runs from now
+    {
+      std::lock_guard<std::mutex> echo(echoMutex_);
+      echoUntil_ =
+          MBClockAfter(now, echoWaitMs > interByteTimeoutMs ? echoWaitMs : interByteTimeoutMs);
+    }
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> echo(echoMutex_);
+        FollowEcho();
+        if (earlyCount_ > 0) break;  // an answer has begun: its time runs from now
+      }
+      if (DeadlineReached(deadline) || stopFlag) break;
       std::this_thread::yield();
-    } while (!DeadlineReached(deadline) && !stopFlag);
+    }
   }
   transmitEndTime = MBClockNow();
   Pause(1);
@@ -106,13 +116,18 @@ void MBLayer1::Receive() {
   do {
     if (!Pause(1)) return;
     PollErrors();
+    std::lock_guard<std::mutex> echo(echoMutex_);
     FollowEcho();
     waiting = earlyCount_ + (echoOpen_ ? 0 : comHandle->BytesWaiting());
   } while (waiting == 0 && !DeadlineReached(answerDeadline) && errorFlags == 0);
   // Answer bytes read while the echo was followed stand at the start of receiveBuffer.
-  const int early = earlyCount_;
-  echoOpen_ = false;
-  earlyCount_ = 0;
+  int early = 0;
+  {
+    std::lock_guard<std::mutex> echo(echoMutex_);
+    early = earlyCount_;
+    echoOpen_ = false;
+    earlyCount_ = 0;
+  }
   // Reads what waits in the port behind the early bytes; the whole count, or -1 when the read
   // failed.
   const auto readBehindEarly = [&] {
