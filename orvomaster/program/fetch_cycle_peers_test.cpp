@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,17 +10,22 @@
 #include "orvomaster/acquisition/testing/logger_readout_basis.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/fetch_cycle.h"
 #include "platform/ui/flex_grid.h"
 #include "tests/peers/kesk_v3.h"
 #include "tests/peers/peer_server.h"
+#include "tests/peers/v2_station.h"
 
 namespace orvo {
 namespace {
 
 using platform::net::Winsock;
+
+// 01.01.1980 as Tm: the start of a station's clock.
+constexpr int64_t kStationEpoch = 315532800;
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -41,8 +47,26 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
   }
   kesk_config.clock = testing::kFirstRecordTm + 900 * 4 + 60;
   auto kesk = std::make_shared<peers::KeskV3Module>(kesk_config);
+  // Station 0007 with five quarter-hour records of two values in memory file 4 (station time
+  // counts from 01.01.1980).
+  peers::V2StationConfig station_config;
+  station_config.family = peers::V2Family::kQuelm;
+  station_config.address = "0007";
+  auto station = std::make_shared<peers::V2Station>(station_config);
+  std::vector<std::string> g1(37, "0");
+  g1[0] = std::to_string(testing::kFirstRecordTm + 3660 - kStationEpoch);
+  g1[10] = "1";
+  station->SetAnswer("G1", g1);
+  station->SetAnswer("G8", {"1", "0", "0", "0", "0", "0", "V3.1", "2024", "0", "8", "2", "0", "4",
+                            "0", "16", "0", "0", "2"});
+  station->SetAnswer("G7", {"100", "200", "0", "0", "0", "0", "0"});
+  station->memory().SetFile(4, 100);
+  for (int64_t k = 0; k < 5; ++k) {
+    station->memory().Add(4, testing::kFirstRecordTm + 900 * k - kStationEpoch, {k, 10 * k});
+  }
   peers::PeerServer servers;
   const int kesk_port = servers.ServeOnTcp(kesk);
+  const int station_port = servers.ServeOnTcp(station);
   servers.Start();
   const std::string row =
       "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
@@ -53,11 +77,13 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
       row + "(3, 'T13', 13, 'TCP', '127.0.0.1', 8, 'Tolv', " +
           std::to_string(testing::ClosedLoopbackPort()) + ", 1, 1)",
       row + "(4, 'T14', 14, 'TCP', 'GESCHLOSSEN', 8, 'Tolv', 1, 1, 1)",
+      row + "(5, 'Z0007', '0007', 'TCP', '127.0.0.1', 2, 'Quelm', " + std::to_string(station_port) +
+          ", 1, 2)",
   });
 
   platform::ui::FlexGrid collectors;
-  Kesk_ListeLadenInFlexgrid(adobasis, collectors, "S;T", "");
-  ASSERT_EQ(collectors.Rows(), 5) << LetzterFehler;
+  Kesk_ListeLadenInFlexgrid(adobasis, collectors, "S;T;Z", "");
+  ASSERT_EQ(collectors.Rows(), 6) << LetzterFehler;
   collectors.SetRow(1);
   platform::ui::FlexGrid log;
   log.SetCols(2);
@@ -82,18 +108,32 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
   for (int32_t r = 1; r < collectors.Rows(); ++r) {
     marks.push_back(collectors.TextMatrix(r, 1) + "=" + collectors.TextMatrix(r, 10));
   }
-  EXPECT_EQ(marks, (std::vector<std::string>{"S20=Ok", "T12=Ok", "T13=", "T14=OK"}))
+  EXPECT_EQ(marks, (std::vector<std::string>{"S20=Ok", "T12=Ok", "T13=", "T14=OK", "Z0007=Ok"}))
       << z.txtMasterMail;
   EXPECT_EQ(Count(z.txtMasterMail, "Starte Datenholen für T13"), 2);
   EXPECT_EQ(Count(z.txtMasterMail, "Fehler Connect! T13"), 2);
   EXPECT_EQ(z.txtMasterMailFehler, "_Fehler festgestellt");
   EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 5u);
   EXPECT_EQ(b.logger->DataHeard(6).size(), 1u);
+  EXPECT_EQ(RawRows(rohdaten, "SELECT TM FROM S20 WHERE DateiNr = 0").size(), 5u);
+  EXPECT_GT(kesk->ClockSet(), 0);
+  EXPECT_EQ(RawRows(rohdaten, "SELECT TM FROM Z0007").size(), 5u);
+  // The station's clock command once, then its day set-up.
+  const std::vector<std::string> heard = station->RequestsHeard();
+  auto sent = [&](const std::string& command) {
+    return std::count_if(heard.begin(), heard.end(), [&](const std::string& request) {
+      return request.rfind("y0007" + command, 0) == 0;
+    });
+  };
+  EXPECT_EQ(sent("05"), 1) << ::testing::PrintToString(heard);
+  for (const char* command : {"B2", "B5", "G7"}) {
+    EXPECT_GE(sent(command), 1) << command << " " << ::testing::PrintToString(heard);
+  }
   EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
-  for (int32_t nr : {1, 2}) {
-    EXPECT_FALSE(ADO_GetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(nr),
-                                     "SlaveVersion")
-                     .empty())
+  for (int32_t nr : {1, 2, 5}) {
+    EXPECT_FALSE(
+        ADO_GetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(nr), "SlaveVersion")
+            .empty())
         << nr;
   }
   servers.Stop();
