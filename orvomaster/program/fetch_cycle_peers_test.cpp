@@ -8,6 +8,7 @@
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/logger_readout_basis.h"
+#include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/database/testing/raw_rows.h"
@@ -77,6 +78,8 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
       row + "(3, 'T13', 13, 'TCP', '127.0.0.1', 8, 'Tolv', " +
           std::to_string(testing::ClosedLoopbackPort()) + ", 1, 1)",
       row + "(4, 'T14', 14, 'TCP', 'GESCHLOSSEN', 8, 'Tolv', 1, 1, 1)",
+      "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (11, 'T12', 1)",
+      "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (21, 'S20', 1)",
       row + "(5, 'Z0007', '0007', 'TCP', '127.0.0.1', 2, 'Quelm', " + std::to_string(station_port) +
           ", 1, 2)",
   });
@@ -135,6 +138,14 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
         ADO_GetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(nr), "SlaveVersion")
             .empty())
         << nr;
+  }
+  // The readings of the read collectors' meters in their counter files, up to the newest
+  // record; in July the counter file's time is the raw time moved by the summer-time hour.
+  for (int32_t lznr : {11, 21}) {
+    double value = 0;
+    int32_t tm = 0;
+    EXPECT_EQ(RB6_LetztenWertLesen(lznr, value, tm, 0), 0) << lznr;
+    EXPECT_EQ(tm, testing::kFirstRecordTm + 900 * 4 + 3600) << lznr;
   }
   servers.Stop();
 }
