@@ -28,6 +28,7 @@ using platform::net::Winsock;
 // 01.01.1980 as Tm: the start of a station's clock.
 constexpr int64_t kStationEpoch = 315532800;
 
+// Counts the non-overlapping occurrences of `part` in `text`.
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -36,7 +37,8 @@ int Count(const std::string& text, const std::string& part) {
 
 // One fetch cycle of two passes with clock setting over the collector list of a basis: T12, a
 // Tolv logger; S20, a Kesk module; T13, whose port refuses; T14, whose address is "GESCHLOSSEN";
-// each served on loopback where it answers.
+// Z0007, a Quelm station; each served on loopback where it answers. Meters 11 and 21 sit on
+// the first inputs of T12 and S20.
 TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLink) {
   testing::LoggerReadoutBasis b(24);
   b.Records(5);
@@ -116,6 +118,11 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
   EXPECT_EQ(Count(z.txtMasterMail, "Starte Datenholen für T13"), 2);
   EXPECT_EQ(Count(z.txtMasterMail, "Fehler Connect! T13"), 2);
   EXPECT_EQ(z.txtMasterMailFehler, "_Fehler festgestellt");
+  bool virtual_meters = false;
+  for (int32_t r = 1; r < log.Rows(); ++r) {
+    virtual_meters = virtual_meters || log.TextMatrix(r, 1) == "Fertig VBZ berechnen";
+  }
+  EXPECT_TRUE(virtual_meters);
   EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 5u);
   EXPECT_EQ(b.logger->DataHeard(6).size(), 1u);
   EXPECT_EQ(RawRows(rohdaten, "SELECT TM FROM S20 WHERE DateiNr = 0").size(), 5u);
