@@ -128,16 +128,19 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
   EXPECT_EQ(RawRows(rohdaten, "SELECT TM FROM S20 WHERE DateiNr = 0").size(), 5u);
   EXPECT_GT(kesk->ClockSet(), 0);
   EXPECT_EQ(RawRows(rohdaten, "SELECT TM FROM Z0007").size(), 5u);
-  // The station's clock command once, then its day set-up.
+  // The station's clock command once with its B2, then its day set-up: B2, B5 and G7.
   const std::vector<std::string> heard = station->RequestsHeard();
   auto sent = [&](const std::string& command) {
     return std::count_if(heard.begin(), heard.end(), [&](const std::string& request) {
       return request.rfind("y0007" + command, 0) == 0;
     });
   };
-  EXPECT_EQ(sent("05"), 1) << ::testing::PrintToString(heard);
-  for (const char* command : {"B2", "B5", "G7"}) {
-    EXPECT_GE(sent(command), 1) << command << " " << ::testing::PrintToString(heard);
+  const struct {
+    const char* command;
+    long times;
+  } commands[] = {{"05", 1}, {"B2", 2}, {"B5", 1}, {"G7", 1}, {"B1", 0}};
+  for (const auto& c : commands) {
+    EXPECT_EQ(sent(c.command), c.times) << c.command << " " << ::testing::PrintToString(heard);
   }
   EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
   for (int32_t nr : {1, 2, 5}) {
