@@ -4,10 +4,10 @@
 #ifndef MBUSCONTROL_INTERFACE_MEMBER_CALL_H_
 #define MBUSCONTROL_INTERFACE_MEMBER_CALL_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,25 +32,45 @@ struct MemberResult {
 constexpr std::size_t kMaxMemberArgs = 6;
 
 // The arguments of one call, read by index; held in place, so that a call allocates nothing
-// for them.
+// for them. Only the `count` arguments of the call are built; an index beyond them reads as an
+// absent argument.
 class MemberArgs {
  public:
   // `count` arguments, each absent.
-  explicit MemberArgs(std::size_t count)
-      : count_(count < kMaxMemberArgs ? count : kMaxMemberArgs) {}
+  explicit MemberArgs(std::size_t count) : count_(count < kMaxMemberArgs ? count : kMaxMemberArgs) {
+    for (std::size_t i = 0; i < count_; ++i) new (&slots_[i].arg) MemberArg();
+  }
   // The arguments given (at most kMaxMemberArgs of them), for members that call others.
   MemberArgs(std::initializer_list<MemberArg> args) : MemberArgs(args.size()) {
     std::size_t i = 0;
     for (const MemberArg& arg : args) {
-      if (i < count_) args_[i++] = arg;
+      if (i < count_) slots_[i++].arg = arg;
     }
   }
-  MemberArg& operator[](std::size_t i) { return args_[i]; }
-  const MemberArg& operator[](std::size_t i) const { return args_[i]; }
+  ~MemberArgs() {
+    for (std::size_t i = 0; i < count_; ++i) slots_[i].arg.~MemberArg();
+  }
+  MemberArgs(const MemberArgs&) = delete;
+  MemberArgs& operator=(const MemberArgs&) = delete;
+
+  // Argument i of the call; i below size().
+  MemberArg& operator[](std::size_t i) { return slots_[i].arg; }
+  const MemberArg& operator[](std::size_t i) const { return i < count_ ? slots_[i].arg : Absent(); }
   std::size_t size() const { return count_; }
 
  private:
-  std::array<MemberArg, kMaxMemberArgs> args_;
+  static const MemberArg& Absent() {
+    static const MemberArg absent;
+    return absent;
+  }
+
+  // Room for one argument, built only when the call has it.
+  union Slot {
+    Slot() {}
+    ~Slot() {}
+    MemberArg arg;
+  };
+  Slot slots_[kMaxMemberArgs];
   std::size_t count_;
 };
 using MemberHandler = void (*)(const MemberArgs& args, MemberResult* result);
