@@ -6,6 +6,7 @@
 
 #include "mbuscontrol/interface/dispatch_table.h"
 #include "mbuscontrol/interface/member_dispatch.h"
+#include "mbuscontrol/interface/result_text.h"
 
 // A control object holds no M-Bus state: all of it is the server's (control_state.h).
 struct OrvoObject {
@@ -49,7 +50,7 @@ int32_t Invoke(OrvoObject*, int32_t dispid, int32_t kind, const OrvoValue* args,
 }
 
 void FreeValue(OrvoValue* value) {
-  std::free(value->text);
+  FreeResultText(value->text);
   *value = OrvoValue{ORVO_VT_EMPTY, 0, nullptr};
 }
 

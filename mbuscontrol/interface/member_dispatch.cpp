@@ -1,10 +1,8 @@
 #include "mbuscontrol/interface/member_dispatch.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "mbuscontrol/interface/control_state.h"
 #include "mbuscontrol/interface/member_call.h"
+#include "mbuscontrol/interface/result_text.h"
 
 namespace mbus {
 namespace {
@@ -23,12 +21,6 @@ bool ToMemberArg(const OrvoValue& value, ValueType type, MemberArg* arg) {
     return true;
   }
   return false;
-}
-
-char* CopyText(const std::string& text) {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
 }
 
 }  // namespace
@@ -54,7 +46,7 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
     result->type = ORVO_VT_LONG;
     result->long_value = member_result.number;
   } else if (entry->result == ValueType::kText) {
-    result->text = CopyText(member_result.text);
+    result->text = NewResultText(member_result.text);
     if (result->text != nullptr) result->type = ORVO_VT_STRING;
   }
   return ORVO_S_OK;

@@ -13,7 +13,7 @@ namespace mbus {
 
 // ORVO_S_OK, or ORVO_DISP_E_MEMBERNOTFOUND (no such entry), ORVO_DISP_E_BADPARAMCOUNT or
 // ORVO_DISP_E_TYPEMISMATCH (an argument neither Empty nor of the parameter's type). A get's
-// value goes to *result; its text is allocated with malloc.
+// value goes to *result; its text is one of NewResultText (result_text.h).
 int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int32_t count,
                     OrvoValue* result);
 
