@@ -1,5 +1,9 @@
 #include "mbuscontrol/interface/member_dispatch.h"
 
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include "mbuscontrol/interface/control_state.h"
 #include "mbuscontrol/interface/member_call.h"
 #include "mbuscontrol/interface/result_text.h"
@@ -23,13 +27,42 @@ bool ToMemberArg(const OrvoValue& value, ValueType type, MemberArg* arg) {
   return false;
 }
 
+// An entry of the dispatch table and the handler bound to it.
+struct Bound {
+  const DispatchEntry* entry = nullptr;
+  MemberHandler handler = nullptr;
+};
+
+// The entries and their handlers by DISPID and kind slot, gathered once, so that a call finds
+// both in one step.
+const Bound* FindBound(int32_t dispid, MemberKind kind) {
+  using Table = std::vector<std::array<Bound, kMemberKindSlots>>;
+  static const Table table = [] {
+    Table built;
+    for (const DispatchEntry& entry : DispatchEntries()) {
+      if (entry.dispid < 0) continue;
+      const std::size_t at = static_cast<std::size_t>(entry.dispid);
+      if (at >= built.size()) built.resize(at + 1);
+      const int slot = MemberKindSlot(entry.kind);
+      built[at][static_cast<std::size_t>(slot)] = {FindEntry(entry.dispid, entry.kind),
+                                                   FindHandler(entry.dispid, entry.kind)};
+    }
+    return built;
+  }();
+  const int slot = MemberKindSlot(kind);
+  if (dispid < 0 || static_cast<std::size_t>(dispid) >= table.size() || slot < 0) return nullptr;
+  const Bound& bound = table[static_cast<std::size_t>(dispid)][static_cast<std::size_t>(slot)];
+  return bound.entry != nullptr ? &bound : nullptr;
+}
+
 }  // namespace
 
 int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int32_t count,
                     OrvoValue* result) {
   *result = OrvoValue{ORVO_VT_EMPTY, 0, nullptr};
-  const DispatchEntry* entry = FindEntry(dispid, kind);
-  if (entry == nullptr) return ORVO_DISP_E_MEMBERNOTFOUND;
+  const Bound* bound = FindBound(dispid, kind);
+  if (bound == nullptr) return ORVO_DISP_E_MEMBERNOTFOUND;
+  const DispatchEntry* entry = bound->entry;
   if (count != static_cast<int32_t>(entry->params.size())) return ORVO_DISP_E_BADPARAMCOUNT;
   if (entry->params.size() > kMaxMemberArgs) return ORVO_DISP_E_BADPARAMCOUNT;
   MemberArgs member_args(entry->params.size());
@@ -39,8 +72,7 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
   MemberResult member_result;
   {
     MemberScope scope;
-    MemberHandler handler = FindHandler(dispid, kind);
-    if (scope.active() && handler != nullptr) handler(member_args, &member_result);
+    if (scope.active() && bound->handler != nullptr) bound->handler(member_args, &member_result);
   }
   if (entry->result == ValueType::kLong) {
     result->type = ORVO_VT_LONG;
