@@ -1,5 +1,7 @@
 #include "platform/automation/object.h"
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +50,36 @@ OrvoValue Coerce(const vb::Variant& arg, int32_t type, std::vector<std::string>*
     vb::Raise(vb::kErrTypeMismatch);
   }
   return out;
+}
+
+// Whether a kept name is the name asked for: compared eight bytes at a time in place, as the
+// names a caller repeats are short.
+bool SameName(const std::string& kept, std::string_view name) {
+  if (kept.size() != name.size()) return false;
+  const char* a = kept.data();
+  const char* b = name.data();
+  std::size_t left = name.size();
+  for (; left >= 8; left -= 8, a += 8, b += 8) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; left > 0; --left, ++a, ++b) {
+    if (*a != *b) return false;
+  }
+  return true;
+}
+
+// The text of a String result as a Variant; the server's text is handed back when it goes.
+vb::Variant TextResult(const OrvoObjectFunctions* functions, OrvoValue* result) {
+  struct HandBack {
+    const OrvoObjectFunctions* functions;
+    OrvoValue* result;
+    ~HandBack() { functions->free_value(result); }
+  } hand_back{functions, result};
+  return vb::Variant(std::string(result->text != nullptr ? result->text : ""));
 }
 
 [[noreturn]] void RaiseMemberNotSupported(std::string_view name) {
@@ -128,11 +160,19 @@ int32_t Object::DispId(std::string_view name) {
 }
 
 const Object::Resolved& Object::Resolve(std::string_view name, Form form) {
+  if (cache_ != nullptr) {
+    const MemberCache::Recent& recent =
+        cache_->recent[static_cast<int>(form)][MemberCache::RecentSlot(name, form)];
+    if (recent.name != nullptr && SameName(*recent.name, name)) return *recent.member;
+  }
+  return ResolveAgain(name, form);
+}
+
+const Object::Resolved& Object::ResolveAgain(std::string_view name, Form form) {
   if (IsNothing()) vb::Raise(vb::kErrObjectVariableNotSet);
   if (cache_ == nullptr) cache_ = std::make_unique<MemberCache>();
   const int form_index = static_cast<int>(form);
   MemberCache::Recent& recent = cache_->recent[form_index][MemberCache::RecentSlot(name, form)];
-  if (recent.name != nullptr && *recent.name == name) return *recent.member;
   MemberCache::Table& table = cache_->tables[form_index];
   if (auto it = table.find(name); it != table.end()) {
     recent = {&it->first, &it->second};
@@ -183,9 +223,7 @@ vb::Variant Object::Invoke(std::string_view name, Form form, const vb::Variant* 
   if (hr != ORVO_S_OK) RaiseMemberNotSupported(name);
   if (result.type == ORVO_VT_LONG) return vb::Variant::Long(result.long_value);
   if (result.type != ORVO_VT_STRING) return vb::Variant();
-  vb::Variant text(std::string(result.text != nullptr ? result.text : ""));
-  handle_.functions->free_value(&result);
-  return text;
+  return TextResult(handle_.functions, &result);
 }
 
 vb::Variant Object::Get(std::string_view name, std::initializer_list<vb::Variant> args) {

@@ -59,6 +59,8 @@ class Object {
   // The entry a name calls in a form: found through the server once (raising 438 when the
   // member has none of the form's kinds), then kept, as a server's members never change.
   const Resolved& Resolve(std::string_view name, Form form);
+  // Resolve's way for a name not among the recent ones (and for Nothing).
+  const Resolved& ResolveAgain(std::string_view name, Form form);
   // Runs the member `name` in `form` with args[0..count-1].
   vb::Variant Invoke(std::string_view name, Form form, const vb::Variant* args, size_t count);
 
