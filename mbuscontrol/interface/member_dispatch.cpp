@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "mbuscontrol/interface/control_state.h"
@@ -79,7 +80,13 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
     result->long_value = member_result.number;
   } else if (entry->result == ValueType::kText) {
     result->text = NewResultText(member_result.text);
-    if (result->text != nullptr) result->type = ORVO_VT_STRING;
+    if (result->text != nullptr) {
+      result->type = ORVO_VT_STRING;
+      // The length spares the caller counting the bytes; 0 (count them) for a giant text.
+      if (member_result.text.size() <= static_cast<std::size_t>(INT32_MAX)) {
+        result->long_value = static_cast<int32_t>(member_result.text.size());
+      }
+    }
   }
   return ORVO_S_OK;
 }

@@ -35,7 +35,9 @@ extern "C" {
 #define ORVO_VT_STRING 8
 
 // One value. A String's text is zero-terminated UTF-8; in an argument the caller owns it, in
-// a result the library does and the caller hands it back through free_value.
+// a result the library does and the caller hands it back through free_value. In a String
+// result long_value may give the text's length in bytes, so that the caller need not count
+// them; 0 says nothing (the caller counts).
 typedef struct OrvoValue {
   int32_t type;
   int32_t long_value;

@@ -79,7 +79,10 @@ vb::Variant TextResult(const OrvoObjectFunctions* functions, OrvoValue* result) 
     OrvoValue* result;
     ~HandBack() { functions->free_value(result); }
   } hand_back{functions, result};
-  return vb::Variant(std::string(result->text != nullptr ? result->text : ""));
+  if (result->text == nullptr) return vb::Variant(std::string());
+  const std::size_t length = result->long_value > 0 ? static_cast<std::size_t>(result->long_value)
+                                                    : std::strlen(result->text);
+  return vb::Variant(std::string(result->text, length));
 }
 
 [[noreturn]] void RaiseMemberNotSupported(std::string_view name) {
