@@ -20,4 +20,11 @@ void CloseQuietly(platform::db::dao::Recordset& recordset) {
   }
 }
 
+void RollbackQuietly(platform::db::Connection& connection) {
+  try {
+    connection.RollbackTrans();
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace orvo

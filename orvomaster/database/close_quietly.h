@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connection.h"
 #include "platform/db/dao_recordset.h"
 #include "platform/db/recordset.h"
 
@@ -10,5 +11,9 @@ namespace orvo {
 
 void CloseQuietly(platform::db::Recordset& recordset);
 void CloseQuietly(platform::db::dao::Recordset& recordset);
+
+// Rolling back an open transaction on an exit path: an error while rolling back is passed over
+// for the same reason.
+void RollbackQuietly(platform::db::Connection& connection);
 
 }  // namespace orvo

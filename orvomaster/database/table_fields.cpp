@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/key_literal.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -273,10 +274,7 @@ void ADO_TabelleKopieren(db::Connection& source, db::Connection& target, const s
     from.Close();
     target.CommitTrans();
   } catch (...) {
-    try {
-      target.RollbackTrans();
-    } catch (const std::exception&) {
-    }
+    RollbackQuietly(target);
     throw;
   }
 }

@@ -38,10 +38,7 @@ class BusyWhileCopying {
 };
 
 void RollBackQuietly(db::Connection& connection) {
-  try {
-    connection.RollbackTrans();
-  } catch (const std::exception&) {
-  }
+  RollbackQuietly(connection);
 }
 
 bool IsOpen(const db::Connection& connection) { return connection.State() == db::adStateOpen; }

@@ -85,10 +85,7 @@ void TeileEinfuegen(db::Connection& basis, db::Connection& portal, int32_t meter
 }
 
 void Zurueckrollen(db::Connection& portal) {
-  try {
-    portal.RollbackTrans();
-  } catch (const std::exception&) {
-  }
+  RollbackQuietly(portal);
 }
 
 void PortalVerbindungFehlt() {

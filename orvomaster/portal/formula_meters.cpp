@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
@@ -257,10 +258,7 @@ int16_t Lumio_Meters_Formelzaehler_Kopieren(db::Connection& portal, int32_t sour
     return step;
   } catch (const std::exception& error) {
     if (in_transaction) {
-      try {
-        portal.RollbackTrans();
-      } catch (const std::exception&) {
-      }
+      RollbackQuietly(portal);
     }
     Trap("Lumio_Meters_Formelzaehler_Kopieren", error);
     return step;
@@ -307,10 +305,7 @@ int32_t Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox(db::Connection& portal, in
     return new_id;
   } catch (const std::exception& error) {
     if (in_transaction) {
-      try {
-        portal.RollbackTrans();
-      } catch (const std::exception&) {
-      }
+      RollbackQuietly(portal);
     }
     Trap("Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox", error);
     return step;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "orvomaster/database/bound_query.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/table_services.h"
@@ -250,10 +251,7 @@ int16_t MeterDump_In_Lumio_MeterReadingsUebertragen(db::Connection& portal, int3
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     if (in_transaction) {
-      try {
-        portal.RollbackTrans();
-      } catch (const std::exception&) {
-      }
+      RollbackQuietly(portal);
     }
     return -99;
   }

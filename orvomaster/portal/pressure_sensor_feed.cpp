@@ -163,10 +163,7 @@ int32_t LumioDatenDruckdoseKessinEintragen(db::Connection& portal) {
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     if (in_transaction) {
-      try {
-        portal.RollbackTrans();
-      } catch (const std::exception&) {
-      }
+      RollbackQuietly(portal);
     }
     LogSchreiben("Fehler in LumioDatenDruckdoseKessinEintragen : " + LetzterFehler);
     return result;

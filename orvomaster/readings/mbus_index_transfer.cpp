@@ -8,6 +8,7 @@
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_record.h"
 #include "orvomaster/counterfiles/record_file.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/system_connections.h"
@@ -34,14 +35,6 @@ constexpr int32_t kZeilenJeCommit = 1000;
 // A Null field as `ersatz`.
 vb::Variant OrNull(const vb::Variant& value, const vb::Variant& ersatz) {
   return value.IsNull() ? ersatz : value;
-}
-
-// Rolls back an open transaction on the way out of an error.
-void RollbackQuietly(db::Connection& connection) {
-  try {
-    connection.RollbackTrans();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvomaster/acquisition/raw_columns.h"
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/number_text.h"
@@ -93,10 +94,7 @@ class PortalRowWriter {
         LetzterFehler = error.what();
       }
     }
-    try {
-      target_.RollbackTrans();
-    } catch (const std::exception&) {
-    }
+    RollbackQuietly(target_);
     return false;
   }
 

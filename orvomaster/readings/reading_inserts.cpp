@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"
@@ -64,10 +65,7 @@ bool ReadingInserts::Commit() {
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     // A server or a deferred check may refuse the commit and keep the transaction open.
-    try {
-      target_.RollbackTrans();
-    } catch (const std::exception&) {
-    }
+    RollbackQuietly(target_);
     return false;
   }
   committed_ += rows;
