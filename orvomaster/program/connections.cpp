@@ -143,7 +143,8 @@ void ConnectMainWindow(frmZuvereDirere& window) {
   // "Send EMail LPEXV3 Daten ab :" mails the LPEX files from the day in Text11 to the LPEX
   // recipients of the export panel.
   if (auto* command2 = window.findChild<QPushButton*>("Command2")) {
-    command2->disconnect();
+    // Connecting again replaces the earlier click connection.
+    QObject::disconnect(command2, &QPushButton::clicked, nullptr, nullptr);
     QObject::connect(command2, &QPushButton::clicked, &window, [&window, grid1Zeile] {
       auto* frame7 = dynamic_cast<orvo::Frame7*>(window.Frame7);
       if (frame7 == nullptr) return;
