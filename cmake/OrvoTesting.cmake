@@ -23,7 +23,11 @@ function(orvo_add_test name)
   endif()
   # NO_PRETTY_VALUES: a parameterised test is named by its suite, test and case name, never
   # by a printout of its parameter (for a plain struct that is a memory dump).
+  # TEST_PREFIX: each test's name begins with its executable's, so `ctest -R <executable>`
+  # runs that executable's tests (without it the name matched only the placeholder test that
+  # stands for an executable not yet built, and nothing once it was built).
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props}
