@@ -8,6 +8,7 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/read_time_bookkeeping.h"
 #include "orvomaster/program/collector_read.h"
 #include "orvomaster/program/readings_after_read.h"
@@ -87,6 +88,23 @@ void cmdASCIIDatenholen(Datenholen& d, ZyklusFenster& f, ZyklusFelder& z) {
     LogSchreibenAdmin("Fertig cmdASCIIDatenholen_Click");
   });
   z.laeuft = false;
+}
+
+void Lumio_AlleDatensammerEintragen(Datenholen& d, const ZyklusFenster& f) {
+  const int32_t zeile = f.AktTolvZeile;
+  TolvTyp& record = TolvListe.at(static_cast<size_t>(zeile));
+  const platform::vb::Variant eintrag =
+      ZaehlerstaendeNachLesen(d, record, f.ImportZStand ? 1 : 0);
+  LogSchreibenAdmin("Beendet Tolv_ZaehlerstaendeEintragen : rc = " + platform::vb::CStr(eintrag) +
+                    "   " + LetzterFehler);
+  if (d.MSFlexGrid1.Cols() < 10) d.MSFlexGrid1.SetCols(10);
+  int32_t gelesen_bis = record.HS_Datei[0].HS_PosLastReadTm;
+  d.MSFlexGrid1.SetTextMatrix(zeile, 8, TmToText(gelesen_bis));
+  d.MSFlexGrid1.SetTextMatrix(zeile, 9, std::to_string(record.HS_Datei[0].HS_PosLastRead));
+  LogZeile(d, "Starte Lumio_Alle_TabellenMaxTmEintragen " + record.iername);
+  LogSchreibenAdmin("Starte Alle_TabellenMaxTmEintragen");
+  Lumio_Alle_TabellenMaxTmEintragen(rohdaten, adoExport, MandantNr);
+  LogSchreibenAdmin("Fertig Alle_TabellenMaxTmEintragen");
 }
 
 }  // namespace orvo

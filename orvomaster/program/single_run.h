@@ -14,4 +14,10 @@ namespace orvo {
 // click puts the buttons back, Beschaeftigt is 0 and Timer2 runs again when it ran before.
 void cmdASCIIDatenholen(Datenholen& d, ZyklusFenster& f, ZyklusFelder& z);
 
+// The single run's second half alone, without a readout: enters the readings of the collector
+// of row `f.AktTolvZeile` (`f.ImportZStand` as the readings-table switch), shows its last read
+// time and position in columns 8 and 9 of the collector grid and writes the portal read times
+// of all raw tables. No trap of its own: an error reaches the caller.
+void Lumio_AlleDatensammerEintragen(Datenholen& d, const ZyklusFenster& f);
+
 }  // namespace orvo

@@ -6,9 +6,11 @@
 
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/testing/logger_readout_basis.h"
+#include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -82,6 +84,31 @@ TEST_F(SingleRunTest, AFailedLinkEntersNothingAndSkipsThePortal) {
   EXPECT_FALSE(Logged("Starte Lumio_Alle_TabellenMaxTmEintragen T12"));
   EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 0u);
   EXPECT_EQ(cancel_clicks, 1);
+  EXPECT_EQ(Beschaeftigt, 0);
+}
+
+// The second half alone: raw rows read earlier become readings of meter 11 on input 1, the
+// collector's row shows its last read time and position, and no link is opened.
+TEST_F(SingleRunTest, EnteringAloneFillsTheMetersFromTheRawRowsWithoutARead) {
+  b.basis.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (11, 'T12', 1)"});
+  ASSERT_EQ(b.Run(), 5);
+  const size_t requests = b.logger->DataHeard(9).size();
+  Kesk_ListeLadenInFlexgrid(adobasis, collectors, "T", "");
+  collectors.SetTextMatrix(1, 8, "");
+  collectors.SetTextMatrix(1, 9, "");
+  Lumio_AlleDatensammerEintragen(d, f);
+
+  double value = 0;
+  int32_t tm = 0;
+  ASSERT_EQ(RB6_LetztenWertLesen(11, value, tm, 0), 0);
+  // In July the counter file's time is the raw time moved by the summer-time hour.
+  EXPECT_EQ(tm, testing::kFirstRecordTm + 900 * 4 + 3600);
+  int32_t last = static_cast<int32_t>(testing::kFirstRecordTm + 900 * 4);
+  EXPECT_EQ(collectors.TextMatrix(1, 8), TmToText(last));
+  EXPECT_EQ(collectors.TextMatrix(1, 9), "5");
+  EXPECT_TRUE(Logged("Starte Lumio_Alle_TabellenMaxTmEintragen T12"));
+  EXPECT_FALSE(Logged("Starte Connect T12"));
+  EXPECT_EQ(b.logger->DataHeard(9).size(), requests);
   EXPECT_EQ(Beschaeftigt, 0);
 }
 

@@ -122,6 +122,9 @@ class frmZuvereDirere : public QMainWindow {
   void cmdASCIIDatenholenAbbrechen_Click();
   // "Alle Abbrechen": the walk ends after the collector being read.
   void cmdAbbrechenAlle_Click();
+  // The single run's second half for the selected collector, without a readout: its readings
+  // entered, its columns 8 and 9 and the portal read times written. An error reaches the caller.
+  void Lumio_AlleDatensammerEintragen();
   // "SpeicherAuslesen Alle": the missing records of the selected collector re-read, with
   // Check5 those of every collector from it to the last; its "Abbrechen" ends the run before
   // the next collector. Command4: the version query of every row, coloured by its outcome.

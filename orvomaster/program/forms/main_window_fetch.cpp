@@ -136,6 +136,11 @@ void frmZuvereDirere::cmdASCIIDatenholen_Click() {
   orvo::cmdASCIIDatenholen(d, f, zyklus);
 }
 
+void frmZuvereDirere::Lumio_AlleDatensammerEintragen() {
+  Datenholen d = DatenholenAusgabe();
+  orvo::Lumio_AlleDatensammerEintragen(d, ZyklusFensterWerte());
+}
+
 void frmZuvereDirere::cmdASCIIDatenholenAbbrechen_Click() {
   AbbruchAlle = "Abbrechen";
   AbbruchWahl = "Abbrechen";
