@@ -8,9 +8,12 @@
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/logger_readout_basis.h"
+#include "orvomaster/counterfiles/p15_file.h"
+#include "orvomaster/counterfiles/p15_list_reader.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/masterdata/state.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 
@@ -115,6 +118,48 @@ TEST_F(FetchCycleTest, OnTheSwitchSundayMorningTheFollowUpWorkIsSkipped) {
              "Kein Uhrzeitsetzen während der Umschaltung auf Winterzeit"));
   EXPECT_EQ(transfers, 0);
   EXPECT_EQ(Beschaeftigt, 0);
+}
+
+// A formula meter over meter 11 on input 1 of T12: the cycle's step for the virtual meters
+// computes it from the readings the walk has just entered into meter 11's counter file.
+TEST_F(FetchCycleTest, TheVirtualMetersAreComputedFromTheReadingsJustEntered) {
+  b.basis.Basis(
+      {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, FAKTOR, IMPULSE) VALUES (11, 'T12', 1, 1, 1)",
+       "INSERT INTO zaehler (LZNR, ZNR, ZNAME, ZQUELLE, STUFE, FAKTOR, IMPULSE, TARIFGRP, "
+       "TARIFGRUPPE, TaGemessen) VALUES (201, 'VBZ1', 'Doppelt', 'virtuell', 0, 1, 1, 3, "
+       "'Strom', 1)",
+       "INSERT INTO VBZListe (VBZLNr, VBZNr, VBZName, Formel) VALUES (1, 'VBZ1', 'Doppelt', "
+       "'Z1*2')",
+       "INSERT INTO VBZ_Zuordnung (VBZNr, Zeile, lznr) VALUES (1, 1, 11)"});
+  b.Records(13);
+  FirmenSpMo = 2;  // the company keeps counter data files: meter 11's is its RB6 file
+  Kesk_ListeLadenInFlexgrid(adobasis, collectors, "T", "");
+  collectors.SetRow(1);
+  cmdASCIIDatenholenAlle(d, f, z);
+  FirmenSpMo = 0;
+
+  EXPECT_TRUE(Logged("Fertig VBZ berechnen"));
+  // The quarter hours from an hour after meter 11's first reading up to the program's clock
+  // (14:01 raw time), each twice the pulses T12 counted on input 1; the files' times are the
+  // raw times moved by the summer-time hour.
+  const std::string file = DBPath + "00000201.15p";
+  Header15p header;
+  int32_t newest = 0;
+  int32_t oldest = 0;
+  ASSERT_EQ(RB_15pHeaderLesen(file, header, newest, oldest), 0);
+  EXPECT_EQ(oldest, testing::kFirstRecordTm + 900 * 5 + 3600);
+  EXPECT_EQ(newest, testing::kFirstRecordTm + 900 * 12);
+  double sum = 0;
+  double max_value = 0;
+  int32_t max_tm = 0;
+  int32_t from = 0;
+  EXPECT_EQ(RB_15pLesen(file, from, newest, sum, "", max_value, max_tm), 4);
+  const std::vector<std::string> pulses =
+      RawRows(rohdaten, "SELECT SUM(E001) FROM T12 WHERE DateiNr = 0 AND TM BETWEEN " +
+                            std::to_string(oldest - 3600) + " AND " +
+                            std::to_string(newest - 3600));
+  ASSERT_EQ(pulses.size(), 1u);
+  EXPECT_EQ(sum, 2 * platform::vb::Val(pulses[0]));
 }
 
 }  // namespace
