@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvomaster/acquisition/collector_link.h"
@@ -14,6 +15,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/read_closing.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/vb/error.h"
 #include "tests/peers/faults.h"
 
 namespace orvo {
@@ -134,6 +136,42 @@ TEST_F(CollectorReadTest, ALinkFoundOpenStaysOpenAndTheSelectedCollectorKeepsIt)
   ASSERT_EQ(Read(), 0);
   EXPECT_EQ(b.tcp.State(), Winsock::sckConnected);
   EXPECT_EQ(AktTolv.iernr, 2);
+  ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
+}
+
+// A status label that fails, as a run-time error would, when it is given `fail_on`.
+class FailingLabel : public PlainStatusLabel {
+ public:
+  void SetCaption(std::string_view caption) override {
+    if (caption == fail_on) throw platform::vb::VbError(5);
+    PlainStatusLabel::SetCaption(caption);
+  }
+  std::string fail_on;
+};
+
+// A run-time error after the connect ends the read with -99 and no grid column; the link that
+// the read opened is closed (all collectors share it), a link found open stays open.
+TEST_F(CollectorReadTest, ARunTimeErrorClosesOnlyTheLinkTheReadOpened) {
+  FailingLabel failing;
+  failing.fail_on = "T12 Lese Slaveinfo ";
+  Datenholen broken{collectors, log, failing, mail, b.tcp, b.comm, {}};
+  const struct {
+    bool open_before;
+    bool open_after;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open_before);
+    if (c.open_before) {
+      ASSERT_EQ(ADO_Tolv_Connect(TolvListe[1], b.tcp, b.comm, label), platform::vb::Variant(0));
+    }
+    LetzterFehler.clear();
+    int32_t limit = 0;
+    EXPECT_EQ(Alle_Tolv_Datenholen(broken, 1, 0, limit), -99);
+    EXPECT_EQ(b.tcp.State() == Winsock::sckConnected, c.open_after);
+    EXPECT_NE(LetzterFehler.find("   err=5"), std::string::npos) << LetzterFehler;
+    EXPECT_EQ(Cell(10), "");
+    EXPECT_EQ(Cell(8), "");
+  }
   ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
 }
 

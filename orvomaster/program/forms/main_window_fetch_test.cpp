@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -11,7 +12,10 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/testing/single_collector_window.h"
+#include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/devices/state.h"
 #include "platform/ui/flex_grid.h"
+#include "tests/peers/faults.h"
 
 namespace orvo {
 namespace {
@@ -117,6 +121,87 @@ TEST_F(MainWindowFetchTest, Command4QueriesTheVersionsAndTheMemoryRunReadsTheSel
   fenster.Command4->click();
   EXPECT_EQ(static_cast<size_t>(fenster.Grid1->Rows()), lines + 1);
   EXPECT_TRUE(Logged("Datenholen läuft bereits"));
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// The cancel buttons clicked while logger T12 is late with the answer to its first record
+// request (every answer comes 300 ms late): the click is served while the readout waits, and
+// a start click then is refused. T15 is a second collector on the same logger. Cases: the
+// cycle with "Datenholen Abbrechen" (the walk goes on with T15), the cycle with "Alle
+// Abbrechen" (the walk ends), the single run with "Datenholen Abbrechen".
+TEST_F(MainWindowFetchTest, CancelClicksDuringALateAnswerFollowTheButtonTable) {
+  const struct {
+    const char* name;
+    bool cycle;
+    bool all;
+    int t15_reads;
+  } cases[] = {{"cycle, Datenholen Abbrechen", true, false, 1},
+               {"cycle, Alle Abbrechen", true, true, 0},
+               {"single run, Datenholen Abbrechen", false, false, 0}};
+  peer.basis.Basis(
+      {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
+       "IP_Port, TmOutRead, TmOutConnect) VALUES (2, 'T15', 12, 'TCP', '127.0.0.1', 8, 'Tolv', " +
+       std::to_string(peer.port) + ", 1, 2)"});
+  peer.Records(8);
+  peers::Fault late = peers::Fault::Of(peers::FaultKind::kLate);
+  late.pause = std::chrono::milliseconds(300);
+  peer.logger->faults().SetAlways(late);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rohdaten.Execute("DELETE FROM T12");
+    rohdaten.Execute("DELETE FROM MinMaxTm");
+    Kesk_ListeLadenInFlexgrid(adobasis, *fenster.MSFlexGrid1, "T", "");
+    fenster.MSFlexGrid1->SetRow(1);
+    fenster.MSFlexGrid1_Click();
+    fenster.zyklus.txtMasterMail.clear();
+    fenster.zyklus.txtMasterMailFehler.clear();
+    fenster.Grid1->SetRows(1);
+
+    // Served by the readout's wait for the late record: the cancel click, then the start
+    // buttons, shown again at once, are clicked.
+    bool clicked = false;
+    bool shown_at_once = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (clicked || !Logged("Starte lesen T12 von Pos 1")) return;
+      clicked = true;
+      (c.all ? fenster.cmdAbbrechenAlle : fenster.cmdASCIIDatenholenAbbrechen)->click();
+      shown_at_once = fenster.cmdASCIIDatenholenAlle->isVisibleTo(&fenster) &&
+                      fenster.cmdASCIIDatenholen->isVisibleTo(&fenster);
+      fenster.cmdASCIIDatenholenAlle->click();
+      fenster.cmdASCIIDatenholen->click();
+    });
+    poll.start();
+    (c.cycle ? fenster.cmdASCIIDatenholenAlle : fenster.cmdASCIIDatenholen)->click();
+    poll.stop();
+
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(shown_at_once);
+    EXPECT_TRUE(Logged("Daten holen abgebrochen "));
+    EXPECT_TRUE(Logged("Datenholen läuft bereits"));
+    EXPECT_LT(testing::LoggerReadoutBasis::Rows().size(), 8u);
+    const std::string& mail = fenster.zyklus.txtMasterMail;
+    EXPECT_EQ(mail.find("Starte Datenholen für T15") != std::string::npos, c.t15_reads == 1)
+        << mail;
+    if (c.cycle) {
+      EXPECT_TRUE(Logged("VBZ NICHT berechnen"));
+      EXPECT_FALSE(Logged("Fertig VBZ berechnen"));
+      EXPECT_EQ(fenster.zyklus.txtMasterMailFehler, "");
+    }
+    // At rest afterwards.
+    EXPECT_TRUE(fenster.cmdASCIIDatenholenAlle->isVisibleTo(&fenster));
+    EXPECT_TRUE(fenster.cmdASCIIDatenholen->isVisibleTo(&fenster));
+    EXPECT_FALSE(fenster.cmdASCIIDatenholenAbbrechen->isVisibleTo(&fenster));
+    EXPECT_FALSE(fenster.cmdAbbrechenAlle->isVisibleTo(&fenster));
+    EXPECT_EQ(Beschaeftigt, 0);
+    EXPECT_FALSE(fenster.zyklus.laeuft);
+  }
 }
 
 }  // namespace
