@@ -1,3 +1,5 @@
+#include "orvomaster/program/testing/fetch_cycle_peers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/program/fetch_cycle.h"
-#include "orvomaster/program/testing/fetch_cycle_peers.h"
 
 namespace orvo {
 namespace {

@@ -36,8 +36,8 @@ class FetchCyclePortalTest : public platform::db::testing::MariaDbTest {
                                ";" + server_.host + ";" + server_.port + ";" + database_->name() +
                                ";MySQL ODBC 5.1 Driver;";
     for (const char* mandant : {"005", "9004"}) {
-      ASSERT_TRUE(platform::ini::WritePrivateProfileString(
-          std::string("DB") + mandant + "_03", "txtConnectDBNr", fields, kOrvoIni));
+      ASSERT_TRUE(platform::ini::WritePrivateProfileString(std::string("DB") + mandant + "_03",
+                                                           "txtConnectDBNr", fields, kOrvoIni));
     }
     ADO_InitDatenbanktxtArrays();
     adoExport.SetCursorLocation(platform::db::adUseClient);
@@ -84,9 +84,9 @@ TEST_F(FetchCyclePortalTest, TheCycleWritesTheReadTimesAddressesAndOutputHistory
   EXPECT_EQ(p->Marks(),
             (std::vector<std::string>{"S20=Ok", "T12=Ok", "T13=", "T14=OK", "Z0007=Ok"}))
       << p->z.txtMasterMail;
-  EXPECT_EQ(Databoxes(), (std::vector<std::string>{
-                             "1|" + kReadTime + "|127.0.0.1", "2|" + kReadTime + "|127.0.0.1",
-                             "3|NULL|alt", "4|NULL|alt", "5|" + kReadTime + "|127.0.0.1"}));
+  EXPECT_EQ(Databoxes(), (std::vector<std::string>{"1|" + kReadTime + "|127.0.0.1",
+                                                   "2|" + kReadTime + "|127.0.0.1", "3|NULL|alt",
+                                                   "4|NULL|alt", "5|" + kReadTime + "|127.0.0.1"}));
   EXPECT_EQ(RawRows(adoExport, "SELECT customer_last_action FROM lumio_customers"),
             std::vector<std::string>{"0"});
   // The station's switching actions, in UTC.
@@ -110,8 +110,7 @@ TEST_F(FetchCyclePortalTest, AfterAlleAbbrechenTheReadTimesAreStillWritten) {
   };
   cmdASCIIDatenholenAlle(p->d, p->f, p->z);
 
-  EXPECT_EQ(p->Marks(),
-            (std::vector<std::string>{"S20=Ok", "T12=", "T13=", "T14=", "Z0007="}));
+  EXPECT_EQ(p->Marks(), (std::vector<std::string>{"S20=Ok", "T12=", "T13=", "T14=", "Z0007="}));
   EXPECT_EQ(Databoxes()[0], "1|NULL|alt");
   EXPECT_EQ(Databoxes()[1], "2|" + kReadTime + "|127.0.0.1");
   EXPECT_EQ(RawRows(adoExport, "SELECT customer_last_action FROM lumio_customers"),

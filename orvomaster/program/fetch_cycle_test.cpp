@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 
@@ -154,12 +158,122 @@ TEST_F(FetchCycleTest, TheVirtualMetersAreComputedFromTheReadingsJustEntered) {
   int32_t max_tm = 0;
   int32_t from = 0;
   EXPECT_EQ(RB_15pLesen(file, from, newest, sum, "", max_value, max_tm), 4);
-  const std::vector<std::string> pulses =
-      RawRows(rohdaten, "SELECT SUM(E001) FROM T12 WHERE DateiNr = 0 AND TM BETWEEN " +
-                            std::to_string(oldest - 3600) + " AND " +
-                            std::to_string(newest - 3600));
+  const std::vector<std::string> pulses = RawRows(
+      rohdaten, "SELECT SUM(E001) FROM T12 WHERE DateiNr = 0 AND TM BETWEEN " +
+                    std::to_string(oldest - 3600) + " AND " + std::to_string(newest - 3600));
   ASSERT_EQ(pulses.size(), 1u);
   EXPECT_EQ(sum, 2 * platform::vb::Val(pulses[0]));
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// Every daily log in `folder` as UTF-8 text (the program's clock runs in 2024, the folder was
+// made on another day).
+std::string DailyLogs(const std::filesystem::path& folder) {
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".log") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text += platform::text::Cp1252ToUtf8(bytes.str());
+  }
+  return text;
+}
+
+// The customer branches of the cycle, each over the logger on loopback listed under the name
+// the branch asks for (row 1, selected): S2820's 16 inputs after its readings; Z6801's Sinus
+// SL values after its read (a name beginning with "Z" takes the station road); Z5001's line at
+// the start; Mandant 2500's M-Bus import before the virtual meters and again once Timer2 runs
+// again.
+TEST(FetchCycleBranches, EachCustomerBranchDoesItsOwnStep) {
+  const struct {
+    const char* name;
+    const char* mandant;
+    std::vector<std::string> lines;  // screen lines, each somewhere in the log grid
+    std::string daily_log;           // a text of the daily log
+  } cases[] = {
+      {"S2820", "005", {"Starte Datenholen für S2820"}, ""},
+      {"Z6801",
+       "005",
+       {"Ok Z6801 Sinus SL berechnen ", "Ok Z6801 Sinus SL berechnen Anz berechnet = 0",
+        "Übertrage SH in Lumio Z6801"},
+       ""},
+      {"Z5001",
+       "005",
+       {"Verbindung zu MySQL Datenbank nicht benötigt Z5001"},
+       "Verbindung zu MySQL Datenbank nicht benötigt Z5001"},
+      {"T12",
+       "2500",
+       {"Starte Import M-Bus Zähler", "Import M-Bus Zähler beendet", "Beendet Import M-Bus Zähler"},
+       " Ende RB6_In_LumioUebertragen Neu Import = Falsch"},
+  };
+  const std::string mandant = MandantNr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" ") + c.mandant);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(5);
+    b.basis.Basis({std::string("UPDATE IER SET iername = '") + c.name + "' WHERE iernr = 1"});
+    platform::ui::FlexGrid collectors;
+    Kesk_ListeLadenInFlexgrid(adobasis, collectors, "S;T;Z", "");
+    ASSERT_EQ(collectors.Rows(), 2) << LetzterFehler;
+    // Z6801's raw table with the columns of its Sinus SL values.
+    for (const char* column : {"E015", "E016", "E020"}) {
+      if (std::string(c.name) != "Z6801") break;
+      rohdaten.Execute(std::string("ALTER TABLE Z6801 ADD COLUMN ") + column + " DOUBLE");
+    }
+    collectors.SetRow(1);
+    platform::ui::FlexGrid log;
+    log.SetCols(2);
+    log.SetRows(1);
+    log.SetFixedRows(1);
+    PlainStatusLabel label;
+    ZyklusFelder z;
+    Datenholen d{collectors, log, label, z.txtMasterMail, b.tcp, b.comm, {}};
+    auto logged = [&](const std::string& text) {
+      for (int32_t r = 1; r < log.Rows(); ++r) {
+        if (log.TextMatrix(r, 1) == text) return true;
+      }
+      return false;
+    };
+    ZyklusFenster f;
+    f.AktTolvZeile = 1;
+    bool timer2 = true;
+    // What the log grid held when Timer2 was switched on again.
+    bool first_import_before = false;
+    bool second_import_before = true;
+    f.Timer2Aktiv = [&] { return timer2; };
+    f.Timer2Setzen = [&](bool on) {
+      timer2 = on;
+      if (!on) return;
+      first_import_before = logged("Import M-Bus Zähler beendet");
+      second_import_before = logged("Beendet Import M-Bus Zähler");
+    };
+    MandantNr = c.mandant;
+    cmdASCIIDatenholenAlle(d, f, z);
+    MandantNr = mandant;
+
+    for (const std::string& line : c.lines) EXPECT_TRUE(logged(line)) << line;
+    if (!c.daily_log.empty()) {
+      EXPECT_NE(DailyLogs(b.basis / "DB005/LOG005").find(c.daily_log), std::string::npos)
+          << c.daily_log;
+    }
+    const TolvTyp& record = TolvListe.at(1);
+    const bool s2820 = std::string(c.name) == "S2820";
+    EXPECT_EQ(record.AnzEing == 16 && record.HS_Datei[0].HS_AnzEing == 16, s2820);
+    const bool z6801 = std::string(c.name) == "Z6801";
+    EXPECT_EQ(logged("Ok Z6801 Sinus SL berechnen "), z6801);
+    const bool m2500 = std::string(c.mandant) == "2500";
+    EXPECT_EQ(logged("Starte Import M-Bus Zähler"), m2500);
+    if (m2500) {
+      EXPECT_TRUE(first_import_before);
+      EXPECT_FALSE(second_import_before);
+    }
+  }
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ void cmdASCIIDatenholen(Datenholen& d, ZyklusFenster& f, ZyklusFelder& z) {
 void Lumio_AlleDatensammerEintragen(Datenholen& d, const ZyklusFenster& f) {
   const int32_t zeile = f.AktTolvZeile;
   TolvTyp& record = TolvListe.at(static_cast<size_t>(zeile));
-  const platform::vb::Variant eintrag =
-      ZaehlerstaendeNachLesen(d, record, f.ImportZStand ? 1 : 0);
+  const platform::vb::Variant eintrag = ZaehlerstaendeNachLesen(d, record, f.ImportZStand ? 1 : 0);
   LogSchreibenAdmin("Beendet Tolv_ZaehlerstaendeEintragen : rc = " + platform::vb::CStr(eintrag) +
                     "   " + LetzterFehler);
   if (d.MSFlexGrid1.Cols() < 10) d.MSFlexGrid1.SetCols(10);

@@ -9,11 +9,11 @@
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/testing/single_collector_window.h"
-#include "orvomaster/database/testing/raw_rows.h"
-#include "orvomaster/devices/state.h"
 #include "platform/ui/flex_grid.h"
 #include "tests/peers/faults.h"
 

@@ -50,8 +50,8 @@ class FetchCyclePeers {
     g1[0] = std::to_string(kFirstRecordTm + 3660 - kStationEpoch);
     g1[10] = "1";
     station->SetAnswer("G1", g1);
-    station->SetAnswer("G8", {"1", "0", "0", "0", "0", "0", "V3.1", "2024", "0", "8", "2", "0",
-                              "4", "0", "16", "0", "0", "2"});
+    station->SetAnswer("G8", {"1", "0", "0", "0", "0", "0", "V3.1", "2024", "0", "8", "2", "0", "4",
+                              "0", "16", "0", "0", "2"});
     station->SetAnswer("G7", {"100", "200", "0", "0", "0", "0", "0"});
     station->memory().SetFile(4, 100);
     for (int64_t k = 0; k < 5; ++k) {
