@@ -13,7 +13,10 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/forms/single_collector_panel.h"
+#include "orvomaster/program/testing/fetch_cycle_peers.h"
 #include "orvomaster/program/testing/single_collector_window.h"
+#include "orvomaster/rawtools/forms/import_panel.h"
 #include "platform/ui/flex_grid.h"
 #include "tests/peers/faults.h"
 
@@ -202,6 +205,56 @@ TEST_F(MainWindowFetchTest, CancelClicksDuringALateAnswerFollowTheButtonTable) {
     EXPECT_EQ(Beschaeftigt, 0);
     EXPECT_FALSE(fenster.zyklus.laeuft);
   }
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// The window's single-collector panel writes its progress into Label3(7) of the import frame,
+// and reads one memory file of station Z0007 (twenty records) only up to the record limit
+// that the last cycle took from Text3.
+TEST_F(MainWindowFetchTest, Frame2ShowsItsProgressInLabel3AndKeepsTheCyclesRecordLimit) {
+  auto* panel = dynamic_cast<Frame2*>(fenster.Frame2);
+  ASSERT_NE(panel, nullptr);
+  panel->cmdTolvConnect->click();
+  EXPECT_EQ(fenster.frame6->Label3[7]->text().toStdString(), "Slave-Info gelesen T12");
+  panel->cmdTolvClose->click();
+
+  peer.Records(20);
+  std::shared_ptr<peers::V2Station> station = testing::FetchCyclePeers::Station(20);
+  peers::PeerServer server;
+  const int port = server.ServeOnTcp(station);
+  server.Start();
+  peer.basis.Basis(
+      {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
+       "IP_Port, TmOutRead, TmOutConnect) VALUES (5, 'Z0007', '0007', 'TCP', '127.0.0.1', 2, "
+       "'Quelm', " +
+       std::to_string(port) + ", 1, 2)"});
+  Kesk_ListeLadenInFlexgrid(adobasis, *fenster.MSFlexGrid1, "T;Z", "");
+  ASSERT_EQ(fenster.MSFlexGrid1->TextMatrix(2, 1), "Z0007");
+  fenster.MSFlexGrid1->SetRow(2);
+  fenster.MSFlexGrid1_Click();
+  fenster.zyklus.MaxDatensaetzeProLauf = 3;  // as a cycle leaves it from Text3
+  panel->cmdTolvConnect->click();
+  EXPECT_EQ(fenster.frame6->Label3[7]->text().toStdString(), "Slave-Info gelesen Z0007");
+  const TolvTyp& record = TolvListe.at(2);
+  int32_t file_row = 0;
+  for (size_t i = 0; i < record.HS_Datei.size() && file_row == 0; ++i) {
+    if (record.HS_Datei[i].HS_Nr == 4) file_row = static_cast<int32_t>(i) + 1;
+  }
+  ASSERT_GT(file_row, 0);
+  panel->MSFlexGrid6->SetRow(file_row);
+  panel->Text12[0]->setText("1");
+  panel->cmdEineHS_DateiLesen->click();
+  panel->cmdTolvClose->click();
+  server.Stop();
+
+  // The station's counter inputs (its file 4) are stored as file 0 of its raw table.
+  EXPECT_EQ(RawRows(rohdaten, "SELECT TM FROM Z0007 WHERE DateiNr = 0").size(), 3u);
+  EXPECT_TRUE(Logged("MaxSätze gelesen."));
 }
 
 }  // namespace

@@ -40,23 +40,7 @@ class FetchCyclePeers {
     for (int64_t k = 0; k < 5; ++k) kesk_config.peak_ring.push_back(kFirstRecordTm + 900 * k);
     kesk_config.clock = kFirstRecordTm + 900 * 4 + 60;
     kesk = std::make_shared<peers::KeskV3Module>(kesk_config);
-    // Station 0007 with five quarter-hour records of two values in memory file 4 (station
-    // time counts from 01.01.1980).
-    peers::V2StationConfig station_config;
-    station_config.family = peers::V2Family::kQuelm;
-    station_config.address = "0007";
-    station = std::make_shared<peers::V2Station>(station_config);
-    std::vector<std::string> g1(37, "0");
-    g1[0] = std::to_string(kFirstRecordTm + 3660 - kStationEpoch);
-    g1[10] = "1";
-    station->SetAnswer("G1", g1);
-    station->SetAnswer("G8", {"1", "0", "0", "0", "0", "0", "V3.1", "2024", "0", "8", "2", "0", "4",
-                              "0", "16", "0", "0", "2"});
-    station->SetAnswer("G7", {"100", "200", "0", "0", "0", "0", "0"});
-    station->memory().SetFile(4, 100);
-    for (int64_t k = 0; k < 5; ++k) {
-      station->memory().Add(4, kFirstRecordTm + 900 * k - kStationEpoch, {k, 10 * k});
-    }
+    station = Station(5);
     kesk_port = servers.ServeOnTcp(kesk);
     station_port = servers.ServeOnTcp(station);
     servers.Start();
@@ -72,6 +56,27 @@ class FetchCyclePeers {
     f.ZaehlerdateienInTabelle = [] {};
   }
   ~FetchCyclePeers() { servers.Stop(); }
+
+  // Station 0007 with `records` quarter-hour records of two values from kFirstRecordTm on in
+  // memory file 4, its clock a minute past the newest (station time counts from 01.01.1980).
+  static std::shared_ptr<peers::V2Station> Station(int64_t records) {
+    peers::V2StationConfig config;
+    config.family = peers::V2Family::kQuelm;
+    config.address = "0007";
+    auto station = std::make_shared<peers::V2Station>(config);
+    std::vector<std::string> g1(37, "0");
+    g1[0] = std::to_string(kFirstRecordTm + 900 * (records - 1) + 60 - kStationEpoch);
+    g1[10] = "1";
+    station->SetAnswer("G1", g1);
+    station->SetAnswer("G8", {"1", "0", "0", "0", "0", "0", "V3.1", "2024", "0", "8", "2", "0", "4",
+                              "0", "16", "0", "0", "2"});
+    station->SetAnswer("G7", {"100", "200", "0", "0", "0", "0", "0"});
+    station->memory().SetFile(4, 100);
+    for (int64_t k = 0; k < records; ++k) {
+      station->memory().Add(4, kFirstRecordTm + 900 * k - kStationEpoch, {k, 10 * k});
+    }
+    return station;
+  }
 
   // The other collectors and the meters into the basis, then the collector list loaded with
   // row 1 selected. `databoxes` gives T12, S20, T13, T14 and Z0007 the databoxes 1 to 5.
