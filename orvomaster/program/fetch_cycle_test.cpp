@@ -24,6 +24,27 @@
 namespace orvo {
 namespace {
 
+// Every daily log in `folder` as UTF-8 text (the program's clock runs in 2024, the folder was
+// made on another day).
+std::string DailyLogs(const std::filesystem::path& folder) {
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".log") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text += platform::text::Cp1252ToUtf8(bytes.str());
+  }
+  return text;
+}
+
+// Counts the non-overlapping occurrences of `part` in `text`.
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // The cycle over the collector list of a basis with logger T12 on loopback, the window's part
 // played by plain values that record what the cycle did to them.
 class FetchCycleTest : public ::testing::Test {
@@ -122,6 +143,14 @@ TEST_F(FetchCycleTest, OnTheSwitchSundayMorningTheFollowUpWorkIsSkipped) {
              "Kein Uhrzeitsetzen während der Umschaltung auf Winterzeit"));
   EXPECT_EQ(transfers, 0);
   EXPECT_EQ(Beschaeftigt, 0);
+
+  // Mandant 2500: the M-Bus import before the virtual meters is skipped as well; the one
+  // after Timer2 runs again still runs (each import that runs logs the missing customer as a
+  // line of its own).
+  MandantNr = "2500";
+  cmdASCIIDatenholenAlle(d, f, z);
+  EXPECT_TRUE(Logged("Beendet Import M-Bus Zähler"));
+  EXPECT_EQ(Count(DailyLogs(b.basis / "DB005/LOG005"), "\tFEHLER Customer_ID = "), 1);
 }
 
 // A formula meter over meter 11 on input 1 of T12: the cycle's step for the virtual meters
@@ -170,20 +199,6 @@ TEST_F(FetchCycleTest, TheVirtualMetersAreComputedFromTheReadingsJustEntered) {
 
 namespace orvo {
 namespace {
-
-// Every daily log in `folder` as UTF-8 text (the program's clock runs in 2024, the folder was
-// made on another day).
-std::string DailyLogs(const std::filesystem::path& folder) {
-  std::string text;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".log") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text += platform::text::Cp1252ToUtf8(bytes.str());
-  }
-  return text;
-}
 
 // The customer branches of the cycle, each over the logger on loopback listed under the name
 // the branch asks for (row 1, selected): S2820's 16 inputs after its readings; Z6801's Sinus
@@ -270,6 +285,7 @@ TEST(FetchCycleBranches, EachCustomerBranchDoesItsOwnStep) {
     const bool m2500 = std::string(c.mandant) == "2500";
     EXPECT_EQ(logged("Starte Import M-Bus Zähler"), m2500);
     if (m2500) {
+      EXPECT_EQ(Count(DailyLogs(b.basis / "DB005/LOG005"), "\tFEHLER Customer_ID = "), 2);
       EXPECT_TRUE(first_import_before);
       EXPECT_FALSE(second_import_before);
     }
