@@ -66,7 +66,7 @@ TEST(FetchCycleOverPeers, ReadsEachKindMarksTheRowsSetsTheClocksAndClosesEveryLi
   }
   // The readings of the read collectors' meters in their counter files, up to the newest
   // record; in July the counter file's time is the raw time moved by the summer-time hour.
-  for (int32_t lznr : {11, 21}) {
+  for (int32_t lznr : {11, 21, 71}) {
     double value = 0;
     int32_t tm = 0;
     EXPECT_EQ(RB6_LetztenWertLesen(lznr, value, tm, 0), 0) << lznr;

@@ -22,8 +22,8 @@
 // For tests of a fetch cycle over peers of every family: the collector list of a basis (Mandant
 // 005) with T12, a Tolv logger; S20, a Kesk module; T13, whose port refuses; T14, whose address
 // is "GESCHLOSSEN"; Z0007, a Quelm station; each served on loopback where it answers, with
-// five quarter-hour records from kFirstRecordTm on. Meters 11 and 21 sit on the first inputs
-// of T12 and S20. `extra_ier` adds to each IER row's column list and values (e.g. a databox).
+// five quarter-hour records from kFirstRecordTm on. Meters 11, 21 and 71 sit on the first
+// inputs of T12, S20 and Z0007. `extra_ier` adds to each IER row's column list and values (e.g. a databox).
 // The window's part is played by plain values; the list is loaded with Load().
 namespace orvo::testing {
 
@@ -92,6 +92,7 @@ class FetchCyclePeers {
         row + "(4, 'T14', 14, 'TCP', 'GESCHLOSSEN', 8, 'Tolv', 1, 1, 1)",
         "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (11, 'T12', 1)",
         "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (21, 'S20', 1)",
+        "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR) VALUES (71, 'Z0007', 1)",
         row + "(5, 'Z0007', '0007', 'TCP', '127.0.0.1', 2, 'Quelm', " +
             std::to_string(station_port) + ", 1, 2)",
     });
