@@ -11,6 +11,7 @@
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
+#include "tests/peers/faults.h"
 
 namespace orvo {
 namespace {
@@ -89,6 +90,58 @@ TEST(ReadClosing, OnlyTheTypeQuelmAfterARealReadGetsTheDaySetUp) {
       EXPECT_EQ(request.find("B1"), std::string::npos) << request;
     }
     EXPECT_EQ(mail.find("Öffnungszeiten"), std::string::npos) << mail;
+    ResetDevicesState();
+  }
+}
+
+// The failure reports of the closing: a station that keeps silent gets all of them (its
+// clock, its initialisation and today's opening hours); one that refuses only B5 (the
+// initialisation's result 1, not 11) gets the initialisation's failure report alone.
+TEST(ReadClosing, FailuresOfTheStationGetTheirReports) {
+  const struct {
+    bool silent;
+    std::vector<std::string> present;  // mail texts
+    std::vector<std::string> absent;
+  } cases[] = {
+      {true,
+       {"Z7501 FEHLER Uhrzeit setzen Ok ", "Z7501FEHLER Init Öffnungszeiten",
+        "Z7501 FEHLER lese Öffnungszeit Heute"},
+       {"Z7501 Uhrzeit setzen Ok ", "Init Öffnungszeiten Ok ", "Geöffnet von"}},
+      {false,
+       {"Z7501 Uhrzeit setzen Ok ", "Z7501FEHLER Init Öffnungszeiten", "7501 :  Geöffnet von "},
+       {"Init Öffnungszeiten Ok ", "FEHLER Uhrzeit", "FEHLER lese"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.silent);
+    testing::QuelmStationPeer peer("7501");
+    ASSERT_TRUE(peer.connected());
+    peer.station().SetAnswer("G7", {"100", "200", "0", "0", "0", "0", "0"});
+    if (c.silent) {
+      peer.station().faults().SetAlways(peers::Fault::Of(peers::FaultKind::kSilence));
+    } else {
+      peer.station().SetAnswer("B5", {"FEHLER"});
+    }
+    testing::SetRunningClock(platform::vb::CDate(platform::vb::Variant("01.07.2024 12:00:00")));
+    TolvTyp& station = peer.collector();
+    station.iername = "Z7501";
+    station.IERTyp = "Quelm";
+    station.TmOutRead = 0.3;
+    platform::ui::FlexGrid log;
+    log.SetCols(2);
+    log.SetRows(1);
+    log.SetFixedRows(1);
+    PlainStatusLabel label;
+    std::string mail;
+    bool ended = false;
+    Datenholen d{log, log, label, mail, peer.tcp(), peer.comm(), [&] { ended = true; }};
+    LeseAbschluss(d, station, 1, true, LeseArt::kDatenholen);
+
+    for (const std::string& text : c.present) {
+      EXPECT_NE(mail.find(text), std::string::npos) << text << "\n" << mail;
+    }
+    for (const std::string& text : c.absent) {
+      EXPECT_EQ(mail.find(text), std::string::npos) << text << "\n" << mail;
+    }
+    EXPECT_TRUE(ended);
     ResetDevicesState();
   }
 }
