@@ -104,7 +104,15 @@ namespace orvo {
 namespace {
 
 TEST_F(MainWindowFetchTest, Command4QueriesTheVersionsAndTheMemoryRunReadsTheSelectedRow) {
+  // Whether the busy flag was seen set while the runs waited for the logger.
+  int busy_seen = 0;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] { busy_seen += Beschaeftigt == 1 ? 1 : 0; });
+  poll.start();
   fenster.Command4->click();
+  EXPECT_GT(busy_seen, 0);
+  busy_seen = 0;
   fenster.MSFlexGrid1->SetRow(1);
   fenster.MSFlexGrid1->SetCol(1);
   EXPECT_EQ(fenster.MSFlexGrid1->CellBackColor(), 65280);
@@ -113,6 +121,8 @@ TEST_F(MainWindowFetchTest, Command4QueriesTheVersionsAndTheMemoryRunReadsTheSel
 
   fenster.MSFlexGrid1->SetRow(1);
   fenster.cmdSpeicherAuslesenAlle->click();
+  poll.stop();
+  EXPECT_GT(busy_seen, 0);
   EXPECT_GT(testing::LoggerReadoutBasis::Rows().size(), 0u);
   EXPECT_TRUE(fenster.cmdSpeicherAuslesenAlle->isVisibleTo(&fenster));
   EXPECT_FALSE(fenster.cmdSpeicherAuslesenAlleAbbrechen->isVisibleTo(&fenster));
