@@ -4,13 +4,14 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
-#include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/forms/single_collector_panel.h"
@@ -152,10 +153,10 @@ TEST_F(MainWindowFetchTest, CancelClicksDuringALateAnswerFollowTheButtonTable) {
     const char* name;
     bool cycle;
     bool all;
-    int t15_reads;
-  } cases[] = {{"cycle, Datenholen Abbrechen", true, false, 1},
-               {"cycle, Alle Abbrechen", true, true, 0},
-               {"single run, Datenholen Abbrechen", false, false, 0}};
+    bool t15_read;
+  } cases[] = {{"cycle, Datenholen Abbrechen", true, false, true},
+               {"cycle, Alle Abbrechen", true, true, false},
+               {"single run, Datenholen Abbrechen", false, false, false}};
   peer.basis.Basis(
       {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
        "IP_Port, TmOutRead, TmOutConnect) VALUES (2, 'T15', 12, 'TCP', '127.0.0.1', 8, 'Tolv', " +
@@ -200,8 +201,7 @@ TEST_F(MainWindowFetchTest, CancelClicksDuringALateAnswerFollowTheButtonTable) {
     EXPECT_TRUE(Logged("Datenholen läuft bereits"));
     EXPECT_LT(testing::LoggerReadoutBasis::Rows().size(), 8u);
     const std::string& mail = fenster.zyklus.txtMasterMail;
-    EXPECT_EQ(mail.find("Starte Datenholen für T15") != std::string::npos, c.t15_reads == 1)
-        << mail;
+    EXPECT_EQ(mail.find("Starte Datenholen für T15") != std::string::npos, c.t15_read) << mail;
     if (c.cycle) {
       EXPECT_TRUE(Logged("VBZ NICHT berechnen"));
       EXPECT_FALSE(Logged("Fertig VBZ berechnen"));
