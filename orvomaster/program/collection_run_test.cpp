@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/logger_readout_basis.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/ui/flex_grid.h"
 
@@ -76,6 +78,9 @@ TEST(CollectionRun, ReadsEachCollectorOnceRetriesTheFailedOneAndMarksTheMail) {
   EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 5u);
   EXPECT_EQ(mail_error, "_Fehler festgestellt");
   EXPECT_NE(b.tcp.State(), platform::net::Winsock::sckConnected);
+  // The read rows got their quarter-hour slot fields.
+  EXPECT_EQ(RawRows(rohdaten, "SELECT COUNT(*) FROM T12 WHERE TmPeaknr IS NULL"),
+            std::vector<std::string>{"0"});
 
   // A start row below the collectors: nothing is read or counted.
   std::string second_error;
