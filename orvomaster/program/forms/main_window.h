@@ -11,6 +11,7 @@
 
 #include "orvomaster/counterfiles/forms/meter_list_controls.h"
 #include "orvomaster/program/fetch_cycle.h"
+#include "orvomaster/program/scheduler_tick.h"
 #include "orvomaster/program/forms/vb_timer.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/variant.h"
@@ -170,6 +171,14 @@ class frmZuvereDirere : public QMainWindow {
   std::array<QRadioButton*, 7> Option1{};
   std::map<int, QLineEdit*> Text2;  // (2) time of "täglich um", (1) of "Am Monats-Ersten um"
   std::map<int, QLineEdit*> Text5;  // (2) date and time of "einmalig am"
+
+  // --- Scheduler tick (main_window_scheduler.cpp) ----------------------------------------------
+  // Timer2's handler (installed as Timer2.OnTimer): one scheduler tick on this window's fields,
+  // controls and operations (scheduler_tick.h).
+  void Timer2_Timer();
+  // The tick's own state: its "now", the status mail's time and the day of the last one
+  // (LetzterMailTag, read from LastSendMailTag by the start-up).
+  ZeitplanZustand zeitplan;
 
   // --- Shell buttons -----------------------------------------------------------------------
   void cmdEinstellungen_Click();
