@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -414,6 +415,136 @@ TEST_F(SchedulerTickTest, TheLogGridIsKeptShort) {
   grid_.SetRows(701);
   Tick();
   EXPECT_EQ(grid_.Rows(), 500);
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// Before the end script exists a failing step ends the tick; in the tick that creates it, a
+// later failure is written as "Fehler Timer2 : " and the tick goes on with the next station.
+TEST_F(SchedulerTickTest, AfterTheEndScriptIsCreatedFailuresAreReportedAndTheTickGoesOn) {
+  mbus_ = true;
+  for (const char* name : {"Z0001", "Z0002"}) {
+    TolvListe.push_back(TolvTyp());
+    TolvListe.back().iername = name;
+  }
+  f_->StationLesen = [this](TolvTyp& t) {
+    ereignisse_.push_back("station " + t.iername);
+    if (t.iername == "Z0001") throw std::runtime_error("Station kaputt");
+  };
+  Skript("MasterEnde.sh", "ende.txt");
+  Tick();
+  EXPECT_EQ(Ereignisse(), "station Z0001;");
+  EXPECT_EQ(Count(Log(), "Fehler Timer2 : Station kaputt"), 1);
+  EXPECT_EQ(Beschaeftigt, 0);
+
+  basis_.WriteFile("MasterEnde.sh", "");
+  ereignisse_.clear();
+  tmNextMBus_ = 0;
+  Faellig();
+  Tick();
+  EXPECT_NE(basis_.ReadFile("MasterEnde.sh"), "");
+  EXPECT_EQ(Ereignisse(),
+            "zstaende;datenholen 1 ohne Bediener;leseplan;erste;station Z0001;"
+            "station Z0002;");
+  EXPECT_EQ(Count(Log(), "Fehler Timer2 : Station kaputt"), 2);
+  EXPECT_NE(GridText().find("Fehler Timer2 : Station kaputt"), std::string::npos);
+  EXPECT_EQ(Beschaeftigt, 0);
+}
+
+// The CSV export of Mandant 5000 after the cyclic read: nothing when the last day sent is
+// yesterday; the missed days in one file named after yesterday; a last day that is no date
+// reports its failure and the tick goes on with the status mail, the end script and the M-Bus
+// pass.
+TEST_F(SchedulerTickTest, TheCsvExportRunsAfterTheReadAndItsFailureEndsNothing) {
+  MandantNr = "5000";
+  check3_[2] = true;
+  basis_.RawTable("T0012");
+  AktTolv = TolvTyp();
+  AktTolv.iername = "T0012";
+  AktTolv.Eing[1].lznr = 101;
+  AktTolv.Eing[1].ZNr = "Z101";
+  AktTolv.HS_Datei[0].HS_AnzEing = 1;
+  for (size_t datei : {0, 3, 4}) AktTolv.HS_Datei[datei].HS_PosLastReadTm = TmOf(2026, 12, 10, 6);
+  basis_.WriteFile("Export/.keep", "");
+  FtpExportPfad = ".\\Export";
+  for (int32_t tm = TmOf(2026, 12, 7, 23, 45); tm <= TmOf(2026, 12, 10, 0, 15); tm += 900) {
+    basis_.RawRow("T0012", tm, "1.25");
+  }
+  basis_.RawRow("T0012", TmOf(2026, 12, 8, 12), "0", "0", 3);
+  basis_.RawRow("T0012", TmOf(2026, 12, 8, 12), "0", "0", 4);
+  text10_[9] = "09.12.2026";
+  Faellig();
+  Tick();
+  EXPECT_EQ(text10_[9], "09.12.2026");
+  EXPECT_EQ(basis_.ReadFile("Export/T0012_20261209.csv"), "");
+
+  text10_[9] = "07.12.2026";
+  Faellig();
+  Tick();
+  EXPECT_NE(basis_.ReadFile("Export/T0012_20261209.csv"), "") << GridText();
+  EXPECT_EQ(text10_[9], "09.12.2026");
+  EXPECT_NE(Ereignisse().find("dateiliste"), std::string::npos);
+  EXPECT_NE(zyklus_.txtMasterMail.find("Datei gespeichert"), std::string::npos);
+
+  basis_.WriteFile("MasterEnde.sh", "");
+  text10_[9] = "kein Datum";
+  check3_[1] = true;
+  mbus_ = true;
+  TolvListe.push_back(TolvTyp());
+  TolvListe.back().iername = "Z6801";
+  ereignisse_.clear();
+  Faellig();
+  Tick();
+  EXPECT_EQ(text10_[9], "kein Datum");
+  EXPECT_NE(Log().find("Fehler Timer2 : "), std::string::npos);
+  EXPECT_EQ(MailFaellig, 1);
+  EXPECT_NE(basis_.ReadFile("MasterEnde.sh"), "");
+  EXPECT_NE(Ereignisse().find("station Z6801"), std::string::npos) << Ereignisse();
+  EXPECT_EQ(Beschaeftigt, 0);
+  AktTolv = TolvTyp();
+}
+
+// Mandant 6500's LPEX file after every cyclic read, mailed to the LPEX recipients: in the
+// first hour of a day that of the day before. Its send leaves a status mail due as it was.
+TEST_F(SchedulerTickTest, Mandant6500MailsItsLpexFile) {
+  MandantNr = "6500";
+  basis_.WriteFile("Daten/.keep", "");
+  basis_.RawTable("B002");
+  basis_.Meter(200, "B002", 1, "2");
+  basis_.Lpex(200, "x", "Gas AG");
+  for (int32_t tm = TmOf(2026, 12, 7, 23); tm <= TmOf(2026, 12, 10, 6); tm += 3600) {
+    basis_.RawRow("B002", tm, "1");
+  }
+  text10_[0] = "lpex@example.org";
+  text10_[1] = "kopie@example.org";
+  PythonPeer peer("mail_peer.py", MailArgs());
+  Port(peer);
+  MailFaellig = 1;
+  zustand_.MailZeit = TmOf(2026, 12, 11);
+  struct Fall {
+    int hh;
+    const char* datei;
+  };
+  const Fall faelle[] = {{0, "LPEXV3_Zuman26120800.txt"}, {1, "LPEXV3_Zuman26120901.txt"}};
+  int n = 0;
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.hh);
+    ++n;
+    Stelle(2026, 12, 10, fall.hh, 30, 0);
+    Faellig();
+    Tick();
+    EXPECT_EQ(Lesen(basis_ / ("mails/" + std::to_string(n) + ".env")),
+              "orvo@example.org\nlpex@example.org\nkopie@example.org\n");
+    const std::string teile = basis_ / ("teile" + std::to_string(n));
+    testing::MailZerlegen(basis_ / ("mails/" + std::to_string(n) + ".eml"), teile);
+    EXPECT_NE(Lesen(teile + "/" + fall.datei), "");
+    EXPECT_NE(GridText().find("Send Mail anlpex@example.orgOk"), std::string::npos);
+    EXPECT_EQ(MailFaellig, 1);
+  }
 }
 
 }  // namespace
