@@ -100,7 +100,8 @@ TEST_F(OnlinePassRunTest, FailuresLeaveNoLinkOpenAndAFailedConnectNoGridText) {
 }
 
 // A link found open ("ok" in any case) is used and stays open; the selected collector, the
-// same one, takes the record. Another selected collector keeps its record.
+// same one, takes the record. Another selected collector keeps its record, even at the same
+// node.
 TEST_F(OnlinePassRunTest, ALinkFoundOpenStaysOpen) {
   ASSERT_EQ(ADO_Tolv_Connect(TolvListe[1], b.tcp, b.comm, label), vb::Variant(0));
   TolvListe[1].Status = "ok";
@@ -110,10 +111,10 @@ TEST_F(OnlinePassRunTest, ALinkFoundOpenStaysOpen) {
   EXPECT_EQ(b.tcp.State(), Winsock::sckConnected);
   EXPECT_EQ(label.Caption(), "Verbindung zu 12   nicht unterbrochen");
   EXPECT_EQ(AktTolv.HS_Datei[0].HS_PosLastRead, TolvListe[1].HS_Datei[0].HS_PosLastRead);
-  AktTolv = TolvTyp();
-  AktTolv.iernr = 2;
-  AktTolv.Status = "OK";
+  AktTolv.iernr = 2;  // another collector at the same node, its link open
+  AktTolv.HS_Datei[0].HS_PosLastRead = -7;
   ASSERT_EQ(Pass(), 0);
+  EXPECT_EQ(AktTolv.HS_Datei[0].HS_PosLastRead, -7);
   EXPECT_EQ(b.tcp.State(), Winsock::sckConnected);
   EXPECT_EQ(AktTolv.iernr, 2);
   ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
