@@ -1,0 +1,223 @@
+#include "orvomaster/program/online_pass_run.h"
+
+#include <exception>
+#include <string>
+
+#include "orvomaster/acquisition/collector_link.h"
+#include "orvomaster/acquisition/collector_record_load.h"
+#include "orvomaster/acquisition/logger_readout.h"
+#include "orvomaster/acquisition/slave_info_by_family.h"
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/station_readout.h"
+#include "orvomaster/acquisition/station_readout_lines.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/database/table_fields.h"
+#include "orvomaster/devices/state.h"
+#include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
+#include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/mbus/station_read_job.h"
+#include "platform/ui/event_pump.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/error.h"
+#include "platform/vb/strings.h"
+
+namespace orvo {
+namespace {
+
+namespace vb = platform::vb;
+using vb::InStr;
+using vb::UCase;
+
+bool Enthaelt(const std::string& text, const char* teil) { return InStr(text, teil) > 0; }
+
+// A central station's type: "Quelm" as stored, or MULTIBOX (for the status columns MULTI), MOD
+// or MB in any case.
+bool QuelmTyp(const std::string& typ, const char* multi = "MULTIBOX") {
+  const std::string gross = UCase(typ);
+  return typ == "Quelm" || Enthaelt(gross, multi) || Enthaelt(gross, "MOD") ||
+         Enthaelt(gross, "MB");
+}
+
+// A logger's type: Brask, Kesk or Tolv as written.
+bool LoggerTyp(const std::string& typ) {
+  return Enthaelt(typ, "Brask") || Enthaelt(typ, "Kesk") || Enthaelt(typ, "Tolv");
+}
+
+bool LinkOffen(const TolvTyp& r) { return Enthaelt(UCase(r.Status.str()), "OK"); }
+
+void ElfSpalten(platform::ui::FlexGrid& grid) {
+  if (grid.Cols() < 11) grid.SetCols(11);
+}
+
+// The slave information did not come: reported, column 10 marked.
+void SlaveinfoFehler(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
+  const std::string rc_text = std::to_string(rc);
+  LogZeile(d, "Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text);
+  d.Grid1.AddItem(ReadoutLineStart() + "Errorcode = " + LetzterFehler);
+  d.lbstatus.SetCaption("Fehler Slaveinfo lesen! " + r.iername + " rc = " + rc_text);
+  MailZeile(d, d.lbstatus.Caption());
+  LetzterFehler = d.lbstatus.Caption();
+  ElfSpalten(d.MSFlexGrid1);
+  d.MSFlexGrid1.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
+}
+
+// The station's memory files, then the dates of its last M-Bus readouts.
+int32_t QuelmLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze) {
+  GridReadoutLines lines(d.Grid1);
+  int32_t rc = Quelm_DatenholenAlleDateienAusHS(d.Winsock1, d.Comm1, r, d.lbstatus, lines,
+                                                uhrzeitsetzen, max_datensaetze, -1, -1);
+  if (rc < 0) {
+    MailZeile(d, "Fehler : " + r.iername + " Es wurden nicht alle HS-Dateien gelesen. [" +
+                     std::to_string(-rc) + " Dateien nicht gelesen] ");
+  }
+  Quelm_MBusKonfig konfig;
+  rc = Quelm_MBus_KonfigurationLesen(d.Winsock1, d.Comm1, r, konfig);
+  if (rc == 0 && konfig.EingOffset + konfig.AnzKanaele > 0) {
+    d.lbstatus.SetCaption("Lese Datum der letzten MBusauslesung");
+    // Its errors reach the pass's trap; when it returns, it is done.
+    Quelm_MBus_LetzteAuslesungDatumLesen(d.Winsock1, d.Comm1, r, konfig, d.lbstatus,
+                                         d.txtMasterMail);
+    rc = 0;
+  }
+  return rc;
+}
+
+int32_t LoggerLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze) {
+  LogZeile(d, "Starte Datenholen " + r.iername);
+  GridReadoutLines lines(d.Grid1);
+  int32_t uhr = uhrzeitsetzen;
+  const int32_t rc = Tolv_DatenholenAusHS(d.Winsock1, d.Comm1, r, d.lbstatus, lines, uhr,
+                                          max_datensaetze, -1, -1, false);
+  if (rc < 0) {
+    const std::string text = "Fehler Tolv_DatenholenAusHS lesen! " + r.iername +
+                             " rc=" + std::to_string(rc) + " errorcode=" + LetzterFehler;
+    LogZeile(d, text);
+    MailZeile(d, text);
+    LogSchreibenAdmin("Fehler in Tolv_DatenholenAusHS : rc = " + std::to_string(rc) + "   " +
+                      LetzterFehler);
+  }
+  return rc;
+}
+
+// Columns 8 to 10 of the row after the read.
+void Ergebnis(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
+  platform::ui::FlexGrid& grid = d.MSFlexGrid1;
+  if (rc >= 0) {
+    LogZeile(d, "Fertig " + r.iername + " " + std::to_string(rc) + " Datensätze gelesen");
+    d.lbstatus.SetCaption("Fertig " + r.iername);
+    ElfSpalten(grid);
+    grid.SetTextMatrix(0, 10, "Letztes lesen");
+    int32_t t = r.HS_Datei[0].HS_PosLastReadTm;
+    int32_t gezeigt_tm = t + GetSommerzeitOffset(vb::Variant(t));
+    const std::string gezeigt = TmToText(gezeigt_tm);
+    const int32_t jetzt = DateVarToTm(vb::Variant(vb::Now()), false);
+    const bool alt = gezeigt == grid.TextMatrix(zeile, 8) && t - jetzt >= 3600;
+    grid.SetTextMatrix(zeile, 10, alt ? "Fehler" : "Ok");
+    grid.SetTextMatrix(zeile, 8, QuelmTyp(r.IERTyp, "MULTI") ? gezeigt : TmToText(t));
+    grid.SetTextMatrix(zeile, 9, std::to_string(r.HS_Datei[0].HS_PosLastRead));
+    return;
+  }
+  ElfSpalten(grid);
+  grid.SetTextMatrix(zeile, 8, LetzterFehler);
+  LogZeile(d, "Fehler Datenholen " + LetzterFehler + " rc= " + std::to_string(rc));
+  d.lbstatus.SetCaption(LetzterFehler + " " + r.iername);
+  LetzterFehler = d.lbstatus.Caption();
+  grid.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
+}
+
+// The firmware text and the memory duration into IER; the record keeps no duration of its own,
+// so the duration is that of memory file 0.
+void IerSchreiben(TolvTyp& r) {
+  ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(r.iernr), "SlaveVersion",
+                      vb::Variant(r.SlaveVersion.substr(0, 20)), vb::Variant(false));
+  ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(r.iernr), "Speicherdauer",
+                      vb::Variant(r.HS_Datei[0].HS_AnzDaten), vb::Variant(false));
+}
+
+}  // namespace
+
+int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeitsetzen,
+                               int32_t& MaxDatenSaetze) {
+  if (TolvZeile < 0 || static_cast<size_t>(TolvZeile) >= TolvListe.size()) {
+    LetzterFehler = "Zeile " + std::to_string(TolvZeile) + " ohne Datensammler";
+    return -99;
+  }
+  TolvTyp& r = TolvListe[static_cast<size_t>(TolvZeile)];
+  bool geoeffnet = false;  // this pass opened the link and must close it
+  try {
+    LogZeile(d, "Lese Daten aus Datenbank für " + r.iername);
+    d.lbstatus.SetCaption("Lade Gerätedaten " + r.iername);
+    int32_t nr = r.iernr;
+    const vb::Variant geladen = ADO_Tolv_GetInfoAll(r, nr, true);
+    if (geladen != vb::Variant(0)) {
+      LogSchreiben("Fehler lesen Tolv Info All für : " + r.iername + " rc=" + vb::CStr(geladen) +
+                   " Errorcode=" + LetzterFehler);
+    }
+
+    LogZeile(d, "Starte Connect " + r.iername);
+    const bool warOffen = LinkOffen(r);
+    if (warOffen) {
+      d.lbstatus.SetCaption("Verbindung bereits hergestellt");
+      platform::ui::DoEvents();
+      platform::ui::Sleep(1000);
+      platform::ui::DoEvents();
+    } else {
+      geoeffnet = true;
+      const vb::Variant rc = ADO_Tolv_Connect(r, d.Winsock1, d.Comm1, d.lbstatus);
+      if (rc != vb::Variant(0)) {
+        LogZeile(d, "Fehler Connect " + r.iername);
+        MailZeile(d, "Fehler Connect! " + r.iername + " rc=" + vb::CStr(rc) +
+                         " errorcode=" + LetzterFehler);
+        ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+        return -2;
+      }
+    }
+    LogZeile(d, "Ok Connect " + r.iername);
+    LogZeile(d, "Lese Slaveinfo " + r.iername);
+    d.lbstatus.SetCaption(r.iername + " Lese Slaveinfo ");
+    // The station of node 4651 answers slowly.
+    if (vb::Val(r.KNOTENADR.str()) == 4651) r.TmOutRead = 5.0;
+    int16_t art = -1;
+    int32_t rc = Tolv_GetSlaveInfo(d.Comm1, d.Winsock1, r, d.Grid1, d.lbstatus, art);
+    if (rc != 0) {
+      SlaveinfoFehler(d, r, TolvZeile, rc);
+      geoeffnet = false;
+      ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+      return -3;
+    }
+
+    rc = -99;
+    if (QuelmTyp(r.IERTyp)) {
+      rc = QuelmLesen(d, r, Uhrzeitsetzen, MaxDatenSaetze);
+    }
+    if (LoggerTyp(r.IERTyp)) {
+      rc = LoggerLesen(d, r, Uhrzeitsetzen, MaxDatenSaetze);
+    }
+    Ergebnis(d, r, TolvZeile, rc);
+    IerSchreiben(r);
+
+    // The selected collector with its link open keeps it open and takes the record.
+    if (LinkOffen(AktTolv) && AktTolv.iernr == r.iernr && LinkOffen(r)) {
+      AktTolv = r;
+      d.lbstatus.SetCaption("Verbindung zu " + r.KNOTENADR.str() + " nicht unterbrochen");
+    } else if (!warOffen) {
+      ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+    }
+    geoeffnet = false;
+    if (d.ModemFrameAus) d.ModemFrameAus();
+    LogSchreibenAdmin("txtMasterMail = " + d.txtMasterMail);
+    return 0;
+  } catch (const std::exception& e) {
+    const auto* fehler = dynamic_cast<const vb::VbError*>(&e);
+    LetzterFehler = (fehler ? fehler->Description() : std::string(e.what())) +
+                    "   err=" + std::to_string(fehler ? fehler->Number() : 0);
+    LogSchreibenAdmin("Fehler in Alle_Tolv_OnlineZStand :  " + LetzterFehler);
+    if (geoeffnet) ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+    return -99;
+  }
+}
+
+}  // namespace orvo
