@@ -122,6 +122,8 @@ struct TolvTyp {
   int16_t AnalogEingaenge = 0;
   std::string IERTyp;
   int32_t Speichermodell = 0;
+  // Memory depth in records; 0 until a read takes that of memory file 0 and stores it in IER.
+  int32_t Speicherdauer = 0;
   // True when the value columns of the raw table hold absolute readings, False when they
   // hold pulses per record that are added up; False on load.
   bool ZStandAbsolut = false;

@@ -18,6 +18,7 @@
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/databox_address.h"
+#include "orvomaster/program/collector_read_steps.h"
 #include "orvomaster/program/read_closing.h"
 #include "orvomaster/readings/derived_values.h"
 #include "platform/ui/event_pump.h"
@@ -46,12 +47,6 @@ bool TolvPfad(const TolvTyp& r) {
   return (Enthaelt(r.IERTyp, "Kesk") || Enthaelt(r.IERTyp, "Brask") ||
           Enthaelt(r.IERTyp, "Tolv")) &&
          !Enthaelt(r.iername, "Z");
-}
-
-bool LinkOffen(const TolvTyp& r) { return Enthaelt(UCase(r.Status.str()), "OK"); }
-
-void ElfSpalten(platform::ui::FlexGrid& grid) {
-  if (grid.Cols() < 11) grid.SetCols(11);
 }
 
 // The slave information did not come: reported, column 10 marked, the link closed.
@@ -95,56 +90,6 @@ int32_t QuelmLesen(Datenholen& d, TolvTyp& r, int32_t& max_datensaetze) {
   return rc;
 }
 
-int32_t TolvLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze) {
-  LogZeile(d, "Starte Datenholen " + r.iername);
-  GridReadoutLines lines(d.Grid1);
-  int32_t clock_flag = uhrzeitsetzen;
-  const int32_t rc = Tolv_DatenholenAusHS(d.Winsock1, d.Comm1, r, d.lbstatus, lines, clock_flag,
-                                          max_datensaetze, -1, -1, false);
-  if (rc < 0) {
-    const std::string text = "Fehler Tolv_DatenholenAusHS lesen! " + r.iername +
-                             " rc=" + std::to_string(rc) + " errorcode=" + LetzterFehler;
-    LogZeile(d, text);
-    MailZeile(d, text);
-    LogSchreibenAdmin("Fehler in Tolv_DatenholenAusHS : rc = " + std::to_string(rc) + "   " +
-                      LetzterFehler);
-  }
-  return rc;
-}
-
-// Columns 8 to 10 of the row after the readout.
-void Ergebnis(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
-  platform::ui::FlexGrid& grid = d.MSFlexGrid1;
-  if (rc >= 0) {
-    LogZeile(d, "Fertig " + r.iername + " " + std::to_string(rc) + " Datensätze gelesen");
-    d.lbstatus.SetCaption("Fertig " + r.iername);
-    ElfSpalten(grid);
-    grid.SetTextMatrix(0, 10, "Letztes lesen");
-    const int32_t t = r.HS_Datei[0].HS_PosLastReadTm;
-    int32_t gezeigt_tm = t + GetSommerzeitOffset(platform::vb::Variant(t));
-    const std::string gezeigt = TmToText(gezeigt_tm);
-    const int32_t jetzt = DateVarToTm(platform::vb::Variant(platform::vb::Now()), false);
-    const bool alt = gezeigt == grid.TextMatrix(zeile, 8) && t - jetzt >= 3600;
-    grid.SetTextMatrix(zeile, 10, alt ? "Fehler" : "Ok");
-    grid.SetTextMatrix(zeile, 9, std::to_string(r.HS_Datei[0].HS_PosLastRead));
-    grid.SetTextMatrix(zeile, 8, gezeigt);
-    return;
-  }
-  ElfSpalten(grid);
-  grid.SetTextMatrix(zeile, 8, LetzterFehler);
-  LogZeile(d, "Fehler Datenholen " + LetzterFehler + " rc= " + std::to_string(rc));
-  d.lbstatus.SetCaption(LetzterFehler + " " + r.iername);
-  LetzterFehler = d.lbstatus.Caption();
-  grid.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
-}
-
-// The version text into IER.
-void IerSchreiben(TolvTyp& r) {
-  ADO_SetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(r.iernr), "SlaveVersion",
-                      platform::vb::Variant(r.SlaveVersion.substr(0, 20)),
-                      platform::vb::Variant(false));
-}
-
 }  // namespace
 
 int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen,
@@ -170,24 +115,9 @@ int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen
     }
 
     LogZeile(d, "Starte Connect " + r.iername);
-    const bool war_offen = LinkOffen(r);
-    if (war_offen) {
-      d.lbstatus.SetCaption("Verbindung bereits hergestellt");
-      platform::ui::DoEvents();
-      platform::ui::Sleep(1000);
-      platform::ui::DoEvents();
-      LogSchreibenAdmin(d.lbstatus.Caption());
-    } else {
-      geoeffnet = true;
-      const platform::vb::Variant rc = ADO_Tolv_Connect(r, d.Winsock1, d.Comm1, d.lbstatus);
-      if (rc != platform::vb::Variant(0)) {
-        LogZeile(d, "Fehler Connect " + r.iername);
-        MailZeile(d, "Fehler Connect! " + r.iername + " rc=" + platform::vb::CStr(rc) +
-                         " errorcode=" + LetzterFehler);
-        ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
-        return -2;
-      }
-    }
+    bool war_offen = false;
+    geoeffnet = !LinkOffen(r);
+    if (LinkOeffnen(d, r, war_offen, true) != 0) return -2;
     if (adoExport.State() != 0) Lumio_Databox_TCPIP_IP_in_Lumio_Eintragen(adoExport, r);
     LogZeile(d, "Ok Connect " + r.iername);
 
@@ -203,9 +133,9 @@ int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen
 
     rc = -99;
     if (QuelmPfad(r)) rc = QuelmLesen(d, r, max_datensaetze);
-    if (TolvPfad(r)) rc = TolvLesen(d, r, uhrzeitsetzen, max_datensaetze);
-    Ergebnis(d, r, zeile, rc);
-    IerSchreiben(r);
+    if (TolvPfad(r)) rc = LoggerLesen(d, r, uhrzeitsetzen, max_datensaetze);
+    LeseErgebnis(d, r, zeile, rc);
+    IerVersionSchreiben(r);
     geoeffnet = false;  // the closing below releases the link
     LeseAbschluss(d, r, uhrzeitsetzen, war_offen, LeseArt::kDatenholen);
     return 0;

@@ -15,6 +15,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/read_closing.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/error.h"
 #include "tests/peers/faults.h"
 
@@ -80,6 +81,10 @@ TEST_F(CollectorReadTest, ReadsTheLoggerMarksTheRowSetsTheClockAndClosesTheLink)
   EXPECT_FALSE(TolvListe[1].SlaveVersion.empty());
   EXPECT_EQ(ADO_GetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(1), "SlaveVersion"),
             TolvListe[1].SlaveVersion.substr(0, 20));
+  // The memory depth is taken from memory file 0 when the record has none.
+  EXPECT_EQ(platform::vb::CStr(ADO_GetTabellenFeld(adobasis, "IER", "iernr",
+                                                   platform::vb::Variant(1), "Speicherdauer")),
+            std::to_string(TolvListe[1].HS_Datei[0].HS_AnzDaten));
   EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
   EXPECT_TRUE(modem_frame_hidden);
 

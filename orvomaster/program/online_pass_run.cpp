@@ -18,6 +18,7 @@
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/mbus/station_read_job.h"
+#include "orvomaster/program/collector_read_steps.h"
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
@@ -44,12 +45,6 @@ bool QuelmTyp(const std::string& typ, const char* multi = "MULTIBOX") {
 // A logger's type: Brask, Kesk or Tolv as written.
 bool LoggerTyp(const std::string& typ) {
   return Enthaelt(typ, "Brask") || Enthaelt(typ, "Kesk") || Enthaelt(typ, "Tolv");
-}
-
-bool LinkOffen(const TolvTyp& r) { return Enthaelt(UCase(r.Status.str()), "OK"); }
-
-void ElfSpalten(platform::ui::FlexGrid& grid) {
-  if (grid.Cols() < 11) grid.SetCols(11);
 }
 
 // The slave information did not come: reported, column 10 marked.
@@ -85,58 +80,6 @@ int32_t QuelmLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& ma
   return rc;
 }
 
-int32_t LoggerLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze) {
-  LogZeile(d, "Starte Datenholen " + r.iername);
-  GridReadoutLines lines(d.Grid1);
-  int32_t uhr = uhrzeitsetzen;
-  const int32_t rc = Tolv_DatenholenAusHS(d.Winsock1, d.Comm1, r, d.lbstatus, lines, uhr,
-                                          max_datensaetze, -1, -1, false);
-  if (rc < 0) {
-    const std::string text = "Fehler Tolv_DatenholenAusHS lesen! " + r.iername +
-                             " rc=" + std::to_string(rc) + " errorcode=" + LetzterFehler;
-    LogZeile(d, text);
-    MailZeile(d, text);
-    LogSchreibenAdmin("Fehler in Tolv_DatenholenAusHS : rc = " + std::to_string(rc) + "   " +
-                      LetzterFehler);
-  }
-  return rc;
-}
-
-// Columns 8 to 10 of the row after the read.
-void Ergebnis(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
-  platform::ui::FlexGrid& grid = d.MSFlexGrid1;
-  if (rc >= 0) {
-    LogZeile(d, "Fertig " + r.iername + " " + std::to_string(rc) + " Datensätze gelesen");
-    d.lbstatus.SetCaption("Fertig " + r.iername);
-    ElfSpalten(grid);
-    grid.SetTextMatrix(0, 10, "Letztes lesen");
-    int32_t t = r.HS_Datei[0].HS_PosLastReadTm;
-    int32_t gezeigt_tm = t + GetSommerzeitOffset(vb::Variant(t));
-    const std::string gezeigt = TmToText(gezeigt_tm);
-    const int32_t jetzt = DateVarToTm(vb::Variant(vb::Now()), false);
-    const bool alt = gezeigt == grid.TextMatrix(zeile, 8) && t - jetzt >= 3600;
-    grid.SetTextMatrix(zeile, 10, alt ? "Fehler" : "Ok");
-    grid.SetTextMatrix(zeile, 8, QuelmTyp(r.IERTyp, "MULTI") ? gezeigt : TmToText(t));
-    grid.SetTextMatrix(zeile, 9, std::to_string(r.HS_Datei[0].HS_PosLastRead));
-    return;
-  }
-  ElfSpalten(grid);
-  grid.SetTextMatrix(zeile, 8, LetzterFehler);
-  LogZeile(d, "Fehler Datenholen " + LetzterFehler + " rc= " + std::to_string(rc));
-  d.lbstatus.SetCaption(LetzterFehler + " " + r.iername);
-  LetzterFehler = d.lbstatus.Caption();
-  grid.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
-}
-
-// The firmware text and the memory duration into IER; the record keeps no duration of its own,
-// so the duration is that of memory file 0.
-void IerSchreiben(TolvTyp& r) {
-  ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(r.iernr), "SlaveVersion",
-                      vb::Variant(r.SlaveVersion.substr(0, 20)), vb::Variant(false));
-  ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(r.iernr), "Speicherdauer",
-                      vb::Variant(r.HS_Datei[0].HS_AnzDaten), vb::Variant(false));
-}
-
 }  // namespace
 
 int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeitsetzen,
@@ -158,23 +101,9 @@ int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeit
     }
 
     LogZeile(d, "Starte Connect " + r.iername);
-    const bool warOffen = LinkOffen(r);
-    if (warOffen) {
-      d.lbstatus.SetCaption("Verbindung bereits hergestellt");
-      platform::ui::DoEvents();
-      platform::ui::Sleep(1000);
-      platform::ui::DoEvents();
-    } else {
-      geoeffnet = true;
-      const vb::Variant rc = ADO_Tolv_Connect(r, d.Winsock1, d.Comm1, d.lbstatus);
-      if (rc != vb::Variant(0)) {
-        LogZeile(d, "Fehler Connect " + r.iername);
-        MailZeile(d, "Fehler Connect! " + r.iername + " rc=" + vb::CStr(rc) +
-                         " errorcode=" + LetzterFehler);
-        ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
-        return -2;
-      }
-    }
+    bool warOffen = false;
+    geoeffnet = !LinkOffen(r);
+    if (LinkOeffnen(d, r, warOffen, false) != 0) return -2;
     LogZeile(d, "Ok Connect " + r.iername);
     LogZeile(d, "Lese Slaveinfo " + r.iername);
     d.lbstatus.SetCaption(r.iername + " Lese Slaveinfo ");
@@ -196,8 +125,10 @@ int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeit
     if (LoggerTyp(r.IERTyp)) {
       rc = LoggerLesen(d, r, Uhrzeitsetzen, MaxDatenSaetze);
     }
-    Ergebnis(d, r, TolvZeile, rc);
-    IerSchreiben(r);
+    // Status columns of a MULTI station show the time in local time, others as stored.
+    int32_t gelesen = r.HS_Datei[0].HS_PosLastReadTm;
+    LeseErgebnis(d, r, TolvZeile, rc, QuelmTyp(r.IERTyp, "MULTI") ? std::string() : TmToText(gelesen));
+    IerVersionSchreiben(r);
 
     // The selected collector with its link open keeps it open and takes the record.
     if (LinkOffen(AktTolv) && AktTolv.iernr == r.iernr && LinkOffen(r)) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "orvomaster/devices/tolv_typ.h"
+#include "orvomaster/program/fetch_output.h"
+
+// The steps that the fetch cycle's read of one collector and the online read share: the link
+// test and opening, the logger's memory readout with its failure lines, the outcome in the
+// collector grid and the version and memory depth in table IER.
+namespace orvo {
+
+// True while the record's link state holds "OK" in any letter case.
+bool LinkOffen(const TolvTyp& r);
+
+// Gives the grid at least 11 columns.
+void ElfSpalten(platform::ui::FlexGrid& grid);
+
+// Opens the record's link unless it is open already (then "Verbindung bereits hergestellt"
+// and a pause of a second). A failed connect writes the log and mail lines, closes the
+// control and gives -2; otherwise 0. `war_offen` tells whether the link was found open;
+// `admin_log` adds the pause's admin log line.
+int32_t LinkOeffnen(Datenholen& d, TolvTyp& r, bool& war_offen, bool admin_log);
+
+// The memory readout of a Tolv, Kesk or Brask logger, with its log, mail and admin lines when
+// it fails; the readout's result.
+int32_t LoggerLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze);
+
+// Columns 8 to 10 of row `zeile` after a readout with result `rc`. A successful read writes
+// "Ok" (or "Fehler" when it brought no newer time than column 8 shows), the last position
+// into column 9 and `gezeigt` (or, left empty, the last-read time in local time) into column
+// 8; a failed one the error text.
+void LeseErgebnis(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc,
+                  const std::string& gezeigt = {});
+
+// The last-read time of memory file 0 as the grid shows it: local time, summer time added.
+std::string LetztesLesenGezeigt(const TolvTyp& r);
+
+// The first 20 characters of the version text into IER.SlaveVersion; a record whose memory
+// depth is still 0 takes that of memory file 0, which goes to IER.Speicherdauer.
+void IerVersionSchreiben(TolvTyp& r);
+
+}  // namespace orvo
