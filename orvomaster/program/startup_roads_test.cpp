@@ -124,7 +124,7 @@ TEST_F(MasterMailTest, OnceADayAndWithoutRecipientsNoMailIsTried) {
 }
 
 TEST_F(MasterMailTest, AServerThatStaysBusyGetsThreeTriesSixtyOneSecondsApart) {
-  Peer("busy");
+  Peer("tempfail");
   int32_t tag = 5;
   EXPECT_EQ(MasterMailSenden(daten_, tag), 3);
   EXPECT_EQ(tag, 5);

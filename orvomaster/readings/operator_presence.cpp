@@ -6,7 +6,17 @@
 
 namespace orvo {
 
+namespace {
+
+// Set while the scheduler's fetch cycle runs.
+bool zeitplanLauf = false;
+
+}  // namespace
+
+void ZeitplanLaufMarkieren(bool markiert) { zeitplanLauf = markiert; }
+
 bool KeinBedienerAnwesend() {
+  if (zeitplanLauf) return true;
   const std::string words = platform::vb::UCase(Kommandozeile);
   if (words.find("AUTO") != std::string::npos) return true;
   if (words.find("ZSTANDEINTRAGEN") != std::string::npos) return true;

@@ -9,4 +9,8 @@ namespace orvo {
 // case), no display, or a run marked unattended (the scheduler tick marks its cycle).
 bool KeinBedienerAnwesend();
 
+// Marks what runs from now on as the scheduler's own run, which nobody watches (true), or ends
+// the mark (false). The scheduler tick sets it around the fetch cycle it starts.
+void ZeitplanLaufMarkieren(bool markiert);
+
 }  // namespace orvo

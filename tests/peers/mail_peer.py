@@ -7,7 +7,7 @@ Each accepted message is written to <folder>/<n>.eml, its envelope to <n>.env (M
 first line, one RCPT TO a line after it). With --cert and --key the server offers STARTTLS;
 with --user and --password it offers AUTH LOGIN and PLAIN (only after STARTTLS when TLS is on)
 and refuses any other account with 535. Modes: ok (default), refuse (550 to every DATA),
-busy (451, try again later, to every DATA), stall (never answers DATA).
+stall (never answers DATA), tempfail (451 to every DATA).
 """
 
 import argparse
@@ -31,7 +31,7 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if self.mode == "refuse":
             return "550 Nachricht abgelehnt"
-        if self.mode == "busy":
+        if self.mode == "tempfail":
             return "451 Bitte spaeter erneut versuchen"
         if self.mode == "stall":
             await asyncio.sleep(3600)

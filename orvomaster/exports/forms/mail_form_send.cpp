@@ -261,8 +261,10 @@ void frmMSConsSendMail::SendMail_SendSuccesful() {
 void frmMSConsSendMail::SendMail_Status(const std::string& status) {
   List2->addItem(Q(status));
   List2->setCurrentRow(List2->count() - 1);
-  // Only a mail that went out counts as the status mail sent.
-  if (Gross(status).find("CLOSING CONNECTION") != std::string::npos && SendStatus == 0) {
+  // Only a mail that went out counts as the status mail sent, and only while none is due: a
+  // due status mail is settled by its own send alone, so another mail cannot stop its retry.
+  if (Gross(status).find("CLOSING CONNECTION") != std::string::npos && SendStatus == 0 &&
+      MailFaellig == 0) {
     MailFaellig = 2;
   }
 }

@@ -91,13 +91,17 @@ class MailFormTest : public ::testing::Test {
 };
 
 // A two-path attachment through ADO_SendMail: 0, both files arrive byte for byte, the form
-// unloads, the log says "Starte EMail Versand" and a due status mail counts as sent.
+// unloads and the log says "Starte EMail Versand". A status mail due stays due (only its own
+// send settles it); with none due the end of the send marks the status mail as sent.
 TEST_F(MailFormTest, AdoSendMailCarriesEveryAttachment) {
   PythonPeer peer("mail_peer.py", Args());
   Ini("Port", std::to_string(peer.port()));
   MailFaellig = 1;
   EXPECT_EQ(Senden(folder_ / "Export 1.txt" + ";" + folder_ / "zwei.csv"), 0) << LetzterFehler;
   EXPECT_EQ(MailForm(), nullptr);
+  EXPECT_EQ(MailFaellig, 1);
+  MailFaellig = 0;
+  EXPECT_EQ(Senden(""), 0) << LetzterFehler;
   EXPECT_EQ(MailFaellig, 2);
   EXPECT_EQ(Lesen(folder_ / "mails/1.env"), "orvo@example.org\na@example.org\nc@example.org\n");
   testing::MailZerlegen(folder_ / "mails/1.eml", folder_ / "teile");

@@ -88,9 +88,11 @@ frmZuvereDirere::frmZuvereDirere(QWidget* parent) : QMainWindow(parent) {
   Connect();
   CollectorGridAnbinden();
   DatenholenTastenAnlegen();
+  LeseplanTastenAnlegen();
   // Both timers are off when the window is loaded; Timer2 ticks every second once enabled.
   Timer2.SetInterval(1000);
   Timer1.OnTimer = [this] { Timer1_Timer(); };
+  Timer2.OnTimer = [this] { Timer2_Timer(); };
   DatumWaehlen = [this] {
     frmCalendar kalender(this);
     kalender.exec();

@@ -11,6 +11,7 @@
 
 #include "orvomaster/counterfiles/forms/meter_list_controls.h"
 #include "orvomaster/program/fetch_cycle.h"
+#include "orvomaster/program/scheduler_tick.h"
 #include "orvomaster/program/forms/vb_timer.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/variant.h"
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 
 namespace platform::serial {
 class SerialPort;
@@ -154,6 +156,29 @@ class frmZuvereDirere : public QMainWindow {
   // handler the scheduler installs as Timer2.OnTimer.
   VbTimer Timer1;
   VbTimer Timer2;
+
+  // --- Read schedule (main_window_schedule.cpp) ----------------------------------------------
+  // The Click of the option buttons Option1(0) to (6) of "Daten holen": acts on the checked
+  // button (`index` is not used; none checked: the stored AutostartWahl): AutostartWahl, the
+  // next start TmNextStart (read_schedule.h), the status label and StartInfoText, the three INI
+  // keys, and Timer2's interval. Timer2 is switched on or off as the choice asks only with
+  // `timer2Einschalten`; without it (the start-up, which enables the timer at its end) only the
+  // interval is set. The start-up checks the stored button, then calls this.
+  void Option1_Click(int index, bool timer2Einschalten = true);
+  int32_t AutostartWahl = 0;
+  int32_t TmNextStart = 0;
+  std::string StartInfoText;
+  std::array<QRadioButton*, 7> Option1{};
+  std::map<int, QLineEdit*> Text2;  // (2) time of "täglich um", (1) of "Am Monats-Ersten um"
+  std::map<int, QLineEdit*> Text5;  // (2) date and time of "einmalig am"
+
+  // --- Scheduler tick (main_window_scheduler.cpp) ----------------------------------------------
+  // Timer2's handler (installed as Timer2.OnTimer): one scheduler tick on this window's fields,
+  // controls and operations (scheduler_tick.h).
+  void Timer2_Timer();
+  // The tick's own state: its "now", the status mail's time and the day of the last one
+  // (LetzterMailTag, read from LastSendMailTag by the start-up).
+  ZeitplanZustand zeitplan;
 
   // --- Shell buttons -----------------------------------------------------------------------
   void cmdEinstellungen_Click();
@@ -315,6 +340,8 @@ class frmZuvereDirere : public QMainWindow {
   // The start and cancel buttons of the fetch in Frame13 and their connections
   // (main_window_fetch.cpp).
   void DatenholenTastenAnlegen();
+  // The option buttons of the read schedule and their time fields in Frame13.
+  void LeseplanTastenAnlegen();
   // The fetch's view of the window's controls, and the cycle's view of its fields.
   Datenholen DatenholenAusgabe();
   ZyklusFenster ZyklusFensterWerte();

@@ -1,0 +1,420 @@
+#include "orvomaster/program/scheduler_tick.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QtCore/QCoreApplication>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/database/connection_settings.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/devices/state.h"
+#include "orvomaster/exports/forms/mail_form.h"
+#include "orvomaster/exports/state.h"
+#include "orvomaster/exports/testing/lpex_basis.h"
+#include "orvomaster/exports/testing/net_peers.h"
+#include "orvomaster/foundation/program_end.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/masterdata/state.h"
+#include "orvomaster/program/read_schedule.h"
+#include "orvomaster/readings/operator_presence.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/unattended.h"
+#include "platform/vb/dates.h"
+
+namespace orvo {
+namespace {
+
+namespace vb = platform::vb;
+using testing::Lesen;
+using testing::PythonPeer;
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Days from 01.01.1900 to the day, counted with std::chrono.
+int32_t TagNr(int y, int m, int d) {
+  using namespace std::chrono;
+  const sys_days tag = year{y} / month{static_cast<unsigned>(m)} / static_cast<unsigned>(d);
+  return static_cast<int32_t>((tag - sys_days(year{1900} / January / 1)).count());
+}
+
+// The tick on the plain state of a window: a Mandant with the mail settings of an SMTP peer,
+// the clock in the test's hand, the cycle and the other long operations recorded as events.
+class SchedulerTickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetExportsState();
+    ResetAcquisitionState();
+    basis_.WriteFile("mails/.keep", "");
+    ini_ = basis_ / "SendMail.INI";
+    setenv("ORVO_SENDMAIL_INI", ini_.c_str(), 1);
+    for (const char* sektion : {"005", "6500", "5000"}) {
+      Mail(sektion, "EMailKonto", "1");
+      Mail(sektion, "SMTPServer", "127.0.0.1");
+      Mail(sektion, "EigEMail", "orvo@example.org");
+      Mail(sektion, "Username", "orvo");
+      Mail(sektion, "PW", "geheim");
+    }
+    FirmenName = "Muster GmbH";
+    AktVerzeichnis = basis_.path();
+    SetProcessExit([](int) {});
+    Stelle(2026, 12, 10, 10, 0, 0);
+    grid_.SetCols(2);
+    grid_.SetRows(1);
+    text10_[2] = "status@example.org";
+    text10_[3] = "kopie@example.org";
+    TolvListe.assign(1, TolvTyp());
+    f_ = std::make_unique<ZeitplanFenster>(zustand_, tmNextStart_, startInfo_, tmNextMBus_,
+                                           endeBatch_, zyklus_, grid_, label_);
+    f_->Online = [this] { return online_; };
+    f_->QuelmMBusLesen = [this] { return mbus_; };
+    f_->Check3 = [this](int i) { return check3_[i]; };
+    f_->Text10 = [this](int i) { return text10_[i]; };
+    f_->Text10Setzen = [this](int i, const std::string& t) { text10_[i] = t; };
+    f_->OnlinePass = [this] { ereignisse_.push_back("online"); };
+    f_->ZStaendeVerbinden = [this] { ereignisse_.push_back("zstaende"); };
+    f_->Datenholen = [this] {
+      ereignisse_.push_back("datenholen " + std::to_string(Beschaeftigt) +
+                            (KeinBedienerAnwesend() ? " ohne Bediener" : "") +
+                            (platform::ui::ShowsDialogs() ? " mit Dialogen" : ""));
+      zyklus_.txtMasterMail = "Lauf\r";
+    };
+    f_->LeseplanNeu = [this] {
+      ereignisse_.push_back("leseplan");
+      tmNextStart_ = LeseplanBerechnen({kLeseplanAlle15Min, "01:00", "01:00", ""}).TmNextStart;
+    };
+    f_->ErsteZeileWaehlen = [this] { ereignisse_.push_back("erste"); };
+    f_->DateiListeNeu = [this] { ereignisse_.push_back("dateiliste"); };
+    f_->StationLesen = [this](TolvTyp& t) { ereignisse_.push_back("station " + t.iername); };
+  }
+  void TearDown() override {
+    if (MailForm() != nullptr) delete MailForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unsetenv("ORVO_SENDMAIL_INI");
+    SetProcessExit(nullptr);
+    ResetExportsState();
+    ResetAcquisitionState();
+    Beschaeftigt = 0;
+    FirmenName.clear();
+    Kommandozeile.clear();
+  }
+
+  void Mail(const char* sektion, const char* key, const std::string& value) {
+    platform::ini::WritePrivateProfileString(sektion, key, value, ini_);
+  }
+  QStringList MailArgs(QStringList more = {}, const std::string& ordner = "mails") const {
+    basis_.WriteFile(ordner + "/.keep", "");
+    return QStringList{QString::fromStdString(basis_ / ordner), "--user", "orvo", "--password",
+                       "geheim"} +
+           more;
+  }
+  void Port(const PythonPeer& peer) {
+    for (const char* sektion : {"005", "6500", "5000"}) {
+      Mail(sektion, "Port", std::to_string(peer.port()));
+    }
+  }
+  // Sets the clock.
+  void Stelle(int y, int m, int d, int hh, int mm, int ss) {
+    jetzt_ = DateOf(y, m, d, hh, mm, ss);
+    vb::SetClockForTesting([this] { return jetzt_; });
+  }
+  void Weiter(double sekunden) { jetzt_ = vb::DateAdd("s", sekunden, jetzt_); }
+  void Tick() { Timer2_Timer(*f_); }
+  // The cyclic read is due now.
+  void Faellig() {
+    tmNextStart_ = DateVarToTm(vb::Variant(jetzt_));
+    startInfo_ = "Starte Datenholen am : x";
+  }
+  std::string Log() const { return basis_.LogText(); }
+  std::string GridText() const {
+    std::string text;
+    for (int32_t r = 1; r < grid_.Rows(); ++r) text += grid_.TextMatrix(r, 1) + "\n";
+    return text;
+  }
+  std::string Ereignisse() const {
+    std::string text;
+    for (const std::string& e : ereignisse_) text += e + ";";
+    return text;
+  }
+  // Waits (at most ten seconds) until the file has `zeilen` lines.
+  std::string WarteAufZeilen(const std::string& pfad, int zeilen) const {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string text;
+    while (std::chrono::steady_clock::now() < ende) {
+      text = basis_.ReadFile(pfad);
+      if (std::count(text.begin(), text.end(), '\n') >= zeilen) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return text;
+  }
+  // An executable shell script that appends its argument count and arguments to `protokoll`.
+  void Skript(const std::string& name, const std::string& protokoll) {
+    basis_.WriteFile(name, "#!/bin/sh\necho \"$#|$1|$2|$3\" >> \"" + (basis_ / protokoll) + "\"\n");
+    chmod((basis_ / name).c_str(), 0755);
+  }
+
+  LpexBasis basis_;
+  std::string ini_;
+  vb::VbDate jetzt_;
+  ZeitplanZustand zustand_;
+  int32_t tmNextStart_ = 0;
+  std::string startInfo_;
+  int32_t tmNextMBus_ = 0;
+  std::string endeBatch_ = basis_ / "MasterEnde.bat";
+  ZyklusFelder zyklus_;
+  platform::ui::FlexGrid grid_;
+  PlainStatusLabel label_;
+  bool online_ = false;
+  bool mbus_ = false;
+  std::array<bool, 4> check3_{};
+  std::array<std::string, 10> text10_{};
+  std::vector<std::string> ereignisse_;
+  std::unique_ptr<ZeitplanFenster> f_;
+};
+
+// With nothing due the tick shows the countdown and opens no database, file or device: the
+// closed connections stay closed, nothing runs, the flag is given back.
+TEST_F(SchedulerTickTest, ATickWithNothingDueTouchesNothing) {
+  adobasis.Close();
+  rohdaten.Close();
+  tmNextStart_ = DateVarToTm(vb::Variant(jetzt_)) + 100;
+  startInfo_ = "Starte Datenholen am : x";
+  Tick();
+  EXPECT_EQ(label_.Caption(), "Starte Datenholen am : x   [in 100 sec] ");
+  EXPECT_EQ(Ereignisse(), "");
+  EXPECT_EQ(adobasis.State(), 0);
+  EXPECT_EQ(rohdaten.State(), 0);
+  EXPECT_EQ(grid_.Rows(), 1);
+  EXPECT_EQ(Beschaeftigt, 0);
+  // No start planned: not even the countdown.
+  tmNextStart_ = 0;
+  label_.SetCaption("bleibt");
+  Tick();
+  EXPECT_EQ(label_.Caption(), "bleibt");
+}
+
+// A tick that finds the flag held, or a fetch cycle still at its last step, counts down and
+// does nothing else, not even the M-Bus pass or a due mail.
+TEST_F(SchedulerTickTest, ABusyTickOnlyCountsDown) {
+  TolvListe.push_back(TolvTyp());
+  TolvListe[1].iername = "Z6801";
+  mbus_ = true;
+  online_ = true;
+  MailFaellig = 1;
+  zustand_.MailZeit = 1;
+  Faellig();
+  Beschaeftigt = 1;
+  Tick();
+  EXPECT_EQ(Beschaeftigt, 1);
+  Beschaeftigt = 0;
+  zyklus_.laeuft = true;
+  Tick();
+  EXPECT_EQ(Beschaeftigt, 0);
+  EXPECT_EQ(Ereignisse(), "");
+  EXPECT_EQ(tmNextMBus_, 0);
+  EXPECT_EQ(MailFaellig, 1);
+  EXPECT_EQ(label_.Caption().rfind("Starte Datenholen am : x   [in 0 sec] Sende Mail um ", 0), 0u);
+}
+
+// The start on the second with "Online": the momentary values first, then in the same tick the
+// cycle, without operator and with the flag given back by the online pass; then the report
+// in front of the mail text, the next start, the first row; the end script is created (not
+// run) and runs with date and time at the next cyclic read.
+TEST_F(SchedulerTickTest, ADueReadRunsTheCycleAndTheEndScript) {
+  online_ = true;
+  Faellig();
+  Tick();
+  EXPECT_EQ(label_.Caption(), "Starte Datenholen am : x   [in 0 sec] ");
+  EXPECT_EQ(Ereignisse(), "online;zstaende;datenholen 0 ohne Bediener;leseplan;erste;");
+  EXPECT_FALSE(KeinBedienerAnwesend() && platform::ui::ShowsDialogs());
+  EXPECT_EQ(tmNextStart_, TmOf(2026, 12, 10, 10, 16, 5));
+  EXPECT_EQ(zyklus_.txtMasterMail, "\rLauf\r");
+  EXPECT_EQ(zyklus_.txtMasterMailFehler, "");
+  EXPECT_NE(Log().find("DatenholenAlle Ok"), std::string::npos);
+  EXPECT_EQ(basis_.ReadFile("MasterEnde.sh"),
+            "#!/bin/sh\n"
+            "# Dieser Batch wird immer nach dem Zyklischem Datenauslesen vom Orvo Master "
+            "gestartet.\n"
+            "# Als Parameter $1 wird das aktuelle Datum mit Uhrzeit übergeben\n");
+  EXPECT_EQ(Beschaeftigt, 0);
+
+  Skript("MasterEnde.sh", "ende.txt");
+  Stelle(2026, 12, 10, 10, 16, 5);
+  Faellig();
+  Tick();
+  EXPECT_EQ(WarteAufZeilen("ende.txt", 1), "2|10.12.2026|10:16:05|\n");
+  EXPECT_NE(Log().find("Starte Masterbatch " + endeBatch_), std::string::npos);
+}
+
+// The raw-data database cannot be opened: the start moves one hour on and nothing else
+// happens in that tick, neither the cycle nor the due mail nor the M-Bus pass.
+TEST_F(SchedulerTickTest, ARawDataFailureMovesTheStartByAnHour) {
+  RohdatenDBName = "fehlt/gibtsnicht/rohdaten.mdb";
+  TolvListe.push_back(TolvTyp());
+  TolvListe[1].iername = "Z6801";
+  mbus_ = true;
+  MailFaellig = 1;
+  zustand_.MailZeit = 1;
+  Faellig();
+  const int32_t vorher = tmNextStart_;
+  Tick();
+  EXPECT_EQ(tmNextStart_, vorher + 3600);
+  EXPECT_EQ(Ereignisse(), "");
+  EXPECT_EQ(MailFaellig, 1);
+  EXPECT_EQ(tmNextMBus_, 0);
+  EXPECT_EQ(Beschaeftigt, 0);
+  EXPECT_NE(Log().find("FEHLER OrvoMaster :Rohdatenbank konnte nicht geöffnet werden!"),
+            std::string::npos);
+}
+
+// A report that fails counts as an error, not as all read: the log says rc = -1 and the mail
+// gets its error mark.
+TEST_F(SchedulerTickTest, AFailedReportMarksTheMail) {
+  basis_.Basis({"DROP TABLE IER"});
+  Faellig();
+  Tick();
+  EXPECT_NE(Log().find("Fehler DatenholenAlle rc = -1"), std::string::npos);
+  EXPECT_EQ(Log().find("DatenholenAlle Ok"), std::string::npos);
+  EXPECT_EQ(zyklus_.txtMasterMailFehler, "_Fehler festgestellt");
+}
+
+// The status mail: scheduled by the cyclic read, sent at a later tick (not in the same one)
+// with its subject and body, the day stored; a 451 keeps it due and it goes out at the first
+// tick after an hour; with Check3(3) a second read the same day schedules none, the next
+// day's does.
+TEST_F(SchedulerTickTest, TheStatusMailIsScheduledSentAndRetried) {
+  check3_[1] = true;
+  {
+    PythonPeer peer("mail_peer.py", MailArgs());
+    Port(peer);
+    Faellig();
+    Tick();
+    EXPECT_EQ(MailFaellig, 1);
+    EXPECT_EQ(zustand_.MailZeit, TmOf(2026, 12, 10, 10, 0, 0));
+    EXPECT_EQ(Lesen(basis_ / "mails/1.eml"), "");
+    Weiter(1);
+    Tick();
+    EXPECT_EQ(MailFaellig, 0);
+    EXPECT_EQ(zustand_.LetzterMailTag, TagNr(2026, 12, 10));
+    EXPECT_EQ(platform::ini::ReadIniString("ADOMaster005", "LastSendMailTag", kOrvoIni),
+              std::to_string(TagNr(2026, 12, 10)));
+    EXPECT_EQ(Lesen(basis_ / "mails/1.env"),
+              "orvo@example.org\nstatus@example.org\nkopie@example.org\n");
+    testing::MailZerlegen(basis_ / "mails/1.eml", basis_ / "teile");
+    EXPECT_NE(Lesen(basis_ / "teile/kopf.txt").find("Subject: Orvo_Master_005_Muster GmbH"),
+              std::string::npos);
+    EXPECT_NE(Lesen(basis_ / "teile/text.txt").find("Lauf"), std::string::npos);
+    EXPECT_NE(GridText().find(" Send Mail an status@example.org Ok"), std::string::npos);
+  }
+  {
+    PythonPeer peer("mail_peer.py", MailArgs({"--mode", "tempfail"}));
+    Port(peer);
+    Faellig();
+    Tick();
+    Weiter(1);
+    Tick();
+    EXPECT_EQ(MailFaellig, 1);
+    EXPECT_EQ(zustand_.MailZeit, TmOf(2026, 12, 10, 11, 0, 2));
+    EXPECT_NE(GridText().find("Fehler Send Mail an status@example.org"), std::string::npos);
+  }
+  delete MailForm();
+  {
+    PythonPeer peer("mail_peer.py", MailArgs({}, "wieder"));
+    Port(peer);
+    tmNextStart_ = 0;
+    Stelle(2026, 12, 10, 11, 0, 2);
+    Tick();
+    EXPECT_EQ(MailFaellig, 1);
+    Weiter(1);
+    Tick();
+    EXPECT_EQ(MailFaellig, 0);
+    EXPECT_NE(Lesen(basis_ / "wieder/1.eml"), "");
+  }
+  // Once a day: today's mail went out, so today's next read schedules none; tomorrow's does.
+  check3_[3] = true;
+  Faellig();
+  Tick();
+  EXPECT_EQ(MailFaellig, 0);
+  Stelle(2026, 12, 11, 0, 5, 0);
+  Faellig();
+  Tick();
+  EXPECT_EQ(MailFaellig, 1);
+}
+
+// The M-Bus pass: one minute after the next quarter-hour boundary, set before the stations
+// are read; only names with an upper-case "Z" first are stations; Tandrel gets "-M", "-R" and
+// the service word when the command line holds it; a missing Tandrel gives one line per
+// station and the pass goes on.
+TEST_F(SchedulerTickTest, TheMBusPassReadsTheStationsAndStartsTandrel) {
+  mbus_ = true;
+  for (const char* name : {"Z6801", "z6801", "AZ01", "Z6802"}) {
+    TolvListe.push_back(TolvTyp());
+    TolvListe.back().iername = name;
+  }
+  struct Fall {
+    int hh, mm, ss;
+    int32_t vorher;
+    int32_t nachher;
+  };
+  const Fall faelle[] = {
+      {10, 0, 0, 0, TmOf(2026, 12, 10, 10, 16, 0)},
+      {10, 14, 59, 0, TmOf(2026, 12, 10, 10, 16, 0)},
+      {10, 16, 0, TmOf(2026, 12, 10, 10, 16, 0), TmOf(2026, 12, 10, 10, 31, 0)},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.mm);
+    Stelle(2026, 12, 10, f.hh, f.mm, f.ss);
+    tmNextMBus_ = f.vorher;
+    ereignisse_.clear();
+    Tick();
+    EXPECT_EQ(tmNextMBus_, f.nachher);
+    EXPECT_EQ(Ereignisse(), "station Z6801;station Z6802;");
+  }
+  // Not yet due: nothing.
+  ereignisse_.clear();
+  Tick();
+  EXPECT_EQ(Ereignisse(), "");
+  EXPECT_EQ(Count(GridText(), "Datei " + basis_.path() + "/Tandrel nicht gefunden."), 6);
+
+  Skript("Tandrel", "tandrel.txt");
+  Kommandozeile = "-M005 dovuredodi";
+  MandantNr = "005";
+  tmNextMBus_ = 0;
+  Tick();
+  WarteAufZeilen("tandrel.txt", 2);
+  Kommandozeile = "-M005";
+  tmNextMBus_ = 0;
+  Tick();
+  const std::string protokoll = WarteAufZeilen("tandrel.txt", 4);
+  EXPECT_EQ(Count(protokoll, "3|-M005|-RZ6801|dovuredodi\n"), 1) << protokoll;
+  EXPECT_EQ(Count(protokoll, "3|-M005|-RZ6802|dovuredodi\n"), 1) << protokoll;
+  EXPECT_EQ(Count(protokoll, "2|-M005|-RZ6801|\n"), 1) << protokoll;
+  EXPECT_EQ(Count(protokoll, "2|-M005|-RZ6802|\n"), 1) << protokoll;
+  EXPECT_NE(GridText().find("Nächstes Quelm_MBus Auslesen : "), std::string::npos);
+}
+
+// The log grid is cut from 701 rows to 500 and left alone at 700.
+TEST_F(SchedulerTickTest, TheLogGridIsKeptShort) {
+  grid_.SetRows(700);
+  Tick();
+  EXPECT_EQ(grid_.Rows(), 700);
+  grid_.SetRows(701);
+  Tick();
+  EXPECT_EQ(grid_.Rows(), 500);
+}
+
+}  // namespace
+}  // namespace orvo
