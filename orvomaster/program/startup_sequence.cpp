@@ -5,6 +5,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
 
 #include "orvomaster/acquisition/link_host.h"
 #include "orvomaster/acquisition/memory_file_table.h"
@@ -122,6 +123,25 @@ void DatenbankenOeffnen(StartSchritte& s) {
   s([] { OpenStartDatabases(); });
 }
 
+// The read schedule's fields and its stored choice: the choice's button checked and its Click
+// run without switching Timer2 on, which only the interactive road's end does.
+void ZeitplanAnbinden(frmZuvereDirere& f, LaufEinstellungen& werte) {
+  if (!werte.StartTgUhrzeitSetzen) {
+    werte.StartTgUhrzeitSetzen = [&f](const std::string& text) { f.Text2.at(2)->setText(Q(text)); };
+  }
+  if (!werte.StartMonUhrzeitSetzen) {
+    werte.StartMonUhrzeitSetzen = [&f](const std::string& text) {
+      f.Text2.at(1)->setText(Q(text));
+    };
+  }
+  if (!werte.AutostartAnwenden) {
+    werte.AutostartAnwenden = [&f](int32_t wahl) {
+      f.Option1.at(static_cast<size_t>(wahl))->setChecked(true);
+      f.Option1_Click(wahl, false);
+    };
+  }
+}
+
 // Steps -10 to -15: company data, the window's labels and first lines, the collector list,
 // the Quelm M-Bus tables, the raw-data layout, the selection and the run settings.
 void FensterFuellen(frmZuvereDirere& f, StartZustand& z) {
@@ -157,7 +177,9 @@ void FensterFuellen(frmZuvereDirere& f, StartZustand& z) {
   s([&] { f.AuswahlUndListen(); });
   s([&] { f.GridKoepfeSetzen(); });
   s([] { LogSchreibenAdmin("Lese INI Dateien"); });
+  ZeitplanAnbinden(f, z.werte);
   LaufEinstellungenLaden(f, s, z.werte);
+  s([&] { f.zeitplan.LetzterMailTag = z.werte.LetzterMailTag; });
   s.code = -15;
   s([&] {
     f.Frame1->setEnabled(true);

@@ -11,7 +11,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,6 +35,7 @@
 #include "orvomaster/program/startup_instance_lock.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ui/event_pump.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/testing/snapshot.h"
 #include "platform/ui/unattended.h"
@@ -244,6 +249,14 @@ TEST_F(StartupTest, EachKeyReachesItsControl) {
        [](frmZuvereDirere&, Frame7& p, StartZustand&) {
          EXPECT_EQ(p.Text10[2]->text().toStdString(), "s@example.org");
        }},
+      {"StartTgUhrzeit", "05:30",
+       [](frmZuvereDirere& f, Frame7&, StartZustand&) {
+         EXPECT_EQ(f.Text2[2]->text().toStdString(), "05:30");
+       }},
+      {"LastSendMailTag", "46000",
+       [](frmZuvereDirere& f, Frame7&, StartZustand&) {
+         EXPECT_EQ(f.zeitplan.LetzterMailTag, 46000);
+       }},
       {"OnlineGMlesen", "1",
        [](frmZuvereDirere& f, Frame7&, StartZustand&) { EXPECT_TRUE(f.chkOnline->isChecked()); }},
   };
@@ -257,6 +270,29 @@ TEST_F(StartupTest, EachKeyReachesItsControl) {
     fenster_.reset();
     ResetLinkHost();
   }
+}
+
+// A stored schedule is applied at step -14 without switching Timer2 on: through the whole start
+// delay no tick can come; the interactive road's end switches it on.
+TEST_F(StartupTest, AStoredScheduleWaitsForTheEndOfTheStartToTick) {
+  Sammler();
+  Ini("Autostart", "3");
+  std::vector<bool> timer2;
+  platform::ui::SetSleepForTesting([&](int32_t ms) {
+    if (fenster_ != nullptr) timer2.push_back(F().Timer2.Enabled());
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  });
+  Starten("-M600 -W1");
+  platform::ui::SetSleepForTesting({});
+  ASSERT_FALSE(timer2.empty());
+  EXPECT_EQ(std::count(timer2.begin(), timer2.end(), true), 0);
+  EXPECT_TRUE(F().Option1[3]->isChecked());
+  EXPECT_EQ(F().AutostartWahl, 3);
+  EXPECT_GT(F().TmNextStart, 0);
+  EXPECT_TRUE(F().Timer2.Enabled());
+  EXPECT_EQ(F().Timer2.Interval(), 1000);
+  EXPECT_NE(Log().find("\tOrvo Master 600 Timeout Start 1\r\n"), std::string::npos);
+  EXPECT_EQ(Ini("Autostart"), "3");
 }
 
 }  // namespace
