@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/counterfiles/rb6_file.h"
+#include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/exports/testing/net_peers.h"
@@ -317,6 +319,110 @@ TEST_F(AutoStartTest, OneCycleRunsEndToEndAndEndsWithStatusZero) {
   EXPECT_EQ(skripte[1], "Nach 2 01.07.2024 " + skripte[1].substr(18));
   EXPECT_EQ(skripte[1].size(), 26u) << skripte[1];
   EXPECT_EQ(skripte[2], "Nach 0 ");
+}
+
+// The mail variants, one run each: all loggers answering, NOMAIL, and once a day with the last
+// mail of today and of yesterday.
+TEST_F(AutoStartTest, TheMasterMailFollowsTheRunAndItsSettings) {
+  const int32_t heute = DateToJuldat(vb::Variant(vb::DateSerial(2024, 7, 1)));
+  struct Fall {
+    const char* name;
+    std::vector<std::string> worte;
+    std::function<void()> vorher;
+    int mails;           // mails in the sink after the run
+    const char* betreff; // subject of the newest one
+  };
+  const std::vector<Fall> faelle = {
+      {"alle lesbar", {"AUTO", "-M600"},
+       [this] {
+         adobasis.Open(MeterBasis::Jet(b_.BasisFile()));
+         b_.Basis({"UPDATE IER SET MODEMNR = 'Offline' WHERE iernr > 1"});
+         adobasis.Close();
+       },
+       1, "Orvo_Master_600"},
+      {"NOMAIL", {"AUTO", "-M600", "NOMAIL"}, [] {}, 1, nullptr},
+      {"heute schon", {"AUTO", "-M600"},
+       [heute] { Ini("LastSendMailTag", std::to_string(heute)); }, 1, nullptr},
+      {"gestern", {"AUTO", "-M600"},
+       [heute] { Ini("LastSendMailTag", std::to_string(heute - 1)); }, 2, "Orvo_Master_600"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    f.vorher();
+    Entfernen("DB600/LOG600/240701ed.log");
+    ASSERT_EQ(Lauf(f.worte), 0) << Logs();
+    EXPECT_EQ(Mails(), f.mails);
+    if (f.betreff != nullptr) EXPECT_EQ(Betreff(f.mails), f.betreff);
+    const bool versand = Logs().find("Starte EMail Versand") != std::string::npos;
+    EXPECT_EQ(versand, f.betreff != nullptr) << Logs();
+    EXPECT_EQ(Logs().find("Master EMail"), std::string::npos);
+  }
+}
+
+// A second start of the Mandant while the first waits out its start delay ends at once with
+// status 2; with MULTISTART it runs; a start while the ended first run's end script still
+// sleeps runs.
+TEST_F(AutoStartTest, ASecondInstanceIsRefusedOnlyWhileTheFirstRuns) {
+  const pid_t erster = Starten({"AUTO", "-M600", "NOMAIL", "-W4"});
+  for (int i = 0; i < 500 && Logs().find("Timeout Start 4") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(Logs().find("Orvo Master 600 Timeout Start 4"), std::string::npos) << Logs();
+  EXPECT_EQ(Lauf({"AUTO", "-M600", "NOMAIL"}), 2);
+  const std::vector<std::string> zeilen = LogZeilen();
+  EXPECT_NE(std::find(zeilen.begin(), zeilen.end(), "Orvo Master 600 bereits gestartet"),
+            zeilen.end())
+      << Logs();
+  EXPECT_EQ(Lauf({"AUTO", "-M600", "NOMAIL", "MULTISTART"}), 0);
+  EXPECT_EQ(Warten(erster), 0) << Logs();
+
+  // The end script sleeps on after the run that started it ended.
+  const auto beginn = std::chrono::steady_clock::now();
+  EXPECT_EQ(Lauf({"AUTO", "-M600", "NOMAIL"}, {"ORVO_TEST_SCHLAF=5"}), 0);
+  EXPECT_EQ(Lauf({"AUTO", "-M600", "NOMAIL"}), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(60));
+}
+
+// A basis that cannot be opened ends the unattended start with status 3 and no wait; the
+// readings-only start enters the stored raw rows without a peer, a mail or the end script.
+TEST_F(AutoStartTest, TheReadingsOnlyRoadAndAMissingBasis) {
+  adobasis.Open(MeterBasis::Jet(b_.BasisFile()));
+  rohdaten.Open(MeterBasis::Jet(b_ / "DB600/Rohdaten.mdb"));
+  ADO_RohdatenbankUpdate(rohdaten, true);
+  testing::CreateRawTable("S0001", 8, false);
+  rohdaten.BeginTrans();
+  for (int64_t k = 0; k < 8; ++k) {
+    rohdaten.Execute("INSERT INTO S0001 (TM, MEZ, DateiNr, SatzNr, E001, Databox_ID) VALUES (" +
+                     std::to_string(kErsterSatz + 900 * k) + ", 1, 0, " + std::to_string(k + 1) +
+                     ", " + std::to_string(1000 + k) + ", 1)");
+  }
+  rohdaten.CommitTrans();
+  Schliessen();
+  server_.Stop();
+
+  EXPECT_EQ(Lauf({"-M600", "ZSTANDEINTRAGEN"}), 0) << Logs();
+  EXPECT_TRUE(logger_->DataHeard(9).empty());
+  EXPECT_NE(Query("DB600/zst.mdb", "SELECT Count(*) FROM zaehlerstaende WHERE lznr = 11"),
+            (Rows{"0"}))
+      << Logs();
+  EXPECT_EQ(Mails(), 0);
+  EXPECT_EQ(Skripte(1), (Rows{"Vor 0 "}));
+  // The end at once: the databases closed, no unload, no end script.
+  const std::string log = Logs();
+  EXPECT_NE(log.find("  Nur ZStände eintragen\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\tOrvo Master ZStände eintragen beendet\r\n"), std::string::npos);
+  EXPECT_EQ(log.find("Unload Forms"), std::string::npos);
+  EXPECT_EQ(log.find("Starte Masterbatch .\\Daten\\Nach"), std::string::npos);
+  EXPECT_EQ(log.find("Starte .\\Daten\\Nach"), std::string::npos);
+
+  Entfernen("DB600/basis.mdb");
+  const auto beginn = std::chrono::steady_clock::now();
+  EXPECT_EQ(Lauf({"AUTO", "-M600"}), 3) << Logs();
+  EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(30));
+  EXPECT_NE(Logs().find("Fehler beim öffnen der Datenbank .\\DB600\\basis.mdb"),
+            std::string::npos)
+      << Logs();
+  EXPECT_FALSE(std::filesystem::exists(b_ / "DB600/basis.mdb"));
 }
 
 }  // namespace
