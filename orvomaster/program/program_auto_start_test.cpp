@@ -54,7 +54,8 @@ constexpr int64_t kJetzt = kErsterSatz + 900 * 7 + 60;
 // A script that appends its name, argument count and arguments to lauf.txt, then sleeps for
 // the seconds of ORVO_TEST_SCHLAF (0 unless set).
 std::string Aufzeichner(const std::string& name) {
-  return "echo \"" + name + " $# $*\" >> \"$(dirname \"$0\")/lauf.txt\"\nsleep \"${ORVO_TEST_SCHLAF:-0}\"\n";
+  return "echo \"" + name +
+         " $# $*\" >> \"$(dirname \"$0\")/lauf.txt\"\nsleep \"${ORVO_TEST_SCHLAF:-0}\"\n";
 }
 
 // A port on 127.0.0.1 where nothing listens.
@@ -92,10 +93,12 @@ class AutoStartTest : public ::testing::Test {
         "INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')",
         "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
         "IP_Port, TmOutRead, TmOutConnect) VALUES (1, 'S0001', 12, 'TCP', '127.0.0.1', 8, "
-        "'Tolv', " + std::to_string(port) + ", 1, 2)",
+        "'Tolv', " +
+            std::to_string(port) + ", 1, 2)",
         "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
         "IP_Port, TmOutRead, TmOutConnect) VALUES (2, 'S0002', 13, 'TCP', '127.0.0.1', 8, "
-        "'Tolv', " + std::to_string(FreierPort()) + ", 1, 1)",
+        "'Tolv', " +
+            std::to_string(FreierPort()) + ", 1, 1)",
         "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
         "IP_Port, TmOutRead, TmOutConnect) VALUES (3, 'S0003', 14, 'TCP', 'GESCHLOSSEN', 8, "
         "'Tolv', 1, 1, 1)",
@@ -203,7 +206,8 @@ class AutoStartTest : public ::testing::Test {
     if (!std::filesystem::exists(ordner)) return text;
     for (const auto& entry : std::filesystem::directory_iterator(ordner)) {
       if (entry.path().extension() != ".log") continue;
-      text += platform::text::Cp1252ToUtf8(b_.ReadFile("DB600/LOG600/" + entry.path().filename().string()));
+      text += platform::text::Cp1252ToUtf8(
+          b_.ReadFile("DB600/LOG600/" + entry.path().filename().string()));
     }
     return text;
   }
@@ -285,11 +289,13 @@ TEST_F(AutoStartTest, OneCycleRunsEndToEndAndEndsWithStatusZero) {
   EXPECT_EQ(Logs().find("Fehler load ADO_Master"), std::string::npos) << Logs();
 
   // The eight records of the logger, MinMaxTm up to the newest.
-  const Rows roh = Query("DB600/Rohdaten.mdb", "SELECT Count(*), Max(TM) FROM S0001 WHERE DateiNr = 0");
+  const Rows roh =
+      Query("DB600/Rohdaten.mdb", "SELECT Count(*), Max(TM) FROM S0001 WHERE DateiNr = 0");
   EXPECT_EQ(roh, (Rows{"8|" + std::to_string(kJetzt - 60)}));
   EXPECT_EQ(Query("DB600/Rohdaten.mdb", "SELECT MAXTM FROM MINMAXTM WHERE TABELLE = 'S0001'"),
             (Rows{std::to_string(kJetzt - 60)}));
-  EXPECT_TRUE(std::filesystem::exists(platform::fs::ResolvePath(RB6_DateiName(".\\DB600\\", 11, 1))));
+  EXPECT_TRUE(
+      std::filesystem::exists(platform::fs::ResolvePath(RB6_DateiName(".\\DB600\\", 11, 1))));
   EXPECT_NE(Query("DB600/zst.mdb", "SELECT Count(*) FROM zaehlerstaende WHERE lznr = 11"),
             (Rows{"0"}))
       << Logs();
@@ -329,22 +335,30 @@ TEST_F(AutoStartTest, TheMasterMailFollowsTheRunAndItsSettings) {
     const char* name;
     std::vector<std::string> worte;
     std::function<void()> vorher;
-    int mails;           // mails in the sink after the run
-    const char* betreff; // subject of the newest one
+    int mails;            // mails in the sink after the run
+    const char* betreff;  // subject of the newest one
   };
   const std::vector<Fall> faelle = {
-      {"alle lesbar", {"AUTO", "-M600"},
+      {"alle lesbar",
+       {"AUTO", "-M600"},
        [this] {
          adobasis.Open(MeterBasis::Jet(b_.BasisFile()));
          b_.Basis({"UPDATE IER SET MODEMNR = 'Offline' WHERE iernr > 1"});
          adobasis.Close();
        },
-       1, "Orvo_Master_600"},
+       1,
+       "Orvo_Master_600"},
       {"NOMAIL", {"AUTO", "-M600", "NOMAIL"}, [] {}, 1, nullptr},
-      {"heute schon", {"AUTO", "-M600"},
-       [heute] { Ini("LastSendMailTag", std::to_string(heute)); }, 1, nullptr},
-      {"gestern", {"AUTO", "-M600"},
-       [heute] { Ini("LastSendMailTag", std::to_string(heute - 1)); }, 2, "Orvo_Master_600"},
+      {"heute schon",
+       {"AUTO", "-M600"},
+       [heute] { Ini("LastSendMailTag", std::to_string(heute)); },
+       1,
+       nullptr},
+      {"gestern",
+       {"AUTO", "-M600"},
+       [heute] { Ini("LastSendMailTag", std::to_string(heute - 1)); },
+       2,
+       "Orvo_Master_600"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -419,8 +433,7 @@ TEST_F(AutoStartTest, TheReadingsOnlyRoadAndAMissingBasis) {
   const auto beginn = std::chrono::steady_clock::now();
   EXPECT_EQ(Lauf({"AUTO", "-M600"}), 3) << Logs();
   EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(30));
-  EXPECT_NE(Logs().find("Fehler beim öffnen der Datenbank .\\DB600\\basis.mdb"),
-            std::string::npos)
+  EXPECT_NE(Logs().find("Fehler beim öffnen der Datenbank .\\DB600\\basis.mdb"), std::string::npos)
       << Logs();
   EXPECT_FALSE(std::filesystem::exists(b_ / "DB600/basis.mdb"));
 }

@@ -51,8 +51,7 @@ int RunProgram(int argc, char** argv) {
   auto app = platform::ui::StartApplication(argc, argv);
   const bool stationsLesen = !GetCommandParameter("-R").IsEmpty();
   // Unattended roads and the hidden last-reading form have no operator: no box may wait.
-  platform::ui::SetUnattended(AutoStart() || NurZStaende() ||
-                              (stationsLesen && !ServiceModus()));
+  platform::ui::SetUnattended(AutoStart() || NurZStaende() || (stationsLesen && !ServiceModus()));
 
   ConnectProgram(nullptr);
   if (stationsLesen) return RunStationMBusRead();

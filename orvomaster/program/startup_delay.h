@@ -13,7 +13,7 @@ namespace orvo {
 
 // What the wait does to the window.
 struct StartWarteFenster {
-  std::function<void()> Zeigen;                         // normal state, visible
+  std::function<void()> Zeigen;                          // normal state, visible
   std::function<void(const std::string&)> StatusSetzen;  // the caption of lbstatus
 };
 

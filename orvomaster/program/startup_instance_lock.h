@@ -12,9 +12,9 @@
 namespace orvo {
 
 enum class InstanzPruefung {
-  kFrei,         // no other instance: this one now holds the lock
-  kBelegt,       // another instance holds it: this start must end
-  kOhneSperre,   // no lock file could be opened (no DBPath, a missing folder): the start goes on
+  kFrei,        // no other instance: this one now holds the lock
+  kBelegt,      // another instance holds it: this start must end
+  kOhneSperre,  // no lock file could be opened (no DBPath, a missing folder): the start goes on
 };
 
 // The lock file of `dbPath` (a stored path, "\" read as "/") and `mandant`.

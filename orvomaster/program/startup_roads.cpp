@@ -46,9 +46,9 @@ std::string AufComputer(frmZuvereDirere& fenster) {
 
 }  // namespace
 
-int32_t MasterMailSenden(const MasterMailDaten& daten, int32_t& letzterMailTag,
-                         const std::function<int32_t(std::string&, std::string&, std::string&,
-                                                     std::string&)>& senden) {
+int32_t MasterMailSenden(
+    const MasterMailDaten& daten, int32_t& letzterMailTag,
+    const std::function<int32_t(std::string&, std::string&, std::string&, std::string&)>& senden) {
   if (daten.an.empty()) return 0;
   if (daten.einmalAmTag) {
     const vb::Variant letzter = JuldatToDate(vb::Variant(letzterMailTag));
@@ -62,7 +62,8 @@ int32_t MasterMailSenden(const MasterMailDaten& daten, int32_t& letzterMailTag,
     std::string betreff = "Orvo_Master_" + MandantSuffix + fehler;
     std::string text = daten.txtMasterMail + vb::CStr(vb::Variant(vb::Now()));
     ++versuche;
-    const int32_t ergebnis = senden ? senden(an, cc, betreff, text) : UeberMailForm(an, cc, betreff, text);
+    const int32_t ergebnis =
+        senden ? senden(an, cc, betreff, text) : UeberMailForm(an, cc, betreff, text);
     if (ergebnis == 0) {
       letzterMailTag = DateToJuldat(vb::Variant(vb::Date()));
       return versuche;

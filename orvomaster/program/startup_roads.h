@@ -17,9 +17,9 @@ struct LaufEinstellungen;
 // What the master mail is made of: the status-mail boxes of the export panel and the fetch
 // cycle's texts.
 struct MasterMailDaten {
-  std::string an;              // Text10(2)
-  std::string cc;              // Text10(3)
-  bool einmalAmTag = false;    // Check3(3): at most one master mail a day
+  std::string an;            // Text10(2)
+  std::string cc;            // Text10(3)
+  bool einmalAmTag = false;  // Check3(3): at most one master mail a day
   std::string txtMasterMail;
   std::string txtMasterMailFehler;
 };
@@ -32,10 +32,10 @@ struct MasterMailDaten {
 // tries "Versuch Nr " & n & " Senden der Master EMail" & mark & "  " & body is logged; after the
 // third failure "Fehler beim senden der Master EMail" & mark & "  " & body. `senden` stands for
 // ADO_SendMail (tests); unset, the mail form sends. Returns the tries made.
-int32_t MasterMailSenden(const MasterMailDaten& daten, int32_t& letzterMailTag,
-                         const std::function<int32_t(std::string& an, std::string& cc,
-                                                     std::string& betreff, std::string& text)>&
-                             senden = {});
+int32_t MasterMailSenden(
+    const MasterMailDaten& daten, int32_t& letzterMailTag,
+    const std::function<int32_t(std::string& an, std::string& cc, std::string& betreff,
+                                std::string& text)>& senden = {});
 
 // The AUTO road: "Starte Orvo Master mit Autostart : " & title & " Auf Computer " & computer,
 // the fetch cycle, the master mail unless NOMAIL, the end script with date and time (created

@@ -8,8 +8,8 @@
 #include <QtCore/QEvent>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvomaster/exports/forms/mail_form.h"
@@ -130,7 +130,8 @@ TEST_F(MasterMailTest, AServerThatStaysBusyGetsThreeTriesSixtyOneSecondsApart) {
   EXPECT_EQ(tag, 5);
   EXPECT_EQ(pausen_, (std::vector<int32_t>{61000, 61000}));
   const std::string log = Log();
-  const size_t eins = log.find("\tVersuch Nr 1 Senden der Master EMail_Fehler festgestellt  Starte");
+  const size_t eins =
+      log.find("\tVersuch Nr 1 Senden der Master EMail_Fehler festgestellt  Starte");
   const size_t zwei = log.find("\tVersuch Nr 2 Senden der Master EMail_Fehler festgestellt  ");
   const size_t aus = log.find("\tFehler beim senden der Master EMail_Fehler festgestellt  Starte");
   ASSERT_NE(eins, std::string::npos) << log;

@@ -75,8 +75,8 @@ void EndeSkriptNachZyklus(const std::string& endePfad) {
   if (OperatorScriptPresent(endePfad)) {
     LogSchreiben("Starte Masterbatch " + endePfad);
     const platform::vb::VbDate jetzt = platform::vb::Now();
-    Starten(endePfad, {platform::vb::Format(jetzt, "dd.mm.yyyy"),
-                       platform::vb::Format(jetzt, "hh:nn:ss")});
+    Starten(endePfad,
+            {platform::vb::Format(jetzt, "dd.mm.yyyy"), platform::vb::Format(jetzt, "hh:nn:ss")});
     return;
   }
   Erzeugen(endePfad, {"REM Dieser Batch wird immer nach dem Zyklischem Datenauslesen vom Orvo "

@@ -66,7 +66,8 @@ TEST_F(StartScriptsTest, MissingScriptsAreCreatedWhereTheirCasesSay) {
       {"ende fehlt", [](StartScriptsTest& t) { t.Ini("MasterBatch", ".\\Daten\\weg.bat"); },
        ".\\Daten\\MasterEnde.sh", ".\\Daten\\MasterStart.sh"},
       // A named start script that is missing is created where it is named.
-      {"start fehlt", [](StartScriptsTest& t) { t.Ini("MasterBatchStart", ".\\Daten\\Vor Lauf.bat"); },
+      {"start fehlt",
+       [](StartScriptsTest& t) { t.Ini("MasterBatchStart", ".\\Daten\\Vor Lauf.bat"); },
        ".\\Daten\\MasterEnde.sh", ".\\Daten\\Vor Lauf.bat"},
       // An existing but empty end script counts as missing and is written anew.
       {"ende leer",
@@ -122,9 +123,10 @@ TEST_F(StartScriptsTest, TheStartScriptRunsWithoutAndTheEndScriptWithDateAndTime
 
   // A missing end script is created with its two lines and not run.
   EndeSkriptNachZyklus(".\\Daten\\Neu.bat");
-  EXPECT_EQ(start_.ReadFile("Daten/Neu.sh"),
-            "#!/bin/sh\n# Dieser Batch wird immer nach dem Zyklischem Datenauslesen vom Orvo "
-            "Master gestartet.\n# Als Parameter $1 wird das aktuelle Datum mit Uhrzeit übergeben\n");
+  EXPECT_EQ(
+      start_.ReadFile("Daten/Neu.sh"),
+      "#!/bin/sh\n# Dieser Batch wird immer nach dem Zyklischem Datenauslesen vom Orvo "
+      "Master gestartet.\n# Als Parameter $1 wird das aktuelle Datum mit Uhrzeit übergeben\n");
   EXPECT_EQ(start_.Log().find("Starte Masterbatch .\\Daten\\Neu"), std::string::npos);
   // A missing start script is not run.
   StartSkriptAusfuehren(".\\Daten\\Fehlt.bat");

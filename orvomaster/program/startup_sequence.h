@@ -20,9 +20,9 @@ inline constexpr int kExitStatusZweiteInstanz = 2;
 
 // What the start-up keeps beside the window.
 struct StartZustand {
-  StartSchritte schritte;       // the step code and the guard of every statement
-  LaufEinstellungen werte;      // run settings that are not controls
-  std::string StartBatchPfad;   // the start script
+  StartSchritte schritte;      // the step code and the guard of every statement
+  LaufEinstellungen werte;     // run settings that are not controls
+  std::string StartBatchPfad;  // the start script
   int32_t StartVerzoegerung = 0;
 };
 

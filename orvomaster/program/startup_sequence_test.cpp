@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvomaster/acquisition/link_host.h"
@@ -235,7 +235,9 @@ TEST_F(StartupTest, EachKeyReachesItsControl) {
          EXPECT_FALSE(f.frame18->chkImportZStand->isChecked());
        }},
       {"LastSendMailTag", "46368.6",
-       [](frmZuvereDirere&, Frame7&, StartZustand& z) { EXPECT_EQ(z.werte.LetzterMailTag, 46369); }},
+       [](frmZuvereDirere&, Frame7&, StartZustand& z) {
+         EXPECT_EQ(z.werte.LetzterMailTag, 46369);
+       }},
       {"MitEMailVersand", "True",
        [](frmZuvereDirere& f, Frame7&, StartZustand&) {
          EXPECT_FALSE(f.cmdMailEinstellungen->isHidden());

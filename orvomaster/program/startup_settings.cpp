@@ -68,9 +68,8 @@ void LaufEinstellungenLaden(frmZuvereDirere& fenster, StartSchritte& schritte,
     fenster.MitUhrzeitSetzen = fenster.Chk_Uhrzeitsetzen->isChecked() ? 1 : 0;
   });
   schritte([&] { BoxSetzen(fenster.chkQuelm_MBusLesen, Wert(Ini("MBusQuelmLesen"))); });
-  schritte([&] {
-    fenster.Text4.at(2)->setText(Q(vb::CStr(vb::Variant(Wert(Ini("AnzDurchgang"))))));
-  });
+  schritte(
+      [&] { fenster.Text4.at(2)->setText(Q(vb::CStr(vb::Variant(Wert(Ini("AnzDurchgang")))))); });
   schritte([&] { fenster.Text3->setText(Q(vb::CStr(vb::Variant(Wert(Ini("MaxDat")))))); });
   schritte([&] {
     if (werte.StartTgUhrzeitSetzen) werte.StartTgUhrzeitSetzen(Ini("StartTgUhrzeit"));

@@ -22,7 +22,7 @@ struct LaufEinstellungen {
   int32_t LetzterMailTag = 0;  // LastSendMailTag: day number of the last master mail
   std::function<void(const std::string& text)> StartTgUhrzeitSetzen;   // Text2(2)
   std::function<void(const std::string& text)> StartMonUhrzeitSetzen;  // Text2(1)
-  std::function<void(int32_t wahl)> AutostartAnwenden;                  // Option1(wahl)
+  std::function<void(int32_t wahl)> AutostartAnwenden;                 // Option1(wahl)
 };
 
 // Reads the keys in their order into the controls of `fenster` (the run switches, Text3,

@@ -12,10 +12,10 @@ namespace orvo {
 // True when Kommandozeile holds `wort` in any letter case.
 bool KommandozeileEnthaelt(std::string_view wort);
 
-bool AutoStart();         // AUTO: one unattended fetch cycle, then the end
-bool OhneMail();          // NOMAIL: no master mail on the AUTO road
-bool NurZStaende();       // ZSTANDEINTRAGEN: the readings entry only, then the end
-bool MehrfachStart();     // MULTISTART: no test for a second instance
+bool AutoStart();      // AUTO: one unattended fetch cycle, then the end
+bool OhneMail();       // NOMAIL: no master mail on the AUTO road
+bool NurZStaende();    // ZSTANDEINTRAGEN: the readings entry only, then the end
+bool MehrfachStart();  // MULTISTART: no test for a second instance
 
 // The start delay of "-W" in whole seconds: the leading number of the value, rounded; 0 when
 // "-W" is missing, followed by a blank or by no number. A given value is logged as
