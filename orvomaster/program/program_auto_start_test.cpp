@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,13 +26,16 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/counterfiles/rb6_file.h"
+#include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/raw_data_update.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/exports/testing/net_peers.h"
 #include "orvomaster/foundation/day_numbers.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/portal/testing/portal_schema.h"
 #include "orvomaster/readings/testing/readings_basis.h"
+#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/fs/path_map.h"
 #include "platform/text/codepage.h"
 #include "platform/vb/dates.h"
@@ -105,7 +109,8 @@ class AutoStartTest : public ::testing::Test {
         "INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, STUFE, FAKTOR, IMPULSE, TARIF, TARIFGRP, "
         "TaGemessen, OFFSET, ZNR, QuelmTyp, ZNAME) VALUES (11, 'S0001', 1, 1, 1, 1, '1;', 2, 0, "
         "0, 'Z', 0, 'Z11')",
-        "INSERT INTO Firmendaten (Nr, FirmenName, SpeicherModell) VALUES (1, 'Stadtwerke Orvo', 4)",
+        "INSERT INTO Firmendaten (Nr, FirmenName, GJahr, FirmaBuLaNr, SpeicherModell) VALUES (1, "
+        "'Stadtwerke Orvo', 2024, 9, 4)",
     });
     ReadingsBasis::Readings({"INSERT INTO zaehler (lznr, zname) VALUES (11, 'Z11')"});
     ReadingsBasis::Portal({
@@ -436,6 +441,62 @@ TEST_F(AutoStartTest, TheReadingsOnlyRoadAndAMissingBasis) {
   EXPECT_NE(Logs().find("Fehler beim öffnen der Datenbank .\\DB600\\basis.mdb"), std::string::npos)
       << Logs();
   EXPECT_FALSE(std::filesystem::exists(b_ / "DB600/basis.mdb"));
+}
+
+// The same run with the portal on the private MariaDB server, in the tables of the portal's own
+// installation: customer 600 with databox S0001 and meter 701. Skipped without the server
+// (failing instead under CI, as every test of the server does).
+class AutoStartMariaDbTest : public AutoStartTest {
+ protected:
+  void SetUp() override {
+    const std::optional<platform::db::testing::MariaDbServer> server =
+        platform::db::testing::TestMariaDbServer();
+    if (!server) {
+      if (std::getenv("CI") != nullptr) FAIL() << "der MariaDB-Server fehlt";
+      GTEST_SKIP() << "ohne MariaDB-Server";
+    }
+    server_db_ = *server;
+    portal_ = std::make_unique<platform::db::testing::ScratchDatabase>(server_db_);
+    adoExport = platform::db::Connection();
+    adoExport.SetCursorLocation(platform::db::adUseClient);
+    adoExport.Open(portal_->ConnectionText());
+    testing::LoadPortalSchema(adoExport);
+    ReadingsBasis::Portal({
+        "INSERT INTO lumio_customers (customer_id, customer_name, customer_db_number) VALUES "
+        "(60, 'Stadtwerke', '600')",
+        "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_name) VALUES "
+        "(1, 60, 'S0001'), (2, 60, 'S0002')",
+        "INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES (701, 1, 1)",
+    });
+    adoExport.Close();
+    ReadingsBasis::SetIni("DB600_03", "txtConnectDBNr",
+                          "05;" + server_db_.user + ";" + PasswortFuerIni(server_db_.password) +
+                              ";" + server_db_.host + ";" + server_db_.port + ";" +
+                              portal_->name() + ";MySQL ODBC 5.1 Driver;");
+  }
+  void TearDown() override { adoExport.Close(); }
+
+  Rows Portal(const std::string& sql) {
+    platform::db::Connection c;
+    c.Open(portal_->ConnectionText());
+    return RawRows(c, sql);
+  }
+
+  platform::db::testing::MariaDbServer server_db_;
+  std::unique_ptr<platform::db::testing::ScratchDatabase> portal_;
+};
+
+TEST_F(AutoStartMariaDbTest, TheCycleFeedsThePortalOnTheServer) {
+  ASSERT_EQ(Lauf({"AUTO", "-M600", "NOMAIL"}), 0) << Logs();
+  EXPECT_NE(Portal("SELECT Count(*) FROM lumio_meter_readings_600 WHERE meter_id = 701"),
+            (Rows{"0"}))
+      << Logs();
+  EXPECT_EQ(Portal("SELECT databox_last_successful_read FROM lumio_databoxes ORDER BY databox_id"),
+            (Rows{std::to_string(kJetzt - 60 - 3600), "NULL"}))
+      << Logs();
+  EXPECT_EQ(Query("DB600/Rohdaten.mdb", "SELECT Count(*) FROM S0001 WHERE DateiNr = 0"),
+            (Rows{"8"}));
+  EXPECT_EQ(Logs().find("Fehler load ADO_Master"), std::string::npos) << Logs();
 }
 
 }  // namespace

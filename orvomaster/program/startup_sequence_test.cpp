@@ -274,6 +274,27 @@ TEST_F(StartupTest, EachKeyReachesItsControl) {
   }
 }
 
+// Closing the window of the interactive road runs the end script once, without arguments, and
+// ends the program with status 0.
+TEST_F(StartupTest, ClosingTheWindowRunsTheEndScriptOnceAndEndsWithZero) {
+  Sammler();
+  basis_->WriteFile("Nach.sh", "echo \"$#\" >> \"$(dirname \"$0\")/lauf.txt\"\n");
+  Ini("MasterBatch", ".\\Nach.sh");
+  Starten("-M600");
+  EXPECT_TRUE(exits_.empty());
+  F().close();
+  EXPECT_EQ(exits_, std::vector<int>{0});
+  std::string lauf;
+  for (int i = 0; i < 500 && lauf.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lauf = basis_->ReadFile("lauf.txt");
+  }
+  EXPECT_EQ(lauf, "0\n");
+  const std::vector<std::string> zeilen = Zeilen(Log());
+  EXPECT_NE(std::find(zeilen.begin(), zeilen.end(), "Starte .\\Nach.sh"), zeilen.end()) << Log();
+  EXPECT_EQ(std::count(zeilen.begin(), zeilen.end(), "Starte .\\Nach.sh"), 1);
+}
+
 // A stored schedule is applied at step -14 without switching Timer2 on: through the whole start
 // delay no tick can come; the interactive road's end switches it on.
 TEST_F(StartupTest, AStoredScheduleWaitsForTheEndOfTheStartToTick) {
