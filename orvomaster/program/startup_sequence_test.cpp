@@ -274,6 +274,26 @@ TEST_F(StartupTest, EachKeyReachesItsControl) {
   }
 }
 
+// With AdminLog the trace lines of the databases, the window and the settings come in order.
+TEST_F(StartupTest, AdminLogTracesTheStepsInTheirOrder) {
+  Sammler();
+  Starten("-M600 adminlog");
+  const std::vector<std::string> spur = {"Starte ADO_InitDatenbanktxtArrays",
+                                         "Öffnen der Datenbank mit den Tolv Tabellen",
+                                         "ADO_FirmenDatenLaden",
+                                         "Kesk_ListeLadenInFlexgrid",
+                                         "Quelm_MBusTabelle_ErzeugenADO",
+                                         "ADO_RohdatenbankUpdate",
+                                         "Lese INI Dateien",
+                                         "MySqEinstellungenLaden"};
+  const std::vector<std::string> zeilen = Zeilen(Log());
+  auto bei = zeilen.begin();
+  for (const std::string& zeile : spur) {
+    bei = std::find(bei, zeilen.end(), zeile);
+    EXPECT_NE(bei, zeilen.end()) << zeile << "\n" << Log();
+  }
+}
+
 // Closing the window of the interactive road runs the end script once, without arguments, and
 // ends the program with status 0.
 TEST_F(StartupTest, ClosingTheWindowRunsTheEndScriptOnceAndEndsWithZero) {
