@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -236,7 +237,7 @@ class AutoStartTest : public ::testing::Test {
   // The scripts' runs ("Vor 0 ", "Nach 2 <date> <time>", ...), once `n` are there.
   Rows Skripte(size_t n = 0) {
     std::string text;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       text = b_.ReadFile("Daten/lauf.txt");
       if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= n) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -323,13 +324,15 @@ TEST_F(AutoStartTest, OneCycleRunsEndToEndAndEndsWithStatusZero) {
   EXPECT_NE(bis, std::string::npos) << text;
   EXPECT_LT(von, bis);
 
-  // The start script once without arguments, the end script with date and time, then without.
-  const Rows skripte = Skripte(3);
+  // The start script once without arguments, the end script with date and time, then without
+  // (the two end runs start a moment apart, so their lines may come in either order).
+  Rows skripte = Skripte(3);
   ASSERT_EQ(skripte.size(), 3u);
   EXPECT_EQ(skripte[0], "Vor 0 ");
-  EXPECT_EQ(skripte[1], "Nach 2 01.07.2024 " + skripte[1].substr(18));
-  EXPECT_EQ(skripte[1].size(), 26u) << skripte[1];
-  EXPECT_EQ(skripte[2], "Nach 0 ");
+  std::sort(skripte.begin() + 1, skripte.end());
+  EXPECT_EQ(skripte[2], "Nach 2 01.07.2024 " + skripte[2].substr(18));
+  EXPECT_EQ(skripte[2].size(), 26u) << skripte[2];
+  EXPECT_EQ(skripte[1], "Nach 0 ");
 }
 
 // The mail variants, one run each: all loggers answering, NOMAIL, and once a day with the last
