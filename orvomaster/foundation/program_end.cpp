@@ -51,6 +51,14 @@ void SetProcessExit(std::function<void(int status)> processExit) {
 }
 
 void ProgrammBeenden(int status) {
+  // A form whose unload ends the program itself calls in again while the forms are unloaded:
+  // that call returns, so the first caller's status is the one the process ends with.
+  static bool laeuft = false;
+  if (laeuft) return;
+  laeuft = true;
+  struct Zuruecksetzen {
+    ~Zuruecksetzen() { laeuft = false; }
+  } zuruecksetzen;
   Step([] {
     if (CloseAll()) CloseAll()();
   });

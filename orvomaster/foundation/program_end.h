@@ -23,7 +23,8 @@ void EndProcess(int status);
 // "ExitProcess " & the program's name and ends the process with `status` (0 unless a caller
 // reports a failure, as the unattended mail modes and the station M-Bus start do). Every failing
 // step is skipped. Should the process end return, "End " & the program's name is logged and the
-// Qt event loop is asked to quit with that status.
+// Qt event loop is asked to quit with that status. A call made while the end runs (a form whose
+// unload ends the program) returns at once, so the first call's status holds.
 void ProgrammBeenden(int status = 0);
 
 }  // namespace orvo

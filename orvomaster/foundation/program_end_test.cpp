@@ -73,5 +73,18 @@ TEST_F(ProgramEndTest, AStatusGivenIsTheProcessStatus) {
   EXPECT_EXIT(ProgrammBeenden(1), ::testing::ExitedWithCode(1), "");
 }
 
+// A form's unload that ends the program itself (the main window's) calls in while the end
+// runs: the process ends once, with the first caller's status.
+TEST_F(ProgramEndTest, AnEndCalledDuringTheEndKeepsTheFirstStatus) {
+  SetCloseAlleDB([this] {
+    steps_.push_back("close");
+    if (steps_.size() == 1) ProgrammBeenden(0);
+  });
+  ProgrammBeenden(1);
+  EXPECT_EQ(steps_, (std::vector<std::string>{"close", "exit 1"}));
+  ProgrammBeenden(0);
+  EXPECT_EQ(steps_.back(), "exit 0");
+}
+
 }  // namespace
 }  // namespace orvo
