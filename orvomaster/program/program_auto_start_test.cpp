@@ -374,7 +374,9 @@ TEST_F(AutoStartTest, TheMasterMailFollowsTheRunAndItsSettings) {
     Entfernen("DB600/LOG600/240701ed.log");
     ASSERT_EQ(Lauf(f.worte), 0) << Logs();
     EXPECT_EQ(Mails(), f.mails);
-    if (f.betreff != nullptr) EXPECT_EQ(Betreff(f.mails), f.betreff);
+    if (f.betreff != nullptr) {
+      EXPECT_EQ(Betreff(f.mails), f.betreff);
+    }
     const bool versand = Logs().find("Starte EMail Versand") != std::string::npos;
     EXPECT_EQ(versand, f.betreff != nullptr) << Logs();
     EXPECT_EQ(Logs().find("Master EMail"), std::string::npos);

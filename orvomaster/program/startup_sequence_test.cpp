@@ -46,13 +46,6 @@ namespace {
 
 namespace vb = platform::vb;
 
-std::string Datei(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The daily log's lines, without their date and time.
 std::vector<std::string> Zeilen(const std::string& log) {
   std::vector<std::string> zeilen;
