@@ -30,8 +30,8 @@ bool BereichVorschlag(const platform::ui::FlexGrid& grid, const std::string& tab
 std::string AenderungSql(const platform::ui::FlexGrid& liste, const std::string& tabelle,
                          int32_t e) {
   return " update " + tabelle + kCrLf + " set " + liste.TextMatrix(e, 1) + " = " +
-         ZahlInSQLText(platform::vb::Variant(liste.TextMatrix(e, 3))) + kCrLf + " where Nr = " +
-         liste.TextMatrix(e, 0);
+         ZahlInSQLText(platform::vb::Variant(liste.TextMatrix(e, 3))) + kCrLf +
+         " where Nr = " + liste.TextMatrix(e, 0);
 }
 
 std::string MarkeUmschalten(const std::string& nr) {

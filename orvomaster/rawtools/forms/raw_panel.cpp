@@ -102,7 +102,8 @@ void Frame10::CreateControls() {
 }
 
 void Frame10::Connect() {
-  connect(cmdZeitRaumAnzeigen, &QPushButton::clicked, this, [this] { cmdZeitRaumAnzeigen_Click(); });
+  connect(cmdZeitRaumAnzeigen, &QPushButton::clicked, this,
+          [this] { cmdZeitRaumAnzeigen_Click(); });
   connect(cmdAnzeigenZurueck, &QPushButton::clicked, this, [this] { cmdAnzeigenZurueck_Click(); });
   connect(cmdSQlAusfuehren, &QPushButton::clicked, this, [this] { cmdSQlAusfuehren_Click(); });
   connect(MSFlexGrid12, &ui::FlexGrid::Click, this, [this] { MSFlexGrid12_Click(); });

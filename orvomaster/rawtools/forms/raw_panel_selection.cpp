@@ -9,8 +9,8 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/rawtools/raw_grid.h"
 #include "platform/ui/flex_grid.h"
-#include "platform/vb/convert.h"
 #include "platform/vb/arithmetic.h"
+#include "platform/vb/convert.h"
 
 namespace orvo {
 
@@ -19,7 +19,9 @@ namespace {
 namespace vb = platform::vb;
 
 std::string Text(const QLineEdit* feld) { return feld->text().toStdString(); }
-void Setzen(QLineEdit* feld, const std::string& text) { feld->setText(QString::fromStdString(text)); }
+void Setzen(QLineEdit* feld, const std::string& text) {
+  feld->setText(QString::fromStdString(text));
+}
 
 int32_t Ganzzahl(const QLineEdit* feld) {
   return static_cast<int32_t>(vb::Round(vb::Val(Text(feld))));
@@ -44,10 +46,14 @@ RohdatenAuswahl::RohdatenAuswahl(QWidget& frame14) {
     const char* text;
   };
   const Feld felder[] = {
-      {&Text8[0], "Text8(0)", "Von Zeile : ", ""},   {&Text8[1], "Text8(1)", "Bis Zeile : ", ""},
-      {&Text8[2], "Text8(2)", "Von Eing.: ", "1"},   {&Text8[3], "Text8(3)", "Bis Eing.: ", "32"},
-      {&Text14, "Text14", "Von Row : ", ""},         {&Text23, "Text23", "bis Row : ", ""},
-      {&Text7[0], "Text7(0)", "Von Sp Platz : ", ""}, {&Text7[1], "Text7(1)", "Bis Sp Platz : ", ""},
+      {&Text8[0], "Text8(0)", "Von Zeile : ", ""},
+      {&Text8[1], "Text8(1)", "Bis Zeile : ", ""},
+      {&Text8[2], "Text8(2)", "Von Eing.: ", "1"},
+      {&Text8[3], "Text8(3)", "Bis Eing.: ", "32"},
+      {&Text14, "Text14", "Von Row : ", ""},
+      {&Text23, "Text23", "bis Row : ", ""},
+      {&Text7[0], "Text7(0)", "Von Sp Platz : ", ""},
+      {&Text7[1], "Text7(1)", "Bis Sp Platz : ", ""},
       {&Text6, "Text6", "Lücken : ", ""},
   };
   int left = 120;
@@ -106,9 +112,7 @@ int32_t RohdatenAuswahl::BisZeile() const { return Ganzzahl(Text8[1]); }
 int32_t RohdatenAuswahl::VonEing() const { return Ganzzahl(Text8[2]); }
 int32_t RohdatenAuswahl::BisEing() const { return Ganzzahl(Text8[3]); }
 
-bool RohdatenAuswahl::BisZeileIstZahl() const {
-  return vb::IsNumeric(vb::Variant(Text(Text8[1])));
-}
+bool RohdatenAuswahl::BisZeileIstZahl() const { return vb::IsNumeric(vb::Variant(Text(Text8[1]))); }
 
 void RohdatenAuswahl::SetBisZeile(int32_t zeile) { Setzen(Text8[1], std::to_string(zeile)); }
 

@@ -7,13 +7,13 @@
 
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
-#include "platform/db/recordset.h"
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_panel_selection.h"
 #include "orvomaster/rawtools/raw_grid.h"
 #include "orvomaster/rawtools/raw_grid_statements.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 

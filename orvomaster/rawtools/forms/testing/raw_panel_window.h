@@ -37,7 +37,8 @@ class RawPanelWindow : public MeterListWindow {
     dateien.SetCols(2);
     dateien.SetRows(5);
     dateien.SetTextMatrix(0, 0, "HS_DName [Dateinr]");
-    for (int i = 0; i < 4; ++i) dateien.SetTextMatrix(i + 1, 0, "Datei [" + std::to_string(i) + "]");
+    for (int i = 0; i < 4; ++i)
+      dateien.SetTextMatrix(i + 1, 0, "Datei [" + std::to_string(i) + "]");
     dateien.SetRow(1);
     fenster.show();
   }
