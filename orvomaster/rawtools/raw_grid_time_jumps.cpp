@@ -1,5 +1,6 @@
 #include "orvomaster/rawtools/raw_grid_time_jumps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orvomaster/foundation/grid_editing.h"
@@ -54,8 +55,10 @@ ZeitspruengeErgebnis ZeitspruengeSuchen(ui::FlexGrid& grid) {
     }
   }
   const int32_t zeilen2 = grid.Rows();
+  int32_t geprueft = 0;  // the row the overflow test looked at last
   for (int32_t r = 2; r <= zeilen2 - 1; ++r) {
     const double tm0 = Zahl(grid, r - 1, kSpalteTm);
+    int32_t eingefuegt = 0;
     if (Zahl(grid, r, kSpalteTm) - tm0 > 909) {
       Markieren(grid, r);
       ++e.uhrzeitFehler;
@@ -63,28 +66,33 @@ ZeitspruengeErgebnis ZeitspruengeSuchen(ui::FlexGrid& grid) {
       if (t > 0) {
         const int64_t h = std::llround(Zahl(grid, r, kSpalteTm) - tm0);
         grid.hide();
-        const int32_t einfuegen = static_cast<int32_t>(h / 900) - 1;
-        for (int32_t j = 0; j < einfuegen; ++j) {
+        const int32_t n = static_cast<int32_t>(h / 900) - 1;
+        for (int32_t j = 0; j < n; ++j) {
           grid.AddItem("", r + j);
           int32_t tm = static_cast<int32_t>(t + (j + 1) * 900);
           grid.SetTextMatrix(r + j, kSpalteTm, std::to_string(tm));
           grid.SetTextMatrix(r + j, kSpalteDT, vb::CStr(TmToDate(tm)));
           ui::DoEvents();
         }
-        if (einfuegen > 0 && e.ersterBefund >= r) e.ersterBefund += einfuegen;
+        eingefuegt = std::max(n, 0);
+        if (eingefuegt > 0 && e.ersterBefund >= r) e.ersterBefund += eingefuegt;
         grid.show();
       }
     }
-    // Rows the search inserted hold no record number and are not compared.
-    if (grid.TextMatrix(r, kSpalteSatzNr).empty()) continue;
-    int32_t oben = r - 1;
+    // The overflow test looks at the row this turn began with, wherever the insertion moved
+    // it, and compares it with the nearest row above that has a record number. Rows the search
+    // inserted hold none and are not compared.
+    const int32_t zeile = r + eingefuegt;
+    if (zeile == geprueft || grid.TextMatrix(zeile, kSpalteSatzNr).empty()) continue;
+    geprueft = zeile;
+    int32_t oben = zeile - 1;
     while (oben >= 1 && grid.TextMatrix(oben, kSpalteSatzNr).empty()) --oben;
     if (oben < 1) continue;
-    if (Zahl(grid, oben, kSpalteSatzNr) > Zahl(grid, r, kSpalteSatzNr)) {
-      Markieren(grid, r);
-      e.listeB += grid.TextMatrix(r, kSpalteDT) + "  Zeile = " + std::to_string(r) +
-                  "  Nr = " + grid.TextMatrix(r, kSpalteNr) + "\r";
-      if (e.speicher++ == 0) e.ersterBefund = r;
+    if (Zahl(grid, oben, kSpalteSatzNr) > Zahl(grid, zeile, kSpalteSatzNr)) {
+      Markieren(grid, zeile);
+      e.listeB += grid.TextMatrix(zeile, kSpalteDT) + "  Zeile = " + std::to_string(zeile) +
+                  "  Nr = " + grid.TextMatrix(zeile, kSpalteNr) + "\r";
+      if (e.speicher++ == 0) e.ersterBefund = zeile;
     }
   }
   return e;
