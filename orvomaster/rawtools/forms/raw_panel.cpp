@@ -90,7 +90,7 @@ void Frame10::CreateControls() {
   MSFlexGrid17 = Control<ui::FlexGrid>(Frame14, "MSFlexGrid17", kRechts, 3420, 3000, 3480);
   cmdAenderungenAusfuehren =
       Taste(Frame14, "cmdAenderungenAusfuehren", "Alle Änderungen ausführen", kRechts, 7000, 3000);
-  cmdAnzeigenZurueck = Taste(Frame14, "cmdAnzeigenZurueck", "Zurück", 120, 840, 1140);
+  cmdAnzeigenZurueck = Taste(Frame14, "cmdAnzeigenZurueck", "Zurück", 120, 840, 900);
 
   // The RB6 step correction works on the panel's selection fields.
   rb6Korrektur = new Rb6KorrekturTasten(Frame14);
@@ -100,7 +100,8 @@ void Frame10::CreateControls() {
   rb6Korrektur->Text14 = Auswahl->Text14;
   rb6Korrektur->Text8 = Auswahl->Text8;
   rb6Korrektur->cmdRB6DateienKorregieren->move(0, 0);
-  rb6Korrektur->setGeometry(Px(120), Px(1260), Px(2295), Px(375));
+  rb6Korrektur->setGeometry(Px(120), Px(1260), Px(2600), Px(375));
+  rb6Korrektur->cmdRB6DateienKorregieren->resize(Px(2600), Px(375));
 }
 
 void Frame10::Connect() {

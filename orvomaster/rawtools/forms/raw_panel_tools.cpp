@@ -39,40 +39,40 @@ QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left
 
 void Frame10::CreateTools() {
   cmdZeitspruengeSuchen =
-      Taste(Frame14, "cmdZeitsprüngeSuchen", "Zeitsprünge suchen", 1320, 840, 1800);
+      Taste(Frame14, "cmdZeitsprüngeSuchen", "Zeitsprünge suchen", 1080, 840, 2100);
   cmdZeitspruengeSuchen->setToolTip(QString::fromUtf8(
       "Sucht nach Zeitstempel die kleiner als die vorherigen sind und nach ZeitLücken. Füllt "
       "diese Lücken auf. Mit Lücke berechnen können die Werte nachgetragen werden."));
   cmdZeilenTmEinfuegen = Taste(Frame14, "cmdZeilenTmEinfügen",
-                               "Fehlende Zeilen einfügen (900s Auflösung)", 3180, 840, 1500);
+                               "Fehlende Zeilen einfügen (900s Auflösung)", 3240, 840, 1900);
   cmdZeilenTmEinfuegen->setToolTip(QString::fromUtf8(
       "Sind in der Aufzeichnung Lücken, so werden diese aufgefüllt. Anschließend kann mit "
       "Lücke Berechnen mit Interpollierten Werten aufgefüllt werden."));
   cmdZeilenTmEinfuegen->hide();
-  Command1 = Taste(Frame14, "Command1", "Lücke berechnen", 3180, 840, 1500);
+  Command1 = Taste(Frame14, "Command1", "Lücke berechnen", 3240, 840, 1900);
   Command1->setToolTip(QString::fromUtf8(
       "Klicken Sie erst auf Tm in der ersten leeren Zeile. Sind die Werte dann berechnet können "
       "Sie anschließend auf Zeile von bis in Rohdaten speichern klicken."));
-  cmdZeileSpeichern = Taste(Frame14, "cmdZeileSpeichern", "Zeile Speichern", 4740, 840, 1500);
+  cmdZeileSpeichern = Taste(Frame14, "cmdZeileSpeichern", "Zeile Speichern", 5200, 840, 1900);
   cmdZeileSpeichern->setToolTip(
       QString::fromUtf8("Zeile von bis speichern. Die Zeile muss vorhanden sein."));
   cmdZeileVonBisInRohDatenSpeichern = Taste(Frame14, "cmdZeileVonBisInRohDatenSpeichern",
-                                            "Zeile VonBis in Rohdaten speichern", 6300, 840, 2880);
+                                            "Zeile VonBis in Rohdaten speichern", 7160, 840, 3500);
   cmdZeileVonBisInRohDatenSpeichern->setToolTip(QString::fromUtf8(
       "Speichert die aufgefüllten Daten in die Datenbanktabelle. D.h. Die Zeile darf nicht "
       "existieren!"));
   cmdZaehlerStaendeZurueckRechnen = Taste(Frame14, "cmdZaehlerStaendeZurueckRechnen",
-                                          "ZaehlerStaendeZurueckRechnen", 2475, 1260, 2400);
+                                          "ZaehlerStaendeZurueckRechnen", 2780, 1260, 3300);
   cmdZaehlerStaendeZurueckRechnen->setToolTip(
       QString::fromUtf8("Zählerstände in den Rohdaten zurückrechnen"));
   cmdQuelmNeustartkorrigieren =
-      Taste(Frame14, "cmdQuelmNeustartkorrigieren", "Neustart korrigieren", 4935, 1260, 1700);
+      Taste(Frame14, "cmdQuelmNeustartkorrigieren", "Neustart korrigieren", 6140, 1260, 2400);
   cmdWerteMinUndMaxAngezeigtEntfernen = Taste(Frame14, "cmdWerteMinUndMaxAngezeigtEntfernen",
-                                              "Min Max angezeigt entfernen", 6695, 1260, 2485);
+                                              "Min Max angezeigt entfernen", 8600, 1260, 3200);
   cmdWerteMinUndMaxAngezeigtEntfernen->setToolTip(QString::fromUtf8(
       "Entfernt alle Werte im angezeigtenZeitraum welche kleiner als der Anfang und größer als "
       "der Ende ZStand. Mit Klick auf rechte Maustaste wird der SQL String angezeigt."));
-  cmdSummenBerechnen = Taste(Frame14, "cmdSummenBerechnen", "SummenBerechnen", 9240, 840, 1500);
+  cmdSummenBerechnen = Taste(Frame14, "cmdSummenBerechnen", "SummenBerechnen", 10720, 840, 1800);
 }
 
 void Frame10::ConnectTools() {
