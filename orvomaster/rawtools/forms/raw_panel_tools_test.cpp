@@ -213,6 +213,18 @@ TEST_F(CorrectionTest, OlderReadingsJoinTheChosenRowInTheChosenFileOnly) {
   EXPECT_EQ(Eingang1(1), (Rows{"7", "7", "7", "7"}));
 }
 
+TEST_F(CorrectionTest, MemoryFile1ChosenChangesMemoryFile1) {
+  w_.Raw({"UPDATE S0012 SET E001 = SatzNr - 140 WHERE DateiNr = 1"});  // 60, 61, 62, 63
+  w_.Raw({"UPDATE S0012 SET E001 = 100 WHERE DateiNr = 1 AND SatzNr = 203"});
+  w_.Laden("01.01.2024 00:00", "01.01.2024 01:00", 1);
+  RawPanelWindow::Klick(grid(), 4, 5);
+  Feld(w_.auswahl().Text8[2], "1");
+  Feld(w_.auswahl().Text8[3], "1");
+  QTest::mouseClick(w_.panel->cmdZaehlerStaendeZurueckRechnen, Qt::LeftButton);
+  EXPECT_EQ(Eingang1(1), (Rows{"98", "99", "100", "100"}));
+  EXPECT_EQ(Eingang1(0), (Rows{"460", "470", "480", "500"}));
+}
+
 TEST_F(CorrectionTest, AZeroReadingWrapsTheOlderOnes) {
   w_.Raw({"UPDATE S0012 SET E001 = 0 WHERE SatzNr = 103"});
   QTest::mouseClick(w_.panel->cmdZaehlerStaendeZurueckRechnen, Qt::LeftButton);
@@ -256,6 +268,16 @@ TEST_F(CorrectionTest, MinMaxRemovalCleansTheClickedInputWithinTheShownRows) {
   EXPECT_EQ(Text25(), l + " and E002 > 5 and DateiNr = 0       Ausgeführt");
   EXPECT_EQ(Zeilen("SELECT E002 FROM S0012 WHERE DateiNr = 1 ORDER BY Tm"),
             (Rows{"7", "7", "7", "7"}));
+}
+
+TEST_F(CorrectionTest, MinMaxRemovalSkipsAnInputWhoseLastReadingIs0) {
+  w_.Raw({"UPDATE S0012 SET E003 = 0 WHERE SatzNr = 103"});
+  w_.Laden("01.01.2024 00:00", "01.01.2024 01:00");
+  RawPanelWindow::Klick(grid(), 2, 7);
+  w_.antwort = ui::vbNo;
+  QTest::mouseClick(w_.panel->cmdWerteMinUndMaxAngezeigtEntfernen, Qt::LeftButton);
+  EXPECT_EQ(Zeilen("SELECT E003 FROM S0012 WHERE DateiNr = 0 ORDER BY Tm"),
+            (Rows{"6", "6", "6", "0"}));
 }
 
 TEST_F(CorrectionTest, MinMaxRemovalIsRefusedWithoutNrOrClickedColumn) {
