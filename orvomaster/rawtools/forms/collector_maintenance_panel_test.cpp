@@ -349,17 +349,29 @@ TEST_F(SummerWinterShiftTest, AFailingCollectorEndsTheRunWithItsErrorAndIsRolled
 TEST_F(SummerWinterShiftTest, YesResetsTheCounterFilesNoLeavesThem) {
   w_.Meter(2, 1, "M-Bus");
   TolvListe[1].iername = "S0012";
+  // A counter file with records a quarter hour before and after 00:00 of the switch day.
+  ASSERT_EQ(RB6_CreateDatei(DBPath, 1, 1, 1, 0, 0, 0, 0), 0);
   const std::string rb6 = RB6_DateiName(DBPath, 1, 1);
-  const std::string bytes = orvo::testing::FixtureBytes("rb6_zuwachs.orvo");
-  w_.Datei(rb6, bytes);
+  RB6Header header;
+  header.Kennung = {1, 1.0};
+  header.Letzter = {t0_ + 1800, 12.0};
+  header.Kapazitaet = {100, 0};
+  header.Erster = {t0_ - 900, 0.0};
+  ASSERT_EQ(RB6_HeaderSchreiben(rb6, header), 0);
+  RB6_WertSchreiben(rb6, 10, t0_ - 900, 5);
+  RB6_WertSchreiben(rb6, 11, t0_ + 900, 6);
+  RB6_WertSchreiben(rb6, 12, t0_ + 1800, 7);
+  const std::string bytes = w_.Inhalt(rb6);
   std::string sav = rb6;
   sav.replace(sav.size() - 5, 5, ".sav");
   antworten_["Sollen alle Zähler"] = ui::vbNo;
   pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
   EXPECT_FALSE(w_.Gibt(sav));
+  EXPECT_EQ(w_.Inhalt(rb6), bytes);
   antworten_["Sollen alle Zähler"] = ui::vbYes;
   pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
   EXPECT_EQ(w_.Inhalt(sav), bytes);
+  EXPECT_EQ(orvo::testing::Reihe(w_.Inhalt(rb6)), (std::vector<RB6Satz>{{t0_ - 900, 5}}));
   EXPECT_NE(fragen_.back().find("Sollen alle Zähler auf "), std::string::npos);
   EXPECT_EQ(w_.s.lbstatus->text().toStdString(), "1 Zurücksetzen" + rb6);
 }
