@@ -1,6 +1,8 @@
 #include "orvomaster/rawtools/forms/import_panel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
@@ -8,6 +10,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +24,7 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/sqlite_backend.h"
@@ -357,9 +361,18 @@ TEST_F(ImportPanelTest, OpeningAStoredFileSetsTheOffsetFromItsCreationTime) {
   panel_.MSFlexGrid7->SetRows(2);
   panel_.MSFlexGrid7->SetTextMatrix(1, 0, "S0815_0_130601.txt");
   panel_.MSFlexGrid7->SetRow(1);
-  int32_t ft = 0;
-  const platform::vb::Variant datum = fDateiInfo(ordner_ + "/S0815_0_130601.txt", ft);
-  ASSERT_GT(ft, 0);
+  // The file's time as statx reports it (birth where the file system keeps it, else the last
+  // change), on the local clock, less the summer hour.
+  const std::string pfad = ordner_ + "/S0815_0_130601.txt";
+  struct statx sx {};
+  ASSERT_EQ(statx(AT_FDCWD, pfad.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx), 0);
+  const time_t zeit = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+  struct tm lokal {};
+  localtime_r(&zeit, &lokal);
+  const int32_t wand = static_cast<int32_t>(timegm(&lokal));
+  const int32_t ft = wand - GetSommerzeitOffset(platform::vb::Variant(wand));
+  int32_t ftDatum = 0;
+  const platform::vb::Variant datum = fDateiInfo(pfad, ftDatum);
   panel_.MSFlexGrid7_DblClick();
   EXPECT_EQ(panel_.MSFlexGrid4->Rows(), 3);
   EXPECT_EQ(panel_.TmOffset, ft - 1370045700);

@@ -182,6 +182,16 @@ TEST_F(GapRepairTest, WholeRowSaveAddsARowWithoutNrOnlyToMemoryFile0) {
   EXPECT_EQ(Zeilen("SELECT * FROM S0012 WHERE DateiNr = 3").size(), 1u);
 }
 
+TEST_F(RawPanelToolsTest, TimeJumpSearchScrollsTheFirstMemoryFindingToTheTop) {
+  for (int i = 0; i < 60; ++i) w_.Zeile("S0012", 0, T0 + 900 * i, i < 29 ? i : i + 5, {1, 1, 1});
+  w_.Laden("01.01.2024", "02.01.2024");
+  ASSERT_EQ(grid().Rows(), 61);
+  QTest::mouseClick(w_.panel->cmdZeitspruengeSuchen, Qt::LeftButton);
+  ASSERT_EQ(w_.meldungen.size(), 2u);
+  EXPECT_EQ(w_.meldungen[0], "Keine Zeitsprünge gefunden ");
+  EXPECT_EQ(grid().TopRow(), 30);
+}
+
 // Readings 460, 470, 480 and 500 of input 1 a quarter hour apart (file 0), the same times
 // with other readings in file 1.
 class CorrectionTest : public RawPanelToolsTest {
