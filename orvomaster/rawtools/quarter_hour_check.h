@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+// The quarter-hour completeness of a collector's raw table: the days of a range on which
+// memory file 0 holds fewer than 96 rows. A row counts for the day of its quarter hour, its
+// Tm rounded to the nearest 900 s (23:52:30 belongs to the next day). The days are grouped by
+// the database in one query per collector, written for the raw-data engine.
+namespace orvo {
+
+// One listed day: its number (days since 01.01.1970) and its row count.
+struct TagesZaehlung {
+  int32_t tgNr = 0;
+  int32_t anzahl = 0;
+};
+
+// The day number of a row stamped `tm`: its quarter hour rounded, then whole days.
+int32_t TagNummerVonTm(int32_t tm);
+
+// The range of the check of year `jahr` (its text): `tmVon` 1 January 00:00 of the year;
+// `tmBis` given by the caller, 0 replaced by the start of yesterday (the day before `heute`,
+// a Tm), any other cut down to the start of its day.
+void PruefBereich(const std::string& jahr, int32_t heute, int32_t& tmVon, int32_t& tmBis);
+
+// The query counting the rows of memory file 0 of `quoted` (the quoted table) per day from
+// `tmVon` (inclusive) to `tmBis` (exclusive): columns Tolv (`name`), TgNr, AnzTgNr, TmTgNr and
+// DT, one row per day that has rows. Engine 1 takes the Jet form (integer division "\",
+// DateAdd), engine 5 DIV, MOD and '1970-01-01' + INTERVAL n SECOND, which no session time
+// zone shifts.
+std::string TageszaehlungSql(int16_t engine, const std::string& name, const std::string& quoted,
+                             int32_t tmVon, int32_t tmBis);
+
+// The incomplete days of collector `name` in [tmVon, tmBis), ordered by day: the days with 1
+// to 95 rows, and every day after the day of the collector's first row and before the day of
+// `heute` that has no row at all (count 0). False when the table is missing or a query fails
+// (LetzterFehler says why).
+bool UnvollstaendigeTage(platform::db::Connection& connection, const std::string& name,
+                         int32_t tmVon, int32_t tmBis, int32_t heute,
+                         std::vector<TagesZaehlung>& tage);
+
+}  // namespace orvo
