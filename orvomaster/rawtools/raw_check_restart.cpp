@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
 #include "platform/vb/variant.h"
 
 namespace orvo {
@@ -20,12 +21,26 @@ namespace {
 
 constexpr int32_t kEingaenge = 8;
 
+// The grid column of input `eingang`: the one headed by its column name, else the place it
+// has in a raw table (after NR, DateiNr, DT, Tm and SatzNr); -1 when the grid lacks it.
+int32_t Spalte(const platform::ui::FlexGrid& grid, int32_t eingang) {
+  const std::string name = RawValueColumn(eingang);
+  for (int32_t c = 0; c < grid.Cols(); ++c) {
+    if (vb::UCase(grid.TextMatrix(0, c)) == name) return c;
+  }
+  return eingang + 4 < grid.Cols() ? eingang + 4 : -1;
+}
+
 double Wert(const platform::ui::FlexGrid& grid, int32_t row, int32_t eingang) {
-  return ZahlAusText(vb::Variant(grid.TextMatrix(row, eingang + 4)));
+  return ZahlAusText(vb::Variant(grid.TextMatrix(row, Spalte(grid, eingang))));
 }
 
 bool GenugZellen(const platform::ui::FlexGrid& grid) {
-  return grid.Rows() >= 3 && grid.Cols() >= kEingaenge + 5;
+  if (grid.Rows() < 3) return false;
+  for (int32_t c = 1; c <= kEingaenge; ++c) {
+    if (Spalte(grid, c) < 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -57,7 +72,7 @@ bool NeustartKorrekturSql(int16_t engine, const std::string& quoted,
     const std::string spalte = RawValueColumn(c);
     const std::string alt = engine == 5 ? spalte : "[" + spalte + "]";
     text += std::string(c == 1 ? " SET " : ", ") + spalte + " = " + alt + " + " +
-            ZahlInSQLText(vb::Variant(grid.TextMatrix(1, c + 4))) + "\r\n";
+            ZahlInSQLText(vb::Variant(grid.TextMatrix(1, Spalte(grid, c)))) + "\r\n";
   }
   text += " WHERE tm > " + std::to_string(vonTm) + " AND dateinr = 0 ";
   sql = text;

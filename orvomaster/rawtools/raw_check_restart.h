@@ -12,8 +12,8 @@ class FlexGrid;
 // The restart correction of a central station's raw table: after a restart the counters of
 // inputs 1 to 8 start again from zero, so every row after the restart point gets the reading
 // of the last row before it added. The rows around the restart are shown in a grid whose
-// columns follow the raw table (input c in column c + 4); row 1 is the last row before the
-// restart, row 2 the first after it.
+// columns are the raw table's, headed by their names (input c under "E00c"); row 1 is the
+// last row before the restart, row 2 the first after it.
 namespace orvo {
 
 // The comparison report of the eight inputs whose reading did not drop from row 1 to row 2

@@ -92,12 +92,12 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   setWindowTitle(QString::fromUtf8("Rohdaten Prüfen V1.0"));
   setAttribute(Qt::WA_DeleteOnClose);
 
-  Frame1 = Setzen(Rahmen(this, "Frame1", "Frame1"), "Frame1", 0, 0, 3600, 735);
-  Beschriftung(Frame1, "Rohdaten : ", 120, 120, 900);
-  Text1[0] = Feld(Frame1, "Text1(0)", 1020, 120, 700);
-  Beschriftung(Frame1, "Jahr : ", 1800, 120, 600);
-  Text1[1] = Feld(Frame1, "Text1(1)", 2400, 120, 900);
-  Beschriftung(Frame1, "Jahr : ", 1800, 420, 600);
+  Frame1 = Setzen(Rahmen(this, "Frame1", "Frame1"), "Frame1", 0, 0, 4200, 735);
+  Beschriftung(Frame1, "Rohdaten : ", 120, 270, 1000);
+  Text1[0] = Feld(Frame1, "Text1(0)", 1140, 240, 700);
+  Beschriftung(Frame1, "Jahr : ", 1920, 270, 600);
+  Text1[1] = Feld(Frame1, "Text1(1)", 2520, 240, 900);
+  Beschriftung(Frame1, "Jahr : ", 3480, 270, 600);
 
   fraliste = Setzen(Rahmen(this, "fraliste", ""), "fraliste", 0, 855, 3600, 7000);
   ListGrid = Gitter(fraliste, "ListGrid", 60, 120, 3480, 5200);
@@ -116,54 +116,54 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   Frame5 = Setzen(Rahmen(this, "Frame5", ""), "Frame5", 7620, 855, 3900, 7000);
   MSFlexGrid2 = Gitter(Frame5, "MSFlexGrid2", 60, 240, 3780, 5200);
 
-  Frame6 = Setzen(Rahmen(this, "Frame6", "Frame6"), "Frame6", 11580, 0, 4200, 1335);
+  Frame6 = Setzen(Rahmen(this, "Frame6", "Frame6"), "Frame6", 11580, 0, 4800, 1335);
   cmdZaehlerlisteAnzeigen = Taste(Frame6, "cmdZaehlerlisteAnzeigen", "Zaehlerliste anzeigen",
-                                  120, 240, 1950);
+                                  120, 240, 2250);
   cmdZ35_pruefenUnd_reparieren =
-      Taste(Frame6, "cmdZ35_pruefenUnd_reparieren", "Z35 prüfen u. Rep", 2130, 240, 1950);
+      Taste(Frame6, "cmdZ35_pruefenUnd_reparieren", "Z35 prüfen u. Rep", 2430, 240, 2250);
   cmdZ35_pruefenUnd_reparieren->setToolTip(QString::fromUtf8(
       "Z2520 Prüft ob im Feld E35 ein wert steht, wenn ja dann reparieren. Diese Funktion wird "
       "nach jedem Datenholen ausgeführt."));
-  cmdBerechneDaten = Taste(Frame6, "cmdBerechneDaten", "Z2520 Berechne Daten ", 120, 720, 1950);
+  cmdBerechneDaten = Taste(Frame6, "cmdBerechneDaten", "Z2520 Berechne Daten ", 120, 720, 2250);
   cmdBerechneDaten->setToolTip(QString::fromUtf8(
       "Z2520 Berechnet die ersten Werte vom Simens Modbus. Darf nur einmal ausgeführt werden."));
   Frame6->hide();
 
-  Frame7 = Setzen(Rahmen(this, "Frame7", "Frame7"), "Frame7", 11580, 1395, 4200, 2055);
-  cmdUeberlaufPruefen = Taste(Frame7, "cmdUeberlaufPruefen", "Überlauf prüfen", 120, 240, 1950);
-  cmdFehlerBeheben = Taste(Frame7, "cmdFehlerBeheben", "Fehler beheben", 2130, 240, 1950);
+  Frame7 = Setzen(Rahmen(this, "Frame7", "Frame7"), "Frame7", 11580, 1395, 4800, 2055);
+  cmdUeberlaufPruefen = Taste(Frame7, "cmdUeberlaufPruefen", "Überlauf prüfen", 120, 240, 2250);
+  cmdFehlerBeheben = Taste(Frame7, "cmdFehlerBeheben", "Fehler beheben", 2430, 240, 2250);
   cmdFehlerBeheben->setToolTip(QString::fromUtf8(
       "Fehler in der Tabelle Zxxxx_Fehler beheben. Es werden nur Fehler behoben mit FehlerTyp 1 "));
   cmdFeldPruefenAbsteigend =
-      Taste(Frame7, "cmdFeldPruefenAbsteigend", "Feld Prüfen Absteigend", 120, 690, 1950);
-  cmdTagLaden = Taste(Frame7, "cmdTagLaden", "Tag laden", 2130, 690, 1950);
+      Taste(Frame7, "cmdFeldPruefenAbsteigend", "Feld Prüfen Absteigend", 120, 690, 2250);
+  cmdTagLaden = Taste(Frame7, "cmdTagLaden", "Tag laden", 2430, 690, 2250);
   Beschriftung(Frame7, "Tag : ", 120, 1170, 600);
   Text5 = Feld(Frame7, "Text5", 720, 1140, 1300);
-  Beschriftung(Frame7, "Eingang :", 2130, 1170, 800);
-  Text3[2] = Feld(Frame7, "Text3(2)", 2940, 1140, 1140);
+  Beschriftung(Frame7, "Eingang :", 2430, 1170, 800);
+  Text3[2] = Feld(Frame7, "Text3(2)", 3240, 1140, 1440);
   Text3[2]->setToolTip(QString::fromUtf8(
       "Die Eingangsnummer, die gelesen werden soll. Wenn das Feld leer ist, oder das Wort Alle "
       "enthält, werden alle Eingänge angezeigt."));
   cmdZStaendePruefen =
-      Taste(Frame7, "cmdZStaendePruefen", "Zählerstände Prüfen", 120, 1560, 1950);
+      Taste(Frame7, "cmdZStaendePruefen", "Zählerstände Prüfen", 120, 1560, 2250);
 
-  Frame8 = Setzen(Rahmen(this, "Frame8", "Frame8"), "Frame8", 11580, 3510, 4200, 4345);
+  Frame8 = Setzen(Rahmen(this, "Frame8", "Frame8"), "Frame8", 11580, 3510, 4800, 4345);
   Beschriftung(Frame8, "TmMEZ von : ", 120, 270, 1000);
   Text3[0] = Feld(Frame8, "Text3(0)", 1140, 240, 1900);
   Beschriftung(Frame8, "bis : ", 120, 600, 1000);
   Text3[1] = Feld(Frame8, "Text3(1)", 1140, 570, 1900);
   cmdZaehlerDatenboxLaden =
-      Taste(Frame8, "cmdZaehlerDatenboxLaden", "Zähler Lumio laden", 120, 960, 1950);
+      Taste(Frame8, "cmdZaehlerDatenboxLaden", "Zähler Lumio laden", 120, 960, 2250);
   cmdZaehlerVerbrauchamDatensammlerLoeschen = Taste(
-      Frame8, "cmdZaehlerVerbrauchamDatensammlerLoeschen", "ZVerb loeschen", 2130, 960, 1950);
+      Frame8, "cmdZaehlerVerbrauchamDatensammlerLoeschen", "ZVerb loeschen", 2430, 960, 2250);
   cmdZaehlerVerbrauchamDatensammlerLoeschen->setToolTip(
       QString::fromUtf8("Zählerverbrauch in meter_readings löschen"));
   cmdQuelmNeustartkorrigieren =
-      Taste(Frame8, "cmdQuelmNeustartkorrigieren", "Neustart korrigieren", 120, 1380, 1950);
+      Taste(Frame8, "cmdQuelmNeustartkorrigieren", "Neustart korrigieren", 120, 1380, 2250);
   cmdZStandKorrDurchfuehren =
-      Taste(Frame8, "cmdZStandKorrDurchfuehren", "ZStand Korr durchführen", 2130, 1380, 1950);
-  MSFlexGrid3 = Gitter(Frame8, "MSFlexGrid3", 120, 1800, 3960, 1300);
-  Text4 = Setzen(new QPlainTextEdit(Frame8), "Text4", 120, 3160, 3960, 1100);
+      Taste(Frame8, "cmdZStandKorrDurchfuehren", "ZStand Korr durchführen", 2430, 1380, 2250);
+  MSFlexGrid3 = Gitter(Frame8, "MSFlexGrid3", 120, 1800, 4560, 1300);
+  Text4 = Setzen(new QPlainTextEdit(Frame8), "Text4", 120, 3160, 4560, 1100);
   Text4->viewport()->installEventFilter(this);
 
   Frame20 = Setzen(Rahmen(this, "Frame20", "Frame20 Zählerstände Prüfen"), "Frame20", 3660,
@@ -197,7 +197,7 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   cmdZStandPruefenZurueck = Taste(Frame21, "cmdZStandPruefenZurueck", "Zurück", 60, 180, 1200);
   Frame20->hide();
 
-  resize(Px(15900), Px(8600));
+  resize(Px(16500), Px(8600));
   Verbinden();
 }
 
