@@ -168,6 +168,8 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
 
   Frame20 = Setzen(Rahmen(this, "Frame20", "Frame20 Zählerstände Prüfen"), "Frame20", 3660,
                    855, 7860, 7000);
+  // Shown over Frame4 and Frame5, so it paints its own background.
+  Frame20->setAutoFillBackground(true);
   MSFlexGrid11 = Gitter(Frame20, "MSFlexGrid11", 60, 240, 7740, 1900);
   MSFlexGrid14 = Gitter(Frame20, "MSFlexGrid14", 60, 2200, 2520, 1900);
   MSFlexGrid15 = Gitter(Frame20, "MSFlexGrid15", 2640, 2200, 2520, 1900);
@@ -233,7 +235,7 @@ void frmRohdatenPruefen::Verbinden() {
   taste(cmdSQLZStaendeAusfuehren, &frmRohdatenPruefen::cmdSQLZStaendeAusfuehren_Click);
   taste(cmdRB6EditSchreiben, &frmRohdatenPruefen::cmdRB6EditSchreiben_Click);
   connect(MSFlexGrid11, &ui::FlexGrid::Click, this, [this] { MSFlexGrid11_Click(); });
-  connect(MSFlexGrid11, &ui::FlexGrid::DblClick, this, [this] { MSFlexGrid11_DblClick(); });
+  connect(MSFlexGrid11, &ui::FlexGrid::DblClick, this, [this] { MSFlexGrid11_DblClick(MSFlexGrid11->MouseRow()); });
   connect(MSFlexGrid14, &ui::FlexGrid::Click, this, [this] { MSFlexGrid14_Click(); });
   connect(MSFlexGrid15, &ui::FlexGrid::Click, this, [this] { MSFlexGrid15_Click(); });
   connect(MSFlexGrid16, &ui::FlexGrid::Click, this, [this] { MSFlexGrid16_Click(); });

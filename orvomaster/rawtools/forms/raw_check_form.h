@@ -83,7 +83,9 @@ class frmRohdatenPruefen : public QWidget {
   void cmdZStaendePruefen_Click();
   void cmdZStandPruefenZurueck_Click();
   void MSFlexGrid11_Click();
-  void MSFlexGrid11_DblClick();
+  // The double click with the mouse on row `mausZeile`: the header sorts, a data row prepares
+  // the statements of the current row's stored value.
+  void MSFlexGrid11_DblClick(int32_t mausZeile);
   void MSFlexGrid14_Click();
   void MSFlexGrid15_Click();
   void MSFlexGrid16_Click();

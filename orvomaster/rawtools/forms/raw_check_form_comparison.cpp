@@ -168,9 +168,9 @@ void frmRohdatenPruefen::MSFlexGrid11_Click() {
   }
 }
 
-void frmRohdatenPruefen::MSFlexGrid11_DblClick() {
+void frmRohdatenPruefen::MSFlexGrid11_DblClick(int32_t mausZeile) {
   ui::FlexGrid& m = *MSFlexGrid11;
-  if (m.MouseRow() == 0) {
+  if (mausZeile == 0) {
     FlexGridSortieren(m, letzteSortierSpalte11_, 5, 6);
     return;
   }
