@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "orvomaster/rawtools/forms/raw_check_form.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 
 namespace orvo {
@@ -125,6 +127,38 @@ TEST_F(RawCheckStationsTest, OverflowCheckNeedsACollectorAndWritesTheDefaultOfOt
   form_.cmdUeberlaufPruefen_Click();
   EXPECT_EQ(GetIniWert("UeberlaufPruefen_005", "S0012", ".\\Orvo.INI"), ";0;0;0;0;");
   EXPECT_TRUE(form_.NurPruefen);
+}
+
+TEST_F(RawCheckStationsTest, DescendingCheckTakesAWholeInputNumberFromTheDayBox) {
+  for (int32_t nr = 1; nr <= 3; ++nr) Zeile("Z2520", nr, "E021", 10 - nr);
+  form_.AktIERName = "Z2520";
+  form_.Text5->setText("11.12.2024");
+  form_.cmdFeldPruefenAbsteigend_Click();
+  EXPECT_EQ(meldungen_, (Rows{"Eingang prüfen 11.12.2024",
+                              "Keine gültige Eingangsnummer (1 bis 159) : 11.12.2024"}));
+  meldungen_.clear();
+  form_.Text5->setText("21");
+  form_.cmdFeldPruefenAbsteigend_Click();
+  EXPECT_EQ(meldungen_, (Rows{"Eingang prüfen 21"}));
+  EXPECT_NE(basis_.LogText().find("Zeile = "), std::string::npos);
+  meldungen_.clear();
+  form_.AktIERName = "S0099";
+  form_.cmdFeldPruefenAbsteigend_Click();
+  ASSERT_EQ(meldungen_.size(), 2u);
+  EXPECT_EQ(meldungen_[1].rfind("Fehler Feld Prüfen Absteigend : ", 0), 0u);
+}
+
+TEST_F(RawCheckStationsTest, MeterListOfZ2519ListsInputNineAndPreparesItsRounding) {
+  basis_.Basis({"INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')",
+                "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
+                "IERTyp) VALUES (2519, 'Z2519', 2519, 'TCP', '127.0.0.1', 10, 'Quelm')"});
+  form_.AktIERName = "Z2519";
+  form_.cmdZaehlerlisteAnzeigen_Click();
+  EXPECT_EQ(form_.MSFlexGrid1->TextMatrix(1, 0), "E009");
+  EXPECT_EQ(form_.Text4->toPlainText().toStdString(),
+            "UPDATE [Z2519] Set E009 = Format(E009,'#.000')\n WHERE DateiNr = 0 \n");
+  // The portal is not connected: the message with the code, the input list stays.
+  EXPECT_EQ(meldungen_, (Rows{"Fehler laden Zähler -1"}));
 }
 
 }  // namespace
