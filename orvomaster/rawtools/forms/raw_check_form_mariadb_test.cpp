@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
@@ -132,6 +135,31 @@ TEST_F(RawCheckFormMariaDbTest, DeletionTakesTheListedMetersAfterTheUtcBoundOnly
   form_->cmdZaehlerVerbrauchamDatensammlerLoeschen_Click();
   EXPECT_EQ(meldungen_, (Rows{"Keine Zählerliste der Lumio für S0012 angezeigt. Bitte zuerst "
                               "\"Zähler Lumio laden\"."}));
+}
+
+TEST_F(RawCheckFormMariaDbTest, RestartCorrectionOnTheServerBacksUpAndAddsTheReadingsOnce) {
+  testing::CreateRawTable("Z4711", 8, true);
+  const int32_t t1 = Tag2024(6);
+  for (const auto& [tm, basis] : std::vector<std::pair<int32_t, int>>{{t1, 100}, {t1 + 900, 0}}) {
+    std::string sql = "INSERT INTO Z4711 (TM, DateiNr, SatzNr, MEZ, Databox_ID, E001, E002, E003, "
+                      "E004, E005, E006, E007, E008) VALUES (" + N(tm) + ", 0, 1, 2, 0";
+    for (int c = 1; c <= 8; ++c) sql += ", " + N(basis) + "." + N(c);
+    rohdaten.Execute(sql + ")");
+  }
+  form_->AktIERName = "Z4711";
+  form_->Text3[0]->setText("06.01.2024");
+  form_->cmdQuelmNeustartkorrigieren_Click();
+  EXPECT_EQ(form_->Text4->toPlainText().toStdString(),
+            "UPDATE `Z4711`\n SET E001 = E001 + 100.1\n, E002 = E002 + 100.2\n, E003 = E003 + "
+            "100.3\n, E004 = E004 + 100.4\n, E005 = E005 + 100.5\n, E006 = E006 + 100.6\n, E007 "
+            "= E007 + 100.7\n, E008 = E008 + 100.8\n WHERE tm > " + N(t1) + " AND dateinr = 0 ");
+  form_->cmdZStandKorrDurchfuehren_Click();
+  form_->Text4_DblClick();
+  EXPECT_EQ(RawRows(rohdaten, "SELECT E001, E008 FROM Z4711 ORDER BY TM"),
+            (Rows{"100,1|100,8", "100,2|101,6"}));
+  EXPECT_EQ(RawRows(rohdaten, "SELECT E001, E008 FROM Z4711_sav ORDER BY TM"),
+            (Rows{"100,1|100,8", "0,1|0,8"}));
+  EXPECT_TRUE(form_->Text4->toPlainText().isEmpty());
 }
 
 }  // namespace
