@@ -26,20 +26,30 @@ int32_t TagNummerVonTm(int32_t tm);
 // a Tm), any other cut down to the start of its day.
 void PruefBereich(const std::string& jahr, int32_t heute, int32_t& tmVon, int32_t& tmBis);
 
-// The query counting the rows of memory file 0 of `quoted` (the quoted table) per day from
-// `tmVon` (inclusive) to `tmBis` (exclusive): columns Tolv (`name`), TgNr, AnzTgNr, TmTgNr and
-// DT, one row per day that has rows. Engine 1 takes the Jet form (integer division "\",
-// DateAdd), engine 5 DIV, MOD and '1970-01-01' + INTERVAL n SECOND, which no session time
-// zone shifts.
+// The whole memory file 0 of a collector at a glance: first and last Tm and the row count.
+struct RohdatenUmfang {
+  int32_t minTm = -1;
+  int32_t maxTm = -1;
+  int32_t anzahl = 0;
+  // The quarter hours missing between the first and the last row (-1 for a complete series).
+  int32_t Fehlend() const { return (maxTm - minTm) / 900 - anzahl; }
+};
+
+// The query grouping the rows of memory file 0 of `quoted` (the quoted table) by day, in one
+// pass over the table: columns Tolv (`name`), TgNr, AnzTgNr (the day's rows from `tmVon`
+// inclusive to `tmBis` exclusive), AnzGesamt, MinTm, MaxTm, TmTgNr and DT, one row per day
+// that has rows. Engine 1 takes the Jet form (integer division "\", IIf, DateAdd), engine 5
+// DIV, CASE and '1970-01-01' + INTERVAL n SECOND, which no session time zone shifts.
 std::string TageszaehlungSql(int16_t engine, const std::string& name, const std::string& quoted,
                              int32_t tmVon, int32_t tmBis);
 
 // The incomplete days of collector `name` in [tmVon, tmBis), ordered by day: the days with 1
 // to 95 rows, and every day after the day of the collector's first row and before the day of
-// `heute` that has no row at all (count 0). False when the table is missing or a query fails
+// `heute` that has no row at all (count 0); `umfang` gets the whole file's first and last Tm
+// and row count from the same query. False when the table is missing or the query fails
 // (LetzterFehler says why).
 bool UnvollstaendigeTage(platform::db::Connection& connection, const std::string& name,
                          int32_t tmVon, int32_t tmBis, int32_t heute,
-                         std::vector<TagesZaehlung>& tage);
+                         std::vector<TagesZaehlung>& tage, RohdatenUmfang& umfang);
 
 }  // namespace orvo

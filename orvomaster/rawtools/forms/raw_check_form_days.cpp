@@ -7,7 +7,6 @@
 #include <exception>
 #include <vector>
 
-#include "orvomaster/acquisition/raw_queries.h"
 #include "orvomaster/database/engine_sql.h"
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/query_grids.h"
@@ -60,12 +59,16 @@ void TageInGrid(ui::FlexGrid& grid, const std::string& name,
 
 }  // namespace
 
-int32_t frmRohdatenPruefen::Pruefe_AnzPeak_ProTag(const std::string& name, const std::string& jahr,
-                                                  ui::FlexGrid& grid, int32_t& tmBis) {
-  int32_t tmVon = 0;
+bool frmRohdatenPruefen::TageLaden(const std::string& name, const std::string& jahr,
+                                   int32_t& tmVon, int32_t& tmBis,
+                                   std::vector<TagesZaehlung>& tage, RohdatenUmfang& umfang) {
   PruefBereich(jahr, HeuteTm(), tmVon, tmBis);
-  std::vector<TagesZaehlung> tage;
-  UnvollstaendigeTage(rohdaten, name, tmVon, tmBis, HeuteTm(), tage);
+  return UnvollstaendigeTage(rohdaten, name, tmVon, tmBis, HeuteTm(), tage, umfang);
+}
+
+int32_t frmRohdatenPruefen::TageZeigen(const std::string& name, ui::FlexGrid& grid,
+                                       const std::vector<TagesZaehlung>& tage, int32_t tmVon,
+                                       int32_t tmBis) {
   TageInGrid(grid, name, tage);
   int32_t breite = 0;
   FlexGridSpaltenBreiteAnpassen(*this, grid, breite, 0);
@@ -75,24 +78,31 @@ int32_t frmRohdatenPruefen::Pruefe_AnzPeak_ProTag(const std::string& name, const
   return grid.Rows() - 1;
 }
 
+int32_t frmRohdatenPruefen::Pruefe_AnzPeak_ProTag(const std::string& name, const std::string& jahr,
+                                                  ui::FlexGrid& grid, int32_t& tmBis) {
+  int32_t tmVon = 0;
+  std::vector<TagesZaehlung> tage;
+  RohdatenUmfang umfang;
+  TageLaden(name, jahr, tmVon, tmBis, tage, umfang);
+  return TageZeigen(name, grid, tage, tmVon, tmBis);
+}
+
 void frmRohdatenPruefen::cmdStartPruefung_Click() {
   cmdStartPruefung->hide();
   const std::string jahr = Text1[1]->text().toStdString();
   for (int32_t i = 1; i < ListGrid->Rows(); ++i) {
     const std::string name = ListGrid->TextMatrix(i, 1);
-    std::string quoted;
-    if (!RohtabelleAufloesen(rohdaten, name, quoted)) continue;
-    int32_t maxTm = 0;
-    int32_t minTm = 0;
-    int32_t fehlend = 0;
-    const vb::Variant rc = ADO_GetPeakVollstaendigkeit(rohdaten, name, maxTm, minTm, fehlend, 0);
-    if (rc.IsEmpty() || vb::CLng(rc) <= 0 || maxTm <= 0) continue;
-    // Every pass ends at the start of yesterday, so a second pass lists the same days.
-    int32_t bis = 0;
-    Pruefe_AnzPeak_ProTag(name, jahr, *MSFlexGrid1, bis);
-    ListGrid->SetTextMatrix(i, 2, DatumText(minTm));
-    ListGrid->SetTextMatrix(i, 3, DatumText(maxTm));
-    ListGrid->SetTextMatrix(i, 4, std::to_string(fehlend));
+    // Every pass ends at the start of yesterday, so a second pass lists the same days. The
+    // days and the extent of the raw data come from one pass over the table.
+    int32_t tmVon = 0;
+    int32_t tmBis = 0;
+    std::vector<TagesZaehlung> tage;
+    RohdatenUmfang umfang;
+    if (!TageLaden(name, jahr, tmVon, tmBis, tage, umfang) || umfang.maxTm <= 0) continue;
+    TageZeigen(name, *MSFlexGrid1, tage, tmVon, tmBis);
+    ListGrid->SetTextMatrix(i, 2, DatumText(umfang.minTm));
+    ListGrid->SetTextMatrix(i, 3, DatumText(umfang.maxTm));
+    ListGrid->SetTextMatrix(i, 4, std::to_string(umfang.Fehlend()));
   }
   ListGrid->SetTextMatrix(0, 2, "Min Tm");
   ListGrid->SetTextMatrix(0, 3, "Max Tm");

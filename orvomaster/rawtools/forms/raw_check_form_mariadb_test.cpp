@@ -77,8 +77,12 @@ class RawCheckFormMariaDbTest : public platform::db::testing::MariaDbTest {
 
 TEST_F(RawCheckFormMariaDbTest, TheServerGroupsTheDaysLikeTheEmbeddedEngine) {
   std::vector<TagesZaehlung> tage;
-  ASSERT_TRUE(UnvollstaendigeTage(rohdaten, "S0012", Tag2024(1), Tag2024(7), Tag2024(20), tage))
+  RohdatenUmfang umfang;
+  ASSERT_TRUE(
+      UnvollstaendigeTage(rohdaten, "S0012", Tag2024(1), Tag2024(7), Tag2024(20), tage, umfang))
       << LetzterFehler;
+  EXPECT_EQ(umfang.minTm, Tag2024(1));
+  EXPECT_EQ(umfang.anzahl, 5 * 96 - 1);
   ASSERT_EQ(tage.size(), 3u);
   EXPECT_EQ(tage[0].anzahl, 95);
   EXPECT_EQ(tage[2].tgNr, Tag2024(4) / testing::kTag);
