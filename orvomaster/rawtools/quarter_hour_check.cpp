@@ -62,8 +62,8 @@ std::string TageszaehlungSql(int16_t engine, const std::string& name, const std:
   // The name is a checked raw-table name (letters, digits, "_", "-"), safe inside quotes.
   return " SELECT '" + name + "' as Tolv, " + tag + " AS TgNr, " + imBereich +
          " AS AnzTgNr, Count(*) AS AnzGesamt, Min(tm) AS MinTm, Max(tm) AS MaxTm, (" + tag +
-         "*86400) AS TmTgNr, " + datum + " as DT FROM " + quoted +
-         " WHERE DATEINR = 0 GROUP BY " + tag;
+         "*86400) AS TmTgNr, " + datum + " as DT FROM " + quoted + " WHERE DATEINR = 0 GROUP BY " +
+         tag;
 }
 
 bool UnvollstaendigeTage(db::Connection& connection, const std::string& name, int32_t tmVon,

@@ -58,8 +58,9 @@ TEST_F(QuarterHourCheckTest, ListsTheDaysBelow96RowsAndTheDayWithoutRowsInDayOrd
       << LetzterFehler;
   // 2.1.: 95 (its 00:00 row stamped 23:52:29 counts for 1.1.); 3.1.: 95; 4.1.: none, its
   // only row at 23:52:30 counts for 5.1., which has 96 and is not listed; 6.1. has 96.
-  EXPECT_EQ(Paare(tage), (std::vector<std::pair<int32_t, int32_t>>{
-                             {Tag2024(2) / kTag, 95}, {Tag2024(3) / kTag, 95}, {Tag2024(4) / kTag, 0}}));
+  EXPECT_EQ(Paare(tage),
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {Tag2024(2) / kTag, 95}, {Tag2024(3) / kTag, 95}, {Tag2024(4) / kTag, 0}}));
   // The whole file at a glance: 1.1. 00:00 to 6.1. 23:45, five days of rows less one.
   EXPECT_EQ(umfang.minTm, Tag2024(1));
   EXPECT_EQ(umfang.maxTm, Tag2024(6) + 95 * 900);
@@ -74,8 +75,8 @@ TEST_F(QuarterHourCheckTest, DaysWithoutRowsAreListedOnlyAfterTheFirstRowAndBefo
   // the days after it are not over.
   ASSERT_TRUE(UnvollstaendigeTage(rohdaten, "S0012", Tag2024(1) - 31 * kTag, Tag2024(12),
                                   Tag2024(4) + 100, tage, umfang));
-  EXPECT_EQ(Paare(tage), (std::vector<std::pair<int32_t, int32_t>>{
-                             {Tag2024(2) / kTag, 95}, {Tag2024(3) / kTag, 95}}));
+  EXPECT_EQ(Paare(tage), (std::vector<std::pair<int32_t, int32_t>>{{Tag2024(2) / kTag, 95},
+                                                                   {Tag2024(3) / kTag, 95}}));
 }
 
 TEST_F(QuarterHourCheckTest, AMissingTableIsAFailureWithItsReason) {

@@ -81,8 +81,7 @@ bool NeustartKorrekturSql(int16_t engine, const std::string& quoted,
 
 std::string SicherungsName(const std::string& name) { return name + "_sav"; }
 
-bool RohtabelleSichern(platform::db::Connection& rohdaten, const std::string& name,
-                       bool ersetzen) {
+bool RohtabelleSichern(platform::db::Connection& rohdaten, const std::string& name, bool ersetzen) {
   const std::string sicherung = SicherungsName(name);
   if (!IsRawTableName(sicherung)) {
     LetzterFehler = "Keine Rohdatentabelle : " + name;
@@ -91,7 +90,8 @@ bool RohtabelleSichern(platform::db::Connection& rohdaten, const std::string& na
   const int16_t engine = EngineTypeOf(rohdaten);
   const std::string ziel = QuotedRawTableName(sicherung, engine);
   try {
-    if (ersetzen && ADO_TabelleVorhanden(sicherung, rohdaten)) rohdaten.Execute("DROP TABLE " + ziel);
+    if (ersetzen && ADO_TabelleVorhanden(sicherung, rohdaten))
+      rohdaten.Execute("DROP TABLE " + ziel);
     rohdaten.Execute("CREATE TABLE " + ziel + " AS SELECT * FROM " +
                      QuotedRawTableName(name, engine));
     return true;

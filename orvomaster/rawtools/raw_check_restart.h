@@ -32,7 +32,6 @@ std::string SicherungsName(const std::string& name);
 
 // Copies raw table `name` into its backup table (CREATE TABLE ... AS SELECT), first dropping
 // an existing backup when `ersetzen` is set. False with LetzterFehler when a statement fails.
-bool RohtabelleSichern(platform::db::Connection& rohdaten, const std::string& name,
-                       bool ersetzen);
+bool RohtabelleSichern(platform::db::Connection& rohdaten, const std::string& name, bool ersetzen);
 
 }  // namespace orvo

@@ -78,8 +78,8 @@ int32_t StationsNeuberechnungAusfuehren(platform::db::Connection& rohdaten,
   const Neuberechnung d = Daten(was);
   const std::string schluessel = NeuberechnungSchluessel(was);
   if (GetIniWert(Abschnitt(), schluessel, kIni) == "1") return 0;
-  const std::string zelle = ADO_GetTabellenFeld(rohdaten, d.tabelle, "Nr", vb::Variant(d.waechterNr),
-                                                d.waechterFeld);
+  const std::string zelle =
+      ADO_GetTabellenFeld(rohdaten, d.tabelle, "Nr", vb::Variant(d.waechterNr), d.waechterFeld);
   if (zelle.empty()) {
     LogSchreiben("Neuberechnung " + schluessel + " übersprungen: " + d.waechterFeld + " von Nr " +
                  std::to_string(d.waechterNr) + " ist leer oder fehlt");
@@ -87,8 +87,8 @@ int32_t StationsNeuberechnungAusfuehren(platform::db::Connection& rohdaten,
   }
   const bool gleich = ZahlAusText(vb::Variant(zelle)) == d.fertigWert;
   if (gleich == d.fertigWennGleich) return 0;
-  const int32_t rc = Plexa_Float32AusLong_Berechnen(rohdaten, d.tabelle, d.vonNr, d.bisNr,
-                                                    d.vonEing, d.bisEing);
+  const int32_t rc =
+      Plexa_Float32AusLong_Berechnen(rohdaten, d.tabelle, d.vonNr, d.bisNr, d.vonEing, d.bisEing);
   if (rc < 0) return rc;
   platform::ini::WritePrivateProfileString(Abschnitt(), schluessel, "1", kIni);
   return rc;

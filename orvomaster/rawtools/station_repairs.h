@@ -17,7 +17,7 @@ namespace orvo {
 
 // The three rebuilds.
 enum class StationsNeuberechnung {
-  kZ2519AbNr31307,     // Z2519 from Nr 31307 on, input 10; guard E010 of Nr 31307
+  kZ2519AbNr31307,        // Z2519 from Nr 31307 on, input 10; guard E010 of Nr 31307
   kZ2519Nr21043Bis24294,  // Z2519 Nr 21043 to 24294, inputs 9 to 45; guard E018 of Nr 21045
   kZ2520Nr17628Bis25096,  // Z2520 Nr 17628 to 25096, inputs 10 to 35; guard E021 of Nr 17628
 };

@@ -49,8 +49,7 @@ void Hoehe(QWidget* w, int twips) {
 
 }  // namespace
 
-frmZaehlerstaendeAusRohdaten::frmZaehlerstaendeAusRohdaten(QWidget* parent)
-    : A_LeerForm(parent) {
+frmZaehlerstaendeAusRohdaten::frmZaehlerstaendeAusRohdaten(QWidget* parent) : A_LeerForm(parent) {
   setObjectName("frmZaehlerstaendeAusRohdaten");
   setWindowTitle(QString::fromUtf8("Zählerstände"));
   // The search row lies in the list pane itself, not in a frame of its own.

@@ -67,8 +67,7 @@ void Beschriftung(QWidget* parent, const char* text, int left, int top, int widt
   label->setGeometry(Px(left), Px(top), Px(width), Px(255));
 }
 
-ui::FlexGrid* Gitter(QWidget* parent, const char* name, int left, int top, int width,
-                     int height) {
+ui::FlexGrid* Gitter(QWidget* parent, const char* name, int left, int top, int width, int height) {
   return Setzen(new ui::FlexGrid(parent), name, left, top, width, height);
 }
 
@@ -117,8 +116,8 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   MSFlexGrid2 = Gitter(Frame5, "MSFlexGrid2", 60, 240, 3780, 5200);
 
   Frame6 = Setzen(Rahmen(this, "Frame6", "Frame6"), "Frame6", 11580, 0, 4800, 1335);
-  cmdZaehlerlisteAnzeigen = Taste(Frame6, "cmdZaehlerlisteAnzeigen", "Zaehlerliste anzeigen",
-                                  120, 240, 2250);
+  cmdZaehlerlisteAnzeigen =
+      Taste(Frame6, "cmdZaehlerlisteAnzeigen", "Zaehlerliste anzeigen", 120, 240, 2250);
   cmdZ35_pruefenUnd_reparieren =
       Taste(Frame6, "cmdZ35_pruefenUnd_reparieren", "Z35 prüfen u. Rep", 2430, 240, 2250);
   cmdZ35_pruefenUnd_reparieren->setToolTip(QString::fromUtf8(
@@ -144,8 +143,7 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   Text3[2]->setToolTip(QString::fromUtf8(
       "Die Eingangsnummer, die gelesen werden soll. Wenn das Feld leer ist, oder das Wort Alle "
       "enthält, werden alle Eingänge angezeigt."));
-  cmdZStaendePruefen =
-      Taste(Frame7, "cmdZStaendePruefen", "Zählerstände Prüfen", 120, 1560, 2250);
+  cmdZStaendePruefen = Taste(Frame7, "cmdZStaendePruefen", "Zählerstände Prüfen", 120, 1560, 2250);
 
   Frame8 = Setzen(Rahmen(this, "Frame8", "Frame8"), "Frame8", 11580, 3510, 4800, 4345);
   Beschriftung(Frame8, "TmMEZ von : ", 120, 270, 1000);
@@ -154,8 +152,8 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   Text3[1] = Feld(Frame8, "Text3(1)", 1140, 570, 1900);
   cmdZaehlerDatenboxLaden =
       Taste(Frame8, "cmdZaehlerDatenboxLaden", "Zähler Lumio laden", 120, 960, 2250);
-  cmdZaehlerVerbrauchamDatensammlerLoeschen = Taste(
-      Frame8, "cmdZaehlerVerbrauchamDatensammlerLoeschen", "ZVerb loeschen", 2430, 960, 2250);
+  cmdZaehlerVerbrauchamDatensammlerLoeschen =
+      Taste(Frame8, "cmdZaehlerVerbrauchamDatensammlerLoeschen", "ZVerb loeschen", 2430, 960, 2250);
   cmdZaehlerVerbrauchamDatensammlerLoeschen->setToolTip(
       QString::fromUtf8("Zählerverbrauch in meter_readings löschen"));
   cmdQuelmNeustartkorrigieren =
@@ -166,17 +164,17 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   Text4 = Setzen(new QPlainTextEdit(Frame8), "Text4", 120, 3160, 4560, 1100);
   Text4->viewport()->installEventFilter(this);
 
-  Frame20 = Setzen(Rahmen(this, "Frame20", "Frame20 Zählerstände Prüfen"), "Frame20", 3660,
-                   855, 7860, 7000);
+  Frame20 = Setzen(Rahmen(this, "Frame20", "Frame20 Zählerstände Prüfen"), "Frame20", 3660, 855,
+                   7860, 7000);
   // Shown over Frame4 and Frame5, so it paints its own background.
   Frame20->setAutoFillBackground(true);
   MSFlexGrid11 = Gitter(Frame20, "MSFlexGrid11", 60, 240, 7740, 1900);
   MSFlexGrid14 = Gitter(Frame20, "MSFlexGrid14", 60, 2200, 2520, 1900);
   MSFlexGrid15 = Gitter(Frame20, "MSFlexGrid15", 2640, 2200, 2520, 1900);
   MSFlexGrid16 = Gitter(Frame20, "MSFlexGrid16", 5220, 2200, 2580, 1900);
-  static const char* const kTexte19[] = {"Firma : ",   "lznr : ", "ZStand Neu : ",
-                                         "Tm : ",      "+- Tm : ", "SatzNr : ",
-                                         "SatzNr : ",  "ZStandNeu : ", "Tm : "};
+  static const char* const kTexte19[] = {
+      "Firma : ",  "lznr : ",   "ZStand Neu : ", "Tm : ", "+- Tm : ",
+      "SatzNr : ", "SatzNr : ", "ZStandNeu : ",  "Tm : "};
   static const char* const kVorgabe19[] = {"Tolv/Quelm", "lznr", "lznr", "Tm", "3600",
                                            "3600",       "",     "",     ""};
   for (int i = 0; i < 9; ++i) {
@@ -192,8 +190,8 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   Text18[0] = Setzen(new QPlainTextEdit(Frame20), "Text18(0)", 5280, 4180, 2520, 900);
   Text18[1] = Setzen(new QPlainTextEdit(Frame20), "Text18(1)", 5280, 5140, 2520, 900);
   cmdSQLRohdaten = Taste(Frame20, "cmdSQLRohdaten", "Sql Rohdaten ausführen", 2700, 5200, 2500);
-  cmdSQLZStaendeAusfuehren = Taste(Frame20, "cmdSQLZStaendeAusführen",
-                                   "Sql Zählerstände ausführen", 2700, 5620, 2500);
+  cmdSQLZStaendeAusfuehren =
+      Taste(Frame20, "cmdSQLZStaendeAusführen", "Sql Zählerstände ausführen", 2700, 5620, 2500);
   cmdRB6EditSchreiben = Taste(Frame20, "cmdRB6EditSchreiben", "Satz Schreiben", 2700, 6040, 2500);
   Frame21 = Setzen(Rahmen(Frame20, "Frame21", ""), "Frame21", 5280, 6100, 2520, 600);
   cmdZStandPruefenZurueck = Taste(Frame21, "cmdZStandPruefenZurueck", "Zurück", 60, 180, 1200);
@@ -235,7 +233,8 @@ void frmRohdatenPruefen::Verbinden() {
   taste(cmdSQLZStaendeAusfuehren, &frmRohdatenPruefen::cmdSQLZStaendeAusfuehren_Click);
   taste(cmdRB6EditSchreiben, &frmRohdatenPruefen::cmdRB6EditSchreiben_Click);
   connect(MSFlexGrid11, &ui::FlexGrid::Click, this, [this] { MSFlexGrid11_Click(); });
-  connect(MSFlexGrid11, &ui::FlexGrid::DblClick, this, [this] { MSFlexGrid11_DblClick(MSFlexGrid11->MouseRow()); });
+  connect(MSFlexGrid11, &ui::FlexGrid::DblClick, this,
+          [this] { MSFlexGrid11_DblClick(MSFlexGrid11->MouseRow()); });
   connect(MSFlexGrid14, &ui::FlexGrid::Click, this, [this] { MSFlexGrid14_Click(); });
   connect(MSFlexGrid15, &ui::FlexGrid::Click, this, [this] { MSFlexGrid15_Click(); });
   connect(MSFlexGrid16, &ui::FlexGrid::Click, this, [this] { MSFlexGrid16_Click(); });
@@ -258,7 +257,8 @@ bool frmRohdatenPruefen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmRohdatenPruefen::Form_Load() {
-  if (adobasis.State() != platform::db::adStateOpen || rohdaten.State() != platform::db::adStateOpen) {
+  if (adobasis.State() != platform::db::adStateOpen ||
+      rohdaten.State() != platform::db::adStateOpen) {
     ADO_OeffneBasisMDB(false, false);
   }
   if (!OeffneBasisMDB(daoBasis, DBPath, BasisDBName, BasisOffen)) return;
@@ -304,9 +304,7 @@ void frmRohdatenPruefen::Form_Resize() {
   Schritt([&] { setzeHoehe(fraliste, hoehe - Tw(fraliste->y()) - 600); });
   const int listeHoehe = Tw(fraliste->height()) - Tw(Frame1->height()) - 300 - 500;
   Schritt([&] { setzeHoehe(ListGrid, listeHoehe); });
-  Schritt([&] {
-    Frame3->move(Frame3->x(), Px(Tw(ListGrid->height()) + 200 + 100));
-  });
+  Schritt([&] { Frame3->move(Frame3->x(), Px(Tw(ListGrid->height()) + 200 + 100)); });
   Schritt([&] { Frame2->move(Frame2->x(), Px(Tw(ListGrid->height()) + 200 + 500)); });
   Schritt([&] {
     setzeHoehe(MSFlexGrid1, Tw(ListGrid->height()));
@@ -373,8 +371,8 @@ void frmRohdatenPruefen::ListGrid_Click(int32_t zeile) {
   }
   int32_t bis = DateToTm(vb::Variant(
       "1.1." + std::to_string(static_cast<int32_t>(vb::Val(Text1[1]->text().toStdString())) + 1)));
-  const int32_t n = Pruefe_AnzPeak_ProTag(AktIERName, Text1[1]->text().toStdString(),
-                                          *MSFlexGrid1, bis);
+  const int32_t n =
+      Pruefe_AnzPeak_ProTag(AktIERName, Text1[1]->text().toStdString(), *MSFlexGrid1, bis);
   try {
     if (!MSFlexGrid1->TextMatrix(1, 0).empty()) {
       ListGrid->SetTextMatrix(zeile, 3, std::to_string(n));

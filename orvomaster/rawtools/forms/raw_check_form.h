@@ -163,8 +163,8 @@ class frmRohdatenPruefen : public QWidget {
   bool AktuelleTabelle(std::string& quoted);
   // The incomplete days of `name` in year `jahr` up to `tmBis` (adjusted) and the extent of
   // its raw data, from one query; and their showing in `grid` and Frame4's caption.
-  bool TageLaden(const std::string& name, const std::string& jahr, int32_t& tmVon,
-                 int32_t& tmBis, std::vector<TagesZaehlung>& tage, RohdatenUmfang& umfang);
+  bool TageLaden(const std::string& name, const std::string& jahr, int32_t& tmVon, int32_t& tmBis,
+                 std::vector<TagesZaehlung>& tage, RohdatenUmfang& umfang);
   int32_t TageZeigen(const std::string& name, platform::ui::FlexGrid& grid,
                      const std::vector<TagesZaehlung>& tage, int32_t tmVon, int32_t tmBis);
   // The rows of the drill-down into MSFlexGrid2 and their marks.

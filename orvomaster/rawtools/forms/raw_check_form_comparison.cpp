@@ -151,10 +151,10 @@ void frmRohdatenPruefen::MSFlexGrid11_Click() {
     ADO_SQLInFlexgrid(rohdaten, roh, *MSFlexGrid14);
   }
   const std::string ta = std::to_string(AktZaehler.BasisTarif);
-  std::string stand = " select lznr, Tm, ta, ZStand*1 AS ZStand from Zaehlerstaende  where lznr = " +
-                      std::to_string(l) + " and Ta = " + ta + " and  Tm >= " +
-                      std::to_string(t - w) + " and  Tm <= " + std::to_string(t + w) +
-                      " and  ta = " + ta + " order by tm ";
+  std::string stand =
+      " select lznr, Tm, ta, ZStand*1 AS ZStand from Zaehlerstaende  where lznr = " +
+      std::to_string(l) + " and Ta = " + ta + " and  Tm >= " + std::to_string(t - w) +
+      " and  Tm <= " + std::to_string(t + w) + " and  ta = " + ta + " order by tm ";
   ADO_SQLInFlexgrid(ado_ZStaende, stand, *MSFlexGrid16);
   if (ZeitMarkieren(*MSFlexGrid15, 2, t, true)) MSFlexGrid15_Click();
   if (ZeitMarkieren(*MSFlexGrid16, 1, t, false)) MSFlexGrid16_Click();
@@ -178,12 +178,12 @@ void frmRohdatenPruefen::MSFlexGrid11_DblClick(int32_t mausZeile) {
   if (r < 1 || r >= m.Rows()) return;
   if (r + 1 < m.Rows()) Text19[2]->setText(QString::fromStdString(m.TextMatrix(r + 1, 5)));
   const std::string wert = ZahlInSQLText(vb::Variant(m.TextMatrix(r, 5)));
-  Text18[0]->setPlainText(QString::fromStdString(
-      " update " + T(Text19[0]) + "\r\n set " + m.TextMatrix(r, 0) + " = " + wert +
-      "\r\n where Nr = " + m.TextMatrix(r, 2)));
+  Text18[0]->setPlainText(QString::fromStdString(" update " + T(Text19[0]) + "\r\n set " +
+                                                 m.TextMatrix(r, 0) + " = " + wert +
+                                                 "\r\n where Nr = " + m.TextMatrix(r, 2)));
   Text18[1]->setPlainText(QString::fromStdString(
-      " update zaehlerstaende \r\n set Zstand = " + wert + "\r\n where lznr = " +
-      m.TextMatrix(r, 1) + " AND  Tm = " + m.TextMatrix(r, 7) +
+      " update zaehlerstaende \r\n set Zstand = " + wert +
+      "\r\n where lznr = " + m.TextMatrix(r, 1) + " AND  Tm = " + m.TextMatrix(r, 7) +
       " and ta=" + std::to_string(AktZaehler.BasisTarif)));
 }
 
@@ -199,8 +199,8 @@ void frmRohdatenPruefen::Text19_Change(int index) {
                                                  m.TextMatrix(r, 0) + " = " + wert +
                                                  "\r\n where Nr = " + T(Text19[5])));
   Text18[1]->setPlainText(QString::fromStdString(
-      " update zaehlerstaende \r\n set Zstand = " + wert + "\r\n where lznr = " +
-      m.TextMatrix(r, 1) + " AND  Tm = " + m.TextMatrix(r, 7) +
+      " update zaehlerstaende \r\n set Zstand = " + wert +
+      "\r\n where lznr = " + m.TextMatrix(r, 1) + " AND  Tm = " + m.TextMatrix(r, 7) +
       " and ta=" + std::to_string(AktZaehler.BasisTarif)));
 }
 

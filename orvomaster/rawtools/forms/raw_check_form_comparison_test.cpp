@@ -32,8 +32,9 @@ std::string N(int64_t v) { return std::to_string(v); }
 class RawCheckComparisonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    basis_.Basis({"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, FAKTOR, IMPULSE, OFFSET, STUFE, "
-                  "TaGemessen, ZNAME) VALUES (501, 'T7', 1, 1, 1, 0, 1, 1, 'Z501')"});
+    basis_.Basis(
+        {"INSERT INTO Zaehler (LZNR, ZQUELLE, EINGNR, FAKTOR, IMPULSE, OFFSET, STUFE, "
+         "TaGemessen, ZNAME) VALUES (501, 'T7', 1, 1, 1, 0, 1, 1, 'Z501')"});
     rohdaten.BeginTrans();
     for (int32_t k = 0; k < 96; ++k) {
       rohdaten.Execute("INSERT INTO T7 (TM, MEZ, DateiNr, SatzNr, E001, Databox_ID) VALUES (" +
@@ -122,9 +123,9 @@ TEST_F(RawCheckComparisonTest, AMasterRowListsAndMarksItsTimeAndTheStatementsCha
   platform::ui::testing::SaveSnapshot(form_, "raw_check_form_comparison");
   form_.cmdSQLRohdaten_Click();
   form_.cmdSQLZStaendeAusfuehren_Click();
-  EXPECT_EQ(RawRows(rohdaten, "SELECT TM FROM T7 WHERE E001 <> 1000 + (TM - " + N(kTag) +
-                                  ") / 900"),
-            (Rows{N(kTm())}));
+  EXPECT_EQ(
+      RawRows(rohdaten, "SELECT TM FROM T7 WHERE E001 <> 1000 + (TM - " + N(kTag) + ") / 900"),
+      (Rows{N(kTm())}));
   EXPECT_EQ(RawRows(ado_ZStaende, "SELECT tm, ta, zstand FROM zaehlerstaende ORDER BY tm, ta"),
             (Rows{N(kTm()) + "|" + ta_ + "|555,5", N(kTm()) + "|" + N(std::stoi(ta_) + 1) + "|7",
                   N(kTm() + 900) + "|" + ta_ + "|1041"}));
@@ -133,8 +134,7 @@ TEST_F(RawCheckComparisonTest, AMasterRowListsAndMarksItsTimeAndTheStatementsCha
   form_.MSFlexGrid11_DblClick(r);
   EXPECT_EQ(form_.Text18[0]->toPlainText().toStdString(),
             " update Tolv/Quelm\n set E001 = 1040\n where Nr = " + nr);
-  EXPECT_NE(form_.Text18[1]->toPlainText().toStdString().find(" and ta=" + ta_),
-            std::string::npos);
+  EXPECT_NE(form_.Text18[1]->toPlainText().toStdString().find(" and ta=" + ta_), std::string::npos);
   form_.cmdZStandPruefenZurueck_Click();
   EXPECT_TRUE(form_.Frame20->isHidden());
 }

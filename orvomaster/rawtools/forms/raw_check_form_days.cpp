@@ -59,9 +59,9 @@ void TageInGrid(ui::FlexGrid& grid, const std::string& name,
 
 }  // namespace
 
-bool frmRohdatenPruefen::TageLaden(const std::string& name, const std::string& jahr,
-                                   int32_t& tmVon, int32_t& tmBis,
-                                   std::vector<TagesZaehlung>& tage, RohdatenUmfang& umfang) {
+bool frmRohdatenPruefen::TageLaden(const std::string& name, const std::string& jahr, int32_t& tmVon,
+                                   int32_t& tmBis, std::vector<TagesZaehlung>& tage,
+                                   RohdatenUmfang& umfang) {
   PruefBereich(jahr, HeuteTm(), tmVon, tmBis);
   return UnvollstaendigeTage(rohdaten, name, tmVon, tmBis, HeuteTm(), tage, umfang);
 }
@@ -73,8 +73,8 @@ int32_t frmRohdatenPruefen::TageZeigen(const std::string& name, ui::FlexGrid& gr
   int32_t breite = 0;
   FlexGridSpaltenBreiteAnpassen(*this, grid, breite, 0);
   grid.show();
-  Frame4->setTitle(QString::fromStdString(name + " von " + DatumText(tmVon) + " bis " +
-                                          DatumText(tmBis)));
+  Frame4->setTitle(
+      QString::fromStdString(name + " von " + DatumText(tmVon) + " bis " + DatumText(tmBis)));
   return grid.Rows() - 1;
 }
 
@@ -121,14 +121,15 @@ void frmRohdatenPruefen::MSFlexGrid1_Click(int32_t zeile) {
   const int32_t tag = DateToTm(vb::Variant(MSFlexGrid1->TextMatrix(zeile, 4)));
   const int16_t engine = EngineTypeOf(rohdaten);
   const std::string felder = "SELECT Nr,DT,TM,SatzNr FROM " + quoted;
-  std::string vorher = AdaptSqlToEngine(felder + " WHERE Tm < " + std::to_string(tag) +
-                                            " AND DateiNr = 0 order by tm Desc",
-                                        engine, 1, false);
-  std::string tagZeilen = felder + " WHERE Tm >= " + std::to_string(tag) + " AND tm <= " +
-                          std::to_string(tag + 86400) + " AND DateiNr = 0 order by tm";
-  std::string nachher = AdaptSqlToEngine(felder + " WHERE Tm > " + std::to_string(tag + 86400) +
-                                             " AND DateiNr = 0 order by tm",
-                                         engine, 1, false);
+  std::string vorher = AdaptSqlToEngine(
+      felder + " WHERE Tm < " + std::to_string(tag) + " AND DateiNr = 0 order by tm Desc", engine,
+      1, false);
+  std::string tagZeilen = felder + " WHERE Tm >= " + std::to_string(tag) +
+                          " AND tm <= " + std::to_string(tag + 86400) +
+                          " AND DateiNr = 0 order by tm";
+  std::string nachher = AdaptSqlToEngine(
+      felder + " WHERE Tm > " + std::to_string(tag + 86400) + " AND DateiNr = 0 order by tm",
+      engine, 1, false);
   int32_t zaehler = 0;
   ADO_SQLInFlexgrid(rohdaten, vorher, *MSFlexGrid2);
   // No row before the day leaves the first data row empty.
@@ -139,8 +140,8 @@ void frmRohdatenPruefen::MSFlexGrid1_Click(int32_t zeile) {
   FlexGridSpaltenBreiteAnpassen(*this, *MSFlexGrid2, breite, 0);
   MSFlexGrid1->show();
   SatzNrSpruengeMarkieren(false);
-  Frame5->setTitle(QString::fromStdString(AktIERName + " " + DatumText(tag) + "  Anz = " +
-                                          std::to_string(MSFlexGrid2->Rows() - 1)));
+  Frame5->setTitle(QString::fromStdString(AktIERName + " " + DatumText(tag) +
+                                          "  Anz = " + std::to_string(MSFlexGrid2->Rows() - 1)));
 }
 
 // Paints every row whose SatzNr does not follow its predecessor's by exactly 1 red, the others

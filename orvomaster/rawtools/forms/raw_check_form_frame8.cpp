@@ -60,8 +60,8 @@ void frmRohdatenPruefen::cmdZaehlerVerbrauchamDatensammlerLoeschen_Click() {
                " angezeigt. Bitte zuerst \"Zähler Lumio laden\".");
     return;
   }
-  if (!Frage("Wollen Sie die Zählerstände aus der Lumio für die angezeigten Zähler ab dem " +
-             von + " löschen?")) {
+  if (!Frage("Wollen Sie die Zählerstände aus der Lumio für die angezeigten Zähler ab dem " + von +
+             " löschen?")) {
     return;
   }
   Sanduhr sanduhr;
@@ -97,8 +97,9 @@ void frmRohdatenPruefen::cmdQuelmNeustartkorrigieren_Click() {
   std::string anweisung;
   if (!NeustartKorrekturSql(EngineTypeOf(rohdaten), quoted, *MSFlexGrid3, vonTm, anweisung)) {
     Text4->clear();
-    ui::MsgBox("Für die Korrektur werden zwei Zeilen mit acht Eingängen gebraucht. "
-               "Korrektur wird nicht vorbereitet.");
+    ui::MsgBox(
+        "Für die Korrektur werden zwei Zeilen mit acht Eingängen gebraucht. "
+        "Korrektur wird nicht vorbereitet.");
     return;
   }
   if (gezaehlt > 0 &&
@@ -118,7 +119,8 @@ void frmRohdatenPruefen::cmdZStandKorrDurchfuehren_Click() {
   int32_t maxTm = 0;
   int32_t minTm = 0;
   int32_t fehlend = 0;
-  const vb::Variant rc = ADO_GetPeakVollstaendigkeit(rohdaten, AktIERName, maxTm, minTm, fehlend, 0);
+  const vb::Variant rc =
+      ADO_GetPeakVollstaendigkeit(rohdaten, AktIERName, maxTm, minTm, fehlend, 0);
   if (rc.IsEmpty() || vb::CLng(rc) <= 0) maxTm = -1;
   const int32_t jetzt = GetTmMEZJetzt();
   if (jetzt - maxTm > 600) {

@@ -5,15 +5,15 @@
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
+#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
-#include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/grid_test_support.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
@@ -128,10 +128,10 @@ TEST_F(RawCheckFormMariaDbTest, DeletionTakesTheListedMetersAfterTheUtcBoundOnly
             "Wollen Sie die Zählerstände aus der Lumio für die angezeigten Zähler ab dem "
             "03.01.2024 löschen?");
   // 03.01.2024 00:00 standard time is 02.01.2024 23:00 UTC: the reading at it stays.
-  EXPECT_EQ(RawRows(adoExport, "SELECT meter_id, tm - " + N(t) +
-                                   " FROM lumio_meter_readings_005 ORDER BY meter_id, tm"),
-            (Rows{"21|-4500", "21|-3600", "22|-4500", "22|-3600", "23|-4500", "23|-3600",
-                  "23|-2700"}));
+  EXPECT_EQ(
+      RawRows(adoExport, "SELECT meter_id, tm - " + N(t) +
+                             " FROM lumio_meter_readings_005 ORDER BY meter_id, tm"),
+      (Rows{"21|-4500", "21|-3600", "22|-4500", "22|-3600", "23|-4500", "23|-3600", "23|-2700"}));
   // The restart correction shows raw rows in the same grid: the deletion refuses.
   form_->Text3[0]->setText("02.01.2024 12:00:00");
   form_->cmdQuelmNeustartkorrigieren_Click();
@@ -145,8 +145,10 @@ TEST_F(RawCheckFormMariaDbTest, RestartCorrectionOnTheServerBacksUpAndAddsTheRea
   testing::CreateRawTable("Z4711", 8, true);
   const int32_t t1 = Tag2024(6);
   for (const auto& [tm, basis] : std::vector<std::pair<int32_t, int>>{{t1, 100}, {t1 + 900, 0}}) {
-    std::string sql = "INSERT INTO Z4711 (TM, DateiNr, SatzNr, MEZ, Databox_ID, E001, E002, E003, "
-                      "E004, E005, E006, E007, E008) VALUES (" + N(tm) + ", 0, 1, 2, 0";
+    std::string sql =
+        "INSERT INTO Z4711 (TM, DateiNr, SatzNr, MEZ, Databox_ID, E001, E002, E003, "
+        "E004, E005, E006, E007, E008) VALUES (" +
+        N(tm) + ", 0, 1, 2, 0";
     for (int c = 1; c <= 8; ++c) sql += ", " + N(basis) + "." + N(c);
     rohdaten.Execute(sql + ")");
   }
@@ -156,7 +158,8 @@ TEST_F(RawCheckFormMariaDbTest, RestartCorrectionOnTheServerBacksUpAndAddsTheRea
   EXPECT_EQ(form_->Text4->toPlainText().toStdString(),
             "UPDATE `Z4711`\n SET E001 = E001 + 100.1\n, E002 = E002 + 100.2\n, E003 = E003 + "
             "100.3\n, E004 = E004 + 100.4\n, E005 = E005 + 100.5\n, E006 = E006 + 100.6\n, E007 "
-            "= E007 + 100.7\n, E008 = E008 + 100.8\n WHERE tm > " + N(t1) + " AND dateinr = 0 ");
+            "= E007 + 100.7\n, E008 = E008 + 100.8\n WHERE tm > " +
+                N(t1) + " AND dateinr = 0 ");
   form_->cmdZStandKorrDurchfuehren_Click();
   form_->Text4_DblClick();
   EXPECT_EQ(RawRows(rohdaten, "SELECT E001, E008 FROM Z4711 ORDER BY TM"),

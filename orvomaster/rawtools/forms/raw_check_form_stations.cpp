@@ -23,10 +23,10 @@
 #include "orvomaster/rawtools/forms/raw_check_form.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "orvomaster/rawtools/station_repairs.h"
+#include "orvomaster/readings/raw_repairs.h"
 #include "orvomaster/readings/station_fault_check.h"
 #include "orvomaster/readings/z2520_fault_list.h"
 #include "orvomaster/readings/z2520_rounding.h"
-#include "orvomaster/readings/raw_repairs.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/flex_grid.h"
@@ -104,9 +104,9 @@ void frmRohdatenPruefen::cmdTagLaden_Click() {
   const int32_t t0 = DateToTm(vb::Variant(Text5->text().toStdString()));
   std::string quoted;
   if (!RohtabelleAufloesen(rohdaten, AktIERName, quoted)) quoted = AktIERName;
-  std::string sql = "SELECT  Nr,DT,TM,SatzNr " + spalten + " FROM " + quoted + " WHERE Tm >= " +
-                    std::to_string(t0) + " AND Tm <= " + std::to_string(t0 + 86849) +
-                    " AND DateiNr = 0 order by tm ";
+  std::string sql = "SELECT  Nr,DT,TM,SatzNr " + spalten + " FROM " + quoted +
+                    " WHERE Tm >= " + std::to_string(t0) +
+                    " AND Tm <= " + std::to_string(t0 + 86849) + " AND DateiNr = 0 order by tm ";
   MeterListeVerlassen();
   const int16_t rc = ADO_SQLInFlexgrid(rohdaten, sql, *MSFlexGrid2);
   if (rc < 0 || MSFlexGrid2->TextMatrix(1, 0).empty()) {
@@ -116,8 +116,7 @@ void frmRohdatenPruefen::cmdTagLaden_Click() {
   FlexGridSpaltenBreiteAnpassen(*this, *MSFlexGrid2, breite, 0);
   SatzNrSpruengeMarkieren(true);
   MSFlexGrid2->show();
-  Frame5->setTitle(QString::fromStdString(Text5->text().toStdString() +
-                                          " Anzahl Datensätze = " +
+  Frame5->setTitle(QString::fromStdString(Text5->text().toStdString() + " Anzahl Datensätze = " +
                                           std::to_string(MSFlexGrid2->Rows() - 1)));
 }
 
@@ -181,16 +180,17 @@ void frmRohdatenPruefen::cmdZaehlerlisteAnzeigen_Click() {
       const std::string spalte = RawValueColumn(i);
       MSFlexGrid1->AddItem(spalte + "\t" + std::to_string(e.ModVarTyp) + "\t" +
                            std::to_string(e.lznr) + "\t" + e.ZNr + "\t" + e.Zname + "\t");
-      sql += sql.empty() ? "UPDATE " + QuotedRawTableName(AktTolv.iername, EngineTypeOf(rohdaten)) +
-                               " Set "
-                         : " , ";
+      sql += sql.empty()
+                 ? "UPDATE " + QuotedRawTableName(AktTolv.iername, EngineTypeOf(rohdaten)) + " Set "
+                 : " , ";
       sql += server ? spalte + " = ROUND(" + spalte + ", 3)\r\n"
                     : spalte + " = Format(" + spalte + ",'#.000')\r\n";
     }
     if (!sql.empty()) Text4->setPlainText(QString::fromStdString(sql + " WHERE DateiNr = 0 \r\n"));
   }
   if (AktTolv.Customer_id == 0) {
-    AktTolv.Customer_id = static_cast<int32_t>(LumioGetCustomer_ID_AusDbNumber(adoExport, MandantNr));
+    AktTolv.Customer_id =
+        static_cast<int32_t>(LumioGetCustomer_ID_AusDbNumber(adoExport, MandantNr));
   }
   if (AktTolv.Databox_id == 0) {
     AktTolv.Databox_id = static_cast<int32_t>(

@@ -47,8 +47,8 @@ class RawCheckStationsTest : public ::testing::Test {
   static void Zeile(const std::string& tabelle, int32_t nr, const std::string& spalte,
                     int64_t wert) {
     std::string spalten = "NR, TM, DateiNr, SatzNr";
-    std::string werte = std::to_string(nr) + ", " + std::to_string(kTm + nr * 900) + ", 0, " +
-                        std::to_string(nr);
+    std::string werte =
+        std::to_string(nr) + ", " + std::to_string(kTm + nr * 900) + ", 0, " + std::to_string(nr);
     for (int32_t e = 1; e <= (tabelle == "Z2520" ? 35 : 48); ++e) {
       const std::string name = RawValueColumn(e);
       spalten += ", " + name;

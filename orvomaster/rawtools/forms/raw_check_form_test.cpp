@@ -70,10 +70,11 @@ class RawCheckFormTest : public ::testing::Test {
     vb::SetClockForTesting(nullptr);
   }
   void Sammler(int32_t nr, const std::string& name, int32_t eingaenge) {
-    basis_.Basis({"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
-                  "IERTyp) VALUES (" +
-                  N(nr) + ", '" + name + "', " + N(nr) + ", 'TCP', '127.0.0.1', " + N(eingaenge) +
-                  ", 'Tolv')"});
+    basis_.Basis(
+        {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
+         "IERTyp) VALUES (" +
+         N(nr) + ", '" + name + "', " + N(nr) + ", 'TCP', '127.0.0.1', " + N(eingaenge) +
+         ", 'Tolv')"});
   }
   // The list row of collector `name`.
   int32_t Zeile(const std::string& name) const {
@@ -168,8 +169,10 @@ TEST_F(RawCheckFormTest, RestartCorrectionIsPreparedBackedUpAndSentOnce) {
   testing::CreateRawTable("Z4711", 8, false);
   int32_t t1 = Tag2024(6);
   auto zeile = [](int32_t tm, double basis) {
-    std::string sql = "INSERT INTO Z4711 (TM, DateiNr, SatzNr, MEZ, E001, E002, E003, E004, "
-                      "E005, E006, E007, E008) VALUES (" + N(tm) + ", 0, 1, 2";
+    std::string sql =
+        "INSERT INTO Z4711 (TM, DateiNr, SatzNr, MEZ, E001, E002, E003, E004, "
+        "E005, E006, E007, E008) VALUES (" +
+        N(tm) + ", 0, 1, 2";
     for (int c = 1; c <= 8; ++c) sql += ", " + N(static_cast<int64_t>(basis)) + "." + N(c);
     rohdaten.Execute(sql + ")");
   };
@@ -188,23 +191,23 @@ TEST_F(RawCheckFormTest, RestartCorrectionIsPreparedBackedUpAndSentOnce) {
             "UPDATE [Z4711]\n SET E001 = [E001] + 100.1\n, E002 = [E002] + 100.2\n"
             ", E003 = [E003] + 100.3\n, E004 = [E004] + 100.4\n, E005 = [E005] + 100.5\n"
             ", E006 = [E006] + 100.6\n, E007 = [E007] + 100.7\n, E008 = [E008] + 100.8\n"
-            " WHERE tm > " + N(t1) + " AND dateinr = 0 ");
+            " WHERE tm > " +
+                N(t1) + " AND dateinr = 0 ");
   form_->cmdZStandKorrDurchfuehren_Click();
   EXPECT_EQ(RawRows(rohdaten, "SELECT * FROM Z4711_sav ORDER BY Tm"), vorher);
   meldungen_.clear();
   form_->Text4_DblClick();
   EXPECT_NE(meldungen_.at(1).find("Die Sicherung Z4711_sav besteht schon"), std::string::npos);
   EXPECT_EQ(RawRows(rohdaten, "SELECT Tm, E001, E008 FROM Z4711 ORDER BY Tm"),
-            (Rows{N(t1 - 900) + "|99,1|99,8", N(t1) + "|100,1|100,8",
-                  N(t1 + 900) + "|100,2|101,6", N(t1 + 1800) + "|101,2|102,6"}));
+            (Rows{N(t1 - 900) + "|99,1|99,8", N(t1) + "|100,1|100,8", N(t1 + 900) + "|100,2|101,6",
+                  N(t1 + 1800) + "|101,2|102,6"}));
   EXPECT_TRUE(form_->Text4->toPlainText().isEmpty());
   // A second double click finds no statement: the readings are added once.
   meldungen_.clear();
   form_->Text4_DblClick();
   EXPECT_EQ(meldungen_.back(),
             "Es steht keine gültige SQL-Anweisung im Textfeld. Korrektur wird nicht durchgeführt.");
-  EXPECT_EQ(RawRows(rohdaten, "SELECT E001 FROM Z4711 WHERE Tm = " + N(t1 + 900)),
-            (Rows{"100,2"}));
+  EXPECT_EQ(RawRows(rohdaten, "SELECT E001 FROM Z4711 WHERE Tm = " + N(t1 + 900)), (Rows{"100,2"}));
   EXPECT_EQ(RawRows(rohdaten, "SELECT * FROM Z4711_sav ORDER BY Tm"), vorher);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "orvomaster/foundation/tm_conversions.h"
-#include "platform/db/connection.h"
 #include "orvomaster/portal/bound_statement.h"
+#include "platform/db/connection.h"
 #include "platform/vb/variant.h"
 
 // For tests of the completeness check: quarter-hour rows of memory file 0 in a raw table made
@@ -18,9 +18,9 @@ inline constexpr int32_t kTag = 86400;
 inline constexpr int32_t Tag2024(int32_t d) { return 1704067200 + (d - 1) * kTag; }
 
 // Days 1 to 6 of January 2024, 96 rows each, except: the 00:00 row of the 2nd stamped
-// 23:52:29 of the 1st; the 10:00 row of the 3rd missing with its record number; the 4th without rows but one row at
-// 23:52:30 that stands for the 00:00 row of the 5th. `mysql` fills the Databox_ID the server
-// requires.
+// 23:52:29 of the 1st; the 10:00 row of the 3rd missing with its record number; the 4th without
+// rows but one row at 23:52:30 that stands for the 00:00 row of the 5th. `mysql` fills the
+// Databox_ID the server requires.
 inline void QuarterHourRows(platform::db::Connection& rohdaten, const std::string& table,
                             bool mysql) {
   rohdaten.BeginTrans();

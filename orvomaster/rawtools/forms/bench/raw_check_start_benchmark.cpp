@@ -19,8 +19,6 @@
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/rawtools/forms/raw_check_form.h"
-
-
 #include "platform/db/sqlite_backend.h"
 #include "platform/ui/application.h"
 #include "platform/ui/flex_grid.h"
@@ -49,8 +47,8 @@ std::string Name(int i) {
 bool Fuellen(sqlite3* datei, const std::string& tabelle) {
   sqlite3_exec(datei, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
-  const std::string sql =
-      "INSERT INTO " + tabelle + " (TM, DateiNr, SatzNr, MEZ, E001, E002) VALUES (?, 0, ?, 2, ?, 0)";
+  const std::string sql = "INSERT INTO " + tabelle +
+                          " (TM, DateiNr, SatzNr, MEZ, E001, E002) VALUES (?, 0, ?, 2, ?, 0)";
   if (sqlite3_prepare_v2(datei, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   for (int n = 0; n < kZeilen; ++n) {
     if (n % 500 == 250) continue;
@@ -66,10 +64,11 @@ bool Fuellen(sqlite3* datei, const std::string& tabelle) {
 
 // The bare grouping of one collector's rows by day; the number of days below 96 rows.
 int BlankeGruppierung(sqlite3* datei, const std::string& tabelle, int32_t bis) {
-  const std::string sql = "SELECT ((tm / 900) + (tm % 900) / 450) * 900 / 86400 AS d, COUNT(*) "
-                          "FROM " + tabelle + " WHERE DateiNr = 0 AND tm >= " +
-                          std::to_string(kStart) + " AND tm < " + std::to_string(bis) +
-                          " GROUP BY d";
+  const std::string sql =
+      "SELECT ((tm / 900) + (tm % 900) / 450) * 900 / 86400 AS d, COUNT(*) "
+      "FROM " +
+      tabelle + " WHERE DateiNr = 0 AND tm >= " + std::to_string(kStart) + " AND tm < " +
+      std::to_string(bis) + " GROUP BY d";
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(datei, sql.c_str(), -1, &st, nullptr);
   int unvollstaendig = 0;
