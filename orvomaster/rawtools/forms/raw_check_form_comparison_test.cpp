@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/state.h"
+#include "orvomaster/counterfiles/testing/rb6_testing.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "orvomaster/rawtools/forms/raw_check_form.h"
 #include "orvomaster/readings/testing/readings_basis.h"
+#include "platform/fs/path_map.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/input_box.h"
 #include "platform/ui/message_box.h"
@@ -51,6 +54,18 @@ class RawCheckComparisonTest : public ::testing::Test {
                          ", " + anderer + ", 7)",
                      "INSERT INTO zaehlerstaende (lznr, tm, ta, zstand) VALUES (501, " +
                          N(kTm() + 900) + ", " + ta_ + ", 1041)"});
+    // The meter's counter file with nine records from one hour before to one hour after the
+    // reading, at positions 10 to 18.
+    ASSERT_EQ(RB6_CreateDatei(DBPath, 501, 1, 1, 0, 0, 0, 0), 0);
+    pfad_ = RB6_DateiName(DBPath, 501, 1);
+    RB6Header header;
+    header.Kennung = {1, 1.0};
+    header.Letzter = {kTm() + 3600, 18.0};
+    header.Kapazitaet = {100, 0};
+    header.Erster = {kTm() - 3600, 0.0};
+    ASSERT_EQ(RB6_HeaderSchreiben(pfad_, header), 0);
+    for (int32_t i = 0; i < 9; ++i)
+      RB6_WertSchreiben(pfad_, 10 + i, kTm() - 3600 + 900 * i, 36 + i);
     form_.AktIERName = "T7";
     form_.AktTolv.iername = "T7";
     form_.AktTolv.AnzEing = 3;
@@ -82,6 +97,7 @@ class RawCheckComparisonTest : public ::testing::Test {
   ReadingsBasis basis_;
   frmRohdatenPruefen form_;
   std::string ta_;
+  std::string pfad_;
   std::vector<std::string> meldungen_;
 };
 
@@ -109,6 +125,14 @@ TEST_F(RawCheckComparisonTest, AMasterRowListsAndMarksItsTimeAndTheStatementsCha
   EXPECT_EQ(Farbe(roh, 5), 65280);
   EXPECT_EQ(Farbe(roh, 4), 0);
   EXPECT_EQ(form_.Text19[5]->text().toStdString(), nr);
+  // The counter file's records of the window, the one at the time marked and taken over.
+  ui::FlexGrid& datei = *form_.MSFlexGrid15;
+  ASSERT_EQ(datei.Rows(), 1 + 9) << (meldungen_.empty() ? "" : meldungen_.back());
+  EXPECT_EQ(Farbe(datei, 5), 65280);
+  EXPECT_EQ(Farbe(datei, 4), 0);
+  EXPECT_EQ(form_.Text19[6]->text().toStdString(), "14");
+  EXPECT_EQ(form_.Text19[8]->text().toStdString(), N(kTm()));
+  EXPECT_EQ(form_.Text19[7]->text().toStdString(), "1040");
   // The readings of the meter's tariff only.
   ui::FlexGrid& stand = *form_.MSFlexGrid16;
   EXPECT_EQ(Spalte(stand, 1), (Rows{N(kTm()), N(kTm() + 900)}));
@@ -123,6 +147,12 @@ TEST_F(RawCheckComparisonTest, AMasterRowListsAndMarksItsTimeAndTheStatementsCha
   platform::ui::testing::SaveSnapshot(form_, "raw_check_form_comparison");
   form_.cmdSQLRohdaten_Click();
   form_.cmdSQLZStaendeAusfuehren_Click();
+  form_.Text19[7]->setText("555,5");
+  form_.cmdRB6EditSchreiben_Click();
+  const std::string bytes = testing::DateiBytes(platform::fs::ResolvePath(pfad_));
+  EXPECT_EQ(testing::SatzAus(bytes, 14).Tm, kTm());
+  EXPECT_EQ(testing::SatzAus(bytes, 14).Wert, 555.5);
+  EXPECT_EQ(testing::SatzAus(bytes, 13).Wert, 39);
   EXPECT_EQ(
       RawRows(rohdaten, "SELECT TM FROM T7 WHERE E001 <> 1000 + (TM - " + N(kTag) + ") / 900"),
       (Rows{N(kTm())}));
