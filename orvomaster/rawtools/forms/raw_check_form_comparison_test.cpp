@@ -169,6 +169,37 @@ TEST_F(RawCheckComparisonTest, AMasterRowListsAndMarksItsTimeAndTheStatementsCha
   EXPECT_TRUE(form_.Frame20->isHidden());
 }
 
+TEST_F(RawCheckComparisonTest, InSummerTheCounterFileRecordAnHourLaterIsTheMatch) {
+  constexpr int32_t kJuli = 1719964800;  // 03.07.2024 00:00
+  const int32_t t = kJuli + 40 * 900;
+  for (int32_t k = 0; k < 96; ++k) {
+    rohdaten.Execute("INSERT INTO T7 (TM, MEZ, DateiNr, SatzNr, E001, Databox_ID) VALUES (" +
+                     N(kJuli + 900 * k) + ", 2, 0, " + N(k + 1) + ", " + N(2000 + k) + ", 0)");
+  }
+  // Records 19 to 27 from one hour before to one hour after the reading, on the wall clock of
+  // summer time: the one stamped an hour after the reading stands for it.
+  RB6Header header;
+  header.Kennung = {1, 1.0};
+  header.Letzter = {t + 3600, 27.0};
+  header.Kapazitaet = {100, 0};
+  header.Erster = {kTm() - 3600, 0.0};
+  ASSERT_EQ(RB6_HeaderSchreiben(pfad_, header), 0);
+  for (int32_t i = 0; i < 9; ++i) RB6_WertSchreiben(pfad_, 19 + i, t - 3600 + 900 * i, 50 + i);
+  form_.Text5->setText("03.07.2024");
+  form_.Text3[2]->setText("1");
+  form_.cmdZStaendePruefen_Click();
+  ui::FlexGrid& m = *form_.MSFlexGrid11;
+  ASSERT_EQ(m.TextMatrix(41, 7), N(t));
+  m.SetRow(41);
+  form_.MSFlexGrid11_Click();
+  ui::FlexGrid& datei = *form_.MSFlexGrid15;
+  ASSERT_EQ(datei.Rows(), 1 + 9) << (meldungen_.empty() ? "" : meldungen_.back());
+  EXPECT_EQ(Farbe(datei, 9), 65280);
+  EXPECT_EQ(Farbe(datei, 5), 0);
+  EXPECT_EQ(form_.Text19[6]->text().toStdString(), "27");
+  EXPECT_EQ(form_.Text19[8]->text().toStdString(), N(t + 3600));
+}
+
 TEST_F(RawCheckComparisonTest, WritingARecordWithoutACounterFileSaysSo) {
   AktZaehler = ZaehlerTyp();
   form_.Text19[6]->setText("12");
