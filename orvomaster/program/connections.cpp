@@ -28,6 +28,7 @@
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
+#include "orvomaster/rawtools/forms/raw_check_form_open.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
@@ -139,6 +140,16 @@ void ConnectMainWindow(frmZuvereDirere& window) {
   frmZuvereDirere* fenster = &window;
   window.VbzFormZeigen = [fenster] { VbzPortalFensterZeigen(fenster); };
   window.VbzListeFormZeigen = [fenster] { VbzLokalFensterZeigen(fenster); };
+  // "Rohdaten Prüfen" opens the raw-data check form on the collector list; closing it runs
+  // the timers again as they ran before the click.
+  window.RohdatenPruefenZeigen = [fenster](const platform::ui::FlexGrid& liste) {
+    const bool timer1 = fenster->Timer1VorRohdatenPruefen;
+    const bool timer2 = fenster->Timer2VorRohdatenPruefen;
+    RohdatenPruefenOeffnen(*fenster, liste, [fenster, timer1, timer2] {
+      fenster->Timer1.SetEnabled(timer1);
+      fenster->Timer2.SetEnabled(timer2);
+    });
+  };
   if (window.frame25 != nullptr) {
     window.frame25->VbzListeZeigen = [fenster](const std::string& datum) {
       VbzPortalFensterZeigen(fenster).RuecksetzDatumSetzen(datum);

@@ -243,6 +243,10 @@ class frmZuvereDirere : public QMainWindow {
   std::function<void()> AufkleberFormZeigen;
   std::function<void()> UpdateFormZeigen;
   std::function<void(const platform::ui::FlexGrid& liste)> RohdatenPruefenZeigen;
+  // Whether Timer1 and Timer2 ran when "Rohdaten Prüfen" was last clicked, before the click
+  // stopped them: the raw-data check form puts them back so when it closes.
+  bool Timer1VorRohdatenPruefen = false;
+  bool Timer2VorRohdatenPruefen = false;
   std::function<void()> Combo1Click;
   std::function<std::string()> DatumWaehlen;
 

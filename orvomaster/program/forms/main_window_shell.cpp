@@ -178,6 +178,8 @@ void frmZuvereDirere::mnuTolvCfg_Click() { frame23->TolvCfg_Click(); }
 
 void frmZuvereDirere::mnuRohdatenPruefen_Click() {
   Sanduhr sanduhr;
+  Timer1VorRohdatenPruefen = Timer1.Enabled();
+  Timer2VorRohdatenPruefen = Timer2.Enabled();
   Timer1.SetEnabled(false);
   Timer2.SetEnabled(false);
   if (RohdatenPruefenZeigen) RohdatenPruefenZeigen(*MSFlexGrid1);

@@ -33,6 +33,7 @@
 #include "orvomaster/program/forms/window_texts.h"
 #include "orvomaster/program/forms/window_views.h"
 #include "orvomaster/program/operator_scripts.h"
+#include "orvomaster/rawtools/forms/raw_check_form.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "platform/fs/path_map.h"
 #include "platform/ini/ini_file.h"
@@ -496,6 +497,35 @@ TEST_F(MainWindowTest, MenusToggleTheirPanels) {
   EXPECT_FALSE(f.Timer1.Enabled());
   EXPECT_FALSE(f.Timer2.Enabled());
   EXPECT_EQ(uebergeben, f.MSFlexGrid1);
+}
+
+TEST_F(MainWindowTest, TheRawDataCheckCopiesTheCollectorListAndRunsTheTimersAgainWhenClosed) {
+  frmZuvereDirere& f = *fenster_;
+  ui::FlexGrid& liste = *f.MSFlexGrid1;
+  liste.SetCols(6);
+  liste.SetRows(3);
+  for (int32_t r = 0; r < 3; ++r) {
+    for (int32_t c = 0; c < 6; ++c) liste.SetTextMatrix(r, c, "z" + std::to_string(r * 10 + c));
+  }
+  f.Timer1.SetEnabled(false);
+  f.Timer2.SetEnabled(true);
+  f.mnuRohdatenPruefen->trigger();
+  EXPECT_FALSE(f.Timer2.Enabled());
+  auto* form = dynamic_cast<frmRohdatenPruefen*>(f.findChild<QWidget*>("frmRohdatenPruefen"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_EQ(form->ListGrid->Rows(), 3);
+  EXPECT_EQ(form->ListGrid->Cols(), 5);
+  for (int32_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(form->ListGrid->TextMatrix(r, 0), liste.TextMatrix(r, 0));
+    EXPECT_EQ(form->ListGrid->TextMatrix(r, 1), liste.TextMatrix(r, 1));
+  }
+  // A second click while it is open shows the same form; closing it restores the first state.
+  f.mnuRohdatenPruefen->trigger();
+  EXPECT_EQ(f.findChildren<QWidget*>("frmRohdatenPruefen").size(), 1);
+  form->close();
+  EXPECT_FALSE(f.Timer1.Enabled());
+  EXPECT_TRUE(f.Timer2.Enabled());
 }
 
 TEST(ZStaendeTitelTest, TheCaptionNamesTheProgramOrTheStationStart) {

@@ -1,0 +1,173 @@
+// The raw-data check form on the private MariaDB server (engine 5): the completeness check
+// with the raw-data session in a time zone other than UTC, and the portal meters of a data
+// box with the deletion of their readings on the portal tables.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvomaster/acquisition/testing/raw_record_table.h"
+#include "orvomaster/database/raw_table_name.h"
+#include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/testing/grid_test_support.h"
+#include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/portal/testing/portal_schema.h"
+#include "orvomaster/rawtools/forms/raw_check_form.h"
+#include "orvomaster/rawtools/quarter_hour_check.h"
+#include "orvomaster/rawtools/testing/quarter_hour_rows.h"
+#include "platform/db/testing/mariadb_test_database.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
+
+namespace orvo {
+namespace {
+
+namespace ui = platform::ui;
+using testing::Tag2024;
+using Rows = std::vector<std::string>;
+
+std::string N(int64_t v) { return std::to_string(v); }
+
+// Mandant 005: raw table S0012 (QuarterHourRows) on the server as rohdaten, its session at
+// +05:00, and the portal tables there as adoExport.
+class RawCheckFormMariaDbTest : public platform::db::testing::MariaDbTest {
+ protected:
+  void SetUp() override {
+    MariaDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    folder_ = std::make_unique<MandantStartFolder>("005");
+    ResetDatabaseState();
+    MandantNr = "005";
+    rohdaten.Open(ConnectionText());
+    rohdaten.Execute("SET time_zone = '+05:00'");
+    adoExport.Open(ConnectionText());
+    testing::LoadPortalSchema(adoExport);
+    testing::CreateRawTable("S0012", 2, true);
+    testing::QuarterHourRows(rohdaten, "S0012", true);
+    ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
+      meldungen_.push_back(text);
+      return ui::vbYes;
+    });
+    form_ = std::make_unique<frmRohdatenPruefen>();
+    form_->setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  void TearDown() override {
+    form_.reset();
+    ui::SetMsgBoxAnswerer({});
+    ResetDatabaseState();
+    folder_.reset();
+    MariaDbTest::TearDown();
+  }
+  static Rows Spalte(const ui::FlexGrid& grid, int32_t c) {
+    Rows texte;
+    for (int32_t r = 1; r < grid.Rows(); ++r) texte.push_back(grid.TextMatrix(r, c));
+    return texte;
+  }
+
+  std::unique_ptr<MandantStartFolder> folder_;
+  std::unique_ptr<frmRohdatenPruefen> form_;
+  std::vector<std::string> meldungen_;
+};
+
+TEST_F(RawCheckFormMariaDbTest, TheServerGroupsTheDaysLikeTheEmbeddedEngine) {
+  std::vector<TagesZaehlung> tage;
+  RohdatenUmfang umfang;
+  ASSERT_TRUE(
+      UnvollstaendigeTage(rohdaten, "S0012", Tag2024(1), Tag2024(7), Tag2024(20), tage, umfang))
+      << LetzterFehler;
+  EXPECT_EQ(umfang.minTm, Tag2024(1));
+  EXPECT_EQ(umfang.anzahl, 5 * 96 - 1);
+  ASSERT_EQ(tage.size(), 3u);
+  EXPECT_EQ(tage[0].anzahl, 95);
+  EXPECT_EQ(tage[2].tgNr, Tag2024(4) / testing::kTag);
+  EXPECT_EQ(tage[2].anzahl, 0);
+  // The form's grid and the drill-down with its two one-row queries.
+  form_->AktIERName = "S0012";
+  int32_t bis = Tag2024(7);
+  EXPECT_EQ(form_->Pruefe_AnzPeak_ProTag("S0012", "2024", *form_->MSFlexGrid1, bis), 3);
+  EXPECT_EQ(Spalte(*form_->MSFlexGrid1, 4), (Rows{"02.01.2024", "03.01.2024", "04.01.2024"}));
+  form_->MSFlexGrid1_Click(1);
+  ui::FlexGrid& tag = *form_->MSFlexGrid2;
+  ASSERT_EQ(tag.Rows(), 1 + 1 + 95 + 1 + 1);
+  EXPECT_EQ(tag.TextMatrix(1, 2), N(Tag2024(2) - 451));
+  EXPECT_EQ(tag.TextMatrix(1, 1), "01.01.2024 23:52:29");
+  EXPECT_EQ(tag.TextMatrix(tag.Rows() - 1, 2), N(Tag2024(3) + 900));
+}
+
+TEST_F(RawCheckFormMariaDbTest, DeletionTakesTheListedMetersAfterTheUtcBoundOnly) {
+  for (const std::string& sql :
+       {std::string("INSERT INTO lumio_customers (customer_id, customer_db_number) VALUES "
+                    "(50, '005')"),
+        std::string("INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_name, "
+                    "databox_connection_number) VALUES (3, 50, 'S0012', ''), (4, 50, 'S0013', "
+                    "'')"),
+        std::string("INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES "
+                    "(21, 3, 1), (22, 3, 2), (23, 4, 1)")}) {
+    adoExport.Execute(sql);
+  }
+  const int32_t t = Tag2024(3);
+  for (int meter : {21, 22, 23}) {
+    for (int32_t tm : {t - 4500, t - 3600, t - 2700}) {
+      adoExport.Execute("INSERT INTO lumio_meter_readings_005 VALUES (" + N(meter) + ", 1, " +
+                        N(tm) + ", 1)");
+    }
+  }
+  form_->AktIERName = "S0012";
+  form_->cmdZaehlerDatenboxLaden_Click();
+  EXPECT_EQ(Spalte(*form_->MSFlexGrid3, 0), (Rows{"21", "22"}));
+  form_->Text3[0]->setText("03.01.2024");
+  form_->cmdZaehlerVerbrauchamDatensammlerLoeschen_Click();
+  ASSERT_EQ(meldungen_.size(), 1u) << meldungen_.back();
+  EXPECT_EQ(meldungen_[0],
+            "Wollen Sie die Zählerstände aus der Lumio für die angezeigten Zähler ab dem "
+            "03.01.2024 löschen?");
+  // 03.01.2024 00:00 standard time is 02.01.2024 23:00 UTC: the reading at it stays.
+  EXPECT_EQ(
+      RawRows(adoExport, "SELECT meter_id, tm - " + N(t) +
+                             " FROM lumio_meter_readings_005 ORDER BY meter_id, tm"),
+      (Rows{"21|-4500", "21|-3600", "22|-4500", "22|-3600", "23|-4500", "23|-3600", "23|-2700"}));
+  // The restart correction shows raw rows in the same grid: the deletion refuses.
+  form_->Text3[0]->setText("02.01.2024 12:00:00");
+  form_->cmdQuelmNeustartkorrigieren_Click();
+  meldungen_.clear();
+  form_->cmdZaehlerVerbrauchamDatensammlerLoeschen_Click();
+  EXPECT_EQ(meldungen_, (Rows{"Keine Zählerliste der Lumio für S0012 angezeigt. Bitte zuerst "
+                              "\"Zähler Lumio laden\"."}));
+}
+
+TEST_F(RawCheckFormMariaDbTest, RestartCorrectionOnTheServerBacksUpAndAddsTheReadingsOnce) {
+  testing::CreateRawTable("Z4711", 8, true);
+  const int32_t t1 = Tag2024(6);
+  for (const auto& [tm, basis] : std::vector<std::pair<int32_t, int>>{{t1, 100}, {t1 + 900, 0}}) {
+    std::string sql =
+        "INSERT INTO Z4711 (TM, DateiNr, SatzNr, MEZ, Databox_ID, E001, E002, E003, "
+        "E004, E005, E006, E007, E008) VALUES (" +
+        N(tm) + ", 0, 1, 2, 0";
+    for (int c = 1; c <= 8; ++c) sql += ", " + N(basis) + "." + N(c);
+    rohdaten.Execute(sql + ")");
+  }
+  form_->AktIERName = "Z4711";
+  form_->Text3[0]->setText("06.01.2024");
+  form_->cmdQuelmNeustartkorrigieren_Click();
+  EXPECT_EQ(form_->Text4->toPlainText().toStdString(),
+            "UPDATE `Z4711`\n SET E001 = E001 + 100.1\n, E002 = E002 + 100.2\n, E003 = E003 + "
+            "100.3\n, E004 = E004 + 100.4\n, E005 = E005 + 100.5\n, E006 = E006 + 100.6\n, E007 "
+            "= E007 + 100.7\n, E008 = E008 + 100.8\n WHERE tm > " +
+                N(t1) + " AND dateinr = 0 ");
+  form_->cmdZStandKorrDurchfuehren_Click();
+  form_->Text4_DblClick();
+  EXPECT_EQ(RawRows(rohdaten, "SELECT E001, E008 FROM Z4711 ORDER BY TM"),
+            (Rows{"100,1|100,8", "100,2|101,6"}));
+  EXPECT_EQ(RawRows(rohdaten, "SELECT E001, E008 FROM Z4711_sav ORDER BY TM"),
+            (Rows{"100,1|100,8", "0,1|0,8"}));
+  EXPECT_TRUE(form_->Text4->toPlainText().isEmpty());
+}
+
+}  // namespace
+}  // namespace orvo
