@@ -38,7 +38,7 @@ double Seconds(Clock::time_point since) {
 }
 
 std::string Name(int i) {
-  char name[8];
+  char name[16];
   std::snprintf(name, sizeof(name), "S%04d", i + 1);
   return name;
 }
