@@ -131,7 +131,9 @@ TEST(PlausibilityChecksTest, BackwardsCheckListsSingleDipsAndDropsBelowTheLastVa
                            "\r\nselect E010 from Z2520 where Nr < " + std::to_string(99 + letzte) +
                            " AND nr > 100 AND DateiNr = 0 AND E010 < 77" + fall.bericht);
     EXPECT_EQ(ersteZeile, fall.ersteZeile);
-    if (fall.fehler) EXPECT_EQ(Farbe(grid, fall.ersteZeile, 5), kFarbeRot);
+    if (fall.fehler) {
+      EXPECT_EQ(Farbe(grid, fall.ersteZeile, 5), kFarbeRot);
+    }
   }
 }
 
