@@ -90,7 +90,7 @@ bool ZeitraumLoeschen(db::Connection& rohdaten, const std::string& name, int32_t
 
 bool ZeilenLeeren(ui::FlexGrid& grid, const std::string& vonZeile, const std::string& bisZeile,
                   const std::string& name, const std::string& vonNr, const std::string& bisNr,
-                  std::string& text25) {
+                  int32_t datei, std::string& text25) {
   int32_t von = 0;
   int32_t bis = 0;
   if (!ZeileLesen(vonZeile, von) || !ZeileLesen(bisZeile, bis)) return false;
@@ -99,9 +99,8 @@ bool ZeilenLeeren(ui::FlexGrid& grid, const std::string& vonZeile, const std::st
   for (int32_t r = von; r <= bis; ++r) {
     for (int32_t c = 4; c < grid.Cols(); ++c) grid.SetTextMatrix(r, c, "");
   }
-  const std::string dateiNr = grid.Cols() > 1 ? grid.TextMatrix(1, 1) : std::string();
   text25 = "DELETE FROM " + name + "\r\n WHERE Nr >=  " + vonNr + " AND Nr <= " + bisNr +
-           "\r\n AND DateiNr = " + dateiNr;
+           "\r\n AND DateiNr = " + std::to_string(datei);
   return true;
 }
 

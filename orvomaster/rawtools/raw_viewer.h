@@ -45,10 +45,10 @@ inline constexpr const char* kZeileVonBis = "Bitte Zeile von bis eintragen";
 
 // "LoeschenVonBisZeile": empties columns 4 on of rows `vonZeile` to `bisZeile` of the raw-row
 // table `grid` (none when von > bis) and gives the DELETE statement for those record numbers
-// in `text25`. False, nothing changed, when a row field is no number or a row lies outside 1
-// to Rows - 1.
+// of memory file `datei` in `text25`. False, nothing changed, when a row field is no number
+// or a row lies outside 1 to Rows - 1.
 bool ZeilenLeeren(platform::ui::FlexGrid& grid, const std::string& vonZeile,
                   const std::string& bisZeile, const std::string& name, const std::string& vonNr,
-                  const std::string& bisNr, std::string& text25);
+                  const std::string& bisNr, int32_t datei, std::string& text25);
 
 }  // namespace orvo

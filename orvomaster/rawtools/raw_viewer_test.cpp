@@ -98,7 +98,7 @@ TEST_F(RawViewerTest, BlankingRowsKeepsTheKeysAndPreparesTheDelete) {
     for (int32_t c = 0; c < 7; ++c) grid.SetTextMatrix(r, c, std::to_string(10 * r + c));
   }
   std::string text25 = "alt";
-  ASSERT_TRUE(ZeilenLeeren(grid, "2", "3", "Z2520", "20", "30", text25));
+  ASSERT_TRUE(ZeilenLeeren(grid, "2", "3", "Z2520", "20", "30", 11, text25));
   EXPECT_EQ(text25, "DELETE FROM Z2520\r\n WHERE Nr >=  20 AND Nr <= 30\r\n AND DateiNr = 11");
   EXPECT_EQ(grid.TextMatrix(2, 3), "23");
   EXPECT_EQ(grid.TextMatrix(2, 4), "");
@@ -106,7 +106,7 @@ TEST_F(RawViewerTest, BlankingRowsKeepsTheKeysAndPreparesTheDelete) {
   EXPECT_EQ(grid.TextMatrix(1, 4), "14");
   // Von above Bis blanks nothing but still writes the statement.
   grid.SetTextMatrix(3, 6, "36");
-  ASSERT_TRUE(ZeilenLeeren(grid, "3", "1", "Z2520", "30", "10", text25));
+  ASSERT_TRUE(ZeilenLeeren(grid, "3", "1", "Z2520", "30", "10", 11, text25));
   EXPECT_EQ(grid.TextMatrix(3, 6), "36");
   EXPECT_EQ(text25, "DELETE FROM Z2520\r\n WHERE Nr >=  30 AND Nr <= 10\r\n AND DateiNr = 11");
   // Rows outside 1 to Rows - 1, or fields that are no numbers, are refused.
@@ -114,7 +114,7 @@ TEST_F(RawViewerTest, BlankingRowsKeepsTheKeysAndPreparesTheDelete) {
        {Texte{"0", "1"}, Texte{"1", "4"}, Texte{"", "2"}, Texte{"a", "2"}, Texte{"-1", "-1"}}) {
     SCOPED_TRACE(felder[0] + "/" + felder[1]);
     text25 = "alt";
-    EXPECT_FALSE(ZeilenLeeren(grid, felder[0], felder[1], "Z2520", "1", "2", text25));
+    EXPECT_FALSE(ZeilenLeeren(grid, felder[0], felder[1], "Z2520", "1", "2", 11, text25));
     EXPECT_EQ(text25, "alt");
     EXPECT_EQ(grid.TextMatrix(1, 4), "14");
   }
