@@ -27,6 +27,7 @@
 #include "orvomaster/program/forms/meter_list_panel.h"
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
+#include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
@@ -75,6 +76,17 @@ void ConnectImportPanel(frmZuvereDirere& window) {
   window.Combo2Click = [&window] { window.frame6->Combo2_Click(*window.Combo2); };
 }
 
+// The raw-data panel's way to the selected collector's TolvListe element and the status line.
+void ConnectRawPanel(frmZuvereDirere& window) {
+  Frame10& panel = *window.frame10;
+  panel.lbStatus = window.lbstatus;
+  panel.AuswahlElement = [&window]() -> TolvTyp* {
+    const int32_t zeile = window.AktTolvZeile;
+    if (zeile < 0 || zeile >= static_cast<int32_t>(TolvListe.size())) return nullptr;
+    return &TolvListe[static_cast<size_t>(zeile)];
+  };
+}
+
 // The collector maintenance on the window's collector grid, its date fields and status line.
 void ConnectCollectorMaintenance(frmZuvereDirere& window) {
   // Connecting again replaces the earlier object with its connections.
@@ -104,6 +116,7 @@ void ConnectCollectorMaintenance(frmZuvereDirere& window) {
 // all meters, with its reset date; the developer view's entry shows the local one.
 void ConnectMainWindow(frmZuvereDirere& window) {
   if (window.frame6 != nullptr) ConnectImportPanel(window);
+  if (window.frame10 != nullptr) ConnectRawPanel(window);
   if (window.frame25 != nullptr && window.zaehlerliste != nullptr) {
     ConnectCollectorMaintenance(window);
   }

@@ -29,6 +29,7 @@
 #include "orvomaster/program/forms/single_collector_panel.h"
 #include "orvomaster/program/forms/window_texts.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
+#include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/meter_sheet.h"
 #include "platform/ui/flex_grid.h"
@@ -150,14 +151,16 @@ void frmZuvereDirere::CreateFrames() {
   Frame6 = frame6;
   Combo1 = frame6->Combo1;
 
-  Frame10 = Rahmen(w, "Frame10", "Rohdaten", 0, kUntenOben, kUntenBreite, 8000);
-  Frame10->hide();
-  Frame14 = Rahmen(Frame10, "Frame14", "", 120, 240, kUntenBreite - 240, 7600);
-  MSFlexGrid13 = Control<ui::FlexGrid>(Frame14, "MSFlexGrid13", 120, 1500, 8400, 5900);
-  MSFlexGrid17 = Control<ui::FlexGrid>(Frame14, "MSFlexGrid17", 8640, 1500, 3000, 5400);
-  cmdAenderungenAusfuehren =
-      Control<QPushButton>(Frame14, "cmdAenderungenAusfuehren", 8640, 7000, 3000, 375);
-  cmdAenderungenAusfuehren->setText(Q("Änderungen ausführen"));
+  // The raw-data panel, a class of its own; its raw-table frame Frame14 lies inside it.
+  frame10 = new orvo::Frame10(w);
+  frame10->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(8000));
+  frame10->setAutoFillBackground(true);
+  frame10->hide();
+  Frame10 = frame10;
+  Frame14 = frame10->Frame14;
+  MSFlexGrid13 = frame10->MSFlexGrid13;
+  MSFlexGrid17 = frame10->MSFlexGrid17;
+  cmdAenderungenAusfuehren = frame10->cmdAenderungenAusfuehren;
 
   // The meter list panel, a class of its own in Frame12; the panels placed later lie on it.
   Frame12 = Rahmen(w, "Frame12", "Zaehlerliste", 0, kUntenOben, kUntenBreite, 4695);
@@ -290,9 +293,6 @@ void frmZuvereDirere::PlacePanels() {
   frame17->hide();
   // Its opener sits beside the box "Zählerstände eintragen", clear of the panel's caption.
   frame17->cmdNeueImpulswertigkeit->setGeometry(Px(12300), Px(2700), Px(2040), Px(375));
-
-  auto* korrektur = new Rb6KorrekturTasten(Frame14);
-  korrektur->move(Px(120), Px(240));
 
   frame18 = new Frame18(Hauptflaeche);
   frame18->setAutoFillBackground(true);

@@ -33,6 +33,7 @@ class FlexGrid;
 
 namespace orvo {
 
+class Frame10;
 class Frame17;
 class Frame6;
 class frmEinstellungen;
@@ -228,7 +229,8 @@ class frmZuvereDirere : public QMainWindow {
   orvo::Frame6* frame6 = nullptr;
   QGroupBox* Frame7 = nullptr;   // export, mail and FTP settings (class Frame7)
   QGroupBox* Frame9 = nullptr;   // button column
-  QGroupBox* Frame10 = nullptr;  // raw data
+  QGroupBox* Frame10 = nullptr;  // raw data (class Frame10, frame10)
+  orvo::Frame10* frame10 = nullptr;
   QGroupBox* Frame11 = nullptr;  // "Modem"
   QGroupBox* Frame12 = nullptr;  // meter list
   QGroupBox* Frame13 = nullptr;  // "Daten holen"

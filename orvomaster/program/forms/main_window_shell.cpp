@@ -4,12 +4,14 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
 #include "orvomaster/acquisition/operating_hours_panel.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/forms/form_support.h"
+#include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_log.h"
@@ -110,6 +112,9 @@ void frmZuvereDirere::Form_Resize() {
       [this] { Breite(MSFlexGrid13, Tw(MSFlexGrid17->x()) - Tw(MSFlexGrid13->x()) - 120); });
   SkipOnFault([this] { Breite(frame23, Tw(Frame9->x()) + Tw(Frame9->width())); });
   SkipOnFault([this] { Links(cmdAenderungenAusfuehren, Tw(MSFlexGrid17->x())); });
+  // The statement box and its button stand above the change list.
+  SkipOnFault([this] { Links(frame10->Text25, Tw(MSFlexGrid17->x())); });
+  SkipOnFault([this] { Links(frame10->cmdSQlAusfuehren, Tw(MSFlexGrid17->x())); });
 }
 
 void frmZuvereDirere::Form_Unload(int16_t& cancel) {
