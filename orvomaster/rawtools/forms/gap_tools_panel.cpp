@@ -1,0 +1,107 @@
+#include "orvomaster/rawtools/forms/gap_tools_panel.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "orvomaster/acquisition/state.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/forms/raw_panel.h"
+#include "orvomaster/rawtools/forms/raw_panel_selection.h"
+#include "orvomaster/rawtools/forms/raw_viewer_controls.h"
+#include "orvomaster/rawtools/gap_tools.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
+
+namespace orvo {
+
+namespace {
+
+namespace ui = platform::ui;
+
+void Meldung(const std::string& text) {
+  if (!text.empty()) ui::MsgBox(text);
+}
+
+}  // namespace
+
+LueckenWerkzeuge::LueckenWerkzeuge(Frame10& panel) : QObject(&panel), panel_(panel) {
+  QWidget* f14 = panel.Frame14;
+  cmdNaechsteLuecke = WerkzeugTaste(f14, "cmdNaechsteLuecke", "Nächste", 4440, 840, 900,
+                                    "Findet die nächste Datenlücke");
+  cmdAnalogAuffuellen =
+      WerkzeugTaste(f14, "cmdAnalogAuffuellen", "AnalogAuffuellen", 5380, 840, 1500,
+                    "Klicken Sie erst auf Tm in der ersten leeren Zeile. Die "
+                    "fehlenden Werte werden bis zum neuen Datum aufgefüllt.");
+  cmdLueckeFuellen = WerkzeugTaste(f14, "cmdLueckeFuellen", "Lücke Füllen", 6920, 840, 1200,
+                                   "Lesen der fehlenden Datensätze direkt aus dem Datensammler");
+  cmdNachtragen = WerkzeugTaste(f14, "cmdNachtragen", "Daten Nachtragen", 8160, 840, 1500);
+  cmdLueckeBerechnen = WerkzeugTaste(f14, "cmdLueckeBerechnen", "Lücke berechnen", 8160, 840, 1500);
+  cmdLueckeBerechnen->hide();
+  connect(cmdNaechsteLuecke, &QPushButton::clicked, this, [this] { cmdNaechsteLuecke_Click(); });
+  connect(cmdAnalogAuffuellen, &QPushButton::clicked, this,
+          [this] { cmdAnalogAuffuellen_Click(); });
+  connect(cmdLueckeFuellen, &QPushButton::clicked, this, [this] { cmdLueckeFuellen_Click(); });
+  connect(cmdNachtragen, &QPushButton::clicked, this, [this] { cmdNachtragen_Click(); });
+}
+
+TolvTyp& LueckenWerkzeuge::Sammler() {
+  const TolvTyp& geladen = panel_.Auswahl->Sammler();
+  for (TolvTyp& element : TolvListe) {
+    if (!geladen.iername.empty() && element.iername == geladen.iername) return element;
+  }
+  ersatz_ = geladen;
+  return ersatz_;
+}
+
+void LueckenWerkzeuge::cmdNaechsteLuecke_Click() {
+  if (!NaechsteLuecke(*panel_.MSFlexGrid13, [this] { panel_.MSFlexGrid13_Click(); })) {
+    ui::MsgBox(kKeineLuecken);
+  }
+}
+
+void LueckenWerkzeuge::cmdAnalogAuffuellen_Click() {
+  RohdatenAuswahl& auswahl = *panel_.Auswahl;
+  if (!auswahl.Geladen()) {
+    ui::MsgBox(kKeinZeitraumGeladen);
+    return;
+  }
+  const int32_t datei = auswahl.DateiNr();
+  const int32_t anz = datei >= 0 && datei < static_cast<int32_t>(auswahl.Sammler().HS_Datei.size())
+                          ? auswahl.Sammler().HS_Datei[datei].HS_AnzEing
+                          : 0;
+  Meldung(
+      AnalogAuffuellen(*panel_.MSFlexGrid13, datei, anz, auswahl.VonZeile(), auswahl.BisZeile()));
+}
+
+void LueckenWerkzeuge::cmdLueckeFuellen_Click() {
+  RohdatenAuswahl& auswahl = *panel_.Auswahl;
+  if (!auswahl.Geladen()) {
+    ui::MsgBox(kKeinZeitraumGeladen);
+    return;
+  }
+  int32_t von = 0;
+  int32_t bis = 0;
+  if (!SpeicherPosition(*panel_.MSFlexGrid13, auswahl.Text7[0]->text().toStdString(), von) ||
+      !SpeicherPosition(*panel_.MSFlexGrid13, auswahl.Text7[1]->text().toStdString(), bis)) {
+    ui::MsgBox(kSpPlatzFehlt);
+    return;
+  }
+  if (!LueckeLesen) return;
+  Meldung(LueckeLesen(auswahl.DateiNr(), Sammler(), von, bis));
+}
+
+void LueckenWerkzeuge::cmdNachtragen_Click() {
+  if (!panel_.Auswahl->Geladen()) {
+    ui::MsgBox(kKeinZeitraumGeladen);
+    return;
+  }
+  TolvTyp& element = Sammler();
+  const std::string meldung = NachtragenVorbereiten(*panel_.MSFlexGrid13, element);
+  if (!meldung.empty()) {
+    ui::MsgBox(meldung);
+    return;
+  }
+  if (ZaehlerstaendeEintragen) ZaehlerstaendeEintragen(element);
+}
+
+}  // namespace orvo

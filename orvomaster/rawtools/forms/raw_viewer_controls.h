@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
+
+#include "orvomaster/database/forms/form_support.h"
+
+// Placing the raw-data tools' buttons on the raw-data panel, in twips as the panel is laid out.
+namespace orvo {
+
+// A button named `name` with caption `text` (and `tip` as tooltip when given) in `parent`.
+inline QPushButton* WerkzeugTaste(QWidget* parent, const char* name, const char* text, int left,
+                                  int top, int width, const char* tip = nullptr) {
+  auto* taste = new QPushButton(QString::fromUtf8(text), parent);
+  taste->setObjectName(name);
+  taste->setGeometry(Px(left), Px(top), Px(width), Px(375));
+  if (tip != nullptr) taste->setToolTip(QString::fromUtf8(tip));
+  return taste;
+}
+
+}  // namespace orvo
