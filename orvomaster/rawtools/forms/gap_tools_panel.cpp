@@ -1,5 +1,7 @@
 #include "orvomaster/rawtools/forms/gap_tools_panel.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -54,7 +56,19 @@ TolvTyp& LueckenWerkzeuge::Sammler() {
 }
 
 void LueckenWerkzeuge::cmdNaechsteLuecke_Click() {
-  if (!NaechsteLuecke(*panel_.MSFlexGrid13, [this] { panel_.MSFlexGrid13_Click(); })) {
+  ui::FlexGrid& grid = *panel_.MSFlexGrid13;
+  const auto klick = [this, &grid] {
+    // The click handling reads the cell under the pointer: the pointer is put on the row
+    // found, as if the operator had clicked it.
+    const QPoint mitte((grid.CellLeft() + grid.CellWidth() / 2) / 15,
+                       (grid.CellTop() + grid.CellHeight() / 2) / 15);
+    const QPointF punkt = grid.viewport()->mapFrom(&grid, mitte);
+    QMouseEvent bewegung(QEvent::MouseMove, punkt, grid.viewport()->mapToGlobal(punkt),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &bewegung);
+    panel_.MSFlexGrid13_Click();
+  };
+  if (!NaechsteLuecke(grid, klick)) {
     ui::MsgBox(kKeineLuecken);
   }
 }

@@ -34,9 +34,11 @@ KorrekturWerkzeuge::KorrekturWerkzeuge(Frame10& panel) : QObject(&panel), panel_
   Text8_4->setObjectName("Text8(4)");
   Text8_4->setToolTip(QString::fromUtf8("Dezimaltrennzeichen ist der Punkt!"));
   Text8_4->setGeometry(Px(10655), Px(1290), Px(700), Px(315));
+  Text8_4->show();
   Check6 = new QCheckBox(QString::fromUtf8("Nur Null Werte korregieren"), f14);
   Check6->setObjectName("Check6");
   Check6->setGeometry(Px(8640), Px(7380), Px(3000), Px(220));
+  Check6->show();
   cmdAlleMBusSpalteZuHoheWerte =
       WerkzeugTaste(f14, "cmdAlleMBusSpalteZuHoheWerte", "Überlauf beim MBuswert entfernen", 9700,
                     840, 2840, "Überlauf beim MBuswert entfernen");

@@ -15,6 +15,8 @@ inline QPushButton* WerkzeugTaste(QWidget* parent, const char* name, const char*
   taste->setObjectName(name);
   taste->setGeometry(Px(left), Px(top), Px(width), Px(375));
   if (tip != nullptr) taste->setToolTip(QString::fromUtf8(tip));
+  // Also when the panel is already on screen.
+  taste->show();
   return taste;
 }
 
