@@ -12,6 +12,7 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/rawtools/forms/plausibility_checks_panel.h"
+#include "orvomaster/rawtools/forms/raw_viewer_tools.h"
 #include "orvomaster/rawtools/forms/testing/raw_panel_window.h"
 #include "orvomaster/rawtools/gap_tools.h"
 #include "orvomaster/rawtools/raw_corrections.h"
@@ -24,12 +25,15 @@ namespace ui = platform::ui;
 using testing::T0;
 using Texte = std::vector<std::string>;
 
-// The raw-data panel with the checks and corrections; S0012 holds in file 0 the rows T0 - 900
+// The raw-data panel with all its tools; S0012 holds in file 0 the rows T0 - 900
 // to T0 + 1800 (E001 10, 50, 20, 30, 40; E002 and E003 2) and in file 1 one row at T0; S0013
 // one row at T0.
 class RawCorrectionsPanelTest : public ::testing::Test {
  protected:
-  RawCorrectionsPanelTest() : pruefung_(*w_.panel), korrektur_(*w_.panel) {
+  RawCorrectionsPanelTest()
+      : werkzeuge_(*w_.panel, w_.fenster),
+        pruefung_(*werkzeuge_.pruefung),
+        korrektur_(*werkzeuge_.korrektur) {
     AktTolv = TolvListe[1];
     const double e1[] = {10, 50, 20, 30, 40};
     for (int32_t k = 0; k < 5; ++k) w_.Zeile("S0012", 0, T0 + 900 * (k - 1), k + 1, {e1[k], 2, 2});
@@ -44,8 +48,9 @@ class RawCorrectionsPanelTest : public ::testing::Test {
   }
 
   testing::RawPanelWindow w_;
-  PruefWerkzeuge pruefung_;
-  KorrekturWerkzeuge korrektur_;
+  RohdatenWerkzeuge werkzeuge_;
+  PruefWerkzeuge& pruefung_;
+  KorrekturWerkzeuge& korrektur_;
 };
 
 TEST_F(RawCorrectionsPanelTest, TheListGoesToTheTableTheGridShowsAfterAnotherCollectorWasChosen) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGui/QFont>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
@@ -15,6 +16,10 @@ inline QPushButton* WerkzeugTaste(QWidget* parent, const char* name, const char*
   taste->setObjectName(name);
   taste->setGeometry(Px(left), Px(top), Px(width), Px(375));
   if (tip != nullptr) taste->setToolTip(QString::fromUtf8(tip));
+  // The panel holds many tools: a smaller type keeps their captions whole.
+  QFont schrift = taste->font();
+  schrift.setPointSizeF(schrift.pointSizeF() * 0.85);
+  taste->setFont(schrift);
   // Also when the panel is already on screen.
   taste->show();
   return taste;

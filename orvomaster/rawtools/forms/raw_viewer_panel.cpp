@@ -42,7 +42,7 @@ std::string Text(const QLineEdit* feld) { return feld->text().toStdString(); }
 
 }  // namespace
 
-RohdatenAnzeige::RohdatenAnzeige(Frame10& panel, Frame16& impulse)
+RohdatenBetrachter::RohdatenBetrachter(Frame10& panel, Frame16& impulse)
     : QObject(&panel), panel_(panel), impulse_(impulse) {
   constexpr int kZeile = 3840;
   cmdHS_Info_aus_Hauptspeicher = WerkzeugTaste(&panel, "cmdHS_Info_aus_Hauptspeicher",
@@ -75,7 +75,7 @@ RohdatenAnzeige::RohdatenAnzeige(Frame10& panel, Frame16& impulse)
   connect(cmdFlex13Zw, &QPushButton::clicked, this, [this] { cmdFlex13Zw_Click(); });
 }
 
-void RohdatenAnzeige::cmdDatenVomTolv_Click() {
+void RohdatenBetrachter::cmdDatenVomTolv_Click() {
   panel_.show();
   panel_.raise();
   Schritt([&] { panel_.setTitle(QString::fromStdString("Rohdaten " + AktTolv.iername)); });
@@ -90,7 +90,7 @@ void RohdatenAnzeige::cmdDatenVomTolv_Click() {
   });
 }
 
-void RohdatenAnzeige::cmdHS_Info_aus_Hauptspeicher_Click() {
+void RohdatenBetrachter::cmdHS_Info_aus_Hauptspeicher_Click() {
   TolvTyp* element = panel_.AuswahlElement ? panel_.AuswahlElement() : nullptr;
   if (element == nullptr) return;
   ui::FlexGrid& dateien = *panel_.MSFlexGrid12;
@@ -101,20 +101,20 @@ void RohdatenAnzeige::cmdHS_Info_aus_Hauptspeicher_Click() {
   FlexGridSpaltenBreiteAnpassen(panel_, dateien, breite, 0);
 }
 
-void RohdatenAnzeige::cmdHS_AnzeigenZurueck_Click() { panel_.hide(); }
+void RohdatenBetrachter::cmdHS_AnzeigenZurueck_Click() { panel_.hide(); }
 
-void RohdatenAnzeige::cmdImpulseAnzeigen_Click() {
+void RohdatenBetrachter::cmdImpulseAnzeigen_Click() {
   const int32_t von = PeriodenGrenze(Text(panel_.Text2[5]));
   const int32_t bis = PeriodenGrenze(Text(panel_.Text2[6]));
   impulse_.ImpulseAnzeigen(AktTolv, von, bis);
 }
 
-void RohdatenAnzeige::cmdGetExportGrid_Click() {
+void RohdatenBetrachter::cmdGetExportGrid_Click() {
   Sanduhr sanduhr;
   ExportInGrid(rohdaten, AktTolv, panel_.AktDateiNr, Text(panel_.Text2[5]), Text(panel_.Text2[6]));
 }
 
-void RohdatenAnzeige::cmdLoeschenAusRohdaten_Click() {
+void RohdatenBetrachter::cmdLoeschenAusRohdaten_Click() {
   const std::string vonText = Text(panel_.Text2[5]);
   const std::string bisText = Text(panel_.Text2[6]);
   if (!vb::IsDate(vb::Variant(bisText)) && !vb::IsDate(vb::Variant(vonText))) return;
@@ -145,7 +145,7 @@ void RohdatenAnzeige::cmdLoeschenAusRohdaten_Click() {
   Schritt([&] { cmdHS_Info_aus_Hauptspeicher_Click(); });
 }
 
-void RohdatenAnzeige::cmdLoeschenVonBisZeile_Click() {
+void RohdatenBetrachter::cmdLoeschenVonBisZeile_Click() {
   RohdatenAuswahl& auswahl = *panel_.Auswahl;
   ui::FlexGrid& grid = *panel_.MSFlexGrid13;
   std::string text25;
@@ -163,6 +163,6 @@ void RohdatenAnzeige::cmdLoeschenVonBisZeile_Click() {
   panel_.Text25->setPlainText(QString::fromStdString(text25));
 }
 
-void RohdatenAnzeige::cmdFlex13Zw_Click() { FlexGridInZwischenablage(*panel_.MSFlexGrid13); }
+void RohdatenBetrachter::cmdFlex13Zw_Click() { FlexGridInZwischenablage(*panel_.MSFlexGrid13); }
 
 }  // namespace orvo

@@ -16,9 +16,9 @@ class Frame16;
 // Frame10); blanking a row range with its DELETE prepared ("LoeschenVonBisZeile") and the
 // clipboard copy (in Frame14). The selected collector is AktTolv and its TolvListe element
 // (the panel's AuswahlElement); the row tools act on the collector of the period load.
-class RohdatenAnzeige : public QObject {
+class RohdatenBetrachter : public QObject {
  public:
-  RohdatenAnzeige(Frame10& panel, Frame16& impulse);
+  RohdatenBetrachter(Frame10& panel, Frame16& impulse);
 
   // "Rohdaten anzeigen": the panel shown and captioned, its memory files refilled and chosen,
   // and the period proposed from the last read time; a failing step is passed over.

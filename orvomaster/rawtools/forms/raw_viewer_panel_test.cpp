@@ -55,7 +55,7 @@ class RawViewerPanelTest : public ::testing::Test {
 
   testing::RawPanelWindow w_;
   Frame16 impulse_;
-  RohdatenAnzeige anzeige_;
+  RohdatenBetrachter anzeige_;
 };
 
 TEST_F(RawViewerPanelTest, OpeningFillsTheMemoryFilesAndProposesThePeriodOnce) {
