@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "orvomaster/foundation/state.h"
+#include "platform/net/winsock.h"
+#include "platform/serial/posix_serial_port.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -111,6 +113,23 @@ TEST(GapToolsTest, EnteringAgainNeedsATimeInTheRow) {
   EXPECT_EQ(element.Eing[1].PeakLastReadTm, 2800);
   EXPECT_EQ(element.Eing[3].PeakLastReadTm, 2800);
   EXPECT_EQ(element.Eing[4].PeakLastReadTm, 77);
+}
+
+TEST(GapToolsTest, TheGapReadRefusesWhileBusyAndReportsAnEmptyResult) {
+  platform::net::Winsock tcp;
+  platform::serial::PosixSerialPort comm("");
+  PlainStatusLabel status;
+  PlainReadoutLines zeilen;
+  LueckeLink link{tcp, comm, status, zeilen};
+  TolvTyp station;
+  Beschaeftigt = 1;
+  EXPECT_EQ(LueckeFuellen(link, 0, station, 5, 9, false), kBeschaeftigt);
+  Beschaeftigt = 0;
+  EXPECT_EQ(LueckeFuellen(link, 0, station, 5, 9, true), kBeschaeftigt);
+  // Position 0 gives no result at all: no link was opened, which is a failure too.
+  LetzterFehler = "";
+  EXPECT_EQ(LueckeFuellen(link, 0, station, 0, 9, false), "Fehler beim lesen : rc=   ");
+  EXPECT_EQ(Beschaeftigt, 0);
 }
 
 }  // namespace
