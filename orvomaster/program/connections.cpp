@@ -140,6 +140,22 @@ void ConnectCollectorMaintenance(frmZuvereDirere& window) {
                    [pflege] { pflege->cmdImportAusLogDatei_Click(); });
   QObject::connect(window.zaehlerliste->cmdRohdatenLoeschenab, &QPushButton::clicked, pflege,
                    [pflege] { pflege->cmdRohdatenLoeschenab_Click(); });
+  // "TmMinMax Löschen", "Zeit Sommer Winter ändern" and the overflow check of a station.
+  pflege->Grid1 = window.Grid1;
+  pflege->Combo1 = window.Combo1;
+  pflege->Combo1Click = [&window] {
+    if (window.Combo1Click) window.Combo1Click();
+  };
+  if (auto* taste = window.findChild<QPushButton*>("cmdTmMinMaxLoeschen")) {
+    QObject::connect(taste, &QPushButton::clicked, pflege,
+                     [pflege] { pflege->cmdTmMinMaxLoeschen_Click(); });
+  }
+  if (auto* taste = window.findChild<QPushButton*>("cmdUhrzeitSommerAufWinterAendern")) {
+    QObject::connect(taste, &QPushButton::clicked, pflege,
+                     [pflege] { pflege->cmdUhrzeitSommerAufWinterAendern_Click(); });
+  }
+  QObject::connect(window.cmdZDateiPruefen, &QPushButton::clicked, pflege,
+                   [pflege] { pflege->cmdZDateiPruefen_Click(); });
 }
 
 // The main window's hooks. The forms and operations they open (labels, update, raw-data check,

@@ -11,6 +11,7 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/meter_lookups.h"
@@ -221,6 +222,70 @@ std::string FehlerMeldung(const std::vector<std::string>& namen) {
   std::string text = "Nicht bearbeitet (siehe Log) : ";
   for (size_t i = 0; i < namen.size(); ++i) text += (i ? ", " : "") + namen[i];
   return text;
+}
+
+int32_t SommerAufWinterVerschieben(db::Connection& rohdaten, const std::string& name, int32_t ab,
+                                   int32_t& letzterTm) {
+  std::string tabelle;
+  if (!RohtabelleAufloesen(rohdaten, name, tabelle)) return -1;
+  int32_t j = 0;
+  int32_t letzter = letzterTm;
+  const bool ok = InEinerTransaktion(rohdaten, [&] {
+    std::vector<std::pair<int32_t, int32_t>> zeilen;  // NR, tm
+    {
+      db::Command command;
+      command.SetActiveConnection(rohdaten);
+      command.SetCommandText("SELECT NR, tm FROM " + tabelle +
+                             " WHERE tm >= ? AND MEZ <> 2 ORDER BY NR");
+      command.AppendParameter(vb::Variant(ab));
+      db::Recordset rs = command.Execute();
+      for (; !rs.Eof(); rs.MoveNext()) {
+        zeilen.emplace_back(vb::CLng(rs.Fields(0).Value()), vb::CLng(rs.Fields(1).Value()));
+      }
+      rs.Close();
+    }
+    for (const auto& [nr, tm] : zeilen) {
+      if (j != 0 && tm <= letzter) continue;
+      int32_t neu = tm - 3600;
+      const vb::Variant dt = TmToDate(neu);
+      ExecuteBound(rohdaten, "UPDATE " + tabelle + " SET tm = ?, DT = ?, MEZ = 2 WHERE NR = ?",
+                   {vb::Variant(neu), dt, vb::Variant(nr)});
+      ++j;
+      letzter = neu;
+    }
+    ExecuteBound(rohdaten, "DELETE FROM MINMAXTM WHERE Tabelle = ?", {vb::Variant(name)});
+  });
+  if (!ok) return -1;
+  letzterTm = letzter;
+  return j;
+}
+
+bool MinMaxTmLoeschen(db::Connection& rohdaten, const std::string& name) {
+  try {
+    ExecuteBound(rohdaten, "DELETE FROM MINMAXTM WHERE Tabelle = ?", {vb::Variant(name)});
+    return true;
+  } catch (const std::exception& e) {
+    LetzterFehler = e.what();
+    return false;
+  }
+}
+
+void ZaehlerDateienAufTmRuecksetzen(const TolvTyp& element, int32_t tm, const std::string& index,
+                                    const std::function<void(const std::string&)>& status) {
+  for (int32_t e = 1; e <= element.AnzEing && e < static_cast<int32_t>(element.Eing.size()); ++e) {
+    const int32_t lznr = element.Eing[e].lznr;
+    if (lznr == 0) continue;
+    try {
+      ZaehlerTyp zaehler;
+      ADO_ZaehlerGetDaten(adobasis, vb::Variant(lznr), zaehler);
+      status(index + " Zurücksetzen" + zaehler.DatenDatei);
+      if (!zaehler.DatenDatei.empty() && Enthaelt(zaehler.DatenDatei, ".ORVO")) {
+        RB6_Ruecksetzen(zaehler.DatenDatei, tm, 900);
+      }
+    } catch (const std::exception& ex) {
+      LetzterFehler = ex.what();
+    }
+  }
 }
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,23 @@ void ZaehlerDateienRuecksetzen(const TolvTyp& element, int32_t ruecksetzTm,
 // over. On failure nothing is deleted.
 bool PortalZaehlerstaendeLoeschen(const std::string& mandant,
                                   const std::vector<const TolvTyp*>& elemente, int32_t ruecksetzTm);
+
+// The summer-to-winter shift of collector `name`, in one transaction: its rows from `ab` on
+// whose MEZ is not 2, walked in store order (NR), each moved back by 3600 s (DT with it, MEZ 2)
+// when it is the collector's first or its Tm lies after `letzterTm`, the new Tm of the row
+// moved last (carried over from collector to collector); then its MINMAXTM rows deleted. The
+// number of rows moved, or -1 with everything rolled back and the reason in LetzterFehler.
+int32_t SommerAufWinterVerschieben(platform::db::Connection& rohdaten, const std::string& name,
+                                   int32_t ab, int32_t& letzterTm);
+
+// Deletes the MINMAXTM rows of collector `name`.
+bool MinMaxTmLoeschen(platform::db::Connection& rohdaten, const std::string& name);
+
+// Resets the counter files (".orvo") of the meters on the inputs of `element` to `tm` (each
+// keeping its ".sav" copy); 15-minute files and table sources are left alone, a failing reset
+// is passed over. `status` gets index + " Zurücksetzen" + the meter's data file first.
+void ZaehlerDateienAufTmRuecksetzen(const TolvTyp& element, int32_t tm, const std::string& index,
+                                    const std::function<void(const std::string&)>& status);
 
 // The closing message of a run in which collectors failed; "" when none did.
 std::string FehlerMeldung(const std::vector<std::string>& namen);

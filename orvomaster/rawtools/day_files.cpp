@@ -56,4 +56,45 @@ void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32
   }
 }
 
+int32_t TagPruefen(const platform::ui::FlexGrid& grid, const std::function<void()>& zeileGelesen) {
+  const auto zahl = [&grid](int32_t row) {
+    const std::string text = grid.Cols() > 3 ? grid.TextMatrix(row, 3) : std::string();
+    return !text.empty() && platform::vb::IsNumeric(platform::vb::Variant(text));
+  };
+  const auto wert = [&grid](int32_t row) {
+    return std::llround(platform::vb::CDbl(platform::vb::Variant(grid.TextMatrix(row, 3))));
+  };
+  const int32_t letzte = grid.Rows() - 1;
+  int32_t r1 = 0;
+  int64_t t1 = 0;
+  for (int32_t r = 1; r <= letzte; ++r) {
+    zeileGelesen();
+    if (zahl(r)) {
+      r1 = r;
+      t1 = wert(r);
+      break;
+    }
+  }
+  int32_t r2 = 0;
+  int64_t t2 = 0;
+  for (int32_t r = letzte; r >= 1; --r) {
+    zeileGelesen();
+    if (zahl(r)) {
+      r2 = r;
+      t2 = wert(r);
+      break;
+    }
+  }
+  int32_t fehlend = 0;
+  for (int32_t r = r1 + 1; r1 > 0 && r <= r2; ++r) {
+    zeileGelesen();
+    if (!zahl(r)) ++fehlend;
+  }
+  int32_t rc = 0;
+  if (r2 == r1) rc = -1;
+  if (t2 < t1) rc = -2;
+  if (fehlend > 0) rc = -3;
+  return rc;
+}
+
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform::ui {
@@ -24,5 +25,11 @@ bool HsDateiNrLesen(const std::string& text, int32_t& dateiNr);
 // row up, else row 1's. Both 0 without data rows. No time base or offset is added.
 void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32_t& von,
                        int32_t& bis);
+
+// The check of a loaded file's Tm column (column 3): R1/T1 the first row from the top whose
+// text is a number, R2/T2 the first from the bottom; 0 when all is well, -1 when R2 = R1
+// (also without numbers), -2 when T2 < T1, -3 when a row between R1 and R2 holds no number
+// (each later rule overriding). `zeileGelesen` runs once per row looked at.
+int32_t TagPruefen(const platform::ui::FlexGrid& grid, const std::function<void()>& zeileGelesen);
 
 }  // namespace orvo

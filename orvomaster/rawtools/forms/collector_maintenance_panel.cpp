@@ -1,6 +1,7 @@
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <chrono>
@@ -17,12 +18,14 @@
 #include "orvomaster/foundation/file_dialogs.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/rawtools/collector_maintenance.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 
 namespace orvo {
 
@@ -227,6 +230,81 @@ void DatensammlerPflege::cmdImportAusLogDatei_Click() {
       MSFlexGrid1 != nullptr ? MSFlexGrid1->window() : nullptr, filter, titel, ordner);
   Sanduhr sanduhr;
   ADO_RohdatenAusTextImportieren(datei, AktTolv, 0);
+}
+
+void DatensammlerPflege::LogZeile(const std::string& text) const {
+  if (Grid1 != nullptr) Grid1->AddItem(vb::CStr(vb::Variant(vb::Now())) + "\t" + text, 1);
+}
+
+void DatensammlerPflege::cmdTmMinMaxLoeschen_Click() {
+  Sanduhr sanduhr;
+  if (!MinMaxTmLeeren(rohdaten)) LogSchreiben("Fehler in TmMinMax Löschen : " + LetzterFehler);
+  if (ListeNeuLaden) ListeNeuLaden();
+  if (Combo1 != nullptr && MSFlexGrid1 != nullptr) {
+    Combo1->clear();
+    for (int32_t r = 1; r < MSFlexGrid1->Rows(); ++r) {
+      Combo1->addItem(QString::fromStdString(MSFlexGrid1->TextMatrix(r, 1)));
+    }
+    if (Combo1->count() > 0) {
+      Combo1->setCurrentIndex(0);
+      if (Combo1Click) Combo1Click();
+    }
+  }
+  if (Grid1 != nullptr) {
+    Grid1->SetTextMatrix(0, 0, "Datum");
+    Grid1->SetTextMatrix(0, 1, "Text");
+    int32_t breite = 0;
+    FlexGridSpaltenBreiteAnpassen(*Grid1, *Grid1, breite, 0);
+  }
+  if (MSFlexGrid1 != nullptr) MSFlexGrid1->show();
+}
+
+void DatensammlerPflege::cmdUhrzeitSommerAufWinterAendern_Click() {
+  if (Beschaeftigt == 1) return;
+  Beschaeftigt = 1;
+  struct Frei {
+    ~Frei() { Beschaeftigt = 0; }
+  } frei;
+  const int32_t jahr = vb::Year(vb::Now());
+  const vb::VbDate tag = LetzterSonntagOktober(jahr);
+  const std::string tagText = vb::CStr(vb::Variant(tag));
+  const int32_t t3 = DateToTm(vb::Variant(tagText + " 03:00"), false);
+  const int32_t t0 = DateToTm(vb::Variant(tag), false);
+  const bool zaehler = Ja("Sollen alle Zähler auf " + tagText + " zurückgesetzt werden");
+  int32_t letzterTm = 0;
+  for (size_t i = 1; i < TolvListe.size(); ++i) {
+    const TolvTyp& element = TolvListe[i];
+    const std::string& name = element.iername;
+    if (name.find('S') != std::string::npos) {
+      const int32_t j = SommerAufWinterVerschieben(rohdaten, name, t3 - 449, letzterTm);
+      if (j < 0) {
+        LogZeile(name + " " + LetzterFehler);
+        LogSchreiben("Fehler bei Datensammler " + name + " : " + LetzterFehler);
+        return;
+      }
+      LogZeile(name + " " + std::to_string(j) + "  Datensätze 1 Stunde zurück gerechnet");
+      if (zaehler) {
+        ZaehlerDateienAufTmRuecksetzen(element, t0, std::to_string(i),
+                                       [this](const std::string& text) { Status(text); });
+      }
+    } else if (!MinMaxTmLoeschen(rohdaten, name)) {
+      LogSchreiben("Fehler bei Datensammler " + name + " : " + LetzterFehler);
+    }
+    if (MSFlexGrid1 != nullptr && static_cast<int32_t>(i) < MSFlexGrid1->Rows()) {
+      MSFlexGrid1->SetRow(static_cast<int32_t>(i));
+    }
+    ui::DoEvents();
+  }
+  LogZeile("Fertig");
+}
+
+void DatensammlerPflege::cmdZDateiPruefen_Click() {
+  if (AktTolv.IERTyp != "Quelm") {
+    ui::MsgBox("Keine Funktion", ui::vbOKOnly);
+    return;
+  }
+  Sanduhr sanduhr;
+  ui::DoEvents();
 }
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -34,12 +35,30 @@ class DatensammlerPflege : public QObject {
   // "Import aus LogDatei": the device answers of a chosen text file into the selected
   // collector's raw table.
   void cmdImportAusLogDatei_Click();
+  // "TmMinMax Löschen": MINMAXTM emptied, the collector list loaded again, Combo1 refilled
+  // with its names and its first entry chosen (running Combo1Click).
+  void cmdTmMinMaxLoeschen_Click();
+  // "Zeit Sommer Winter ändern": the rows of every collector whose name holds an "S" from
+  // 02:52:31 (03:00 less 449 s) of this year's last Sunday of October on that are not yet
+  // marked MEZ 2 moved back one hour, each collector in one transaction with the delete of its
+  // MINMAXTM rows (which every other collector also loses); on the operator's Yes its meters'
+  // counter files reset to 00:00 of that Sunday. Each collector gets a line in Grid1; a failing
+  // collector ends the run with its error there. Refused while Beschaeftigt is 1, held while
+  // it runs.
+  void cmdUhrzeitSommerAufWinterAendern_Click();
+  // "Prüfe … auf Überlauf": "Keine Funktion" unless the selected collector is a Quelm station;
+  // no check is made.
+  void cmdZDateiPruefen_Click();
 
   platform::ui::FlexGrid* MSFlexGrid1 = nullptr;
   QLineEdit* Text20 = nullptr;
   QLineEdit* Text9 = nullptr;
   QCheckBox* Check2 = nullptr;
   QLabel* lbStatus = nullptr;
+  // The log grid (newest line at row 1) and the import panel's collector choice with its click.
+  platform::ui::FlexGrid* Grid1 = nullptr;
+  QComboBox* Combo1 = nullptr;
+  std::function<void()> Combo1Click;
   // Loads the collector list again (DatensammlerListeNeuLaden with the window).
   std::function<void()> ListeNeuLaden;
 
@@ -53,6 +72,8 @@ class DatensammlerPflege : public QObject {
   void Status(const std::string& text) const;
   // Logs the failure of `name` and keeps it for the closing message.
   void Fehlgeschlagen(const std::string& name, std::vector<std::string>& fehler) const;
+  // A line at row 1 of Grid1: the date and time, a tab and the text.
+  void LogZeile(const std::string& text) const;
 };
 
 // The common reload of the collector list after a maintenance tool: the collectors of the

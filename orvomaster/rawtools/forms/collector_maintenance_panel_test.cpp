@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
@@ -18,14 +20,17 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/file_dialogs.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/rawtools/collector_maintenance.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
+#include "platform/vb/convert.h"
 
 namespace orvo {
 namespace {
 
 namespace ui = platform::ui;
+namespace vb = platform::vb;
 using orvo::testing::T0;
 
 // Mandant 005 with the collectors S0012 and S0013 (raw tables on the embedded engine) and
@@ -253,6 +258,145 @@ TEST_F(CollectorMaintenanceTest, TheLogImportStoresTheAnswersOfTheChosenFile) {
                                                pfad}));
   EXPECT_EQ(Zeilen("S0012").size(), 43u);
   EXPECT_EQ(filter.back(), "Export  ( *.txt);; Alle Dateien (*.*)  ( *.*)");
+}
+
+// This year's switch Sunday in October (the last Sunday, by the calendar), 00:00 and 03:00.
+int32_t UmstellTag() {
+  using namespace std::chrono;
+  const year_month_day heute{floor<days>(system_clock::now())};
+  const sys_days sonntag{year_month_weekday_last{heute.year(), October, weekday_last{Sunday}}};
+  return static_cast<int32_t>(duration_cast<seconds>(sonntag.time_since_epoch()).count());
+}
+
+class SummerWinterShiftTest : public CollectorMaintenanceTest {
+ protected:
+  void SetUp() override {
+    CollectorMaintenanceTest::SetUp();
+    TolvListe[1].iername = "S0012";
+    TolvListe[2].iername = "S0013";
+    TolvListe[3].iername = "Z2519";  // no "S": its table is not touched, and it has none
+    w_.Raw({"DELETE FROM S0012", "DELETE FROM S0013",
+            "INSERT INTO MINMAXTM (Tabelle, DateiNr, MaxTm) VALUES ('S0013', 0, 2)",
+            "INSERT INTO MINMAXTM (Tabelle, DateiNr, MaxTm) VALUES ('Z2519', 0, 2)"});
+    t0_ = UmstellTag();
+    t3_ = t0_ + 3 * 3600;
+    for (int32_t tm : {t3_ - 450, t3_ - 449, t3_, t3_ + 900}) Mez("S0012", tm, 0);
+    Mez("S0012", t3_ + 1800, 2);
+    Mez("S0013", t3_ + 900, 2);
+    pflege_.Grid1 = &log_;
+    log_.SetCols(2);
+    log_.SetRows(1);
+  }
+  void Mez(const std::string& tabelle, int32_t tm, int32_t mez) {
+    w_.Raw({"INSERT INTO " + tabelle + " (TM, DateiNr, SatzNr, MEZ, E001, E002) VALUES (" + Tm(tm) +
+            ", 0, 1, " + std::to_string(mez) + ", 1, 0)"});
+  }
+  std::vector<std::string> Texte() const {
+    std::vector<std::string> texte;
+    for (int32_t r = 1; r < log_.Rows(); ++r) texte.push_back(log_.TextMatrix(r, 1));
+    return texte;
+  }
+  ui::FlexGrid log_;
+  int32_t t0_ = 0;
+  int32_t t3_ = 0;
+};
+
+TEST_F(SummerWinterShiftTest, MovesTheUnmarkedRowsFromTheSwitchOnOnceAndEmptiesTheBookkeeping) {
+  antworten_["Sollen alle Zähler"] = ui::vbNo;
+  pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
+  EXPECT_EQ(RawRows(rohdaten, "SELECT Tm, MEZ FROM S0012 ORDER BY NR"),
+            (std::vector<std::string>{Tm(t3_ - 450) + "|0", Tm(t3_ - 449 - 3600) + "|2",
+                                      Tm(t3_ - 3600) + "|2", Tm(t3_ + 900 - 3600) + "|2",
+                                      Tm(t3_ + 1800) + "|2"}));
+  int32_t verschoben = t3_ - 3600;
+  EXPECT_EQ(RawRows(rohdaten, "SELECT DT FROM S0012 WHERE Tm = " + Tm(verschoben)),
+            (std::vector<std::string>{vb::CStr(TmToDate(verschoben))}));
+  EXPECT_EQ(Texte(),
+            (std::vector<std::string>{"Fertig", "S0013 0  Datensätze 1 Stunde zurück gerechnet",
+                                      "S0012 3  Datensätze 1 Stunde zurück gerechnet"}));
+  EXPECT_TRUE(RawRows(rohdaten, "SELECT * FROM MINMAXTM").empty());
+  EXPECT_EQ(Beschaeftigt, 0);
+  // A second run in the same year moves nothing.
+  pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
+  EXPECT_EQ(Texte()[2], "S0012 0  Datensätze 1 Stunde zurück gerechnet");
+  EXPECT_EQ(RawRows(rohdaten, "SELECT Tm FROM S0012 WHERE MEZ = 2").size(), 4u);
+}
+
+TEST_F(SummerWinterShiftTest, RowsAreWalkedInStoreOrderAndARowNotAfterTheLastMovedStays) {
+  antworten_["Sollen alle Zähler"] = ui::vbNo;
+  w_.Raw({"DELETE FROM S0012"});
+  for (int32_t tm : {t3_ + 3600, t3_ - 100, t3_ + 7200}) Mez("S0012", tm, 0);
+  pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
+  EXPECT_EQ(RawRows(rohdaten, "SELECT Tm FROM S0012 ORDER BY NR"),
+            (std::vector<std::string>{Tm(t3_), Tm(t3_ - 100), Tm(t3_ + 3600)}));
+}
+
+TEST_F(SummerWinterShiftTest, AFailingCollectorEndsTheRunWithItsErrorAndIsRolledBack) {
+  antworten_["Sollen alle Zähler"] = ui::vbNo;
+  TolvListe[1].iername = "S0099";  // listed, no raw table
+  pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
+  EXPECT_EQ(Texte(), (std::vector<std::string>{"S0099 Keine Rohdatentabelle : S0099"}));
+  EXPECT_EQ(RawRows(rohdaten, "SELECT Tabelle FROM MINMAXTM ORDER BY Tabelle"),
+            (std::vector<std::string>{"S0012", "S0013", "Z2519"}));
+  // Refused while another run holds the busy flag.
+  TolvListe[1].iername = "S0012";
+  Beschaeftigt = 1;
+  pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
+  Beschaeftigt = 0;
+  EXPECT_EQ(RawRows(rohdaten, "SELECT Tm FROM S0012 WHERE MEZ = 2").size(), 1u);
+}
+
+TEST_F(SummerWinterShiftTest, YesResetsTheCounterFilesNoLeavesThem) {
+  w_.Meter(2, 1, "M-Bus");
+  TolvListe[1].iername = "S0012";
+  // A counter file with records a quarter hour before and after 00:00 of the switch day.
+  ASSERT_EQ(RB6_CreateDatei(DBPath, 1, 1, 1, 0, 0, 0, 0), 0);
+  const std::string rb6 = RB6_DateiName(DBPath, 1, 1);
+  RB6Header header;
+  header.Kennung = {1, 1.0};
+  header.Letzter = {t0_ + 1800, 12.0};
+  header.Kapazitaet = {100, 0};
+  header.Erster = {t0_ - 900, 0.0};
+  ASSERT_EQ(RB6_HeaderSchreiben(rb6, header), 0);
+  RB6_WertSchreiben(rb6, 10, t0_ - 900, 5);
+  RB6_WertSchreiben(rb6, 11, t0_ + 900, 6);
+  RB6_WertSchreiben(rb6, 12, t0_ + 1800, 7);
+  const std::string bytes = w_.Inhalt(rb6);
+  std::string sav = rb6;
+  sav.replace(sav.size() - 5, 5, ".sav");
+  antworten_["Sollen alle Zähler"] = ui::vbNo;
+  pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
+  EXPECT_FALSE(w_.Gibt(sav));
+  EXPECT_EQ(w_.Inhalt(rb6), bytes);
+  antworten_["Sollen alle Zähler"] = ui::vbYes;
+  pflege_.cmdUhrzeitSommerAufWinterAendern_Click();
+  EXPECT_EQ(w_.Inhalt(sav), bytes);
+  EXPECT_EQ(orvo::testing::Reihe(w_.Inhalt(rb6)), (std::vector<RB6Satz>{{t0_ - 900, 5}}));
+  EXPECT_NE(fragen_.back().find("Sollen alle Zähler auf "), std::string::npos);
+  EXPECT_EQ(w_.s.lbstatus->text().toStdString(), "1 Zurücksetzen" + rb6);
+}
+
+TEST_F(CollectorMaintenanceTest, TmMinMaxDeleteEmptiesTheBookkeepingAndRefillsTheCollectorChoice) {
+  QComboBox combo;
+  int klicks = 0;
+  pflege_.Combo1 = &combo;
+  pflege_.Combo1Click = [&] { ++klicks; };
+  pflege_.cmdTmMinMaxLoeschen_Click();
+  EXPECT_TRUE(RawRows(rohdaten, "SELECT * FROM MINMAXTM").empty());
+  EXPECT_EQ(neuGeladen_, 1);
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.itemText(1).toStdString(), "S0013");
+  EXPECT_EQ(combo.currentIndex(), 0);
+  EXPECT_EQ(klicks, 1);
+}
+
+TEST_F(CollectorMaintenanceTest, OverflowCheckHasNoFunctionBesideAStation) {
+  AktTolv.IERTyp = "Tolv";
+  pflege_.cmdZDateiPruefen_Click();
+  EXPECT_EQ(fragen_, (std::vector<std::string>{"Keine Funktion"}));
+  AktTolv.IERTyp = "Quelm";
+  pflege_.cmdZDateiPruefen_Click();
+  EXPECT_EQ(fragen_.size(), 1u);
 }
 
 }  // namespace

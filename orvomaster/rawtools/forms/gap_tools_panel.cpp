@@ -28,16 +28,17 @@ void Meldung(const std::string& text) {
 
 LueckenWerkzeuge::LueckenWerkzeuge(Frame10& panel) : QObject(&panel), panel_(panel) {
   QWidget* f14 = panel.Frame14;
-  cmdNaechsteLuecke = WerkzeugTaste(f14, "cmdNaechsteLuecke", "Nächste", 4440, 840, 900,
+  cmdNaechsteLuecke = WerkzeugTaste(f14, "cmdNaechsteLuecke", "Nächste", 4440, 1680, 900,
                                     "Findet die nächste Datenlücke");
   cmdAnalogAuffuellen =
-      WerkzeugTaste(f14, "cmdAnalogAuffuellen", "AnalogAuffuellen", 5380, 840, 1500,
+      WerkzeugTaste(f14, "cmdAnalogAuffuellen", "AnalogAuffuellen", 5380, 1680, 1500,
                     "Klicken Sie erst auf Tm in der ersten leeren Zeile. Die "
                     "fehlenden Werte werden bis zum neuen Datum aufgefüllt.");
-  cmdLueckeFuellen = WerkzeugTaste(f14, "cmdLueckeFuellen", "Lücke Füllen", 6920, 840, 1200,
+  cmdLueckeFuellen = WerkzeugTaste(f14, "cmdLueckeFuellen", "Lücke Füllen", 6920, 1680, 1200,
                                    "Lesen der fehlenden Datensätze direkt aus dem Datensammler");
-  cmdNachtragen = WerkzeugTaste(f14, "cmdNachtragen", "Daten Nachtragen", 8160, 840, 1500);
-  cmdLueckeBerechnen = WerkzeugTaste(f14, "cmdLueckeBerechnen", "Lücke berechnen", 8160, 840, 1500);
+  cmdNachtragen = WerkzeugTaste(f14, "cmdNachtragen", "Daten Nachtragen", 8160, 1680, 1500);
+  cmdLueckeBerechnen =
+      WerkzeugTaste(f14, "cmdLueckeBerechnen", "Lücke berechnen", 8160, 1680, 1500);
   cmdLueckeBerechnen->hide();
   connect(cmdNaechsteLuecke, &QPushButton::clicked, this, [this] { cmdNaechsteLuecke_Click(); });
   connect(cmdAnalogAuffuellen, &QPushButton::clicked, this,

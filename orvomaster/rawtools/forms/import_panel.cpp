@@ -18,6 +18,7 @@
 #include "orvomaster/devices/protocol_grid_day_file.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/grid_delimited_file.h"
 #include "orvomaster/foundation/state.h"
@@ -90,8 +91,8 @@ ui::FlexGridModel AlsModell(const ui::FlexGrid& grid) {
 
 }  // namespace
 
-Frame6::Frame6(QWidget* parent) : QGroupBox(QString::fromUtf8("frame6 Import ASCII Dateien"),
-                                            parent) {
+Frame6::Frame6(QWidget* parent)
+    : QGroupBox(QString::fromUtf8("frame6 Import ASCII Dateien"), parent) {
   setObjectName("Frame6");
   status_ = std::make_unique<LabelStatus>(nullptr);
 
@@ -123,15 +124,15 @@ Frame6::Frame6(QWidget* parent) : QGroupBox(QString::fromUtf8("frame6 Import ASC
       Taste(this, "cmdImportInKeskTabelle", "Import In Kesk Tabelle", 4800, 3780, 2400);
   cmdImportInKeskTabelle->setToolTip(
       QString::fromUtf8("Schreibt das aktuelle Grid in die Rohdatentabelle"));
-  cmdTolv_ImportInZstande = Taste(this, "cmdTolv_ImportInZstande",
-                                  "Import in Zählerstände Tabelle", 7320, 3780, 2480);
+  cmdTolv_ImportInZstande =
+      Taste(this, "cmdTolv_ImportInZstande", "Import in Zählerstände Tabelle", 7320, 3780, 2480);
   cmdTolv_ImportInZstande->setToolTip(
       QString::fromUtf8("Schreibt das aktuelle Grid in Tabelle Zaehlerstaende."));
-  cmdZaehlerstaendeAusTolvTabelleeintragen =
-      Taste(this, "cmdZaehlerstaendeAusTolvTabelleeintragen", "Zaehlerstaende schreiben", 4800,
-            4200, 2400);
+  cmdZaehlerstaendeAusTolvTabelleeintragen = Taste(this, "cmdZaehlerstaendeAusTolvTabelleeintragen",
+                                                   "Zaehlerstaende schreiben", 4800, 4200, 2400);
   cmdHSInRBLesen =
       Taste(this, "cmdHSInRBLesen", "Hauptspeicher_Datei In_RB_Lesen", 7320, 4200, 2480);
+  cmdTagPruefen = Taste(this, "cmdTagPruefen", "TagPruefen", 9960, 3900, 1380);
 
   // Right: day, file, days and offset.
   Text1 = Control<QLineEdit>(this, "Text1", 9960, 240, 1380, 285);
@@ -175,8 +176,10 @@ Frame6::Frame6(QWidget* parent) : QGroupBox(QString::fromUtf8("frame6 Import ASC
   an(cmdTolv_ImportInZstande, &Frame6::cmdTolv_ImportInZstande_Click);
   an(cmdAlleKeskLaden, &Frame6::cmdAlleKeskLaden_Click);
   an(cmdHSInRBLesen, &Frame6::cmdHSInRBLesen_Click);
+  an(cmdTagPruefen, &Frame6::cmdTagPruefen_Click);
   connect(cmdZaehlerstaendeAusTolvTabelleeintragen, &QPushButton::clicked, this, [this] {
-    if (cmdZaehlerstaendeAusTolvTabelleeintragen_Click) cmdZaehlerstaendeAusTolvTabelleeintragen_Click();
+    if (cmdZaehlerstaendeAusTolvTabelleeintragen_Click)
+      cmdZaehlerstaendeAusTolvTabelleeintragen_Click();
   });
   connect(MSFlexGrid7, &ui::FlexGrid::DblClick, this, [this] { MSFlexGrid7_DblClick(); });
 }
@@ -202,8 +205,8 @@ bool Frame6::DateiLaden(const std::string& pfad) {
 }
 
 void Frame6::cmdAlleDateienLaden_Click() {
-  const int32_t nrTxt = vb::CLng(vb::Variant(std::nearbyint(ZahlAusZellText(
-      Text5[0]->text().toStdString()))));
+  const int32_t nrTxt =
+      vb::CLng(vb::Variant(std::nearbyint(ZahlAusZellText(Text5[0]->text().toStdString()))));
   const std::string kennung = DateiKennung(AktTolv.iername, nrTxt);
   if (kennung == "HS77" || kennung == "HS33") {
     MSFlexGrid7->SetRows(2);
@@ -227,8 +230,7 @@ void Frame6::cmdAscIITagLaden_Click() {
   }
   const std::string kennung = MandantNr == "8100" ? "HS04" : "0";
   const std::string pfad = ADO_GetTagesDateiName(vb::Variant(vb::CDate(vb::Variant(text))),
-                                                 element->iername, DatenPath,
-                                                 vb::Variant(kennung));
+                                                 element->iername, DatenPath, vb::Variant(kennung));
   if (pfad.empty()) return;
   DateiLaden(pfad);
   FlexGridSpaltenBreiteAusText(*this, *MSFlexGrid4);
@@ -239,25 +241,32 @@ void Frame6::MSFlexGrid7_DblClick() {
   const std::string name = MSFlexGrid7->TextMatrix(MSFlexGrid7->Row(), 0);
   if (!PlainFileName(name, "MSFlexGrid7_DblClick")) return;
   const std::string pfad = DatenPath + AktTolv.iername + "\\" + name;
-  DateiLaden(pfad);
-  if (OhneOffset(AktTolv)) {
-    TmOffset = 315532800;
-  } else if (MSFlexGrid4->Rows() > 1) {
-    const int32_t spalte = AktTolv.HS_Datei[0].HS_SpalteTm;
-    int32_t letzter = vb::CLng(vb::Variant(std::nearbyint(
-        ZahlAusZellText(MSFlexGrid4->TextMatrix(MSFlexGrid4->Rows() - 1, spalte)))));
-    int32_t dateiZeit = 0;
-    try {
-      dateiZeit = DateToTm(vb::Variant(platform::fs::FileDateTime(pfad)), false);
-    } catch (const std::exception& e) {
-      LetzterFehler = e.what();
-    }
-    TmOffset = dateiZeit - letzter;
-    ui::MsgBox("DateTime Datei = " + TmToText(dateiZeit) + "\r\nletzter Eintrag = " +
-                   TmToText(letzter) + "\r\nTmOffSet = " + std::to_string(TmOffset),
+  int32_t dateiZeit = 0;
+  const vb::Variant datum = fDateiInfo(pfad, dateiZeit);
+  MSFlexGrid4->show();
+  if (!DateiLaden(pfad)) return;
+  const int32_t spalte = AktTolv.HS_Datei[0].HS_SpalteTm;
+  int32_t letzter = vb::CLng(vb::Variant(
+      std::nearbyint(ZahlAusZellText(MSFlexGrid4->TextMatrix(MSFlexGrid4->Rows() - 1, spalte)))));
+  TmOffset = dateiZeit - letzter;
+  if (!OhneOffset(AktTolv)) {
+    ui::MsgBox("DateTime Datei = " + vb::CStr(datum) + "\r\nletzter Eintrag = " +
+                   vb::CStr(TmToDate(letzter)) + "\r\nTmOffSet = " + std::to_string(TmOffset),
                ui::vbOKOnly);
+  } else {
+    TmOffset = 315532800;
   }
-  FlexGridSpaltenBreiteAusText(*this, *MSFlexGrid4);
+  int32_t breite = 0;
+  FlexGridSpaltenBreiteAnpassen(*this, *MSFlexGrid4, breite, 0);
+}
+
+void Frame6::cmdTagPruefen_Click() {
+  int32_t rc = 0;
+  {
+    Sanduhr sanduhr;
+    rc = TagPruefen(*MSFlexGrid4, [] { ui::DoEvents(); });
+  }
+  if (rc != 0) ui::MsgBox("Fehler in der Tabelle rc = " + std::to_string(rc), ui::vbOKOnly);
 }
 
 void Frame6::cmdDateiImportieren_Click() { DateiImportieren(true); }
@@ -280,11 +289,11 @@ void Frame6::DateiImportieren(bool vomBediener) {
   if (zeiten.von == 0 || zeiten.bis == 0 || zeiten.bis < zeiten.von) return;
   if (zeiten.von < PromptGrenze() && zeiten.bis < PromptGrenze() && TmOffset == 0) {
     int32_t von = zeiten.von, bis = zeiten.bis;
-    const std::string antwort = ui::InputBox(
-        "Tm Offset als Datum oder Tm Wert : ",
-        "Import in RohdatenTm Offset wird benötigt!  von=" + TmToText(von) + " bis=" +
-            TmToText(bis),
-        std::to_string(TmOffset));
+    const std::string antwort =
+        ui::InputBox("Tm Offset als Datum oder Tm Wert : ",
+                     "Import in RohdatenTm Offset wird benötigt!  von=" + TmToText(von) +
+                         " bis=" + TmToText(bis),
+                     std::to_string(TmOffset));
     if (antwort.empty()) return;
     double offset = 0;
     if (vb::IsNumeric(vb::Variant(antwort))) {
@@ -312,8 +321,8 @@ void Frame6::DateiImportieren(bool vomBediener) {
     } catch (const std::exception&) {
     }
   } else if (rc != 0) {
-    LogSchreiben(LetzterFehler + "Fehler import Datei " + pfad + " errorcode=" +
-                 std::to_string(rc));
+    LogSchreiben(LetzterFehler + "Fehler import Datei " + pfad +
+                 " errorcode=" + std::to_string(rc));
   }
 }
 
@@ -487,7 +496,8 @@ void Frame6::cmdAlleKeskLaden_Click() {
       ui::DoEvents();
       if (MSFlexGrid1_Click) MSFlexGrid1_Click();
     }
-    if (cmdZaehlerstaendeAusTolvTabelleeintragen_Click) cmdZaehlerstaendeAusTolvTabelleeintragen_Click();
+    if (cmdZaehlerstaendeAusTolvTabelleeintragen_Click)
+      cmdZaehlerstaendeAusTolvTabelleeintragen_Click();
   }
 }
 

@@ -36,8 +36,13 @@ class Frame6 : public QGroupBox {
   // --- Files (list and loading) ---------------------------------------------------------
   void cmdAlleDateienLaden_Click();
   void cmdAscIITagLaden_Click();
-  // Loads the selected file of the list into MSFlexGrid4 and sets TmOffset.
+  // Loads the selected file of the list into MSFlexGrid4 and sets TmOffset: the file's creation
+  // time (fDateiInfo) less the Tm of its last entry, shown with both times; 315532800 without a
+  // message for a Quelm or "Multibox" collector. A file of fewer than two rows changes nothing.
   void MSFlexGrid7_DblClick();
+  // "TagPruefen": the Tm column of MSFlexGrid4 checked (TagPruefen of day_files.h); a fault
+  // shows "Fehler in der Tabelle rc = " and its code.
+  void cmdTagPruefen_Click();
   // --- Into the raw table -----------------------------------------------------------------
   void cmdDateiImportieren_Click();
   void cmdAlleDateienImportieren_Click();
@@ -96,6 +101,7 @@ class Frame6 : public QGroupBox {
   QPushButton* cmdAlleKeskLaden = nullptr;
   QPushButton* cmdZaehlerstaendeAusTolvTabelleeintragen = nullptr;
   QPushButton* cmdHSInRBLesen = nullptr;
+  QPushButton* cmdTagPruefen = nullptr;
   // The window's status line; while unset lbStatusEinlesen shows what goes there.
   QLabel* lbStatus = nullptr;
 

@@ -19,13 +19,16 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
+#include "orvomaster/foundation/file_services.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/input_box.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
+#include "platform/vb/convert.h"
 
 namespace orvo {
 namespace {
@@ -348,6 +351,64 @@ TEST_F(ImportPanelTest, AlleImportInKeskTabelleStoresEveryListedFile) {
   EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1370044800|0|1|5|1,5", "1370045700|0|2|6|2",
                                                 "1370131200|0|3|7|3"}));
   EXPECT_EQ(panel_.Label3[7]->text().toStdString(), "Fertig S0815");
+}
+
+TEST_F(ImportPanelTest, OpeningAStoredFileSetsTheOffsetFromItsCreationTime) {
+  panel_.MSFlexGrid7->SetRows(2);
+  panel_.MSFlexGrid7->SetTextMatrix(1, 0, "S0815_0_130601.txt");
+  panel_.MSFlexGrid7->SetRow(1);
+  int32_t ft = 0;
+  const platform::vb::Variant datum = fDateiInfo(ordner_ + "/S0815_0_130601.txt", ft);
+  ASSERT_GT(ft, 0);
+  panel_.MSFlexGrid7_DblClick();
+  EXPECT_EQ(panel_.MSFlexGrid4->Rows(), 3);
+  EXPECT_EQ(panel_.TmOffset, ft - 1370045700);
+  int32_t letzter = 1370045700;
+  EXPECT_EQ(
+      fragen_,
+      (std::vector<std::string>{"DateTime Datei = " + platform::vb::CStr(datum) +
+                                "\r\nletzter Eintrag = " + platform::vb::CStr(TmToDate(letzter)) +
+                                "\r\nTmOffSet = " + std::to_string(ft - 1370045700)}));
+  // A central station: the devices' time base, no message.
+  fragen_.clear();
+  AktTolv.IERTyp = "Quelm";
+  panel_.MSFlexGrid7_DblClick();
+  EXPECT_EQ(panel_.TmOffset, 315532800);
+  EXPECT_TRUE(fragen_.empty());
+  // A file that cannot be read changes nothing.
+  panel_.MSFlexGrid7->SetTextMatrix(1, 0, "S0815_0_130609.txt");
+  panel_.TmOffset = 5;
+  panel_.MSFlexGrid7_DblClick();
+  EXPECT_EQ(panel_.TmOffset, 5);
+}
+
+TEST_F(ImportPanelTest, DayCheckFindsMissingAndBackwardTimes) {
+  struct Fall {
+    std::vector<std::string> tm;
+    int32_t rc;
+  };
+  const Fall faelle[] = {
+      {{}, -1},
+      {{"x", "y"}, -1},
+      {{"100"}, -1},
+      {{"x", "100", "200", "y"}, 0},
+      {{"200", "100"}, -2},
+      {{"100", "x", "200"}, -3},
+      {{"200", "x", "100"}, -3},
+  };
+  for (const Fall& f : faelle) {
+    ui::FlexGrid& grid = *panel_.MSFlexGrid4;
+    grid.SetCols(4);
+    grid.SetRows(static_cast<int32_t>(f.tm.size()) + 1);
+    for (size_t i = 0; i < f.tm.size(); ++i)
+      grid.SetTextMatrix(static_cast<int32_t>(i) + 1, 3, f.tm[i]);
+    fragen_.clear();
+    panel_.cmdTagPruefen->click();
+    const std::vector<std::string> erwartet =
+        f.rc == 0 ? std::vector<std::string>{}
+                  : std::vector<std::string>{"Fehler in der Tabelle rc = " + std::to_string(f.rc)};
+    EXPECT_EQ(fragen_, erwartet) << f.tm.size();
+  }
 }
 
 }  // namespace

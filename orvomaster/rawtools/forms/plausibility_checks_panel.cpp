@@ -21,15 +21,15 @@ namespace ui = platform::ui;
 PruefWerkzeuge::PruefWerkzeuge(Frame10& panel) : QObject(&panel), panel_(panel) {
   QWidget* f14 = panel.Frame14;
   cmdMBusDatenPruefen = WerkzeugTaste(
-      f14, "cmdMBusDatenPruefen", "Spalte(n) auf zu hohe Werte prüfen", 2535, 1260, 2300,
+      f14, "cmdMBusDatenPruefen", "Spalte(n) auf zu hohe Werte prüfen", 2535, 2100, 2300,
       "Es kann eine oder mehrere Spalten geprüft werden. Spalten Entsprechend Markieren. Es "
       "werden keine Änderungen in der Datenbank durchgeführt. In der nebenstehenden Liste werden "
       "die zu ändernden Datensäte angezeigt.");
   cmdSpaltenAufZuKleinPruefen =
-      WerkzeugTaste(f14, "cmdSpaltenAufZuKleinPruefen", "Spalte nAuf Zu Klein Pruefen", 4855, 1260,
+      WerkzeugTaste(f14, "cmdSpaltenAufZuKleinPruefen", "Spalte nAuf Zu Klein Pruefen", 4855, 2100,
                     2000, "Sucht nach Werten die kleiner als ihr Vorgänger sind.");
   cmdNullWerteInterpollieren = WerkzeugTaste(
-      f14, "cmdNullWerteInterpollieren", "NullWerte Interpollieren", 6875, 1260, 1800,
+      f14, "cmdNullWerteInterpollieren", "NullWerte Interpollieren", 6875, 2100, 1800,
       "Sucht in den markierten Spalten nach Werten, die kleiner als ihr Vorgängen bzw 0 sind. "
       "Anschließend wird die Differenz interpolliert. Die neuen Zählerstände werden in die "
       "Tabelle geschrieben. Ein Änderung in der Datenbank findet nicht statt.");

@@ -26,14 +26,14 @@ namespace ui = platform::ui;
 KorrekturWerkzeuge::KorrekturWerkzeuge(Frame10& panel) : QObject(&panel), panel_(panel) {
   QWidget* f14 = panel.Frame14;
   cmdRohdatenMultiplizieren = WerkzeugTaste(
-      f14, "cmdRohdatenMultiplizieren", "Rohdaten multiplizieren mit", 8715, 1260, 1900,
+      f14, "cmdRohdatenMultiplizieren", "Rohdaten multiplizieren mit", 8715, 2100, 1900,
       "Alle Eingänge von bis rückwirkend ab dem angezeigten Datum Von Bis  mit Wert "
       "multiplizieren. Rohdaten vorher sichern! RB6 Dateien neu erstellen bzw zurückrechnen und "
       "Faktoren im Basismudul anpassen prüfen.");
   Text8_4 = new QLineEdit(QString::fromUtf8("0,001"), f14);
   Text8_4->setObjectName("Text8(4)");
   Text8_4->setToolTip(QString::fromUtf8("Dezimaltrennzeichen ist der Punkt!"));
-  Text8_4->setGeometry(Px(10655), Px(1290), Px(700), Px(315));
+  Text8_4->setGeometry(Px(10655), Px(2130), Px(700), Px(315));
   Text8_4->show();
   Check6 = new QCheckBox(QString::fromUtf8("Nur Null Werte korregieren"), f14);
   Check6->setObjectName("Check6");
@@ -41,7 +41,7 @@ KorrekturWerkzeuge::KorrekturWerkzeuge(Frame10& panel) : QObject(&panel), panel_
   Check6->show();
   cmdAlleMBusSpalteZuHoheWerte =
       WerkzeugTaste(f14, "cmdAlleMBusSpalteZuHoheWerte", "Überlauf beim MBuswert entfernen", 9700,
-                    840, 2840, "Überlauf beim MBuswert entfernen");
+                    1680, 2840, "Überlauf beim MBuswert entfernen");
   connect(panel.cmdAenderungenAusfuehren, &QPushButton::clicked, this,
           [this] { cmdAenderungenAusfuehren_Click(); });
   connect(cmdRohdatenMultiplizieren, &QPushButton::clicked, this,

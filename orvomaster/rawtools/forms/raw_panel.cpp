@@ -56,7 +56,9 @@ Frame10::Frame10(QWidget* parent) : QGroupBox(Q("Frame10 Rohdaten"), parent) {
   setObjectName("Frame10");
   resize(Px(kBreite), Px(kHoehe));
   CreateControls();
+  CreateTools();
   Connect();
+  ConnectTools();
 }
 
 Frame10::~Frame10() = default;
@@ -88,7 +90,7 @@ void Frame10::CreateControls() {
   MSFlexGrid17 = Control<ui::FlexGrid>(Frame14, "MSFlexGrid17", kRechts, 3420, 3000, 3480);
   cmdAenderungenAusfuehren =
       Taste(Frame14, "cmdAenderungenAusfuehren", "Alle Änderungen ausführen", kRechts, 7000, 3000);
-  cmdAnzeigenZurueck = Taste(Frame14, "cmdAnzeigenZurueck", "Zurück", 120, 840, 1140);
+  cmdAnzeigenZurueck = Taste(Frame14, "cmdAnzeigenZurueck", "Zurück", 120, 840, 900);
 
   // The RB6 step correction works on the panel's selection fields.
   rb6Korrektur = new Rb6KorrekturTasten(Frame14);
@@ -98,7 +100,8 @@ void Frame10::CreateControls() {
   rb6Korrektur->Text14 = Auswahl->Text14;
   rb6Korrektur->Text8 = Auswahl->Text8;
   rb6Korrektur->cmdRB6DateienKorregieren->move(0, 0);
-  rb6Korrektur->setGeometry(Px(120), Px(1260), Px(2295), Px(375));
+  rb6Korrektur->setGeometry(Px(120), Px(1260), Px(2600), Px(375));
+  rb6Korrektur->cmdRB6DateienKorregieren->resize(Px(2600), Px(375));
 }
 
 void Frame10::Connect() {
@@ -130,19 +133,24 @@ void Frame10::cmdZeitRaumAnzeigen_Click() {
   const vb::Variant vonText(Text2[5]->text().toStdString());
   const vb::Variant bisText(Text2[6]->text().toStdString());
   if (!vb::IsDate(vonText) && !vb::IsDate(bisText)) return;
-  const int32_t von = DateVarToTm(vonText, false);
-  const int32_t bis = DateVarToTm(bisText, false);
   Frame14->move(0, 0);
   const int32_t zeile = MSFlexGrid12->Row();
   Frame14->setTitle(QString::fromStdString(MSFlexGrid12->TextMatrix(zeile, 0)));
-  const int32_t dateiNr = zeile - 1;
+  ZeitraumAnzeigen(AuswahlElement ? AuswahlElement() : nullptr, zeile - 1);
+}
+
+void Frame10::ZeitraumAnzeigen(const TolvTyp* sammler, int32_t dateiNr) {
+  const int32_t von = DateVarToTm(vb::Variant(Text2[5]->text().toStdString()), false);
+  const int32_t bis = DateVarToTm(vb::Variant(Text2[6]->text().toStdString()), false);
   Sanduhr sanduhr;
-  TolvTyp* element = AuswahlElement ? AuswahlElement() : nullptr;
-  if (element != nullptr &&
-      ZeitraumInGrid(rohdaten, element->iername, von, bis, dateiNr, *MSFlexGrid13)) {
-    std::string tabelle;
-    RohtabelleAufloesen(rohdaten, element->iername, tabelle);
-    Auswahl->PeriodeGeladen(*element, tabelle, dateiNr);
+  if (sammler != nullptr) {
+    // A copy: the element may change while the grid loads.
+    const TolvTyp geladen = *sammler;
+    if (ZeitraumInGrid(rohdaten, geladen.iername, von, bis, dateiNr, *MSFlexGrid13)) {
+      std::string tabelle;
+      RohtabelleAufloesen(rohdaten, geladen.iername, tabelle);
+      Auswahl->PeriodeGeladen(geladen, tabelle, dateiNr);
+    }
   }
   const int32_t luecken = LueckenMarkieren(*MSFlexGrid13);
   try {

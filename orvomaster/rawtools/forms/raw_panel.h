@@ -58,6 +58,27 @@ class Frame10 : public QGroupBox {
   // "Sql Ausführen": Text25 on rohdaten as it stands; an error is shown with its text.
   void cmdSQlAusfuehren_Click();
 
+  // --- Row saves (raw_panel_saves.cpp) ---------------------------------------------------
+  // "Zeile Speichern": whole rows "Von Zeile" to "Bis Zeile" into the loaded table.
+  void cmdZeileSpeichern_Click();
+  // "Zeile VonBis in Rohdaten speichern": the values of those rows in one transaction, then the
+  // period shown again. Refused while Beschaeftigt is 1, which it holds while it runs; clears
+  // AbbruchTage first and stops when the cancel sets it.
+  void cmdZeileVonBisInRohDatenSpeichern_Click();
+
+  // --- Gap tools, time jumps, corrections, sums (raw_panel_tools.cpp) -------------------
+  // The hidden "Fehlende Zeilen einfügen (900s Auflösung)" and "Lücke berechnen".
+  void cmdZeilenTmEinfuegen_Click();
+  void Command1_Click();
+  void cmdZeitspruengeSuchen_Click();
+  void cmdZaehlerStaendeZurueckRechnen_Click();
+  // "Neustart korrigieren" does nothing.
+  void cmdQuelmNeustartkorrigieren_Click();
+  void cmdWerteMinUndMaxAngezeigtEntfernen_Click();
+  // A right click (button 2) shows the two statements of the clicked column in Text25.
+  void cmdWerteMinUndMaxAngezeigtEntfernen_MouseDown(int button);
+  void cmdSummenBerechnen_Click();
+
   // The TolvListe element of the selected collector; null when none is selected.
   std::function<TolvTyp*()> AuswahlElement;
   // The window's status line.
@@ -79,13 +100,26 @@ class Frame10 : public QGroupBox {
   QPushButton* cmdAnzeigenZurueck = nullptr;
   QPushButton* cmdSQlAusfuehren = nullptr;
   QPushButton* cmdAenderungenAusfuehren = nullptr;
+  QPushButton* cmdZeileSpeichern = nullptr;
+  QPushButton* cmdZeileVonBisInRohDatenSpeichern = nullptr;
+  QPushButton* cmdZeilenTmEinfuegen = nullptr;  // hidden
+  QPushButton* Command1 = nullptr;              // "Lücke berechnen"
+  QPushButton* cmdZeitspruengeSuchen = nullptr;
+  QPushButton* cmdZaehlerStaendeZurueckRechnen = nullptr;
+  QPushButton* cmdQuelmNeustartkorrigieren = nullptr;
+  QPushButton* cmdWerteMinUndMaxAngezeigtEntfernen = nullptr;
+  QPushButton* cmdSummenBerechnen = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
+  void CreateTools();
   void Connect();
+  void ConnectTools();
+  // The period load of memory file `dateiNr` of `sammler` (none: the grid keeps its rows).
+  void ZeitraumAnzeigen(const TolvTyp* sammler, int32_t dateiNr);
   // In-place editing of `grid` with `box` (raw_panel_editing.cpp).
   void GridKeyPress(platform::ui::FlexGrid& grid, QLineEdit& box, int keyAscii);
   // True when the key was the box's own (Enter swallowed, keys handed to the grid helper).

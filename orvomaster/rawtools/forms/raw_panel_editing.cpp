@@ -1,7 +1,9 @@
 // The in-place editing of the raw-data panel's grids: MSFlexGrid12 with txtEdit12 and
 // MSFlexGrid13 with txtedit. Edits change only the grid.
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <exception>
 
 #include "orvomaster/foundation/grid_editing.h"
@@ -65,6 +67,11 @@ void Frame10::MSFlexGrid12_DblClick() {
 }
 
 bool Frame10::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cmdWerteMinUndMaxAngezeigtEntfernen && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    cmdWerteMinUndMaxAngezeigtEntfernen_MouseDown(2);
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && (watched == txtedit || watched == txtEdit12)) {
     auto* box = static_cast<QLineEdit*>(watched);
     ui::FlexGrid& grid = watched == txtedit ? *MSFlexGrid13 : *MSFlexGrid12;

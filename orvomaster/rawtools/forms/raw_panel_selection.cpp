@@ -59,7 +59,7 @@ RohdatenAuswahl::RohdatenAuswahl(QWidget& frame14) {
   int left = 120;
   for (const Feld& f : felder) {
     // The date of "Von Row" needs the room of two fields.
-    const int breite = f.ziel == &Text14 ? 1800 : 1140;
+    const int breite = f.ziel == &Text14 ? 2200 : 1260;
     auto* label = new QLabel(QString::fromUtf8(f.label), &frame14);
     label->setGeometry(Px(left), Px(240), Px(breite), Px(240));
     auto* box = new QLineEdit(QString::fromUtf8(f.text), &frame14);

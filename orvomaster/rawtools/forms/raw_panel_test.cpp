@@ -14,6 +14,7 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/rawtools/forms/testing/raw_panel_window.h"
 #include "orvomaster/rawtools/raw_grid.h"
+#include "orvomaster/rawtools/raw_grid_corrections.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -192,9 +193,28 @@ TEST_F(PeriodTest, SqlAusfuehrenRunsTheBoxAndShowsAnError) {
   EXPECT_EQ(w_.meldungen[0], LetzterFehler);
 }
 
-TEST_F(PeriodTest, MemoryFileClickSetsAktDateiNr) {
-  testing::RawPanelWindow::Klick(*w_.panel->MSFlexGrid12, 3, 1);
+TEST_F(PeriodTest, MemoryFileClickSetsAktDateiNrAndItsDoubleClickEditsInPlace) {
+  ui::FlexGrid& dateien = *w_.panel->MSFlexGrid12;
+  testing::RawPanelWindow::Klick(dateien, 3, 1);
   EXPECT_EQ(w_.panel->AktDateiNr, 2);
+  testing::RawPanelWindow::Doppelklick(dateien, 2, 0);
+  EXPECT_TRUE(w_.panel->txtEdit12->isVisible());
+  EXPECT_EQ(w_.Text(w_.panel->txtEdit12), "Datei [1]");
+  EXPECT_EQ(w_.meldungen, (std::vector<std::string>{"DbClick Wird verlassen"}));
+  w_.panel->txtEdit12->setText("neu");
+  QTest::keyClick(w_.panel->txtEdit12, Qt::Key_Down);
+  EXPECT_EQ(dateien.TextMatrix(2, 0), "neu");
+  EXPECT_FALSE(w_.panel->txtEdit12->isVisible());
+}
+
+TEST_F(PeriodTest, BerechneEingangNeuSetsTheConsumptionOfTheAuxiliaryTable) {
+  w_.Raw({"CREATE TABLE Z3112E046Korr (E046 DOUBLE, E046Alt DOUBLE, Verb DOUBLE)",
+          "INSERT INTO Z3112E046Korr (E046, E046Alt) VALUES (10, 4)"});
+  EXPECT_TRUE(BerechneEingangNeu(rohdaten).IsEmpty());
+  EXPECT_EQ(RawRows(rohdaten, "SELECT Verb FROM Z3112E046Korr"), (std::vector<std::string>{"6"}));
+  w_.Raw({"DROP TABLE Z3112E046Korr"});
+  EXPECT_TRUE(BerechneEingangNeu(rohdaten).IsEmpty());
+  EXPECT_NE(w_.LogText().find("Fehler in BerechneEingangNeu : "), std::string::npos);
 }
 
 }  // namespace

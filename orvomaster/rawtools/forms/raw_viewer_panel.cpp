@@ -55,10 +55,10 @@ RohdatenBetrachter::RohdatenBetrachter(Frame10& panel, Frame16& impulse)
   cmdHS_AnzeigenZurueck =
       WerkzeugTaste(&panel, "cmdHS_AnzeigenZurueck", "Zurück", 8040, kZeile, 1200);
   cmdLoeschenVonBisZeile = WerkzeugTaste(
-      panel.Frame14, "cmdLoeschenVonBisZeile", "LoeschenVonBisZeile", 1380, 840, 1700,
+      panel.Frame14, "cmdLoeschenVonBisZeile", "LoeschenVonBisZeile", 1380, 1680, 1700,
       "Löscht alle Werte einschließlich Zeile von bis in der angezeigten Tabelle. Jedoch nicht "
       "in der Datenbank!");
-  cmdFlex13Zw = WerkzeugTaste(panel.Frame14, "cmdFlex13Zw", "Zwischenablage", 3100, 840, 1300);
+  cmdFlex13Zw = WerkzeugTaste(panel.Frame14, "cmdFlex13Zw", "Zwischenablage", 3100, 1680, 1300);
   // The panel is under the tables' frame, which covers it once a period is shown.
   panel.Frame14->raise();
 

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_viewer_impulses.h"
 #include "orvomaster/rawtools/forms/raw_viewer_panel.h"
+#include "platform/ui/flex_grid.h"
 
 namespace orvo {
 
@@ -37,16 +39,24 @@ RohdatenWerkzeuge::RohdatenWerkzeuge(Frame10& panel, QWidget& hauptflaeche) : QO
   luecken = new LueckenWerkzeuge(panel);
   pruefung = new PruefWerkzeuge(panel);
   korrektur = new KorrekturWerkzeuge(panel);
-  // Beside "Zurück" and the RB6 button, above the raw grid.
-  Reihe(1380, 840,
+  // Two rows of their own below the panel's tool rows; the raw grid and the right-hand column
+  // move down by those two rows.
+  Reihe(120, 1680,
         {anzeige->cmdLoeschenVonBisZeile, anzeige->cmdFlex13Zw, luecken->cmdNaechsteLuecke,
          luecken->cmdAnalogAuffuellen, luecken->cmdLueckeFuellen, luecken->cmdNachtragen,
          korrektur->cmdAlleMBusSpalteZuHoheWerte});
-  Reihe(2535, 1260,
+  Reihe(120, 2100,
         {pruefung->cmdMBusDatenPruefen, pruefung->cmdSpaltenAufZuKleinPruefen,
          pruefung->cmdNullWerteInterpollieren, korrektur->cmdRohdatenMultiplizieren});
   const QRect mal = korrektur->cmdRohdatenMultiplizieren->geometry();
   korrektur->Text8_4->setGeometry(mal.right() + 4, mal.top(), Px(700), mal.height());
+  const int tiefer = Px(840);
+  for (QWidget* c : std::initializer_list<QWidget*>{panel.MSFlexGrid13, panel.MSFlexGrid17}) {
+    c->setGeometry(c->x(), c->y() + tiefer, c->width(), c->height() - tiefer);
+  }
+  for (QWidget* c : std::initializer_list<QWidget*>{panel.Text25, panel.cmdSQlAusfuehren}) {
+    c->move(c->x(), c->y() + tiefer);
+  }
 }
 
 }  // namespace orvo

@@ -14,8 +14,8 @@ class PruefWerkzeuge;
 class RohdatenBetrachter;
 
 // All raw-data tools of the main window on its raw-data panel: the viewer's buttons, the gap
-// tools, the checks and the corrections, laid out in the free rows of Frame14 by the width
-// their captions need, and the impulse display Frame16 in `hauptflaeche`.
+// tools, the checks and the corrections, laid out in two rows of Frame14 below the panel's own
+// tools by the width their captions need, and the impulse display Frame16 in `hauptflaeche`.
 class RohdatenWerkzeuge : public QObject {
  public:
   RohdatenWerkzeuge(Frame10& panel, QWidget& hauptflaeche);
