@@ -26,9 +26,13 @@
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/forms/meter_list_panel.h"
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
+#include "orvomaster/rawtools/forms/gap_tools_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_check_form_open.h"
+#include "orvomaster/rawtools/forms/raw_viewer_panel.h"
+#include "orvomaster/rawtools/forms/raw_viewer_tools.h"
+#include "orvomaster/rawtools/gap_tools.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/mbus_index_transfer.h"
 #include "orvomaster/readings/mbus_transfer_seam.h"
@@ -88,6 +92,34 @@ void ConnectRawPanel(frmZuvereDirere& window) {
   };
 }
 
+// The raw-data tools: "Rohdaten anzeigen", the memory files that a collector click refreshes,
+// the collector selected again after a delete, the gap read over the program's link during no
+// other run, and the readings entry of the import panel.
+void ConnectRawTools(frmZuvereDirere& window) {
+  RohdatenWerkzeuge& werkzeuge = *window.rohdatenWerkzeuge;
+  RohdatenBetrachter* anzeige = werkzeuge.anzeige;
+  if (auto* taste = window.findChild<QPushButton*>("cmdDatenVomTolv")) {
+    // Connecting again replaces the earlier connection.
+    QObject::disconnect(taste, &QPushButton::clicked, anzeige, nullptr);
+    QObject::connect(taste, &QPushButton::clicked, anzeige,
+                     [anzeige] { anzeige->cmdDatenVomTolv_Click(); });
+  }
+  window.cmdHS_Info_aus_HauptspeicherClick = [anzeige] {
+    anzeige->cmdHS_Info_aus_Hauptspeicher_Click();
+  };
+  anzeige->MSFlexGrid1_Click = [&window] { window.MSFlexGrid1_Click(); };
+  werkzeuge.luecken->LueckeLesen = [&window](int32_t datei, TolvTyp& station, int32_t von,
+                                             int32_t bis) {
+    LabelStatus status(window.lbstatus);
+    GridReadoutLines zeilen(*window.Grid1);
+    LueckeLink link{frmVerbindung().Winsock1(), frmVerbindung().Comm1(), status, zeilen};
+    return LueckeFuellen(link, datei, station, von, bis, window.zyklus.laeuft);
+  };
+  if (window.frame6 != nullptr) {
+    werkzeuge.luecken->ZaehlerstaendeEintragen = window.frame6->ZaehlerstaendeEintragen;
+  }
+}
+
 // The collector maintenance on the window's collector grid, its date fields and status line.
 void ConnectCollectorMaintenance(frmZuvereDirere& window) {
   // Connecting again replaces the earlier object with its connections.
@@ -134,6 +166,7 @@ void ConnectCollectorMaintenance(frmZuvereDirere& window) {
 void ConnectMainWindow(frmZuvereDirere& window) {
   if (window.frame6 != nullptr) ConnectImportPanel(window);
   if (window.frame10 != nullptr) ConnectRawPanel(window);
+  if (window.rohdatenWerkzeuge != nullptr) ConnectRawTools(window);
   if (window.frame25 != nullptr && window.zaehlerliste != nullptr) {
     ConnectCollectorMaintenance(window);
   }

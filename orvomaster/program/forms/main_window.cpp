@@ -30,6 +30,7 @@
 #include "orvomaster/program/forms/window_texts.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
+#include "orvomaster/rawtools/forms/raw_viewer_tools.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "orvomaster/readings/meter_sheet.h"
 #include "platform/ui/flex_grid.h"
@@ -163,6 +164,8 @@ void frmZuvereDirere::CreateFrames() {
   MSFlexGrid13 = frame10->MSFlexGrid13;
   MSFlexGrid17 = frame10->MSFlexGrid17;
   cmdAenderungenAusfuehren = frame10->cmdAenderungenAusfuehren;
+  // The raw-data tools on the panel, and the impulse display Frame16 at the top left.
+  rohdatenWerkzeuge = new RohdatenWerkzeuge(*frame10, *w);
 
   // The meter list panel, a class of its own in Frame12; the panels placed later lie on it.
   Frame12 = Rahmen(w, "Frame12", "Zaehlerliste", 0, kUntenOben, kUntenBreite, 4695);

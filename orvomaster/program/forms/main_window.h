@@ -44,6 +44,7 @@ class Frame23;
 class Frame25;
 class LabelStatus;
 class Rb6KorrekturTasten;
+class RohdatenWerkzeuge;
 class ZaehlerDateienAusRohdatenTasten;
 class ZaehlerDateienRuecksetzTasten;
 class ZaehlerDateienUmwandelnTasten;
@@ -263,6 +264,7 @@ class frmZuvereDirere : public QMainWindow {
   QGroupBox* Frame9 = nullptr;   // button column
   QGroupBox* Frame10 = nullptr;  // raw data (class Frame10, frame10)
   orvo::Frame10* frame10 = nullptr;
+  RohdatenWerkzeuge* rohdatenWerkzeuge = nullptr;  // the raw-data tools on frame10, Frame16
   QGroupBox* Frame11 = nullptr;  // "Modem"
   QGroupBox* Frame12 = nullptr;  // meter list
   QGroupBox* Frame13 = nullptr;  // "Daten holen"
