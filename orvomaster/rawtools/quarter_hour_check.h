@@ -8,8 +8,9 @@
 
 // The quarter-hour completeness of a collector's raw table: the days of a range on which
 // memory file 0 holds fewer than 96 rows. A row counts for the day of its quarter hour, its
-// Tm rounded to the nearest 900 s (23:52:30 belongs to the next day). The days are grouped by
-// the database in one query per collector, written for the raw-data engine.
+// Tm rounded to the nearest 900 s (23:52:30 belongs to the next day). A database server groups
+// the days in one query per collector; from the embedded engine the Tm of memory file 0 come in
+// one plain read and are counted here.
 namespace orvo {
 
 // One listed day: its number (days since 01.01.1970) and its row count.
@@ -35,13 +36,13 @@ struct RohdatenUmfang {
   int32_t Fehlend() const { return (maxTm - minTm) / 900 - anzahl; }
 };
 
-// The query grouping the rows of memory file 0 of `quoted` (the quoted table) by day, in one
-// pass over the table: columns Tolv (`name`), TgNr, AnzTgNr (the day's rows from `tmVon`
-// inclusive to `tmBis` exclusive), AnzGesamt, MinTm, MaxTm, TmTgNr and DT, one row per day
-// that has rows. Engine 1 takes the Jet form (integer division "\", IIf, DateAdd), engine 5
-// DIV, CASE and '1970-01-01' + INTERVAL n SECOND, which no session time zone shifts.
-std::string TageszaehlungSql(int16_t engine, const std::string& name, const std::string& quoted,
-                             int32_t tmVon, int32_t tmBis);
+// The query grouping the rows of memory file 0 of `quoted` (the quoted table) by day on a
+// database server, in one pass over the table: columns Tolv (`name`), TgNr, AnzTgNr (the
+// day's rows from `tmVon` inclusive to `tmBis` exclusive), AnzGesamt, MinTm, MaxTm, TmTgNr and
+// DT, one row per day that has rows. Written for MariaDB: DIV, CASE and '1970-01-01' +
+// INTERVAL n SECOND, which no session time zone shifts.
+std::string TageszaehlungSql(const std::string& name, const std::string& quoted, int32_t tmVon,
+                             int32_t tmBis);
 
 // The incomplete days of collector `name` in [tmVon, tmBis), ordered by day: the days with 1
 // to 95 rows, and every day after the day of the collector's first row and before the day of

@@ -79,6 +79,25 @@ TEST_F(QuarterHourCheckTest, DaysWithoutRowsAreListedOnlyAfterTheFirstRowAndBefo
                                                                    {Tag2024(3) / kTag, 95}}));
 }
 
+TEST(QuarterHourRangeEdgeTest, OnlyRowsOfTheRangeAndOfMemoryFile0AreCounted) {
+  MeterBasis basis;
+  testing::CreateRawTable("S0013", 2, false);
+  testing::RangeEdgeRows(rohdaten, "S0013", false);
+  std::vector<TagesZaehlung> tage;
+  RohdatenUmfang umfang;
+  ASSERT_TRUE(
+      UnvollstaendigeTage(rohdaten, "S0013", Tag2024(2), Tag2024(4), Tag2024(20), tage, umfang))
+      << LetzterFehler;
+  // 2.1. without the 23:52:30 row before the range; 4.1. with the one row inside it.
+  EXPECT_EQ(Paare(tage),
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {Tag2024(2) / kTag, 95}, {Tag2024(3) / kTag, 95}, {Tag2024(4) / kTag, 1}}));
+  // The extent takes every row of memory file 0, inside the range or not.
+  EXPECT_EQ(umfang.minTm, Tag2024(1));
+  EXPECT_EQ(umfang.maxTm, Tag2024(4) + 43200);
+  EXPECT_EQ(umfang.anzahl, 1 + 1 + 95 + 96 + 1);
+}
+
 TEST_F(QuarterHourCheckTest, AMissingTableIsAFailureWithItsReason) {
   std::vector<TagesZaehlung> tage{{1, 1}};
   RohdatenUmfang umfang;

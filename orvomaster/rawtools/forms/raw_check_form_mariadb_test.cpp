@@ -100,6 +100,24 @@ TEST_F(RawCheckFormMariaDbTest, TheServerGroupsTheDaysLikeTheEmbeddedEngine) {
   EXPECT_EQ(tag.TextMatrix(tag.Rows() - 1, 2), N(Tag2024(3) + 900));
 }
 
+TEST_F(RawCheckFormMariaDbTest, TheServerCountsTheRangeEdgesLikeTheEmbeddedEngine) {
+  testing::CreateRawTable("S0013", 2, true);
+  testing::RangeEdgeRows(rohdaten, "S0013", true);
+  std::vector<TagesZaehlung> tage;
+  RohdatenUmfang umfang;
+  ASSERT_TRUE(
+      UnvollstaendigeTage(rohdaten, "S0013", Tag2024(2), Tag2024(4), Tag2024(20), tage, umfang))
+      << LetzterFehler;
+  std::vector<std::pair<int32_t, int32_t>> paare;
+  for (const TagesZaehlung& t : tage) paare.emplace_back(t.tgNr, t.anzahl);
+  EXPECT_EQ(paare, (std::vector<std::pair<int32_t, int32_t>>{{Tag2024(2) / testing::kTag, 95},
+                                                             {Tag2024(3) / testing::kTag, 95},
+                                                             {Tag2024(4) / testing::kTag, 1}}));
+  EXPECT_EQ(umfang.minTm, Tag2024(1));
+  EXPECT_EQ(umfang.maxTm, Tag2024(4) + 43200);
+  EXPECT_EQ(umfang.anzahl, 1 + 1 + 95 + 96 + 1);
+}
+
 TEST_F(RawCheckFormMariaDbTest, DeletionTakesTheListedMetersAfterTheUtcBoundOnly) {
   for (const std::string& sql :
        {std::string("INSERT INTO lumio_customers (customer_id, customer_db_number) VALUES "

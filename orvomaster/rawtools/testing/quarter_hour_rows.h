@@ -51,4 +51,33 @@ inline void QuarterHourRows(platform::db::Connection& rohdaten, const std::strin
   rohdaten.CommitTrans();
 }
 
+// Rows around the edges of the range [2.1.2024, 4.1.2024): 1.1. 00:00; 1.1. 23:52:30, which
+// counts for 2.1. but lies before the range; 2.1. without its 02:30 row (95); 3.1. with its
+// 23:45 row stamped 23:52:30, so that it counts for 4.1. inside the range (95 and 1); 4.1.
+// 12:00 after the range; and two rows of memory file 1 (2.1. 02:30, 5.1. 00:00).
+inline void RangeEdgeRows(platform::db::Connection& rohdaten, const std::string& table,
+                          bool mysql) {
+  rohdaten.BeginTrans();
+  int32_t satz = 0;
+  auto zeile = [&](int32_t tm, int32_t dateiNr) {
+    ++satz;
+    ExecuteBound(rohdaten,
+                 "INSERT INTO " + table + " (TM, DateiNr, SatzNr, MEZ, E001, E002" +
+                     (mysql ? ", Databox_ID" : "") + ") VALUES (" + std::to_string(tm) + ", " +
+                     std::to_string(dateiNr) + ", " + std::to_string(satz) + ", 2, 0, 0" +
+                     (mysql ? ", 0" : "") + ")",
+                 {});
+  };
+  zeile(Tag2024(1), 0);
+  zeile(Tag2024(2) - 450, 0);
+  for (int32_t k = 0; k < 96; ++k) {
+    if (k != 10) zeile(Tag2024(2) + k * 900, 0);
+  }
+  for (int32_t k = 0; k < 96; ++k) zeile(Tag2024(3) + k * 900 + (k == 95 ? 450 : 0), 0);
+  zeile(Tag2024(4) + 43200, 0);
+  zeile(Tag2024(2) + 10 * 900, 1);
+  zeile(Tag2024(5), 1);
+  rohdaten.CommitTrans();
+}
+
 }  // namespace orvo::testing

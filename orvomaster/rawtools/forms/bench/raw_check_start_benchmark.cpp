@@ -62,10 +62,12 @@ bool Fuellen(sqlite3* datei, const std::string& tabelle) {
   return sqlite3_exec(datei, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The bare grouping of one collector's rows by day; the number of days below 96 rows.
+// The bare grouping of one collector's rows by day; the number of days below 96 rows. The day
+// is taken in one division, (tm + 450) / 86400, which for a Tm from 0 on equals the quarter
+// hour rounded and then cut to whole days, and is the cheapest form for the engine.
 int BlankeGruppierung(sqlite3* datei, const std::string& tabelle, int32_t bis) {
   const std::string sql =
-      "SELECT ((tm / 900) + (tm % 900) / 450) * 900 / 86400 AS d, COUNT(*) "
+      "SELECT (tm + 450) / 86400 AS d, COUNT(*) "
       "FROM " +
       tabelle + " WHERE DateiNr = 0 AND tm >= " + std::to_string(kStart) + " AND tm < " +
       std::to_string(bis) + " GROUP BY d";
