@@ -57,9 +57,16 @@ void FinishPendingExit() {
   thread.join();
 }
 
-// Destroys every channel object; the caller holds the gate alone.
+// Destroys every channel object; the caller holds the gate alone. The entries are emptied under
+// MBusLockTelegram, for the getters that read the decoded answer without the gate; the channels
+// are destroyed after it, as their threads take that lock while they are joined.
 void DestroyChannels() {
-  for (int i = 0; i < kMBusChannelTableSize; ++i) MBusChannelObjects[i].reset();
+  std::unique_ptr<MBChannel> taken[kMBusChannelTableSize];
+  {
+    MBusLockGuard lock(MBusLockTelegram);
+    for (int i = 0; i < kMBusChannelTableSize; ++i) taken[i] = std::move(MBusChannelObjects[i]);
+  }
+  for (auto& channel : taken) channel.reset();
 }
 
 // Runs `work` holding the gate alone, unless this thread is inside a member (it cannot wait
@@ -94,7 +101,9 @@ MemberScopeRelease::~MemberScopeRelease() {
   if (released_) ServerGate().lock_shared();
 }
 
-bool MemberScope::active() const { return !server_ended && MBusLocksReady != 0; }
+bool MemberScope::active() const { return ServerActive(); }
+
+bool ServerActive() { return !server_ended && MBusLocksReady != 0; }
 
 MBChannel* CurrentChannel() {
   const int32_t index = MBusCurrentChannel;
@@ -114,12 +123,15 @@ bool ResetForClassObject() {
     MBusFreshLoad = 0;
     MBusLanguage = 0;
     MBusCurrentChannel = 0;
+    std::unique_ptr<MBChannel> channel;
     try {
-      MBusChannelObjects[0] = std::make_unique<MBChannel>(0);
+      channel = std::make_unique<MBChannel>(0);
     } catch (const std::exception&) {
-      MBusChannelObjects[0].reset();
+      channel.reset();
     }
-    created = MBusChannelObjects[0] != nullptr;
+    created = channel != nullptr;
+    MBusLockGuard lock(MBusLockTelegram);
+    MBusChannelObjects[0] = std::move(channel);
     server_ended = !created;
   });
   return created;

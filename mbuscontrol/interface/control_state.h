@@ -62,8 +62,13 @@ class MemberScopeRelease {
   bool released_;
 };
 
+// False after APPExit's end ran and before the next creation (MemberScope::active).
+bool ServerActive();
+
 // The channel at MBusCurrentChannel, or nullptr (only before the first creation and after
-// APPExit). Call inside a MemberScope.
+// APPExit). Call inside a MemberScope, or holding MBusLockTelegram: the entries of the channel
+// table are written only under that lock (by a creation, the server's end and the choice of a
+// new channel), so a getter of the decoded answer needs no MemberScope.
 MBChannel* CurrentChannel();
 
 // The class-object request: waits for members in progress, ends a pending APPExit, resets

@@ -75,11 +75,15 @@ class MemberArgs {
 };
 using MemberHandler = void (*)(const MemberArgs& args, MemberResult* result);
 
-// The handler of one entry, by member name as in the dispatch table.
+// The handler of one entry, by member name as in the dispatch table. `answer_only` marks a
+// getter that reads nothing but the current channel's decoded answer, and reaches it only
+// through WithAnswer (channel_access.h): it runs without the server's hold (MemberScope), as
+// the channel table's entries change only under MBusLockTelegram, which WithAnswer holds.
 struct MemberBinding {
   const char* name;
   MemberKind kind;
   MemberHandler handler;
+  bool answer_only = false;
 };
 
 // The bindings of each group of members, from the file that implements them.
@@ -105,6 +109,9 @@ const std::vector<MemberBinding>& ServiceMembers();
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).
 MemberHandler FindHandler(int32_t dispid, MemberKind kind);
+
+// The binding of (dispid, kind); nullptr where FindHandler gives nullptr.
+const MemberBinding* FindBinding(int32_t dispid, MemberKind kind);
 
 }  // namespace mbus
 

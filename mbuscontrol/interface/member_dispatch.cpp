@@ -32,6 +32,7 @@ bool ToMemberArg(const OrvoValue& value, ValueType type, MemberArg* arg) {
 struct Bound {
   const DispatchEntry* entry = nullptr;
   MemberHandler handler = nullptr;
+  bool answer_only = false;  // MemberBinding::answer_only
 };
 
 // The entries and their handlers by DISPID and kind slot, gathered once, so that a call finds
@@ -45,8 +46,13 @@ const Bound* FindBound(int32_t dispid, MemberKind kind) {
       const std::size_t at = static_cast<std::size_t>(entry.dispid);
       if (at >= built.size()) built.resize(at + 1);
       const int slot = MemberKindSlot(entry.kind);
-      built[at][static_cast<std::size_t>(slot)] = {FindEntry(entry.dispid, entry.kind),
-                                                   FindHandler(entry.dispid, entry.kind)};
+      const MemberBinding* binding = FindBinding(entry.dispid, entry.kind);
+      Bound& bound = built[at][static_cast<std::size_t>(slot)];
+      bound.entry = FindEntry(entry.dispid, entry.kind);
+      if (binding != nullptr) {
+        bound.handler = binding->handler;
+        bound.answer_only = binding->answer_only;
+      }
     }
     return built;
   }();
@@ -71,7 +77,10 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
     if (!ToMemberArg(args[i], entry->params[i], &member_args[i])) return ORVO_DISP_E_TYPEMISMATCH;
   }
   MemberResult member_result;
-  {
+  if (bound->answer_only) {
+    // Guarded by MBusLockTelegram alone (see MemberBinding).
+    if (ServerActive()) bound->handler(member_args, &member_result);
+  } else {
     MemberScope scope;
     if (scope.active() && bound->handler != nullptr) bound->handler(member_args, &member_result);
   }
