@@ -290,6 +290,60 @@ void VIBInterpretInto(int status, const unsigned char* vib, int length, std::str
   AppendVifes(text, vib, length);
 }
 
+std::string_view UnitOfVIBText(std::string_view text) {
+  const std::size_t open = text.find('[');
+  if (open != std::string_view::npos && open + 1 < text.size()) text.remove_prefix(open + 1);
+  const std::size_t close = text.find(']');
+  if (close != std::string_view::npos) text = text.substr(0, close);
+  return text;
+}
+
+namespace {
+
+// The table text VIBInterpretInto starts with, when nothing after it can change the text inside
+// its first "[...]": the VIFEs only append, none of them rewrites a metric unit. nullptr for a
+// plain-text or manufacturer VIF, a non-metric VIFE and a block VIBInterpretInto shows as "".
+const char* LeadingUnitText(int status, const unsigned char* vib, int length) {
+  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return nullptr;
+  const unsigned char vif = vib[0];
+  if (IsFixedDataStatus(status)) return TableText(MBL7_FixUnits, vif & 0x3F);
+  if (IsPlainTextVif(vif) || vif == kVifManufacturer) return nullptr;
+  const char* lead = nullptr;
+  if (vif == kVifTableFB || vif == kVifTableFD) {
+    if (length < 2) return nullptr;
+    lead = TableText(vif == kVifTableFB ? MBL7_VIFVarFB : MBL7_VIFVarFD, vib[1] & 0x7F);
+  } else {
+    lead = TableText(MBL7_VIFVar, vif & 0x7F);
+  }
+  const VifeSpan vifes = TrueVifes(vib, length);
+  for (int i = vifes.first; i < vifes.end; ++i) {
+    if ((vib[i] & 0x7F) == kVifeNonMetric) return nullptr;
+  }
+  return lead;
+}
+
+}  // namespace
+
+void VIBUnitInto(int status, const unsigned char* vib, int length, std::string* unit) {
+  if (const char* lead = LeadingUnitText(status, vib, length)) {
+    // A whole "[...]" in the leading text is the first of the whole text as well.
+    const std::string_view view(lead);
+    const std::size_t open = view.find('[');
+    const std::size_t close =
+        open == std::string_view::npos ? std::string_view::npos : view.find(']', open + 1);
+    if (close != std::string_view::npos) {
+      unit->assign(view.data() + open + 1, close - open - 1);
+      return;
+    }
+  }
+  VIBInterpretInto(status, vib, length, unit);
+  const std::string_view cut = UnitOfVIBText(*unit);
+  const std::size_t from = static_cast<std::size_t>(cut.data() - unit->data());
+  const std::size_t count = cut.size();
+  unit->erase(from + count);
+  unit->erase(0, from);
+}
+
 std::string VIBInterpret(int status, const unsigned char* vib, int length) {
   std::string text;
   VIBInterpretInto(status, vib, length, &text);

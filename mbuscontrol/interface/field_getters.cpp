@@ -43,21 +43,7 @@ std::string VIBText(const MBTelegram& answer, const MBDataRecord& record, bool n
 }
 
 // The unit inside the first "[...]" of a VIB text; the whole text when it has no brackets.
-std::string UnitPart(std::string_view text) {
-  const std::size_t open = text.find('[');
-  if (open != std::string_view::npos && open + 1 < text.size()) text.remove_prefix(open + 1);
-  const std::size_t close = text.find(']');
-  if (close != std::string_view::npos) text = text.substr(0, close);
-  return std::string(text);
-}
-
-// The unit of the VIB text. The whole text is built in a buffer this thread keeps, as only its
-// unit is handed on.
-std::string VIBUnitText(const MBTelegram& answer, const MBDataRecord& record) {
-  thread_local std::string whole;
-  VIBInterpretInto(answer.status, record.vib.data(), record.vibLength, &whole);
-  return UnitPart(whole);
-}
+std::string UnitPart(std::string_view text) { return std::string(UnitOfVIBText(text)); }
 
 // The 32-bit word of a date value; false for data fields without one.
 bool DateWord(const MBDataRecord& record, uint32_t* word) {
@@ -164,8 +150,15 @@ ORVO_RECORD_NUMBER(APPFunctionField, record.functionField)
 ORVO_RECORD_TEXT(APPFunctionFieldAsc, FunctionFieldText(record.functionField))
 ORVO_RECORD_TEXT(APPVIBAsc, VIBText(answer, record, false))
 ORVO_RECORD_TEXT(APPVIBAsc4, VIBText(answer, record, true))
-ORVO_RECORD_TEXT(APPVIBUnitAsc, VIBUnitText(answer, record))
+
 ORVO_RECORD_TEXT(APPVIBUnitAsc4, UnitPart(VIBText(answer, record, true)))
+
+// The unit of the VIB text, written straight into the result.
+void APPVIBUnitAsc(const MemberArgs& args, MemberResult* result) {
+  WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) {
+    VIBUnitInto(answer.status, record.vib.data(), record.vibLength, &result->text);
+  });
+}
 
 void APPValueDec(const MemberArgs& args, MemberResult* result) {
   ValueText(args, result, true, false);
