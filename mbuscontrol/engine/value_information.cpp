@@ -326,14 +326,17 @@ const char* LeadingUnitText(int status, const unsigned char* vib, int length) {
 
 void VIBUnitInto(int status, const unsigned char* vib, int length, std::string* unit) {
   if (const char* lead = LeadingUnitText(status, vib, length)) {
-    // A whole "[...]" in the leading text is the first of the whole text as well.
-    const std::string_view view(lead);
-    const std::size_t open = view.find('[');
-    const std::size_t close =
-        open == std::string_view::npos ? std::string_view::npos : view.find(']', open + 1);
-    if (close != std::string_view::npos) {
-      unit->assign(view.data() + open + 1, close - open - 1);
-      return;
+    // A whole "[...]" in the leading text is the first of the whole text as well. One pass
+    // over the short text finds both brackets.
+    const char* open = lead;
+    while (*open != '\0' && *open != '[') ++open;
+    if (*open == '[') {
+      const char* close = open + 1;
+      while (*close != '\0' && *close != ']') ++close;
+      if (*close == ']') {
+        unit->assign(open + 1, static_cast<std::size_t>(close - open - 1));
+        return;
+      }
     }
   }
   VIBInterpretInto(status, vib, length, unit);
