@@ -222,10 +222,20 @@ double ReadDecimalNumber(std::string_view text) {
 }
 
 std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal) {
-  std::string text;
-  text.reserve((decimal ? 3 : 2) * count);
-  for (std::size_t i = 0; i < count; ++i)
-    text += decimal ? ByteToDecAsc(bytes[i]) : ByteToHexAsc(bytes[i]);
+  // The digits of ByteToDecAsc and ByteToHexAsc, written in place.
+  std::string text((decimal ? 3 : 2) * count, '0');
+  char* out = text.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char byte = bytes[i];
+    if (decimal) {
+      *out++ = static_cast<char>('0' + byte / 100);
+      *out++ = static_cast<char>('0' + byte / 10 % 10);
+      *out++ = static_cast<char>('0' + byte % 10);
+    } else {
+      *out++ = kHTATab[byte >> 4];
+      *out++ = kHTATab[byte & 0x0F];
+    }
+  }
   return text;
 }
 
