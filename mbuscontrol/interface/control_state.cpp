@@ -16,6 +16,7 @@ std::unique_ptr<MBChannel>* const MBusChannelObjects =
 std::atomic<int32_t> MBusCurrentChannel{0};
 std::atomic<int32_t> MBusFreshLoad{1};
 std::atomic<int32_t> MBusLocksReady{0};
+std::atomic<bool> MBusServerEnded{false};
 
 namespace {
 
@@ -26,9 +27,6 @@ std::shared_mutex& ServerGate() {
 }
 
 thread_local int member_depth = 0;
-
-// True from the end of APPExit's thread until the next creation.
-std::atomic<bool> server_ended{false};
 
 // The pending APPExit: its thread waits out the delay unless told to hurry.
 struct PendingExit {
@@ -103,14 +101,6 @@ MemberScopeRelease::~MemberScopeRelease() {
 
 bool MemberScope::active() const { return ServerActive(); }
 
-bool ServerActive() { return !server_ended && MBusLocksReady != 0; }
-
-MBChannel* CurrentChannel() {
-  const int32_t index = MBusCurrentChannel;
-  if (index < 0 || index >= kMBusChannelTableSize) return nullptr;
-  return MBusChannelObjects[index].get();
-}
-
 bool ResetForClassObject() {
   FinishPendingExit();
   bool created = false;
@@ -132,7 +122,7 @@ bool ResetForClassObject() {
     created = channel != nullptr;
     MBusLockGuard lock(MBusLockTelegram);
     MBusChannelObjects[0] = std::move(channel);
-    server_ended = !created;
+    MBusServerEnded = !created;
   });
   return created;
 }
@@ -146,7 +136,7 @@ void ExitInstance() {
   Exclusively([] {
     DestroyChannels();
     MBusLocksReady = 0;
-    server_ended = true;
+    MBusServerEnded = true;
   });
 }
 
