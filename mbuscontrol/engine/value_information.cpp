@@ -398,25 +398,31 @@ const BuiltInUnitSlices& TheBuiltInUnitSlices() {
 
 }  // namespace
 
-void VIBUnitInto(int status, const unsigned char* vib, int length, std::string* unit) {
+bool VIBUnitSlice(int status, const unsigned char* vib, int length, std::string_view* unit) {
   const LeadingRow lead = LeadingUnitRow(status, vib, length);
-  if (lead.table != nullptr) {
-    // A whole "[...]" in the leading text is the first of the whole text as well.
-    const int language = MBusLanguage.load(std::memory_order_relaxed);
-    const char* text = TableText(*lead.table, lead.row, language);
-    UnitSlice user_slice;
-    const UnitSlice* slice = nullptr;
-    if (language >= 0 && language < kBuiltInLanguageCount) {
-      slice = TheBuiltInUnitSlices().Find(lead.table, lead.row, language);
-    }
-    if (slice == nullptr) {
-      user_slice = SliceOfUnit(text);
-      slice = &user_slice;
-    }
-    if (slice->whole) {
-      unit->assign(text + slice->from, slice->count);
-      return;
-    }
+  if (lead.table == nullptr) return false;
+  // A whole "[...]" in the leading text is the first of the whole text as well.
+  const int language = MBusLanguage.load(std::memory_order_relaxed);
+  const char* text = TableText(*lead.table, lead.row, language);
+  UnitSlice user_slice;
+  const UnitSlice* slice = nullptr;
+  if (language >= 0 && language < kBuiltInLanguageCount) {
+    slice = TheBuiltInUnitSlices().Find(lead.table, lead.row, language);
+  }
+  if (slice == nullptr) {
+    user_slice = SliceOfUnit(text);
+    slice = &user_slice;
+  }
+  if (!slice->whole) return false;
+  *unit = std::string_view(text + slice->from, slice->count);
+  return true;
+}
+
+void VIBUnitInto(int status, const unsigned char* vib, int length, std::string* unit) {
+  std::string_view slice;
+  if (VIBUnitSlice(status, vib, length, &slice)) {
+    unit->assign(slice);
+    return;
   }
   VIBInterpretInto(status, vib, length, unit);
   const std::string_view cut = UnitOfVIBText(*unit);

@@ -33,6 +33,10 @@ std::string_view UnitOfVIBText(std::string_view text);
 // VIFE, or a table text without a whole "[...]").
 void VIBUnitInto(int status, const unsigned char* vib, int length, std::string* unit);
 
+// The unit of VIBUnitInto where it is part of a table text (which stays as long as the library
+// is loaded): true and *unit viewing it; false where the whole text has to be built.
+bool VIBUnitSlice(int status, const unsigned char* vib, int length, std::string_view* unit);
+
 // Unit classes of VIBInterpret2 (1..16 map to a base unit, 99 = no class).
 constexpr int kNoUnitClass = 99;
 

@@ -14,6 +14,7 @@
 #include "mbuscontrol/interface/channel_access.h"
 #include "mbuscontrol/interface/member_call.h"
 #include "mbuscontrol/interface/record_texts.h"
+#include "mbuscontrol/interface/result_text.h"
 #include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
@@ -31,9 +32,24 @@ void WithRecord(int32_t number, Read read) {
   });
 }
 
+// Gives `text`, read under the telegram lock, as the returned text at once (MemberResult::ready);
+// as `text` when no memory is left for it.
+void GiveReady(std::string_view text, MemberResult* result) {
+  result->ready = NewResultText(text);
+  if (result->ready != nullptr) {
+    result->ready_size = text.size();
+  } else {
+    result->text.assign(text);
+  }
+}
+
 void ValueText(const MemberArgs& args, MemberResult* result, bool decimal, bool scaled) {
   WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) {
-    result->text = RecordValueText(answer, record, decimal, scaled);
+    if (const std::string* unchanged = UnchangedValueText(record, scaled)) {
+      GiveReady(*unchanged, result);
+    } else {
+      result->text = RecordValueText(answer, record, decimal, scaled);
+    }
   });
 }
 
@@ -153,10 +169,15 @@ ORVO_RECORD_TEXT(APPVIBAsc4, VIBText(answer, record, true))
 
 ORVO_RECORD_TEXT(APPVIBUnitAsc4, UnitPart(VIBText(answer, record, true)))
 
-// The unit of the VIB text, written straight into the result.
+// The unit of the VIB text: a part of a table text given as it is, or cut from the whole text.
 void APPVIBUnitAsc(const MemberArgs& args, MemberResult* result) {
   WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) {
-    VIBUnitInto(answer.status, record.vib.data(), record.vibLength, &result->text);
+    std::string_view unit;
+    if (VIBUnitSlice(answer.status, record.vib.data(), record.vibLength, &unit)) {
+      GiveReady(unit, result);
+    } else {
+      VIBUnitInto(answer.status, record.vib.data(), record.vibLength, &result->text);
+    }
   });
 }
 

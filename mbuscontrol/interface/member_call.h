@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mbuscontrol/interface/dispatch_table.h"
+#include "mbuscontrol/interface/result_text.h"
 
 namespace mbus {
 
@@ -22,10 +23,20 @@ struct MemberArg {
   std::string text;  // UTF-8
 };
 
-// The value of a get: `number` for a long result, `text` for a text result.
+// The value of a get: `number` for a long result, `text` for a text result. A text getter that
+// reads its text where it may only look under a lock may give it instead already as the
+// returned text (`ready`, of NewResultText, `ready_size` bytes), sparing a copy; the dispatcher
+// hands it on, and a result that is not handed on gives it back.
 struct MemberResult {
+  MemberResult() = default;
+  ~MemberResult() { FreeResultText(ready); }
+  MemberResult(const MemberResult&) = delete;
+  MemberResult& operator=(const MemberResult&) = delete;
+
   int32_t number = -1;
   std::string text;
+  char* ready = nullptr;
+  std::size_t ready_size = 0;
 };
 
 // The most parameters an entry of the dispatch table has.

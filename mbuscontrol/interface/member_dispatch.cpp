@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "mbuscontrol/interface/control_state.h"
@@ -88,12 +89,15 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
     result->type = ORVO_VT_LONG;
     result->long_value = member_result.number;
   } else if (entry->result == ValueType::kText) {
-    result->text = NewResultText(member_result.text);
+    const bool ready = member_result.ready != nullptr;
+    const std::size_t size = ready ? member_result.ready_size : member_result.text.size();
+    result->text =
+        ready ? std::exchange(member_result.ready, nullptr) : NewResultText(member_result.text);
     if (result->text != nullptr) {
       result->type = ORVO_VT_STRING;
       // The length spares the caller counting the bytes; 0 (count them) for a giant text.
-      if (member_result.text.size() <= static_cast<std::size_t>(INT32_MAX)) {
-        result->long_value = static_cast<int32_t>(member_result.text.size());
+      if (size <= static_cast<std::size_t>(INT32_MAX)) {
+        result->long_value = static_cast<int32_t>(size);
       }
     }
   }
