@@ -166,7 +166,6 @@ ORVO_RECORD_NUMBER(APPFunctionField, record.functionField)
 ORVO_RECORD_TEXT(APPFunctionFieldAsc, FunctionFieldText(record.functionField))
 ORVO_RECORD_TEXT(APPVIBAsc, VIBText(answer, record, false))
 ORVO_RECORD_TEXT(APPVIBAsc4, VIBText(answer, record, true))
-
 ORVO_RECORD_TEXT(APPVIBUnitAsc4, UnitPart(VIBText(answer, record, true)))
 
 // The unit of the VIB text: a part of a table text given as it is, or cut from the whole text.
