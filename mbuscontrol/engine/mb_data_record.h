@@ -24,6 +24,10 @@ using VibBytes = std::basic_string<unsigned char>;
 // records (data field 15) it holds the raw bytes and `valueTextLength` counts them; otherwise
 // `valueTextLength` is the text's length (1 for the empty text of data fields 0, 8 and 15).
 struct MBDataRecord {
+  // Each field starts at its own initializer. Written out (not defaulted), so that a vector of
+  // records grows by these few stores rather than by zeroing every record whole first.
+  MBDataRecord() {}
+
   int32_t specialDif = 0;     // 0Fh, 1Fh, 2Fh or 7Fh for special records, else 0
   int32_t dataField = 0;      // DIF & 0Fh, the data field coding
   int32_t functionField = 0;  // 0 instantaneous, 1 maximum, 2 minimum, 3 during error state

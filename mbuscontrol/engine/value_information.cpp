@@ -1,7 +1,9 @@
 #include "mbuscontrol/engine/value_information.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mbuscontrol/engine/language_texts.h"
 #include "mbuscontrol/engine/meter_text.h"
@@ -288,6 +290,146 @@ void VIBInterpretInto(int status, const unsigned char* vib, int length, std::str
   }
   text += TableText(MBL7_VIFVar, vif & 0x7F);
   AppendVifes(text, vib, length);
+}
+
+std::string_view UnitOfVIBText(std::string_view text) {
+  const std::size_t open = text.find('[');
+  if (open != std::string_view::npos && open + 1 < text.size()) text.remove_prefix(open + 1);
+  const std::size_t close = text.find(']');
+  if (close != std::string_view::npos) text = text.substr(0, close);
+  return text;
+}
+
+namespace {
+
+// A row of a unit table: the one whose text VIBInterpretInto starts with.
+struct LeadingRow {
+  const TextTable* table = nullptr;
+  int row = 0;
+};
+
+// The row VIBInterpretInto starts with, when nothing after it can change the text inside its
+// first "[...]": the VIFEs only append, none of them rewrites a metric unit. No table for a
+// plain-text or manufacturer VIF, a non-metric VIFE and a block VIBInterpretInto shows as "".
+LeadingRow LeadingUnitRow(int status, const unsigned char* vib, int length) {
+  if (vib == nullptr || length <= 0 || length > kMaxVibLength) return {};
+  const unsigned char vif = vib[0];
+  if (IsFixedDataStatus(status)) return {&MBL7_FixUnits, vif & 0x3F};
+  if (IsPlainTextVif(vif) || vif == kVifManufacturer) return {};
+  LeadingRow lead;
+  if (vif == kVifTableFB || vif == kVifTableFD) {
+    if (length < 2) return {};
+    lead = {vif == kVifTableFB ? &MBL7_VIFVarFB : &MBL7_VIFVarFD, vib[1] & 0x7F};
+  } else {
+    lead = {&MBL7_VIFVar, vif & 0x7F};
+  }
+  const VifeSpan vifes = TrueVifes(vib, length);
+  for (int i = vifes.first; i < vifes.end; ++i) {
+    if ((vib[i] & 0x7F) == kVifeNonMetric) return {};
+  }
+  return lead;
+}
+
+// Where the text inside the first whole "[...]" of a text stands; `whole` false when the text
+// has no "[" with a "]" after it.
+struct UnitSlice {
+  bool whole = false;
+  uint16_t from = 0;
+  uint16_t count = 0;
+};
+
+UnitSlice SliceOfUnit(const char* text) {
+  UnitSlice slice;
+  const std::string_view view(text);
+  const std::size_t open = view.find('[');
+  if (open == std::string_view::npos) return slice;
+  const std::size_t close = view.find(']', open + 1);
+  if (close == std::string_view::npos || close > UINT16_MAX) return slice;
+  slice.whole = true;
+  slice.from = static_cast<uint16_t>(open + 1);
+  slice.count = static_cast<uint16_t>(close - open - 1);
+  return slice;
+}
+
+// The unit slices of every row of the four unit tables in every built-in language, found once
+// (the built-in columns never change); the user column is looked at on each call.
+class BuiltInUnitSlices {
+ public:
+  BuiltInUnitSlices() {
+    for (int t = 0; t < kTables; ++t) {
+      const TextTable& table = *Table(t);
+      slices_[t].resize(static_cast<std::size_t>(table.rowCount) * kBuiltInLanguageCount);
+      for (int row = 0; row < table.rowCount; ++row) {
+        for (int language = 0; language < kBuiltInLanguageCount; ++language) {
+          slices_[t][Index(row, language)] = SliceOfUnit(TableText(table, row, language));
+        }
+      }
+    }
+  }
+
+  // The slice of (table, row) in a built-in language; nullptr for another table.
+  const UnitSlice* Find(const TextTable* table, int row, int language) const {
+    for (int t = 0; t < kTables; ++t) {
+      if (Table(t) != table) continue;
+      if (row < 0 || row >= table->rowCount) return nullptr;
+      return &slices_[t][Index(row, language)];
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr int kTables = 4;
+  static const TextTable* Table(int t) {
+    static const TextTable* const kTable[kTables] = {&MBL7_FixUnits, &MBL7_VIFVar, &MBL7_VIFVarFB,
+                                                     &MBL7_VIFVarFD};
+    return kTable[t];
+  }
+  static std::size_t Index(int row, int language) {
+    return static_cast<std::size_t>(row) * kBuiltInLanguageCount +
+           static_cast<std::size_t>(language);
+  }
+  std::vector<UnitSlice> slices_[kTables];
+};
+
+const BuiltInUnitSlices& TheBuiltInUnitSlices() {
+  static const BuiltInUnitSlices slices;
+  return slices;
+}
+
+}  // namespace
+
+bool VIBUnitSlice(int status, const unsigned char* vib, int length, std::string_view* unit) {
+  const LeadingRow lead = LeadingUnitRow(status, vib, length);
+  if (lead.table == nullptr) return false;
+  // A whole "[...]" in the leading text is the first of the whole text as well.
+  const int language = MBusLanguage.load(std::memory_order_relaxed);
+  const char* text = TableText(*lead.table, lead.row, language);
+  UnitSlice user_slice;
+  const UnitSlice* slice = nullptr;
+  if (language >= 0 && language < kBuiltInLanguageCount) {
+    slice = TheBuiltInUnitSlices().Find(lead.table, lead.row, language);
+  }
+  if (slice == nullptr) {
+    user_slice = SliceOfUnit(text);
+    slice = &user_slice;
+  }
+  if (!slice->whole) return false;
+  *unit = std::string_view(text + slice->from, slice->count);
+  return true;
+}
+
+void VIBUnitInto(int status, const unsigned char* vib, int length, std::string* unit) {
+  std::string_view slice;
+  if (VIBUnitSlice(status, vib, length, &slice)) {
+    unit->assign(slice);
+    return;
+  }
+  VIBInterpretInto(status, vib, length, unit);
+  const std::string_view cut = UnitOfVIBText(*unit);
+  const std::size_t from = static_cast<std::size_t>(cut.data() - unit->data());
+  const std::size_t count = cut.size();
+  unit->erase(from + count);
+  unit->erase(0, from);
 }
 
 std::string VIBInterpret(int status, const unsigned char* vib, int length) {

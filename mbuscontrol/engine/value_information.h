@@ -2,6 +2,7 @@
 #define MBUSCONTROL_ENGINE_VALUE_INFORMATION_H_
 
 #include <string>
+#include <string_view>
 
 namespace mbus {
 
@@ -22,6 +23,19 @@ std::string VIBInterpret(int status, const unsigned char* vib, int length);
 // *text = VIBInterpret(...), reusing the buffer *text already has (a caller may keep one from
 // call to call).
 void VIBInterpretInto(int status, const unsigned char* vib, int length, std::string* text);
+
+// The unit of a unit text: what stands inside its first "[...]" (up to its end when no "]"
+// follows), or the whole text when it has no "[" before its last character, cut at a "]".
+std::string_view UnitOfVIBText(std::string_view text);
+
+// *unit = UnitOfVIBText(VIBInterpret(...)). The whole text is built only where what follows
+// the first table text could change its unit (a plain-text or manufacturer VIF, a non-metric
+// VIFE, or a table text without a whole "[...]").
+void VIBUnitInto(int status, const unsigned char* vib, int length, std::string* unit);
+
+// The unit of VIBUnitInto where it is part of a table text (which stays as long as the library
+// is loaded): true and *unit viewing it; false where the whole text has to be built.
+bool VIBUnitSlice(int status, const unsigned char* vib, int length, std::string_view* unit);
 
 // Unit classes of VIBInterpret2 (1..16 map to a base unit, 99 = no class).
 constexpr int kNoUnitClass = 99;

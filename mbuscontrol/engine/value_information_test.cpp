@@ -120,6 +120,59 @@ TEST(VibInterpretTest, UserLanguageUsesTheUserColumn) {
   SetUserText(MBL7_VIFVar, 0x13, english);
 }
 
+// The unit taken without the whole text is the unit cut from the whole text, for every block
+// of one and two bytes, for three bytes with non-metric, manufacturer and other VIFEs, for plain
+// texts, in every language and in user texts with brackets missing or out of order.
+TEST(VibUnitIntoTest, SameAsTheUnitCutFromTheWholeText) {
+  std::vector<std::vector<unsigned char>> vibs;
+  for (int first = 0; first < 256; ++first) {
+    vibs.push_back({static_cast<unsigned char>(first)});
+    for (int second = 0; second < 256; ++second) {
+      vibs.push_back({static_cast<unsigned char>(first), static_cast<unsigned char>(second)});
+    }
+    for (unsigned char third : {0x3D, 0xBD, 0x7F, 0xFF, 0x22, 0x00}) {
+      vibs.push_back({static_cast<unsigned char>(first), 0x93, third, 0x3D});
+      vibs.push_back({static_cast<unsigned char>(first), 0xBD, third});
+    }
+  }
+  vibs.push_back({0x7C, 0x03, 'h', 'W', 'k'});
+  vibs.push_back({0xFC, 0x05, ']', 'x', '[', 'y', ' ', 0x3D});
+  vibs.push_back({0xFD});
+  vibs.push_back({0xFB});
+  const std::string saved[] = {
+      TableText(MBL7_VIFVar, 0x10, kUserLanguage), TableText(MBL7_VIFVar, 0x11, kUserLanguage),
+      TableText(MBL7_VIFVar, 0x12, kUserLanguage), TableText(MBL7_VIFVar, 0x13, kUserLanguage)};
+  SetUserText(MBL7_VIFVar, 0x10, "Volumen ]ml[ x");
+  SetUserText(MBL7_VIFVar, 0x11, "Volumen [cl");
+  SetUserText(MBL7_VIFVar, 0x12, "Volumen dl");
+  SetUserText(MBL7_VIFVar, 0x13, "Volumen [l] [m3]");
+  std::string unit;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    ScopedLanguage scope(language);
+    for (int status : {kFixed, kVariable}) {
+      for (const auto& vib : vibs) {
+        const int length = static_cast<int>(vib.size());
+        const std::string whole = VIBInterpret(status, vib.data(), length);
+        VIBUnitInto(status, vib.data(), length, &unit);
+        ASSERT_EQ(unit, std::string(UnitOfVIBText(whole)))
+            << whole << " language " << language << " status " << status << " length " << length
+            << " vib " << int{vib[0]} << " " << (length > 1 ? int{vib[1]} : -1);
+      }
+    }
+  }
+  for (int row = 0x10; row <= 0x13; ++row) SetUserText(MBL7_VIFVar, row, saved[row - 0x10]);
+}
+
+TEST(VibUnitIntoTest, UnitOfATextIsInsideItsFirstBrackets) {
+  EXPECT_EQ(UnitOfVIBText("Energy [Wh]->per second"), "Wh");
+  EXPECT_EQ(UnitOfVIBText("Volume [l] [m3]"), "l");
+  EXPECT_EQ(UnitOfVIBText("Volume [cl"), "cl");
+  EXPECT_EQ(UnitOfVIBText("Volume ]ml[ x"), " x");
+  EXPECT_EQ(UnitOfVIBText("Error Flags (binary)"), "Error Flags (binary)");
+  EXPECT_EQ(UnitOfVIBText("Volume ["), "Volume [");
+  EXPECT_EQ(UnitOfVIBText(""), "");
+}
+
 TEST(VibInterpret2Test, NormalisedUnits) {
   struct Case {
     int status;

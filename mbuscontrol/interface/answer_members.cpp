@@ -39,7 +39,13 @@ void InterpretTelegram(const MemberArgs& args, bool hex) {
   std::string converted;
   const std::string_view text = LowBytesView(args[0].text, kInterpretTextMax, &converted);
   if (text.size() < 2) return;
-  const std::vector<unsigned char> bytes = hex ? ReadHexBytes(text) : ReadDecBytes(text);
+  // The bytes and the answer go through buffers this thread keeps from call to call.
+  thread_local std::vector<unsigned char> bytes;
+  if (hex) {
+    ReadHexBytesInto(text, &bytes);
+  } else {
+    bytes = ReadDecBytes(text);
+  }
   if (bytes.size() > static_cast<std::size_t>(kMBL1BufferSize)) {
     RefuseTelegram(channel);
     return;
@@ -48,7 +54,8 @@ void InterpretTelegram(const MemberArgs& args, bool hex) {
   unsigned char a = 0;
   unsigned char ci = 0;
   int code = kReceiveNothing;
-  std::vector<unsigned char> answer;
+  thread_local std::vector<unsigned char> answer;
+  answer.clear();
   {
     std::lock_guard<std::recursive_mutex> layer_lock(MBusLockLayer);
     if (channel->layer == nullptr) return;

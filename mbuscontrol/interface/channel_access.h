@@ -20,13 +20,13 @@ void WithLayer(Use use) {
 }
 
 // Runs `read` on the decoded answer of the current channel when it holds one and its last
-// receive code is 3 (a long frame with data).
+// receive code is 3 (a long frame with data). The channel is looked up under MBusLockTelegram,
+// so a getter bound as answer_only (member_call.h) needs no MemberScope.
 template <typename Read>
 void WithAnswer(Read read) {
-  MBChannel* channel = CurrentChannel();
-  if (channel == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(MBusLockTelegram);
-  if (channel->telegram == nullptr || channel->lastReceiveCode != 3) return;
+  MBChannel* channel = CurrentChannel();
+  if (channel == nullptr || channel->telegram == nullptr || channel->lastReceiveCode != 3) return;
   read(*channel->telegram);
 }
 

@@ -24,11 +24,14 @@ void APPChannelPut(const MemberArgs& args, MemberResult*) {
     static std::mutex creation;
     std::lock_guard<std::mutex> lock(creation);
     if (MBusChannelObjects[n] == nullptr) {
+      std::unique_ptr<MBChannel> channel;
       try {
-        MBusChannelObjects[n] = std::make_unique<MBChannel>(n);
+        channel = std::make_unique<MBChannel>(n);
       } catch (const std::exception&) {
         return;
       }
+      MBusLockGuard entry_lock(MBusLockTelegram);  // see CurrentChannel
+      MBusChannelObjects[n] = std::move(channel);
     }
   }
   MBusCurrentChannel = n;

@@ -16,6 +16,7 @@ std::unique_ptr<MBChannel>* const MBusChannelObjects =
 std::atomic<int32_t> MBusCurrentChannel{0};
 std::atomic<int32_t> MBusFreshLoad{1};
 std::atomic<int32_t> MBusLocksReady{0};
+std::atomic<bool> MBusServerEnded{false};
 
 namespace {
 
@@ -26,9 +27,6 @@ std::shared_mutex& ServerGate() {
 }
 
 thread_local int member_depth = 0;
-
-// True from the end of APPExit's thread until the next creation.
-std::atomic<bool> server_ended{false};
 
 // The pending APPExit: its thread waits out the delay unless told to hurry.
 struct PendingExit {
@@ -57,9 +55,16 @@ void FinishPendingExit() {
   thread.join();
 }
 
-// Destroys every channel object; the caller holds the gate alone.
+// Destroys every channel object; the caller holds the gate alone. The entries are emptied under
+// MBusLockTelegram, for the getters that read the decoded answer without the gate; the channels
+// are destroyed after it, as their threads take that lock while they are joined.
 void DestroyChannels() {
-  for (int i = 0; i < kMBusChannelTableSize; ++i) MBusChannelObjects[i].reset();
+  std::unique_ptr<MBChannel> taken[kMBusChannelTableSize];
+  {
+    MBusLockGuard lock(MBusLockTelegram);
+    for (int i = 0; i < kMBusChannelTableSize; ++i) taken[i] = std::move(MBusChannelObjects[i]);
+  }
+  for (auto& channel : taken) channel.reset();
 }
 
 // Runs `work` holding the gate alone, unless this thread is inside a member (it cannot wait
@@ -94,13 +99,7 @@ MemberScopeRelease::~MemberScopeRelease() {
   if (released_) ServerGate().lock_shared();
 }
 
-bool MemberScope::active() const { return !server_ended && MBusLocksReady != 0; }
-
-MBChannel* CurrentChannel() {
-  const int32_t index = MBusCurrentChannel;
-  if (index < 0 || index >= kMBusChannelTableSize) return nullptr;
-  return MBusChannelObjects[index].get();
-}
+bool MemberScope::active() const { return ServerActive(); }
 
 bool ResetForClassObject() {
   FinishPendingExit();
@@ -114,13 +113,16 @@ bool ResetForClassObject() {
     MBusFreshLoad = 0;
     MBusLanguage = 0;
     MBusCurrentChannel = 0;
+    std::unique_ptr<MBChannel> channel;
     try {
-      MBusChannelObjects[0] = std::make_unique<MBChannel>(0);
+      channel = std::make_unique<MBChannel>(0);
     } catch (const std::exception&) {
-      MBusChannelObjects[0].reset();
+      channel.reset();
     }
-    created = MBusChannelObjects[0] != nullptr;
-    server_ended = !created;
+    created = channel != nullptr;
+    MBusLockGuard lock(MBusLockTelegram);
+    MBusChannelObjects[0] = std::move(channel);
+    MBusServerEnded = !created;
   });
   return created;
 }
@@ -134,7 +136,7 @@ void ExitInstance() {
   Exclusively([] {
     DestroyChannels();
     MBusLocksReady = 0;
-    server_ended = true;
+    MBusServerEnded = true;
   });
 }
 

@@ -28,6 +28,8 @@ extern std::unique_ptr<MBChannel>* const MBusChannelObjects;
 extern std::atomic<int32_t> MBusCurrentChannel;
 extern std::atomic<int32_t> MBusFreshLoad;
 extern std::atomic<int32_t> MBusLocksReady;
+// True from the end of APPExit's thread until the next creation.
+extern std::atomic<bool> MBusServerEnded;
 
 // The eleven locks are the engine's (locks.h); MBusLocksReady tells whether the server counts
 // them as created.
@@ -62,9 +64,19 @@ class MemberScopeRelease {
   bool released_;
 };
 
+// False after APPExit's end ran and before the next creation (MemberScope::active). Inline, as
+// every member asks.
+inline bool ServerActive() { return !MBusServerEnded && MBusLocksReady != 0; }
+
 // The channel at MBusCurrentChannel, or nullptr (only before the first creation and after
-// APPExit). Call inside a MemberScope.
-MBChannel* CurrentChannel();
+// APPExit). Call inside a MemberScope, or holding MBusLockTelegram: the entries of the channel
+// table are written only under that lock (by a creation, the server's end and the choice of a
+// new channel), so a getter of the decoded answer needs no MemberScope.
+inline MBChannel* CurrentChannel() {
+  const int32_t index = MBusCurrentChannel;
+  if (index < 0 || index >= kMBusChannelTableSize) return nullptr;
+  return MBusChannelObjects[index].get();
+}
 
 // The class-object request: waits for members in progress, ends a pending APPExit, resets
 // options and language, destroys every channel (joining its threads), creates channel 0 and

@@ -1,7 +1,8 @@
 // The telegram field getters: the frame fields, the header and the data records of the
 // current channel's last decoded answer, and the medium and manufacturer conversions of its
 // layer object. A getter without data leaves -1 or the empty text. The decoded answer is read
-// under MBusLockTelegram, so no getter sees it while another thread replaces it.
+// under MBusLockTelegram, so no getter sees it while another thread replaces it; the getters of
+// the header and the records read nothing else and are bound answer_only (member_call.h).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "mbuscontrol/interface/channel_access.h"
 #include "mbuscontrol/interface/member_call.h"
 #include "mbuscontrol/interface/record_texts.h"
+#include "mbuscontrol/interface/result_text.h"
 #include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
@@ -30,9 +32,24 @@ void WithRecord(int32_t number, Read read) {
   });
 }
 
+// Gives `text`, read under the telegram lock, as the returned text at once (MemberResult::ready);
+// as `text` when no memory is left for it.
+void GiveReady(std::string_view text, MemberResult* result) {
+  result->ready = NewResultText(text);
+  if (result->ready != nullptr) {
+    result->ready_size = text.size();
+  } else {
+    result->text.assign(text);
+  }
+}
+
 void ValueText(const MemberArgs& args, MemberResult* result, bool decimal, bool scaled) {
   WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) {
-    result->text = RecordValueText(answer, record, decimal, scaled);
+    if (const std::string* unchanged = UnchangedValueText(record, scaled)) {
+      GiveReady(*unchanged, result);
+    } else {
+      result->text = RecordValueText(answer, record, decimal, scaled);
+    }
   });
 }
 
@@ -42,21 +59,7 @@ std::string VIBText(const MBTelegram& answer, const MBDataRecord& record, bool n
 }
 
 // The unit inside the first "[...]" of a VIB text; the whole text when it has no brackets.
-std::string UnitPart(std::string_view text) {
-  const std::size_t open = text.find('[');
-  if (open != std::string_view::npos && open + 1 < text.size()) text.remove_prefix(open + 1);
-  const std::size_t close = text.find(']');
-  if (close != std::string_view::npos) text = text.substr(0, close);
-  return std::string(text);
-}
-
-// The unit of the VIB text. The whole text is built in a buffer this thread keeps, as only its
-// unit is handed on.
-std::string VIBUnitText(const MBTelegram& answer, const MBDataRecord& record) {
-  thread_local std::string whole;
-  VIBInterpretInto(answer.status, record.vib.data(), record.vibLength, &whole);
-  return UnitPart(whole);
-}
+std::string UnitPart(std::string_view text) { return std::string(UnitOfVIBText(text)); }
 
 // The 32-bit word of a date value; false for data fields without one.
 bool DateWord(const MBDataRecord& record, uint32_t* word) {
@@ -163,8 +166,19 @@ ORVO_RECORD_NUMBER(APPFunctionField, record.functionField)
 ORVO_RECORD_TEXT(APPFunctionFieldAsc, FunctionFieldText(record.functionField))
 ORVO_RECORD_TEXT(APPVIBAsc, VIBText(answer, record, false))
 ORVO_RECORD_TEXT(APPVIBAsc4, VIBText(answer, record, true))
-ORVO_RECORD_TEXT(APPVIBUnitAsc, VIBUnitText(answer, record))
 ORVO_RECORD_TEXT(APPVIBUnitAsc4, UnitPart(VIBText(answer, record, true)))
+
+// The unit of the VIB text: a part of a table text given as it is, or cut from the whole text.
+void APPVIBUnitAsc(const MemberArgs& args, MemberResult* result) {
+  WithRecord(args[0].number, [&](const MBTelegram& answer, const MBDataRecord& record) {
+    std::string_view unit;
+    if (VIBUnitSlice(answer.status, record.vib.data(), record.vibLength, &unit)) {
+      GiveReady(unit, result);
+    } else {
+      VIBUnitInto(answer.status, record.vib.data(), record.vibLength, &result->text);
+    }
+  });
+}
 
 void APPValueDec(const MemberArgs& args, MemberResult* result) {
   ValueText(args, result, true, false);
@@ -306,36 +320,36 @@ const std::vector<MemberBinding>& FieldGetterMembers() {
       {"APPCIField", MemberKind::kGet, APPCIField},
       {"ML2CIField", MemberKind::kGet, APPCIField},
       {"APPLongFrameType", MemberKind::kGet, APPLongFrameType},
-      {"APPDeviceID", MemberKind::kGet, APPDeviceID},
-      {"APPDeviceIDDec", MemberKind::kGet, APPDeviceIDDec},
-      {"APPManufacturerID", MemberKind::kGet, APPManufacturerID},
-      {"APPManufacturerIDAsc", MemberKind::kGet, APPManufacturerIDAsc},
-      {"APPGenerationNo", MemberKind::kGet, APPGenerationNo},
-      {"APPTransmissionCount", MemberKind::kGet, APPTransmissionCount},
-      {"APPTelegramStatus", MemberKind::kGet, APPTelegramStatus},
-      {"APPSignature", MemberKind::kGet, APPSignature},
-      {"APPMedium", MemberKind::kGet, APPMedium},
-      {"APPMediumAsc", MemberKind::kGet, APPMediumAsc},
-      {"APPDataRecordNumber", MemberKind::kGet, APPDataRecordNumber},
-      {"APPUnitNo", MemberKind::kGet, APPUnitNo},
-      {"APPTariffNo", MemberKind::kGet, APPTariffNo},
-      {"APPStorageNo", MemberKind::kGet, APPStorageNo},
-      {"APPStorageNoAsc", MemberKind::kGet, APPStorageNoAsc},
-      {"APPDataField", MemberKind::kGet, APPDataField},
-      {"APPDataFieldAsc", MemberKind::kGet, APPDataFieldAsc},
-      {"APPFunctionField", MemberKind::kGet, APPFunctionField},
-      {"APPFunctionFieldAsc", MemberKind::kGet, APPFunctionFieldAsc},
-      {"APPVIB", MemberKind::kGet, APPVIB},
-      {"APPVIBAsc", MemberKind::kGet, APPVIBAsc},
-      {"APPVIBAsc4", MemberKind::kGet, APPVIBAsc4},
-      {"APPVIBUnitAsc", MemberKind::kGet, APPVIBUnitAsc},
-      {"APPVIBUnitAsc4", MemberKind::kGet, APPVIBUnitAsc4},
-      {"APPValueDec", MemberKind::kGet, APPValueDec},
-      {"APPValueHex", MemberKind::kGet, APPValueHex},
-      {"APPValueDec4", MemberKind::kGet, APPValueDec4},
-      {"APPValueHex4", MemberKind::kGet, APPValueHex4},
-      {"APPValueDat", MemberKind::kGet, APPValueDat},
-      {"APPValueDT", MemberKind::kGet, APPValueDT},
+      {"APPDeviceID", MemberKind::kGet, APPDeviceID, true},
+      {"APPDeviceIDDec", MemberKind::kGet, APPDeviceIDDec, true},
+      {"APPManufacturerID", MemberKind::kGet, APPManufacturerID, true},
+      {"APPManufacturerIDAsc", MemberKind::kGet, APPManufacturerIDAsc, true},
+      {"APPGenerationNo", MemberKind::kGet, APPGenerationNo, true},
+      {"APPTransmissionCount", MemberKind::kGet, APPTransmissionCount, true},
+      {"APPTelegramStatus", MemberKind::kGet, APPTelegramStatus, true},
+      {"APPSignature", MemberKind::kGet, APPSignature, true},
+      {"APPMedium", MemberKind::kGet, APPMedium, true},
+      {"APPMediumAsc", MemberKind::kGet, APPMediumAsc, true},
+      {"APPDataRecordNumber", MemberKind::kGet, APPDataRecordNumber, true},
+      {"APPUnitNo", MemberKind::kGet, APPUnitNo, true},
+      {"APPTariffNo", MemberKind::kGet, APPTariffNo, true},
+      {"APPStorageNo", MemberKind::kGet, APPStorageNo, true},
+      {"APPStorageNoAsc", MemberKind::kGet, APPStorageNoAsc, true},
+      {"APPDataField", MemberKind::kGet, APPDataField, true},
+      {"APPDataFieldAsc", MemberKind::kGet, APPDataFieldAsc, true},
+      {"APPFunctionField", MemberKind::kGet, APPFunctionField, true},
+      {"APPFunctionFieldAsc", MemberKind::kGet, APPFunctionFieldAsc, true},
+      {"APPVIB", MemberKind::kGet, APPVIB, true},
+      {"APPVIBAsc", MemberKind::kGet, APPVIBAsc, true},
+      {"APPVIBAsc4", MemberKind::kGet, APPVIBAsc4, true},
+      {"APPVIBUnitAsc", MemberKind::kGet, APPVIBUnitAsc, true},
+      {"APPVIBUnitAsc4", MemberKind::kGet, APPVIBUnitAsc4, true},
+      {"APPValueDec", MemberKind::kGet, APPValueDec, true},
+      {"APPValueHex", MemberKind::kGet, APPValueHex, true},
+      {"APPValueDec4", MemberKind::kGet, APPValueDec4, true},
+      {"APPValueHex4", MemberKind::kGet, APPValueHex4, true},
+      {"APPValueDat", MemberKind::kGet, APPValueDat, true},
+      {"APPValueDT", MemberKind::kGet, APPValueDT, true},
       {"ML7CalculateManufacturer", MemberKind::kGet, ML7CalculateManufacturer},
       {"ML7CalculateManufacturerAsc", MemberKind::kGet, ML7CalculateManufacturerAsc},
       {"ML7CalculateMedium", MemberKind::kGet, ML7CalculateMedium},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mbuscontrol/interface/dispatch_table.h"
+#include "mbuscontrol/interface/result_text.h"
 
 namespace mbus {
 
@@ -22,10 +23,20 @@ struct MemberArg {
   std::string text;  // UTF-8
 };
 
-// The value of a get: `number` for a long result, `text` for a text result.
+// The value of a get: `number` for a long result, `text` for a text result. A text getter that
+// reads its text where it may only look under a lock may give it instead already as the
+// returned text (`ready`, of NewResultText, `ready_size` bytes), sparing a copy; the dispatcher
+// hands it on, and a result that is not handed on gives it back.
 struct MemberResult {
+  MemberResult() = default;
+  ~MemberResult() { FreeResultText(ready); }
+  MemberResult(const MemberResult&) = delete;
+  MemberResult& operator=(const MemberResult&) = delete;
+
   int32_t number = -1;
   std::string text;
+  char* ready = nullptr;
+  std::size_t ready_size = 0;
 };
 
 // The most parameters an entry of the dispatch table has.
@@ -75,11 +86,15 @@ class MemberArgs {
 };
 using MemberHandler = void (*)(const MemberArgs& args, MemberResult* result);
 
-// The handler of one entry, by member name as in the dispatch table.
+// The handler of one entry, by member name as in the dispatch table. `answer_only` marks a
+// getter that reads nothing but the current channel's decoded answer, and reaches it only
+// through WithAnswer (channel_access.h): it runs without the server's hold (MemberScope), as
+// the channel table's entries change only under MBusLockTelegram, which WithAnswer holds.
 struct MemberBinding {
   const char* name;
   MemberKind kind;
   MemberHandler handler;
+  bool answer_only = false;
 };
 
 // The bindings of each group of members, from the file that implements them.
@@ -105,6 +120,9 @@ const std::vector<MemberBinding>& ServiceMembers();
 // The handler of (dispid, kind); nullptr for the entries whose members come later (they keep
 // the preset result and do nothing).
 MemberHandler FindHandler(int32_t dispid, MemberKind kind);
+
+// The binding of (dispid, kind); nullptr where FindHandler gives nullptr.
+const MemberBinding* FindBinding(int32_t dispid, MemberKind kind);
 
 }  // namespace mbus
 

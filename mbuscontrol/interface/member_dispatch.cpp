@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "mbuscontrol/interface/control_state.h"
@@ -32,6 +33,7 @@ bool ToMemberArg(const OrvoValue& value, ValueType type, MemberArg* arg) {
 struct Bound {
   const DispatchEntry* entry = nullptr;
   MemberHandler handler = nullptr;
+  bool answer_only = false;  // MemberBinding::answer_only
 };
 
 // The entries and their handlers by DISPID and kind slot, gathered once, so that a call finds
@@ -45,8 +47,13 @@ const Bound* FindBound(int32_t dispid, MemberKind kind) {
       const std::size_t at = static_cast<std::size_t>(entry.dispid);
       if (at >= built.size()) built.resize(at + 1);
       const int slot = MemberKindSlot(entry.kind);
-      built[at][static_cast<std::size_t>(slot)] = {FindEntry(entry.dispid, entry.kind),
-                                                   FindHandler(entry.dispid, entry.kind)};
+      const MemberBinding* binding = FindBinding(entry.dispid, entry.kind);
+      Bound& bound = built[at][static_cast<std::size_t>(slot)];
+      bound.entry = FindEntry(entry.dispid, entry.kind);
+      if (binding != nullptr) {
+        bound.handler = binding->handler;
+        bound.answer_only = binding->answer_only;
+      }
     }
     return built;
   }();
@@ -71,7 +78,10 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
     if (!ToMemberArg(args[i], entry->params[i], &member_args[i])) return ORVO_DISP_E_TYPEMISMATCH;
   }
   MemberResult member_result;
-  {
+  if (bound->answer_only) {
+    // Guarded by MBusLockTelegram alone (see MemberBinding).
+    if (ServerActive()) bound->handler(member_args, &member_result);
+  } else {
     MemberScope scope;
     if (scope.active() && bound->handler != nullptr) bound->handler(member_args, &member_result);
   }
@@ -79,12 +89,15 @@ int32_t InvokeEntry(int32_t dispid, MemberKind kind, const OrvoValue* args, int3
     result->type = ORVO_VT_LONG;
     result->long_value = member_result.number;
   } else if (entry->result == ValueType::kText) {
-    result->text = NewResultText(member_result.text);
+    const bool ready = member_result.ready != nullptr;
+    const std::size_t size = ready ? member_result.ready_size : member_result.text.size();
+    result->text =
+        ready ? std::exchange(member_result.ready, nullptr) : NewResultText(member_result.text);
     if (result->text != nullptr) {
       result->type = ORVO_VT_STRING;
       // The length spares the caller counting the bytes; 0 (count them) for a giant text.
-      if (member_result.text.size() <= static_cast<std::size_t>(INT32_MAX)) {
-        result->long_value = static_cast<int32_t>(member_result.text.size());
+      if (size <= static_cast<std::size_t>(INT32_MAX)) {
+        result->long_value = static_cast<int32_t>(size);
       }
     }
   }

@@ -10,8 +10,8 @@
 namespace mbus {
 namespace {
 
-// The handlers by DISPID and kind slot (MemberKindSlot); nullptr where none is bound.
-using HandlerMap = std::vector<std::array<MemberHandler, kMemberKindSlots>>;
+// The bindings by DISPID and kind slot (MemberKindSlot); nullptr where none is bound.
+using HandlerMap = std::vector<std::array<const MemberBinding*, kMemberKindSlots>>;
 
 void Add(HandlerMap& map, const std::vector<MemberBinding>& bindings) {
   for (const MemberBinding& b : bindings) {
@@ -22,7 +22,7 @@ void Add(HandlerMap& map, const std::vector<MemberBinding>& bindings) {
     if (static_cast<std::size_t>(dispid) >= map.size()) {
       map.resize(static_cast<std::size_t>(dispid) + 1);
     }
-    map[static_cast<std::size_t>(dispid)][MemberKindSlot(b.kind)] = b.handler;
+    map[static_cast<std::size_t>(dispid)][MemberKindSlot(b.kind)] = &b;
   }
 }
 
@@ -54,13 +54,18 @@ const HandlerMap& Handlers() {
 
 }  // namespace
 
-MemberHandler FindHandler(int32_t dispid, MemberKind kind) {
+const MemberBinding* FindBinding(int32_t dispid, MemberKind kind) {
   const HandlerMap& handlers = Handlers();
   const int kind_slot = MemberKindSlot(kind);
   if (dispid < 0 || static_cast<std::size_t>(dispid) >= handlers.size() || kind_slot < 0) {
     return nullptr;
   }
   return handlers[static_cast<std::size_t>(dispid)][kind_slot];
+}
+
+MemberHandler FindHandler(int32_t dispid, MemberKind kind) {
+  const MemberBinding* binding = FindBinding(dispid, kind);
+  return binding != nullptr ? binding->handler : nullptr;
 }
 
 }  // namespace mbus

@@ -5,9 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "mbuscontrol/engine/testing/test_frames.h"
 #include "mbuscontrol/interface/testing/line_control.h"
+#include "mbuscontrol/interface/text_helpers.h"
 
 namespace mbus {
 namespace {
@@ -102,6 +105,50 @@ TEST(MemberThreadsTest, ExitDuringACommand) {
   EXPECT_EQ(control.Get("COMIsOpen").LongValue(), -1);
   auto again = testing::NewControl();
   EXPECT_EQ(again.Get("COMIsOpen").LongValue(), 1);
+}
+
+// The getters of a decoded answer run without the server's hold. Beside creations, the end
+// after APPExit and the choice of new channels on another thread, each reads the answer whole
+// or gives no value, and never a channel that is being destroyed.
+TEST(MemberThreadsTest, AnswerGettersBesideCreationsExitsAndNewChannels) {
+  // Two records: energy of VIF 05h with 12 (read as 1200 Wh), and a volume of VIF 13h.
+  const std::vector<unsigned char> frame =
+      testing::VariableDataFrame({0x04, 0x05, 0x0C, 0x00, 0x00, 0x00, 0x02, 0x13, 0x07, 0x00});
+  const std::string hex = BytesToHexAsc(frame.data(), frame.size());
+  auto control = testing::NewControl();
+  std::atomic<bool> stop{false};
+  std::atomic<int> whole{0};
+  std::thread reader([&] {
+    OrvoObjectHandle handle{};
+    ControlClassObject()->create_instance(&handle);
+    platform::automation::Object mine(handle);
+    while (!stop) {
+      mine.Call("APPInterpretTelegramHex", {hex});
+      const int32_t records = mine.Get("APPDataRecordNumber").LongValue();
+      const std::string value = mine.Get("APPValueDec", {1}).StringValue();
+      const std::string unit = mine.Get("APPVIBUnitAsc", {1}).StringValue();
+      const int32_t function = mine.Get("APPFunctionField", {2}).LongValue();
+      EXPECT_TRUE(records == 2 || records == -1) << records;
+      EXPECT_TRUE(value == "1200" || value.empty()) << value;
+      EXPECT_TRUE(unit == "Wh" || unit.empty()) << unit;
+      EXPECT_TRUE(function == 0 || function == -1) << function;
+      if (!value.empty()) ++whole;
+    }
+  });
+  ASSERT_TRUE(WaitFor([&] { return whole > 0; }));
+  for (int i = 0; i < 12; ++i) {
+    auto next = testing::NewControl();  // also ends the APPExit of the round before
+    next.Put("APPChannel", 1 + i % 3);
+    std::this_thread::sleep_for(5ms);
+    next.Put("APPChannel", 0);
+    std::this_thread::sleep_for(5ms);
+    if (i % 2 == 1) next.Call("APPExit");
+  }
+  const int before = whole;
+  testing::NewControl();
+  ASSERT_TRUE(WaitFor([&] { return whole > before; }));
+  stop = true;
+  reader.join();
 }
 
 }  // namespace

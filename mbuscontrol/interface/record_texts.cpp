@@ -33,6 +33,11 @@ const char* FunctionFieldText(int32_t field) {
   return field >= 0 && field < 4 ? kTexts[field] : "Unknw";
 }
 
+const std::string* UnchangedValueText(const MBDataRecord& record, bool scaled) {
+  if (!record.valueText || IsSpecial(record) || scaled) return nullptr;
+  return &*record.valueText;
+}
+
 std::string RecordValueText(const MBTelegram& answer, const MBDataRecord& record, bool decimal,
                             bool scaled) {
   if (!record.valueText) return {};

@@ -23,6 +23,10 @@ const char* FunctionFieldText(int32_t field);
 std::string RecordValueText(const MBTelegram& answer, const MBDataRecord& record, bool decimal,
                             bool scaled);
 
+// The record's stored value text where RecordValueText gives it unchanged (a value text that is
+// neither of a special record nor scaled); nullptr otherwise.
+const std::string* UnchangedValueText(const MBDataRecord& record, bool scaled);
+
 }  // namespace mbus
 
 #endif  // MBUSCONTROL_INTERFACE_RECORD_TEXTS_H_

@@ -40,7 +40,7 @@ std::size_t RoomOf(const char* block) {
 
 }  // namespace
 
-char* NewResultText(const std::string& text) {
+char* NewResultText(std::string_view text) {
   const std::size_t need = text.size() + 1;
   char* block = nullptr;
   if (need <= kSmallRoom && spare != nullptr) {
@@ -53,7 +53,8 @@ char* NewResultText(const std::string& text) {
     std::memcpy(block, &room, sizeof room);
   }
   char* out = block + kHeader;
-  std::memcpy(out, text.c_str(), need);
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
   return out;
 }
 

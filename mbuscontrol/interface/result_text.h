@@ -4,12 +4,12 @@
 #ifndef MBUSCONTROL_INTERFACE_RESULT_TEXT_H_
 #define MBUSCONTROL_INTERFACE_RESULT_TEXT_H_
 
-#include <string>
+#include <string_view>
 
 namespace mbus {
 
 // A zero-terminated copy of `text` for a result; nullptr when no memory is left.
-char* NewResultText(const std::string& text);
+char* NewResultText(std::string_view text);
 
 // Gives back a text of NewResultText (nullptr is allowed).
 void FreeResultText(char* text);

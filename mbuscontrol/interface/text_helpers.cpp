@@ -138,26 +138,32 @@ std::string_view LowBytesView(std::string_view utf8, std::size_t max_units, std:
   return *storage;
 }
 
-std::vector<unsigned char> ReadHexBytes(std::string_view text, std::vector<std::string>* accepted) {
+void ReadHexBytesInto(std::string_view text, std::vector<unsigned char>* bytes) {
+  // The reading of ReadHexBytes without the pairs kept: a zero character has no digit value,
+  // so it is only looked at when a pair is refused.
   const HexDigits& digits = TheHexDigits();
+  bytes->resize(text.size() / 2);
+  unsigned char* out = bytes->data();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    const unsigned char h = digits.value[static_cast<unsigned char>(text[i])];
+    const unsigned char l = digits.value[static_cast<unsigned char>(text[i + 1])];
+    if (h != kNoDigit && l != kNoDigit) {
+      out[count++] = static_cast<unsigned char>(h << 4 | l);
+    } else if (text[i] == '\0' || text[i + 1] == '\0') {
+      break;
+    }
+  }
+  bytes->resize(count);
+}
+
+std::vector<unsigned char> ReadHexBytes(std::string_view text, std::vector<std::string>* accepted) {
   std::vector<unsigned char> bytes;
   if (accepted == nullptr) {
-    // The same reading without the pairs kept: a zero character has no digit value, so it
-    // is only looked at when a pair is refused.
-    bytes.resize(text.size() / 2);
-    std::size_t count = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-      const unsigned char h = digits.value[static_cast<unsigned char>(text[i])];
-      const unsigned char l = digits.value[static_cast<unsigned char>(text[i + 1])];
-      if (h != kNoDigit && l != kNoDigit) {
-        bytes[count++] = static_cast<unsigned char>(h << 4 | l);
-      } else if (text[i] == '\0' || text[i + 1] == '\0') {
-        break;
-      }
-    }
-    bytes.resize(count);
+    ReadHexBytesInto(text, &bytes);
     return bytes;
   }
+  const HexDigits& digits = TheHexDigits();
   bytes.reserve(text.size() / 2 + 1);
   for (std::size_t i = 0; i < text.size() && text[i] != '\0'; i += 2) {
     const char low = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -216,10 +222,20 @@ double ReadDecimalNumber(std::string_view text) {
 }
 
 std::string ByteDigits(const unsigned char* bytes, std::size_t count, bool decimal) {
-  std::string text;
-  text.reserve((decimal ? 3 : 2) * count);
-  for (std::size_t i = 0; i < count; ++i)
-    text += decimal ? ByteToDecAsc(bytes[i]) : ByteToHexAsc(bytes[i]);
+  // The digits of ByteToDecAsc and ByteToHexAsc, written in place.
+  std::string text((decimal ? 3 : 2) * count, '0');
+  char* out = text.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char byte = bytes[i];
+    if (decimal) {
+      *out++ = static_cast<char>('0' + byte / 100);
+      *out++ = static_cast<char>('0' + byte / 10 % 10);
+      *out++ = static_cast<char>('0' + byte % 10);
+    } else {
+      *out++ = kHTATab[byte >> 4];
+      *out++ = kHTATab[byte & 0x0F];
+    }
+  }
   return text;
 }
 

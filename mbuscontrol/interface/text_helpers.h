@@ -41,6 +41,9 @@ std::string_view LowBytesView(std::string_view utf8, std::size_t max_units, std:
 // the pair of each byte is added to it as written.
 std::vector<unsigned char> ReadHexBytes(std::string_view text,
                                         std::vector<std::string>* accepted = nullptr);
+// *bytes = ReadHexBytes(text), in the room *bytes already has (a caller may keep it from call
+// to call).
+void ReadHexBytesInto(std::string_view text, std::vector<unsigned char>* bytes);
 // Bytes of a decimal text (8-bit): groups of three characters give (100 d1 + 10 d2 + d3) mod
 // 256 with d = character - "0", unchecked ("300" gives 44); a trailing short group gives none.
 // With `accepted` given, the group of each byte is added to it as written.

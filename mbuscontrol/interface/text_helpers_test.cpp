@@ -50,6 +50,25 @@ TEST(TextFormsTest, DigitsAndPadding) {
   EXPECT_EQ(PadTextLeft("123456", 5, '0'), "12345");
 }
 
+// Every byte value as three decimal digits and as two hexadecimal ones, as the single-byte
+// forms write them.
+TEST(TextFormsTest, ByteDigitsOfEveryByteValue) {
+  unsigned char all[256];
+  std::string decimal;
+  std::string hex;
+  for (int b = 0; b < 256; ++b) {
+    all[b] = static_cast<unsigned char>(b);
+    decimal += ByteToDecAsc(all[b]);
+    hex += ByteToHexAsc(all[b]);
+  }
+  EXPECT_EQ(ByteDigits(all, 256, true), decimal);
+  EXPECT_EQ(ByteDigits(all, 256, false), hex);
+  const unsigned char some[] = {0, 9, 10, 99, 100, 255};
+  EXPECT_EQ(ByteDigits(some, 6, true), "000009010099100255");
+  EXPECT_EQ(ByteDigits(some, 6, false), "00090A6364FF");
+  EXPECT_EQ(ByteDigits(some, 0, true), "");
+}
+
 TEST(LowBytesTest, TakesTheLowByteOfEachUtf16CodeUnit) {
   EXPECT_EQ(LowBytes("A\xC3\xA4"), std::string("A\xE4"));    // ä U+00E4
   EXPECT_EQ(LowBytes("\xE2\x82\xAC"), std::string("\xAC"));  // € U+20AC
