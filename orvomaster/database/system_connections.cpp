@@ -69,9 +69,10 @@ bool InKundendatenOrdner() {
 }
 
 // The message of a database that cannot be opened at start: its file or server and the
-// reason (never the connection text).
+// connection text of adobasis, its password shown as "***", never in clear.
 std::string OpenFailure(const std::string& where) {
-  return "Fehler beim öffnen der Datenbank " + where + "\r" + LetzterFehler + "\r";
+  return "Fehler beim öffnen der Datenbank " + where + "\r" + adobasis.ConnectionStringMasked() +
+         "\r";
 }
 
 // Shows the failure, then the settings form when an operator can answer it, and ends.
@@ -222,7 +223,7 @@ void ADO_OeffneBasisMDB(bool frageRohdaten, bool weiterBeiFehler) {
   }
 }
 
-void OpenStartDatabases() {
+bool OpenStartDatabases() {
   InstallDatabaseHooks();
   ADO_InitDatenbanktxtArrays();
   const std::string server = ZantLine(1);
@@ -231,27 +232,28 @@ void OpenStartDatabases() {
   const std::string katalog = ZantLine(4);
   if (ADO_ConnectDBStart(adobasis, DBTypBasis, user, passwort, server, katalog, "") != -1) {
     FailStart(server);
-    return;
+    return false;
   }
   adobasisTyp = static_cast<uint8_t>(DBTypBasis);
-  if (ADO_ConnectRohdaten("")) return;
+  if (ADO_ConnectRohdaten("")) return false;
   // The settings of DB number 2 do not open: the raw-data file of the database folder, or
   // for the Mandant 1450 its base database, which then holds the raw data.
   rohdaten = db::Connection();
   if (MandantNr == "1450") {
     if (ADO_ConnectDBStart(rohdaten, DBTypBasis, user, passwort, server, katalog, "") != -1) {
       FailStart(server);
-      return;
+      return false;
     }
     rohdatenTyp = static_cast<uint8_t>(DBTypBasis);
-    return;
+    return true;
   }
   const std::string datei = RohdatenPfad + RohdatenDBName;
   if (ADO_ConnectDBStart(rohdaten, 1, "", "", datei, "1", "") != -1) {
     FailStart(datei);
-    return;
+    return false;
   }
   rohdatenTyp = 1;
+  return true;
 }
 
 void CloseAlleDB() {

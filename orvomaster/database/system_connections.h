@@ -42,8 +42,9 @@ void ReadStartConnection();
 // Mandant 1450 by the lines of zant.conf. When either stays closed the failure is shown, then
 // the settings form when an operator is there, and the start ends (failed_start.h). Also
 // installs the database hooks, so that from the open base database on the Mandant 1450 logs
-// into its table.
-void OpenStartDatabases();
+// into its table. Returns true when rohdaten was opened by the fallback (the file, or the
+// Mandant 1450's base server) rather than by the settings of DB number 2.
+bool OpenStartDatabases();
 
 // The start-up open of the base and raw-data databases for the forms that can be opened on
 // their own: ReadStartConnection, then adobasis and rohdaten by the lines of zant.conf

@@ -145,6 +145,7 @@ TEST_F(StartRoadMariaDbTest, AServerThatRefusesEndsTheStartWithStatus3) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].rfind("Fehler beim öffnen der Datenbank " + server_.host + "\r", 0), 0u)
       << boxes_[0];
+  EXPECT_NE(boxes_[0].find("Password=***"), std::string::npos) << boxes_[0];
   EXPECT_EQ(boxes_[0].find("falsch"), std::string::npos);
 }
 

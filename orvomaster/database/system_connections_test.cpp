@@ -10,6 +10,8 @@
 #include "orvomaster/database/failed_start.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/connection_test_support.h"
+#include "orvomaster/foundation/connection_file.h"
+#include "orvomaster/foundation/connection_secrets.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
@@ -188,8 +190,13 @@ TEST_F(SystemConnectionsTest, MissingBaseDatabaseEndsTheStart) {
   EXPECT_EQ(exits_, std::vector<int>{kExitStatusDatenbankFehler});
   EXPECT_EQ(settings_shown_, 0);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Fehler beim öffnen der Datenbank .\\DB005\\basis.mdb\r", 0), 0u);
-  EXPECT_EQ(boxes_[0].find("Provider"), std::string::npos);
+  // The box names the file and the connection text of adobasis.
+  EXPECT_EQ(boxes_[0].rfind("Fehler beim öffnen der Datenbank .\\DB005\\basis.mdb\r"
+                            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=.\\DB005\\basis.mdb;"
+                            "Jet OLEDB:Database Password=;Persist Security Info=",
+                            0),
+            0u)
+      << boxes_[0];
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DB005/basis.mdb"));
   // The log is Windows-1252: "ö" is one byte there.
   EXPECT_NE(folder_.Log().find("Programmende: Fehler beim \xF6"
@@ -199,6 +206,29 @@ TEST_F(SystemConnectionsTest, MissingBaseDatabaseEndsTheStart) {
   exits_.clear();
   ADO_OeffneBasisMDB(false, true);
   EXPECT_TRUE(exits_.empty());
+}
+
+// A server base of zant.conf that does not open: the box shows the connection text of
+// adobasis with its password masked, never in clear; so does the log line of the end.
+TEST_F(SystemConnectionsTest, TheFailureBoxMasksThePasswordOfTheConnectionText) {
+  Kommandozeile = "-M1450";
+  std::string bytes;
+  for (const char* line : {"1", "orahost", "scott", "geheim", "orvo"}) {
+    bytes += ZantConfZeileCodieren(line, kZantConfKey) + "\r\n";
+  }
+  folder_.WriteFile("zant.conf", bytes);
+  ReadStartConnection();
+  ASSERT_EQ(DBTypBasis, 4);
+  OpenStartDatabases();
+  EXPECT_EQ(exits_, std::vector<int>{kExitStatusDatenbankFehler});
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("Fehler beim öffnen der Datenbank orahost\rProvider=OraOLEDB", 0), 0u)
+      << boxes_[0];
+  EXPECT_NE(boxes_[0].find("Data Source=orahost;"), std::string::npos) << boxes_[0];
+  EXPECT_NE(boxes_[0].find("User ID=scott;"), std::string::npos) << boxes_[0];
+  EXPECT_NE(boxes_[0].find("Password=***;"), std::string::npos) << boxes_[0];
+  EXPECT_EQ(boxes_[0].find("geheim"), std::string::npos) << boxes_[0];
+  EXPECT_EQ(folder_.Log().find("geheim"), std::string::npos);
 }
 
 TEST_F(SystemConnectionsTest, MissingRawDataAsksWhetherToEnd) {
@@ -230,7 +260,7 @@ TEST_F(SystemConnectionsTest, StartRoadOnTheEmbeddedDefault) {
   SetIni("DB005_00", "txtConnectDBNr", "01;;;" + DBPath + "anders.mdb;;;;");
   SetIni("DB005_02", "txtConnectDBNr", "01;;;" + DBPath + "fehlt.mdb;;;;");
   ReadStartConnection();
-  OpenStartDatabases();
+  EXPECT_TRUE(OpenStartDatabases());  // the raw data by the fallback
   EXPECT_TRUE(exits_.empty());
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(DBTypBasis, 1);
@@ -245,7 +275,7 @@ TEST_F(SystemConnectionsTest, StartRoadOnTheEmbeddedDefault) {
   ResetDatabaseState();
   SetIni("DB005_02", "txtConnectDBNr", "01;;;" + DBPath + "anders.mdb;;;;");
   ReadStartConnection();
-  OpenStartDatabases();
+  EXPECT_FALSE(OpenStartDatabases());
   EXPECT_EQ(DataSource(rohdaten), ".\\DB005\\anders.mdb");
   EXPECT_TRUE(exits_.empty());
 }

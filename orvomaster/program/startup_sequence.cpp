@@ -112,15 +112,21 @@ void Grundwerte(frmZuvereDirere& f, StartSchritte& s) {
 }
 
 // Steps -7 to -9: the basis database through DAO and its layout update, adobasis and rohdaten
-// (a failed connect ends the program there, with status 3 when no operator can see it).
-void DatenbankenOeffnen(StartSchritte& s) {
+// (a failed connect ends the program there, with status 3 when no operator can see it). Raw
+// data opened by the fallback show their file in Text24 and run on under step code -9.
+void DatenbankenOeffnen(frmZuvereDirere& f, StartSchritte& s) {
   s.code = -7;
   s([] { LogSchreibenAdmin("Starte ADO_InitDatenbanktxtArrays"); });
   s([] { OeffneBasisMDBStart("basis.mdb"); });
   s([] { BasisdatenbankUpdate("OrvoVersionmaster", vb::Variant(kBasisVersion), false); });
   s.code = -8;
   s([] { LogSchreibenAdmin("Öffnen der Datenbank mit den Tolv Tabellen"); });
-  s([] { OpenStartDatabases(); });
+  bool ersatz = false;
+  s([&] { ersatz = OpenStartDatabases(); });
+  if (ersatz) {
+    s.code = -9;
+    s([&] { f.frame18->Text24->setText(Q(RohdatenPfad + RohdatenDBName)); });
+  }
 }
 
 // The read schedule's fields and its stored choice: the choice's button checked and its Click
@@ -241,6 +247,7 @@ void InteraktivStarten(frmZuvereDirere& f, StartSchritte& s) {
 void HauptfensterLaden(frmZuvereDirere& f, StartZustand& z) {
   StartSchritte& s = z.schritte;
   Beschaeftigt = 1;
+  DBTyp[5] = "5";
   Grundwerte(f, s);
   StartSkripteLesen(s, f.EndeBatchPfad, z.StartBatchPfad);
   s([&] { f.showMinimized(); });
@@ -259,7 +266,7 @@ void HauptfensterLaden(frmZuvereDirere& f, StartZustand& z) {
       platform::ui::DoEvents();
     });
   }
-  DatenbankenOeffnen(s);
+  DatenbankenOeffnen(f, s);
   FensterFuellen(f, z);
   StartAbschliessen(f, s);
   s.code = -17;

@@ -157,6 +157,33 @@ TEST_F(StartupTest, WithoutWordsTheWindowStaysOpenFilledAndReadyWithItsTimersOn)
   EXPECT_FALSE(bild.empty());
 }
 
+// Raw-data settings that do not open: the start falls back on the raw-data file of the
+// database folder and shows that file in Text24; the start-up goes on to its end. Without the
+// fallback Text24 stays empty. The settings of DB number 5 get the engine type 5 at start.
+TEST_F(StartupTest, RawDataOpenedByTheFallbackShowTheirFileInText24) {
+  Sammler();
+  DBTyp[5].clear();
+  platform::ini::WritePrivateProfileString("DB600_02", "txtConnectDBNr",
+                                           "01;;;.\\DB600\\fehlt.mdb;;;;", kOrvoIni);
+  Starten("-M600");
+  EXPECT_TRUE(exits_.empty());
+  EXPECT_EQ(rohdaten.State(), platform::db::adStateOpen);
+  EXPECT_EQ(F().frame18->Text24->text().toStdString(), ".\\DB600\\Rohdaten.mdb");
+  EXPECT_EQ(DBTyp[5], "5");
+  EXPECT_EQ(F().lbstatus->text().toStdString(), " Bereit");
+  EXPECT_EQ(Log().find("Fehler load ADO_Master"), std::string::npos) << Log();
+
+  // Settings that open need no fallback.
+  platform::ini::WritePrivateProfileString("DB600_02", "txtConnectDBNr",
+                                           "01;;;.\\DB600\\Rohdaten.mdb;;;;", kOrvoIni);
+  fenster_.reset();
+  zustand_ = StartZustand();
+  InstanzSperreFreigeben();
+  Starten("-M600");
+  EXPECT_EQ(rohdaten.State(), platform::db::adStateOpen);
+  EXPECT_EQ(F().frame18->Text24->text().toStdString(), "");
+}
+
 // A key that no control takes (Autostart 9 names no option button) fails its statement alone:
 // one line with step code -14, the keys after it applied, the start-up ending ready. The
 // scripts created earlier in the same start silence nothing.

@@ -154,6 +154,16 @@ std::string Connection::ConnectionString() const {
   return text;
 }
 
+std::string Connection::ConnectionStringMasked() const {
+  std::string text = "Provider=" + data_->provider + ";";
+  if (!data_->connection_string.empty()) return text + PasswordsMasked(data_->connection_string);
+  for (const auto& [key, value] : data_->properties) {
+    const std::string wert = value.IsNull() || value.IsEmpty() ? "" : vb::CStr(value);
+    text += key + "=" + (IsPassword(key) && !wert.empty() ? "***" : Quoted(wert)) + ";";
+  }
+  return text;
+}
+
 void Connection::SetConnectionString(std::string_view text) {
   if (data_->open()) vb::Raise(kAdoObjectOpen);
   std::string provider = ConnectionValue(ParseConnectionString(text), "Provider");

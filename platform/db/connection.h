@@ -46,6 +46,9 @@ class Connection {
   // The connection text: as set, or made of the provider and its properties; passwords
   // are left out when reading it back. Setting a text with "Provider=" sets the provider.
   std::string ConnectionString() const;
+  // The same text with the passwords kept as keys and every non-empty value shown as "***",
+  // for messages that name the connection.
+  std::string ConnectionStringMasked() const;
   void SetConnectionString(std::string_view text);
 
   // The current database: the server's schema, "" on the Jet engine type and when closed.

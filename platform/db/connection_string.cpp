@@ -104,7 +104,11 @@ std::string JetFileOf(std::string_view text) {
   return std::string(TrimBlanks(text));
 }
 
-std::string WithoutPasswords(std::string_view text) {
+namespace {
+
+// The text with the values of password keys dropped together with their keys, or with a
+// non-empty value replaced by "***"; everything else stays letter for letter.
+std::string PasswordsHidden(std::string_view text, bool mask) {
   std::string out;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -120,11 +124,24 @@ std::string WithoutPasswords(std::string_view text) {
     }
     std::string_view key = TrimBlanks(text.substr(pos, equals - pos));
     pos = equals + 1;
-    ReadValue(text, pos);
-    if (pos < text.size() && text[pos] == ';') ++pos;
-    if (!IsPasswordKey(key)) out.append(text.substr(start, pos - start));
+    const std::string value = ReadValue(text, pos);
+    const bool separator = pos < text.size() && text[pos] == ';';
+    if (separator) ++pos;
+    if (!IsPasswordKey(key)) {
+      out.append(text.substr(start, pos - start));
+    } else if (mask) {
+      out.append(text.substr(start, equals + 1 - start));
+      if (!value.empty()) out += "***";
+      if (separator) out += ';';
+    }
   }
   return out;
 }
+
+}  // namespace
+
+std::string WithoutPasswords(std::string_view text) { return PasswordsHidden(text, false); }
+
+std::string PasswordsMasked(std::string_view text) { return PasswordsHidden(text, true); }
 
 }  // namespace platform::db

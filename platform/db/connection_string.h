@@ -39,4 +39,8 @@ std::string JetFileOf(std::string_view text);
 // left out, for reading back and for error texts.
 std::string WithoutPasswords(std::string_view text);
 
+// The text with every non-empty password value replaced by "***" ("PWD=***"), for messages
+// that show the whole connection text.
+std::string PasswordsMasked(std::string_view text);
+
 }  // namespace platform::db

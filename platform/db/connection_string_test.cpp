@@ -41,5 +41,24 @@ TEST(ConnectionStringTest, FindsTheJetFileAndHidesPasswords) {
             "Data Source=a.mdb;Mode=3");
 }
 
+TEST(ConnectionStringTest, MasksEveryFormOfPasswordAndKeepsTheRest) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  for (const Case& c : {
+           Case{"DRIVER={x}; UID=u; PWD={a;b}; Option=3", "DRIVER={x}; UID=u; PWD=***; Option=3"},
+           Case{"Data Source=a.mdb;Jet OLEDB:Database Password=g;Mode=3",
+                "Data Source=a.mdb;Jet OLEDB:Database Password=***;Mode=3"},
+           Case{"Data Source=ORCL;User ID=scott;password=tiger",
+                "Data Source=ORCL;User ID=scott;password=***"},
+           Case{"SERVER=h; Pwd=\"a;b\"; UID=u", "SERVER=h; Pwd=***; UID=u"},
+           Case{"UID=u; PWD=; Option=3", "UID=u; PWD=; Option=3"},
+           Case{"Data Source=a.mdb", "Data Source=a.mdb"},
+       }) {
+    EXPECT_EQ(PasswordsMasked(c.text), c.masked) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace platform::db

@@ -114,6 +114,9 @@ TEST(ConnectionTest, ServerProvidersWithoutADriverFailClearly) {
   EXPECT_EQ(error.Number(), kEFail);
   EXPECT_THAT(error.Description(), HasSubstr("SQL Server"));
   EXPECT_THAT(sql_server.ConnectionString(), Not(HasSubstr("PWD=x")));
+  EXPECT_EQ(sql_server.ConnectionStringMasked(),
+            "Provider=SQLOLEDB;DRIVER={SQL Server}; DATABASE=orvo; SERVER=10.0.0.1; Port=1433; "
+            "UID=sa; PWD=***; Option=3");
 
   Connection oracle;  // set up by properties, as ADO_ConnectDBStart does
   oracle.SetProvider("OraOLEDB.Oracle.1");
@@ -121,6 +124,8 @@ TEST(ConnectionTest, ServerProvidersWithoutADriverFailClearly) {
   oracle.SetProperty("User ID", Variant("scott"));
   oracle.SetProperty("Password", Variant("tiger"));
   EXPECT_EQ(ErrorOf([&] { oracle.Open(); }), kEFail);
+  EXPECT_EQ(oracle.ConnectionStringMasked(),
+            "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User ID=scott;Password=***;");
 
   Connection unknown;
   unknown.SetProvider("Unbekannt.1");

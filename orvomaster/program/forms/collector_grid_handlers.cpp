@@ -74,8 +74,7 @@ void frmZuvereDirere::CollectorGridAnbinden() {
   Combo2->setObjectName("Combo2");
   Combo2->setGeometry(Px(1680), Px(660), Px(3000), Px(315));
   cmdASCIIDatenholen = new QPushButton("Start Datenholen", Frame13);
-  cmdASCIIDatenholen->setObjectName("cmdASCIIDatenholen");
-  cmdASCIIDatenholen->setGeometry(Px(960), Px(1110), Px(1860), Px(375));
+  cmdASCIIDatenholen->setObjectName("cmdASCIIDatenholen");  // placed with the fetch buttons
   KleineSchrift(*cmdASCIIDatenholen);
   // The overflow check stands below the reset button of Frame25, which grows to hold it and
   // the collector maintenance's buttons below it.

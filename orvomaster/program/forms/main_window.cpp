@@ -24,6 +24,7 @@
 #include "orvomaster/devices/label_status.h"
 #include "orvomaster/foundation/date_picker.h"
 #include "orvomaster/program/forms/export_mail_panel.h"
+#include "orvomaster/program/forms/main_window_layout.h"
 #include "orvomaster/program/forms/meter_list_panel.h"
 #include "orvomaster/program/forms/run_switches.h"
 #include "orvomaster/program/forms/single_collector_panel.h"
@@ -69,7 +70,8 @@ QLabel* Beschriftung(QWidget* parent, const char* text, int left, int top, int w
 }
 
 // The frames' places in the client area, in twips.
-constexpr int kUntenOben = 4440;     // top of the lower panels
+using fensterlage::kUntenHoehe;
+using fensterlage::kUntenOben;
 constexpr int kUntenBreite = 12900;  // width of the lower panels
 constexpr int kSpalteLinks = 13020;  // left of the button column
 constexpr int kSpalteBreite = 3120;
@@ -100,7 +102,7 @@ frmZuvereDirere::frmZuvereDirere(QWidget* parent) : QMainWindow(parent) {
     kalender.exec();
     return kalender.Tag();
   };
-  resize(Px(16260), Px(9960));
+  resize(Px(fensterlage::kFensterBreite), Px(fensterlage::kFensterHoehe));
 }
 
 frmZuvereDirere::~frmZuvereDirere() = default;
@@ -124,7 +126,8 @@ void frmZuvereDirere::CreateFrames() {
   lbstatus->setFrameShadow(QFrame::Sunken);
   lbStatus_ = std::make_unique<LabelStatus>(lbstatus);
 
-  Frame13 = Rahmen(w, "Frame13", "Daten holen", 4620, 2760, 4860, 1560);
+  Frame13 = Rahmen(w, "Frame13", "Daten holen", 4620, fensterlage::kFrame13Oben, 4860,
+                   fensterlage::kFrame13Hoehe);
 
   Frame5 = Rahmen(w, "Frame5", "Slaveinfo", 9540, 0, 3420, 3240);
   Frame11 = Rahmen(w, "Frame11", "Modem", 9540, 3300, 3420, 1020);
@@ -135,8 +138,8 @@ void frmZuvereDirere::CreateFrames() {
     Check1[i]->setText(Q(leitungen[i]));
   }
 
-  Frame4 = Rahmen(w, "Frame4", "Log", 0, kUntenOben, kUntenBreite, 4695);
-  Grid1 = Control<ui::FlexGrid>(Frame4, "Grid1", 120, 240, kUntenBreite - 240, 4335);
+  Frame4 = Rahmen(w, "Frame4", "Log", 0, kUntenOben, kUntenBreite, kUntenHoehe);
+  Grid1 = Control<ui::FlexGrid>(Frame4, "Grid1", 120, 240, kUntenBreite - 240, kUntenHoehe - 360);
   Grid1->SetCols(2);
   Grid1->SetRows(1);
   Grid1->setToolTip(Q("Doppelklick links oben kopiert das Log in die Zwischenablage"));
@@ -148,7 +151,7 @@ void frmZuvereDirere::CreateFrames() {
 
   // The file-import panel, a class of its own; its collector choice Combo1 lies in it.
   frame6 = new orvo::Frame6(w);
-  frame6->setGeometry(Px(0), Px(4080), Px(kUntenBreite), Px(4695));
+  frame6->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(kUntenHoehe));
   frame6->setAutoFillBackground(true);
   frame6->hide();
   Frame6 = frame6;
@@ -156,7 +159,7 @@ void frmZuvereDirere::CreateFrames() {
 
   // The raw-data panel, a class of its own; its raw-table frame Frame14 lies inside it.
   frame10 = new orvo::Frame10(w);
-  frame10->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(8000));
+  frame10->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(fensterlage::kRohdatenHoehe));
   frame10->setAutoFillBackground(true);
   frame10->hide();
   Frame10 = frame10;
@@ -168,19 +171,22 @@ void frmZuvereDirere::CreateFrames() {
   rohdatenWerkzeuge = new RohdatenWerkzeuge(*frame10, *w);
 
   // The meter list panel, a class of its own in Frame12; the panels placed later lie on it.
-  Frame12 = Rahmen(w, "Frame12", "Zaehlerliste", 0, kUntenOben, kUntenBreite, 4695);
+  Frame12 = Rahmen(w, "Frame12", "Zaehlerliste", 0, kUntenOben, kUntenBreite, kUntenHoehe);
   Frame12->hide();
   zaehlerliste = new ZaehlerlistePanel(Frame12, steuerung);
   MSFlexGrid8 = zaehlerliste->MSFlexGrid8;
   Check2 = zaehlerliste->Check2;
   Text13 = zaehlerliste->Text13;
 
-  ProgressBar1 = Control<QProgressBar>(w, "ProgressBar1", 0, 9180, kUntenBreite, 240);
+  ProgressBar1 =
+      Control<QProgressBar>(w, "ProgressBar1", 0, kUntenOben + kUntenHoehe + 45, kUntenBreite, 240);
   ProgressBar1->hide();
 }
 
 void frmZuvereDirere::CreateButtonColumn() {
-  Frame9 = Rahmen(Hauptflaeche, "Frame9", "", kSpalteLinks, 0, kSpalteBreite, 9300);
+  // The button column reaches down to the lower panels' bottom, its end button at its foot.
+  const int hoehe = kUntenOben + kUntenHoehe + 165;
+  Frame9 = Rahmen(Hauptflaeche, "Frame9", "", kSpalteLinks, 0, kSpalteBreite, hoehe);
   int top = 240;
   auto taste = [this, &top](const char* name, const char* text) {
     auto* t = Control<QPushButton>(Frame9, name, 120, top, kSpalteBreite - 240, 375);
@@ -231,14 +237,15 @@ void frmZuvereDirere::CreateButtonColumn() {
   cmdImportAusLogDatei->setText(Q("Import aus LogDatei"));
   cmdImportAusLogDatei->setToolTip(
       Q("Durchsucht die Logdatei nach Datensätze und importiert diese in die HS Datei."));
-  cmdEnde = Control<QPushButton>(Frame9, "cmdEnde", 120, 8760, kSpalteBreite - 240, 435);
+  cmdEnde = Control<QPushButton>(Frame9, "cmdEnde", 120, hoehe - 540, kSpalteBreite - 240, 435);
   cmdEnde->setText(Q("Master &beenden"));
 }
 
 void frmZuvereDirere::CreateRunSwitches() {
   const std::array<LaufSchalter, 4>& liste = LaufSchalterListe();
-  // Chk_MESZ stands last on the frame.
-  const int zeilen[] = {1140, 240, 540, 840};
+  // Chk_MESZ stands last on the frame (shown in the developer view only); beside the boxes
+  // the two numbers with their captions above them.
+  const int zeilen[] = {1050, 240, 510, 780};
   for (size_t i = 0; i < liste.size(); ++i) {
     auto* box = Control<QCheckBox>(Frame13, liste[i].box, 120, zeilen[i], 2700, 255);
     box->setText(Q(liste[i].caption));
@@ -250,9 +257,9 @@ void frmZuvereDirere::CreateRunSwitches() {
   Chk_MESZ->hide();
   Chk_MESZ->setToolTip(Q("Nicht anhaken: die Datensammler bekommen sonst Sommerzeit"));
   Beschriftung(Frame13, "Max Datensätze : ", 2880, 240, 1860);
-  Text3 = Control<QLineEdit>(Frame13, "Text3", 2880, 480, 1860, 300);
-  Beschriftung(Frame13, "Anzahl Durchläufe : ", 2880, 840, 1860);
-  Text4[2] = Control<QLineEdit>(Frame13, "Text4(2)", 2880, 1080, 1860, 300);
+  Text3 = Control<QLineEdit>(Frame13, "Text3", 2880, 495, 1860, 285);
+  Beschriftung(Frame13, "Anzahl Durchläufe : ", 2880, 795, 1860);
+  Text4[2] = Control<QLineEdit>(Frame13, "Text4(2)", 2880, 1050, 1860, 285);
 }
 
 QCheckBox* frmZuvereDirere::Schalter(size_t index) const {
@@ -325,7 +332,7 @@ void frmZuvereDirere::PlacePanels() {
   umgebung.MaxDatensaetzeProLauf = &zyklus.MaxDatensaetzeProLauf;
   if (frame6 != nullptr && frame6->Label3.count(7) > 0) umgebung.Label3_7 = frame6->Label3[7];
   auto* frame2 = new orvo::Frame2(Hauptflaeche, umgebung);
-  frame2->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(4695));
+  frame2->setGeometry(Px(0), Px(kUntenOben), Px(kUntenBreite), Px(kUntenHoehe));
   frame2->setAutoFillBackground(true);
   frame2->hide();
   Frame2 = frame2;

@@ -68,8 +68,8 @@ class frmZuvereDirere : public QMainWindow {
   // The developer view (`entwickler`) or the normal view: the window border and the controls
   // of the view table (window_views.h).
   void AnsichtSetzen(bool entwickler);
-  // The working size (16260 x 9960 twips), the places of Frame2, Frame4 and Frame10, today's
-  // date in Text11 and the modem frame hidden.
+  // The working size and the places of Frame2, Frame4 and Frame10 below the frame "Daten
+  // holen" (main_window_layout.h), today's date in Text11 and the modem frame hidden.
   void GroesseUndPanelsSetzen();
   // The title (window_texts.h).
   void TitelSetzen();

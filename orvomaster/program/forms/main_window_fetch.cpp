@@ -26,16 +26,16 @@ void frmZuvereDirere::DatenholenTastenAnlegen() {
   auto taste = [this](const char* name, const char* text, int left, int top) {
     auto* t = new QPushButton(QString::fromUtf8(text), Frame13);
     t->setObjectName(name);
-    t->setGeometry(Px(left), Px(top), Px(1860), Px(375));
+    t->setGeometry(Px(left), Px(top), Px(2280), Px(375));
     return t;
   };
-  // Each cancel button stands where its start button stands: only one of them is shown. The
-  // frame grows by a row for the cycle's pair.
-  Frame13->resize(Frame13->width(), Frame13->height() + Px(480));
-  cmdASCIIDatenholenAlle = taste("cmdASCIIDatenholenAlle", "Start Datenholen Alle", 960, 1530);
+  // One row below the run switches: the single run on the left, the cycle on the right. Each
+  // cancel button stands where its start button stands: only one of them is shown.
+  cmdASCIIDatenholen->setGeometry(Px(120), Px(1410), Px(2280), Px(375));
+  cmdASCIIDatenholenAlle = taste("cmdASCIIDatenholenAlle", "Start Datenholen Alle", 2460, 1410);
   cmdASCIIDatenholenAbbrechen =
-      taste("cmdASCIIDatenholenAbbrechen", "Datenholen Abbrechen", 960, 1110);
-  cmdAbbrechenAlle = taste("cmdAbbrechenAlle", "Alle Abbrechen", 960, 1530);
+      taste("cmdASCIIDatenholenAbbrechen", "Datenholen Abbrechen", 120, 1410);
+  cmdAbbrechenAlle = taste("cmdAbbrechenAlle", "Alle Abbrechen", 2460, 1410);
   cmdASCIIDatenholenAbbrechen->hide();
   cmdAbbrechenAlle->hide();
   connect(cmdASCIIDatenholenAlle, &QPushButton::clicked, this,

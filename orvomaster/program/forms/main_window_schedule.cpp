@@ -13,42 +13,45 @@
 namespace orvo {
 
 void frmZuvereDirere::LeseplanTastenAnlegen() {
-  // Two columns below the fetch buttons; the frame grows by the four rows they take.
-  const int oben = Frame13->height() * 15;
-  Frame13->resize(Frame13->width(), Frame13->height() + Px(1200));
+  // Four rows below the fetch buttons: the plain choices on the left, the timed ones on the
+  // right with their time fields beside them.
+  constexpr int oben = 1860;
+  constexpr int zeile = 270;
   struct Taste {
     int index;
     const char* text;
-    int spalte;
+    int links;
+    int breite;
     int zeile;
   };
   const Taste tasten[] = {
-      {0, "manuell", 0, 0},     {1, "alle 15 Min", 0, 1}, {5, "stündlich", 0, 2},
-      {3, "ständig", 0, 3},     {2, "täglich um", 1, 0},  {6, "Am Monats-Ersten um", 1, 1},
-      {4, "einmalig am", 1, 2},
+      {0, "manuell", 120, 1440, 0},      {1, "alle 15 Min", 120, 1440, 1},
+      {5, "stündlich", 120, 1440, 2},    {3, "ständig", 120, 1440, 3},
+      {2, "täglich um", 1620, 1560, 0},  {6, "Am Monats-Ersten um", 1620, 2400, 1},
+      {4, "einmalig am", 1620, 1560, 2},
   };
   auto* gruppe = new QButtonGroup(Frame13);
   for (const Taste& t : tasten) {
     auto* knopf = new QRadioButton(QString::fromUtf8(t.text), Frame13);
     knopf->setObjectName(QString("Option1(%1)").arg(t.index));
-    knopf->setGeometry(Px(120 + t.spalte * 2280), Px(oben + t.zeile * 285), Px(1500), Px(255));
+    knopf->setGeometry(Px(t.links), Px(oben + t.zeile * zeile), Px(t.breite), Px(255));
     gruppe->addButton(knopf, t.index);
     Option1[t.index] = knopf;
     connect(knopf, &QRadioButton::clicked, this, [this, i = t.index] { Option1_Click(i); });
   }
   Option1[0]->setChecked(true);
-  auto feld = [this, oben](const char* name, int zeile, const char* text, const char* tipp) {
+  auto feld = [this](const char* name, int links, int breite, int reihe, const char* text,
+                     const char* tipp) {
     auto* f = new QLineEdit(QString::fromUtf8(text), Frame13);
     f->setObjectName(name);
-    f->setGeometry(Px(3900), Px(oben + zeile * 285), Px(840), Px(255));
+    f->setGeometry(Px(links), Px(oben + reihe * zeile), Px(breite), Px(255));
     f->setToolTip(QString::fromUtf8(tipp));
     return f;
   };
   const char* zeitTipp = "Die Änderung wird erst nach neuer Auswahl der Option wirksam";
-  Text2[2] = feld("Text2(2)", 0, "01:00", zeitTipp);
-  Text2[1] = feld("Text2(1)", 1, "01:00", zeitTipp);
-  Text5[2] = feld("Text5(2)", 2, "", "Format z.B.: 22.12.07 13:00");
-  Text5[2]->setGeometry(Px(3420), Px(oben + 2 * 285), Px(1320), Px(255));
+  Text2[2] = feld("Text2(2)", 4050, 690, 0, "01:00", zeitTipp);
+  Text2[1] = feld("Text2(1)", 4050, 690, 1, "01:00", zeitTipp);
+  Text5[2] = feld("Text5(2)", 3210, 1530, 2, "", "Format z.B.: 22.12.07 13:00");
 }
 
 void frmZuvereDirere::Option1_Click(int /*index*/, bool timer2Einschalten) {

@@ -13,6 +13,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/forms/main_window_layout.h"
 #include "orvomaster/program/forms/window_texts.h"
 #include "orvomaster/program/forms/window_views.h"
 #include "platform/ui/flex_grid.h"
@@ -59,15 +60,18 @@ void frmZuvereDirere::AnsichtSetzen(bool entwickler) {
 }
 
 void frmZuvereDirere::GroesseUndPanelsSetzen() {
-  const QSize groesse(Px(16260), Px(9960));
+  const QSize groesse(Px(fensterlage::kFensterBreite), Px(fensterlage::kFensterHoehe));
   if (minimumSize() == maximumSize()) {
     setFixedSize(groesse);
   } else {
     resize(groesse);
   }
-  for (QGroupBox* rahmen : {Frame2, Frame4})
-    rahmen->setGeometry(0, Px(4440), rahmen->width(), Px(4695));
-  Frame10->setGeometry(0, Px(4440), Frame10->width(), Px(8000));
+  for (QGroupBox* rahmen : {Frame2, Frame4}) {
+    rahmen->setGeometry(0, Px(fensterlage::kUntenOben), rahmen->width(),
+                        Px(fensterlage::kUntenHoehe));
+  }
+  Frame10->setGeometry(0, Px(fensterlage::kUntenOben), Frame10->width(),
+                       Px(fensterlage::kRohdatenHoehe));
   Text11->setText(Q(vb::Format(vb::Date(), "dd.mm.yyyy")));
   Frame11->hide();
 }

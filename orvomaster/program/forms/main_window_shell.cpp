@@ -11,7 +11,6 @@
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/forms/form_support.h"
-#include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/database/forms/settings_form.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/table_log.h"
@@ -22,9 +21,11 @@
 #include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/forms/main_window_layout.h"
 #include "orvomaster/program/forms/memory_file_fields.h"
 #include "orvomaster/program/forms/window_texts.h"
 #include "orvomaster/program/operator_scripts.h"
+#include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/readings/forms/readings_db_panel.h"
 #include "platform/fs/file_system.h"
 #include "platform/ini/ini_file.h"
@@ -143,7 +144,7 @@ void frmZuvereDirere::mnuEinstellungen_Click() {
 
 void frmZuvereDirere::mnuImport_Click() {
   if (Frame6->isHidden()) {
-    Frame6->move(0, Px(4080));
+    Frame6->move(0, Px(fensterlage::kUntenOben));
     Frame6->show();
     Frame6->raise();
   } else {

@@ -1,4 +1,3 @@
-#include "orvomaster/program/connections.h"
 #include "orvomaster/program/forms/main_window.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -29,6 +29,8 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/developer_mode.h"
 #include "orvomaster/foundation/program_end.h"
+#include "orvomaster/program/connections.h"
+#include "orvomaster/program/forms/main_window_layout.h"
 #include "orvomaster/program/forms/run_switches.h"
 #include "orvomaster/program/forms/window_texts.h"
 #include "orvomaster/program/forms/window_views.h"
@@ -155,7 +157,8 @@ TEST_F(MainWindowTest, TheTwoViewsShowTheirControlsAndBorder) {
     fenster.AuswahlUndListen();
     fenster.GridKoepfeSetzen();
     EXPECT_EQ(fenster.minimumSize() == fenster.maximumSize(), !fall.entwickler);
-    EXPECT_EQ(fenster.size(), QSize(16260 / 15, 9960 / 15));
+    EXPECT_EQ(fenster.size(),
+              QSize(fensterlage::kFensterBreite / 15, fensterlage::kFensterHoehe / 15));
     for (const AnsichtZeile& zeile : AnsichtTabelle()) {
       QObject* ziel = fenster.findChild<QObject*>(zeile.name);
       // Controls of panels placed later (the single-collector panel) are not there yet.
@@ -178,6 +181,86 @@ TEST_F(MainWindowTest, TheTwoViewsShowTheirControlsAndBorder) {
     fenster.show();
     ui::testing::SaveSnapshot(
         fenster, fall.entwickler ? "main_window_developer_view" : "main_window_normal_view");
+  }
+}
+
+// The frame "Daten holen" in both views: each of its controls lies whole inside it, none
+// covers another (a start button and its cancel button share one place, only one shown),
+// every caption fits its control, and no other panel lies over the frame. The lower panels
+// fit whole into the window below it.
+TEST_F(MainWindowTest, TheFetchFrameShowsEveryControlWholeAndNoPanelCoversIt) {
+  Sammler();
+  for (const char* kommandozeile : {"-M005", "-M005 vaspo"}) {
+    SCOPED_TRACE(kommandozeile);
+    frmZuvereDirere f;
+    ConnectProgram(&f);
+    Kommandozeile = kommandozeile;
+    f.StartWerteSetzen();
+    f.AnsichtSetzen(EntwicklerModus());
+    f.GroesseUndPanelsSetzen();
+    f.ErsteLogZeilen();
+    f.DatensammlerListeLaden();
+    f.AuswahlUndListen();
+    f.show();
+    QApplication::processEvents();
+
+    const QList<QWidget*> teile = f.Frame13->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(teile.size(), 22);
+    const QRect rahmen = f.Frame13->rect();
+    const std::set<std::pair<std::string, std::string>> gleicherPlatz = {
+        {"cmdASCIIDatenholen", "cmdASCIIDatenholenAbbrechen"},
+        {"cmdASCIIDatenholenAlle", "cmdAbbrechenAlle"}};
+    for (QWidget* teil : teile) {
+      const std::string name = teil->objectName().toStdString() + " " + Text(teil);
+      EXPECT_TRUE(rahmen.contains(teil->geometry())) << name;
+      // Below the frame's caption.
+      EXPECT_GE(teil->y(), 240 / 15) << name;
+      if (auto* knopf = qobject_cast<QAbstractButton*>(teil)) {
+        const int text = knopf->fontMetrics().horizontalAdvance(knopf->text());
+        const int noetig = qobject_cast<QPushButton*>(knopf) ? text + 8 : knopf->sizeHint().width();
+        EXPECT_LE(noetig, knopf->width()) << name;
+      }
+      if (auto* label = qobject_cast<QLabel*>(teil)) {
+        EXPECT_LE(label->sizeHint().width(), label->width()) << name;
+      }
+      for (QWidget* anderes : teile) {
+        if (anderes == teil) continue;
+        const std::pair<std::string, std::string> paar(teil->objectName().toStdString(),
+                                                       anderes->objectName().toStdString());
+        const std::pair<std::string, std::string> umgekehrt(paar.second, paar.first);
+        if (gleicherPlatz.count(paar) > 0 || gleicherPlatz.count(umgekehrt) > 0) continue;
+        EXPECT_FALSE(teil->geometry().intersects(anderes->geometry()))
+            << name << " / " << anderes->objectName().toStdString();
+      }
+    }
+    for (const char* name : {"Option1(0)", "Option1(2)", "Option1(6)", "Option1(4)", "Text2(1)",
+                             "Text5(2)", "cmdASCIIDatenholenAlle", "Text4(2)"}) {
+      QWidget* teil = f.Frame13->findChild<QWidget*>(name);
+      ASSERT_NE(teil, nullptr) << name;
+      EXPECT_TRUE(teil->isVisible()) << name;
+    }
+    EXPECT_EQ(f.Chk_MESZ->isVisible(), EntwicklerModus());
+
+    // No other panel over the frame; the lower panels below it and whole in the window.
+    const QRect flaeche = f.Hauptflaeche->rect();
+    const std::vector<QWidget*> andere = {f.Frame4, f.Frame2, f.Frame6, f.Frame10,  f.Frame12,
+                                          f.Frame1, f.Frame5, f.Frame9, f.lbstatus, f.MSFlexGrid1};
+    for (QWidget* panel : andere) {
+      EXPECT_FALSE(f.Frame13->geometry().intersects(panel->geometry()))
+          << panel->objectName().toStdString();
+    }
+    for (QWidget* panel : std::vector<QWidget*>{f.Frame4, f.Frame2, f.Frame6, f.Frame12}) {
+      EXPECT_TRUE(flaeche.contains(panel->geometry())) << panel->objectName().toStdString();
+      EXPECT_EQ(panel->height(), fensterlage::kUntenHoehe / 15);
+    }
+    EXPECT_GE(f.Frame10->y(), f.Frame13->geometry().bottom());
+    EXPECT_TRUE(f.Frame4->isVisible());
+    // The import panel comes back at its place below the frame.
+    f.mnuImport->trigger();
+    EXPECT_FALSE(f.Frame13->geometry().intersects(f.Frame6->geometry()));
+    f.mnuImport->trigger();
+    ui::testing::SaveSnapshot(
+        f, EntwicklerModus() ? "fetch_frame_developer_view" : "fetch_frame_normal_view");
   }
 }
 
@@ -462,7 +545,7 @@ TEST_F(MainWindowTest, MenusToggleTheirPanels) {
   f.show();
   f.mnuImport->trigger();
   EXPECT_FALSE(f.Frame6->isHidden());
-  EXPECT_EQ(f.Frame6->pos(), QPoint(0, 4080 / 15));
+  EXPECT_EQ(f.Frame6->pos(), QPoint(0, fensterlage::kUntenOben / 15));
   f.mnuImport->trigger();
   EXPECT_TRUE(f.Frame6->isHidden());
 
