@@ -16,6 +16,7 @@
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/meter_lookups.h"
 #include "orvomaster/rawtools/raw_table.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
@@ -27,31 +28,6 @@ namespace {
 
 namespace db = platform::db;
 namespace vb = platform::vb;
-
-// Runs `schritte` as one transaction on `connection`: committed when they all succeed, else
-// rolled back, the reason in LetzterFehler and false.
-template <typename F>
-bool InEinerTransaktion(db::Connection& connection, F&& schritte) {
-  try {
-    connection.BeginTrans();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    return false;
-  }
-  try {
-    schritte();
-    connection.CommitTrans();
-    return true;
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-  }
-  try {
-    connection.RollbackTrans();
-  } catch (const std::exception&) {
-    // The engine ended the transaction itself.
-  }
-  return false;
-}
 
 // The number in the first field of the first row of `sql` (with its values bound).
 double Zahl(db::Connection& connection, const std::string& sql,

@@ -11,7 +11,7 @@
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/rawtools/raw_grid.h"
-#include "orvomaster/rawtools/raw_grid_transaction.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -109,7 +109,7 @@ WerteSpeichernErgebnis WerteSpeichern(db::Connection& rohdaten, const ui::FlexGr
   }
   int32_t geaendert = 0;
   int32_t neu = 0;
-  ergebnis.gespeichert = RohdatenTransaktion(rohdaten, [&] {
+  ergebnis.gespeichert = InEinerTransaktion(rohdaten, [&] {
     for (int32_t row = von; row <= bis; ++row) {
       if (abbrechen()) break;
       const int32_t tm = Ganz(grid, row, kSpalteTm);
