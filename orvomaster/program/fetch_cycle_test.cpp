@@ -17,6 +17,7 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
+#include "orvomaster/program/testing/logger_cycle_window.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
@@ -47,38 +48,17 @@ int Count(const std::string& text, const std::string& part) {
 
 // The cycle over the collector list of a basis with logger T12 on loopback, the window's part
 // played by plain values that record what the cycle did to them.
-class FetchCycleTest : public ::testing::Test {
+class FetchCycleTest : public ::testing::Test, public testing::LoggerCycleWindow {
  protected:
-  FetchCycleTest() : b(24) {
-    b.Records(5);
+  FetchCycleTest() {
     Kesk_ListeLadenInFlexgrid(adobasis, collectors, "T", "");
     collectors.SetRow(1);
-    log.SetCols(2);
-    log.SetRows(1);
-    log.SetFixedRows(1);
     f.Titel = "OrvoMaster";
-    f.Timer2Aktiv = [this] { return timer2; };
-    f.Timer2Setzen = [this](bool on) { timer2 = on; };
     f.TastenLaufend = [this](bool running) { buttons.push_back(running); };
     f.ZaehlerdateienInTabelle = [this] { ++transfers; };
   }
   ~FetchCycleTest() override { MandantNr = mandant_; }
 
-  bool Logged(const std::string& text) const {
-    for (int32_t row = 1; row < log.Rows(); ++row) {
-      if (log.TextMatrix(row, 1) == text) return true;
-    }
-    return false;
-  }
-
-  testing::LoggerReadoutBasis b;
-  platform::ui::FlexGrid collectors;
-  platform::ui::FlexGrid log;
-  PlainStatusLabel label;
-  ZyklusFelder z;
-  Datenholen d{collectors, log, label, z.txtMasterMail, b.tcp, b.comm, {}};
-  ZyklusFenster f;
-  bool timer2 = true;
   std::vector<bool> buttons;
   int transfers = 0;
 
