@@ -115,27 +115,10 @@ TEST_F(CollectorReadTest, ALinkFoundOpenStaysOpenAndTheSelectedCollectorKeepsIt)
 // A run-time error after the connect ends the read with -99 and no grid column; the link that
 // the read opened is closed (all collectors share it), a link found open stays open.
 TEST_F(CollectorReadTest, ARunTimeErrorClosesOnlyTheLinkTheReadOpened) {
-  testing::FailingLabel failing;
-  failing.fail_on = "T12 Lese Slaveinfo ";
-  Datenholen broken{collectors, log, failing, mail, b.tcp, b.comm, {}};
-  const struct {
-    bool open_before;
-    bool open_after;
-  } cases[] = {{false, false}, {true, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.open_before);
-    if (c.open_before) {
-      ASSERT_EQ(ADO_Tolv_Connect(TolvListe[1], b.tcp, b.comm, label), platform::vb::Variant(0));
-    }
-    LetzterFehler.clear();
+  RunTimeErrorAfterTheConnect([](Datenholen& broken) {
     int32_t limit = 0;
-    EXPECT_EQ(Alle_Tolv_Datenholen(broken, 1, 0, limit), -99);
-    EXPECT_EQ(b.tcp.State() == Winsock::sckConnected, c.open_after);
-    EXPECT_NE(LetzterFehler.find("   err=5"), std::string::npos) << LetzterFehler;
-    EXPECT_EQ(Cell(10), "");
-    EXPECT_EQ(Cell(8), "");
-  }
-  ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
+    return Alle_Tolv_Datenholen(broken, 1, 0, limit);
+  });
 }
 
 TEST(NightRestart, OnlyNode7501BetweenNineInTheEveningAndNineInTheMorning) {

@@ -93,28 +93,12 @@ TEST_F(OnlinePassRunTest, ALinkFoundOpenStaysOpen) {
 // nothing in the collector grid; the link the pass opened is closed, a link found open stays
 // open.
 TEST_F(OnlinePassRunTest, ARunTimeErrorClosesOnlyTheLinkThePassOpened) {
-  testing::FailingLabel failing;
-  failing.fail_on = "T12 Lese Slaveinfo ";
-  Datenholen broken{collectors, log, failing, mail, b.tcp, b.comm, {}};
-  const struct {
-    bool open_before;
-    bool open_after;
-  } cases[] = {{false, false}, {true, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.open_before);
-    if (c.open_before) {
-      ASSERT_EQ(ADO_Tolv_Connect(TolvListe[1], b.tcp, b.comm, label), vb::Variant(0));
-    }
-    LetzterFehler.clear();
+  RunTimeErrorAfterTheConnect([this](Datenholen& broken) {
     int32_t limit = 0;
-    EXPECT_EQ(Alle_Tolv_OnlineZStand(broken, 1, 0, limit), -99);
+    const int32_t rc = Alle_Tolv_OnlineZStand(broken, 1, 0, limit);
     EXPECT_TRUE(Logged("Ok Connect T12"));
-    EXPECT_EQ(b.tcp.State() == Winsock::sckConnected, c.open_after);
-    EXPECT_NE(LetzterFehler.find("   err=5"), std::string::npos) << LetzterFehler;
-    EXPECT_EQ(Cell(10), "");
-    EXPECT_EQ(Cell(8), "");
-  }
-  ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
+    return rc;
+  });
 }
 
 // Node 4651 reads with a time-out of 5 s: set on the collector being read, the selected one
