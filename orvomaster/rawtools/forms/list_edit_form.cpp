@@ -22,6 +22,7 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
 #include "orvomaster/rawtools/forms/form_layout.h"
 #include "orvomaster/rawtools/list_record_save.h"
 #include "platform/ui/flex_grid.h"
@@ -41,14 +42,6 @@ QGroupBox* Rahmen(QWidget* parent, const char* name) {
   auto* rahmen = new QGroupBox(parent);
   rahmen->setObjectName(name);
   return rahmen;
-}
-
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top,
-                   int width, int height) {
-  auto* taste = new QPushButton(Q(text), parent);
-  taste->setObjectName(name);
-  taste->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  return taste;
 }
 
 constexpr int kFraEditBreite = 6735;

@@ -21,6 +21,7 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
 #include "orvomaster/rawtools/forms/form_layout.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "platform/db/ado_enums.h"
@@ -44,19 +45,6 @@ QGroupBox* Rahmen(QWidget* parent, const char* name, const char* titel) {
   auto* rahmen = new QGroupBox(QString::fromUtf8(titel), parent);
   rahmen->setObjectName(name);
   return rahmen;
-}
-
-// A control placed in twips, as the form was drawn.
-template <typename W>
-W* Setzen(W* w, const char* name, int left, int top, int width, int height) {
-  w->setObjectName(name);
-  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  return w;
-}
-
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top,
-                   int width, int height = 375) {
-  return Setzen(new QPushButton(QString::fromUtf8(text), parent), name, left, top, width, height);
 }
 
 QLineEdit* Feld(QWidget* parent, const char* name, int left, int top, int width) {
