@@ -323,6 +323,17 @@ void frmRohdatenPruefen::cmdweitersuchen_Click() {
   FlexGridSuchen(*ListGrid, Text2->text().toStdString(), grossKlein, -1, false);
 }
 
+bool frmRohdatenPruefen::SammlerLaden() {
+  AktTolv.iername = AktIERName;
+  int32_t nr = 0;
+  const vb::Variant rc = ADO_Tolv_GetInfoAll(AktTolv, nr, false);
+  if (rc.IsEmpty() || vb::CLng(rc) < 0) {
+    ui::MsgBox("Fehler Tolv Info laden " + LetzterFehler);
+    return false;
+  }
+  return true;
+}
+
 void frmRohdatenPruefen::ListGrid_Click(int32_t zeile) {
   Sanduhr sanduhr;
   if (zeile < 1 || zeile >= ListGrid->Rows()) return;
@@ -330,13 +341,7 @@ void frmRohdatenPruefen::ListGrid_Click(int32_t zeile) {
   FlexGridZeileMarkieren(*ListGrid, -1);
   AktIERName = ListGrid->TextMatrix(zeile, 1);
   AktTolv = TolvTyp();
-  AktTolv.iername = AktIERName;
-  int32_t nr = 0;
-  const vb::Variant rc = ADO_Tolv_GetInfoAll(AktTolv, nr, false);
-  if (rc.IsEmpty() || vb::CLng(rc) < 0) {
-    ui::MsgBox("Fehler Tolv Info laden " + LetzterFehler);
-    return;
-  }
+  if (!SammlerLaden()) return;
   int32_t bis = DateToTm(vb::Variant(
       "1.1." + std::to_string(static_cast<int32_t>(vb::Val(Text1[1]->text().toStdString())) + 1)));
   const int32_t n =
