@@ -11,17 +11,13 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/program/testing/log_texts.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
 namespace {
 
-// Counts the non-overlapping occurrences of `part` in `text`.
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using testing::Count;
 
 TEST(CollectionRunRules, OnlyAWholeOkCountsAsRead) {
   const struct {

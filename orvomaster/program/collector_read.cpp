@@ -24,7 +24,6 @@
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
-#include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 
 namespace orvo {
@@ -107,12 +106,7 @@ int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen
       LogZeile(d, "Ausgebaut " + r.iername);
       return -1;
     }
-    int32_t nr = r.iernr;
-    const platform::vb::Variant geladen = ADO_Tolv_GetInfoAll(r, nr, true);
-    if (geladen != platform::vb::Variant(0)) {
-      LogSchreiben("Fehler lesen Tolv Info All für : " + r.iername +
-                   " rc=" + platform::vb::CStr(geladen) + " Errorcode=" + LetzterFehler);
-    }
+    SammlerNeuLaden(r);
 
     LogZeile(d, "Starte Connect " + r.iername);
     bool war_offen = false;
@@ -140,12 +134,7 @@ int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen
     LeseAbschluss(d, r, uhrzeitsetzen, war_offen, LeseArt::kDatenholen);
     return 0;
   } catch (const std::exception& e) {
-    const auto* vb = dynamic_cast<const platform::vb::VbError*>(&e);
-    LetzterFehler = (vb ? vb->Description() : std::string(e.what())) +
-                    "   err=" + std::to_string(vb ? vb->Number() : 0);
-    LogSchreibenAdmin("Fehler in Alle_Tolv_Datenholen :  " + LetzterFehler);
-    if (geoeffnet) ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
-    return -99;
+    return LaufzeitFehler(e, "Alle_Tolv_Datenholen", d, r, geoeffnet);
   }
 }
 

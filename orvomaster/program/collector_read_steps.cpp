@@ -1,6 +1,7 @@
 #include "orvomaster/program/collector_read_steps.h"
 
 #include "orvomaster/acquisition/collector_link.h"
+#include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/logger_readout.h"
 #include "orvomaster/acquisition/station_readout_lines.h"
 #include "orvomaster/database/state.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 
 namespace orvo {
@@ -37,8 +39,8 @@ int32_t LinkOeffnen(Datenholen& d, TolvTyp& r, bool& war_offen, bool admin_log) 
   const vb::Variant rc = ADO_Tolv_Connect(r, d.Winsock1, d.Comm1, d.lbstatus);
   if (rc == vb::Variant(0)) return 0;
   LogZeile(d, "Fehler Connect " + r.iername);
-  MailZeile(d, "Fehler Connect! " + r.iername + " rc=" + vb::CStr(rc) +
-                   " errorcode=" + LetzterFehler);
+  MailZeile(d,
+            "Fehler Connect! " + r.iername + " rc=" + vb::CStr(rc) + " errorcode=" + LetzterFehler);
   ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
   return -2;
 }
@@ -97,6 +99,25 @@ void IerVersionSchreiben(TolvTyp& r) {
   r.Speicherdauer = r.HS_Datei[0].HS_AnzDaten;
   ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(r.iernr), "Speicherdauer",
                       vb::Variant(r.Speicherdauer), vb::Variant(false));
+}
+
+void SammlerNeuLaden(TolvTyp& r) {
+  int32_t nr = r.iernr;
+  const vb::Variant geladen = ADO_Tolv_GetInfoAll(r, nr, true);
+  if (geladen != vb::Variant(0)) {
+    LogSchreiben("Fehler lesen Tolv Info All für : " + r.iername + " rc=" + vb::CStr(geladen) +
+                 " Errorcode=" + LetzterFehler);
+  }
+}
+
+int32_t LaufzeitFehler(const std::exception& e, const std::string& lesen, Datenholen& d, TolvTyp& r,
+                       bool geoeffnet) {
+  const auto* fehler = dynamic_cast<const vb::VbError*>(&e);
+  LetzterFehler = (fehler ? fehler->Description() : std::string(e.what())) +
+                  "   err=" + std::to_string(fehler ? fehler->Number() : 0);
+  LogSchreibenAdmin("Fehler in " + lesen + " :  " + LetzterFehler);
+  if (geoeffnet) ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+  return -99;
 }
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "orvomaster/devices/tolv_typ.h"
@@ -36,6 +37,16 @@ void LeseErgebnis(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc,
 
 // The last-read time of memory file 0 as the grid shows it: local time, summer time added.
 std::string LetztesLesenGezeigt(const TolvTyp& r);
+
+// Loads the record anew from the basis (ADO_Tolv_GetInfoAll); a failure is logged and the
+// read goes on with the record as it was.
+void SammlerNeuLaden(TolvTyp& r);
+
+// A run-time error `e` that ended the read `lesen` (its name for the admin log): its text and
+// number (" err=") into LetzterFehler and the admin log, the link closed when the read opened
+// it (`geoeffnet`); -99.
+int32_t LaufzeitFehler(const std::exception& e, const std::string& lesen, Datenholen& d, TolvTyp& r,
+                       bool geoeffnet);
 
 // The first 20 characters of the version text into IER.SlaveVersion; a record whose memory
 // depth is still 0 takes that of memory file 0, which goes to IER.Speicherdauer.

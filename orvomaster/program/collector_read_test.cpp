@@ -14,6 +14,7 @@
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/read_closing.h"
+#include "orvomaster/program/testing/collector_row_read.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/error.h"
@@ -24,46 +25,13 @@ namespace {
 
 using platform::net::Winsock;
 
-// A Tolv logger on loopback as collector row 1 of a collector grid of 11 columns, with the
-// log grid, label and mail text the read reports to.
-class CollectorReadTest : public ::testing::Test {
+// The read of collector row 1 (the logger).
+class CollectorReadTest : public testing::CollectorRowRead {
  protected:
-  CollectorReadTest() : b(24) {
-    b.Records(5);
-    TolvListe = {TolvTyp(), testing::LoggerReadoutBasis::Load()};
-    collectors.SetCols(11);
-    collectors.SetRows(2);
-    collectors.SetFixedRows(1);
-    log.SetCols(2);  // date and time, message
-    log.SetRows(1);
-    log.SetFixedRows(1);
-  }
-  ~CollectorReadTest() override { AktTolv = TolvTyp(); }
-
   int32_t Read(int32_t clock = 0) {
     int32_t limit = 0;
     return Alle_Tolv_Datenholen(d, 1, clock, limit);
   }
-  bool Logged(const std::string& part) const {
-    for (int32_t row = 1; row < log.Rows(); ++row) {
-      if (log.TextMatrix(row, 1).find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  bool Mailed(const std::string& part) const { return mail.find(part) != std::string::npos; }
-  std::string Cell(int32_t col) const { return collectors.TextMatrix(1, col); }
-  void SetIer(const std::string& field, const platform::vb::Variant& value) {
-    ASSERT_EQ(ADO_SetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(1), field, value,
-                                  platform::vb::Variant(false)),
-              0);
-  }
-
-  testing::LoggerReadoutBasis b;
-  platform::ui::FlexGrid collectors;
-  platform::ui::FlexGrid log;
-  PlainStatusLabel label;
-  std::string mail;
-  Datenholen d{collectors, log, label, mail, b.tcp, b.comm, {}};
 };
 
 TEST_F(CollectorReadTest, ReadsTheLoggerMarksTheRowSetsTheClockAndClosesTheLink) {
@@ -144,40 +112,13 @@ TEST_F(CollectorReadTest, ALinkFoundOpenStaysOpenAndTheSelectedCollectorKeepsIt)
   ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
 }
 
-// A status label that fails, as a run-time error would, when it is given `fail_on`.
-class FailingLabel : public PlainStatusLabel {
- public:
-  void SetCaption(std::string_view caption) override {
-    if (caption == fail_on) throw platform::vb::VbError(5);
-    PlainStatusLabel::SetCaption(caption);
-  }
-  std::string fail_on;
-};
-
 // A run-time error after the connect ends the read with -99 and no grid column; the link that
 // the read opened is closed (all collectors share it), a link found open stays open.
 TEST_F(CollectorReadTest, ARunTimeErrorClosesOnlyTheLinkTheReadOpened) {
-  FailingLabel failing;
-  failing.fail_on = "T12 Lese Slaveinfo ";
-  Datenholen broken{collectors, log, failing, mail, b.tcp, b.comm, {}};
-  const struct {
-    bool open_before;
-    bool open_after;
-  } cases[] = {{false, false}, {true, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.open_before);
-    if (c.open_before) {
-      ASSERT_EQ(ADO_Tolv_Connect(TolvListe[1], b.tcp, b.comm, label), platform::vb::Variant(0));
-    }
-    LetzterFehler.clear();
+  RunTimeErrorAfterTheConnect([](Datenholen& broken) {
     int32_t limit = 0;
-    EXPECT_EQ(Alle_Tolv_Datenholen(broken, 1, 0, limit), -99);
-    EXPECT_EQ(b.tcp.State() == Winsock::sckConnected, c.open_after);
-    EXPECT_NE(LetzterFehler.find("   err=5"), std::string::npos) << LetzterFehler;
-    EXPECT_EQ(Cell(10), "");
-    EXPECT_EQ(Cell(8), "");
-  }
-  ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
+    return Alle_Tolv_Datenholen(broken, 1, 0, limit);
+  });
 }
 
 TEST(NightRestart, OnlyNode7501BetweenNineInTheEveningAndNineInTheMorning) {

@@ -10,18 +10,14 @@
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/program/fetch_cycle.h"
+#include "orvomaster/program/testing/log_texts.h"
 
 namespace orvo {
 namespace {
 
-using platform::net::Winsock;
+using testing::Count;
 
-// Counts the non-overlapping occurrences of `part` in `text`.
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using platform::net::Winsock;
 
 // One fetch cycle of two passes with clock setting over the collector list of the peers'
 // basis: T12, S20, T13 (refusing), T14 ("GESCHLOSSEN") and Z0007.

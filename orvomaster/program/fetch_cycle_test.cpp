@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,68 +14,30 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/masterdata/state.h"
-#include "platform/text/codepage.h"
+#include "orvomaster/program/testing/log_texts.h"
+#include "orvomaster/program/testing/logger_cycle_window.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
 namespace {
 
-// Every daily log in `folder` as UTF-8 text (the program's clock runs in 2024, the folder was
-// made on another day).
-std::string DailyLogs(const std::filesystem::path& folder) {
-  std::string text;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".log") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text += platform::text::Cp1252ToUtf8(bytes.str());
-  }
-  return text;
-}
-
-// Counts the non-overlapping occurrences of `part` in `text`.
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using testing::Count;
+using testing::DailyLogs;
 
 // The cycle over the collector list of a basis with logger T12 on loopback, the window's part
 // played by plain values that record what the cycle did to them.
-class FetchCycleTest : public ::testing::Test {
+class FetchCycleTest : public ::testing::Test, public testing::LoggerCycleWindow {
  protected:
-  FetchCycleTest() : b(24) {
-    b.Records(5);
+  FetchCycleTest() {
     Kesk_ListeLadenInFlexgrid(adobasis, collectors, "T", "");
     collectors.SetRow(1);
-    log.SetCols(2);
-    log.SetRows(1);
-    log.SetFixedRows(1);
     f.Titel = "OrvoMaster";
-    f.Timer2Aktiv = [this] { return timer2; };
-    f.Timer2Setzen = [this](bool on) { timer2 = on; };
     f.TastenLaufend = [this](bool running) { buttons.push_back(running); };
     f.ZaehlerdateienInTabelle = [this] { ++transfers; };
   }
   ~FetchCycleTest() override { MandantNr = mandant_; }
 
-  bool Logged(const std::string& text) const {
-    for (int32_t row = 1; row < log.Rows(); ++row) {
-      if (log.TextMatrix(row, 1) == text) return true;
-    }
-    return false;
-  }
-
-  testing::LoggerReadoutBasis b;
-  platform::ui::FlexGrid collectors;
-  platform::ui::FlexGrid log;
-  PlainStatusLabel label;
-  ZyklusFelder z;
-  Datenholen d{collectors, log, label, z.txtMasterMail, b.tcp, b.comm, {}};
-  ZyklusFenster f;
-  bool timer2 = true;
   std::vector<bool> buttons;
   int transfers = 0;
 

@@ -22,7 +22,6 @@
 #include "platform/ui/event_pump.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
-#include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 
 namespace orvo {
@@ -93,12 +92,7 @@ int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeit
   try {
     LogZeile(d, "Lese Daten aus Datenbank für " + r.iername);
     d.lbstatus.SetCaption("Lade Gerätedaten " + r.iername);
-    int32_t nr = r.iernr;
-    const vb::Variant geladen = ADO_Tolv_GetInfoAll(r, nr, true);
-    if (geladen != vb::Variant(0)) {
-      LogSchreiben("Fehler lesen Tolv Info All für : " + r.iername + " rc=" + vb::CStr(geladen) +
-                   " Errorcode=" + LetzterFehler);
-    }
+    SammlerNeuLaden(r);
 
     LogZeile(d, "Starte Connect " + r.iername);
     bool warOffen = false;
@@ -127,7 +121,8 @@ int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeit
     }
     // Status columns of a MULTI station show the time in local time, others as stored.
     int32_t gelesen = r.HS_Datei[0].HS_PosLastReadTm;
-    LeseErgebnis(d, r, TolvZeile, rc, QuelmTyp(r.IERTyp, "MULTI") ? std::string() : TmToText(gelesen));
+    LeseErgebnis(d, r, TolvZeile, rc,
+                 QuelmTyp(r.IERTyp, "MULTI") ? std::string() : TmToText(gelesen));
     IerVersionSchreiben(r);
 
     // The selected collector with its link open keeps it open and takes the record.
@@ -142,12 +137,7 @@ int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeit
     LogSchreibenAdmin("txtMasterMail = " + d.txtMasterMail);
     return 0;
   } catch (const std::exception& e) {
-    const auto* fehler = dynamic_cast<const vb::VbError*>(&e);
-    LetzterFehler = (fehler ? fehler->Description() : std::string(e.what())) +
-                    "   err=" + std::to_string(fehler ? fehler->Number() : 0);
-    LogSchreibenAdmin("Fehler in Alle_Tolv_OnlineZStand :  " + LetzterFehler);
-    if (geoeffnet) ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
-    return -99;
+    return LaufzeitFehler(e, "Alle_Tolv_OnlineZStand", d, r, geoeffnet);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/program/testing/collector_row_read.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 #include "tests/peers/faults.h"
@@ -23,45 +24,13 @@ namespace {
 using platform::net::Winsock;
 namespace vb = platform::vb;
 
-// A Tolv logger on loopback as collector row 1 of a collector grid of 11 columns, with the
-// log grid, label and mail text the pass reports to.
-class OnlinePassRunTest : public ::testing::Test {
+// The online pass over collector row 1 (the logger).
+class OnlinePassRunTest : public testing::CollectorRowRead {
  protected:
-  OnlinePassRunTest() : b(24) {
-    b.Records(5);
-    TolvListe = {TolvTyp(), testing::LoggerReadoutBasis::Load()};
-    collectors.SetCols(11);
-    collectors.SetRows(2);
-    collectors.SetFixedRows(1);
-    log.SetCols(2);
-    log.SetRows(1);
-    log.SetFixedRows(1);
-  }
-  ~OnlinePassRunTest() override { AktTolv = TolvTyp(); }
-
   int32_t Pass() {
     int32_t limit = 0;
     return Alle_Tolv_OnlineZStand(d, 1, 0, limit);
   }
-  bool Logged(const std::string& part) const {
-    for (int32_t row = 1; row < log.Rows(); ++row) {
-      if (log.TextMatrix(row, 1).find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::string Cell(int32_t col) const { return collectors.TextMatrix(1, col); }
-  void SetIer(const std::string& field, const vb::Variant& value) {
-    ASSERT_EQ(ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(1), field, value,
-                                  vb::Variant(false)),
-              0);
-  }
-
-  testing::LoggerReadoutBasis b;
-  platform::ui::FlexGrid collectors;
-  platform::ui::FlexGrid log;
-  PlainStatusLabel label;
-  std::string mail;
-  Datenholen d{collectors, log, label, mail, b.tcp, b.comm, {}};
 };
 
 // A pass from a closed link: the logger read, the row marked, the firmware text and memory
@@ -118,6 +87,18 @@ TEST_F(OnlinePassRunTest, ALinkFoundOpenStaysOpen) {
   EXPECT_EQ(b.tcp.State(), Winsock::sckConnected);
   EXPECT_EQ(AktTolv.iernr, 2);
   ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
+}
+
+// A run-time error inside the read after the connect: -99 with the error in LetzterFehler and
+// nothing in the collector grid; the link the pass opened is closed, a link found open stays
+// open.
+TEST_F(OnlinePassRunTest, ARunTimeErrorClosesOnlyTheLinkThePassOpened) {
+  RunTimeErrorAfterTheConnect([this](Datenholen& broken) {
+    int32_t limit = 0;
+    const int32_t rc = Alle_Tolv_OnlineZStand(broken, 1, 0, limit);
+    EXPECT_TRUE(Logged("Ok Connect T12"));
+    return rc;
+  });
 }
 
 // Node 4651 reads with a time-out of 5 s: set on the collector being read, the selected one

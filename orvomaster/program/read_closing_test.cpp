@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvomaster/devices/state.h"
@@ -15,6 +17,31 @@
 
 namespace orvo {
 namespace {
+
+// The outputs a read closing reports to over `peer`'s link: the log grid (standing in for the
+// collector grid too), the status label and the mail text; `modem_aus` the window's hook.
+struct Abschluss {
+  explicit Abschluss(testing::QuelmStationPeer& peer, std::function<void()> modem_aus = {})
+      : d{log, log, label, mail, peer.tcp(), peer.comm(), std::move(modem_aus)} {
+    log.SetCols(2);
+    log.SetRows(1);
+    log.SetFixedRows(1);
+  }
+
+  platform::ui::FlexGrid log;
+  PlainStatusLabel label;
+  std::string mail;
+  Datenholen d;
+};
+
+// The peer's station as Quelm station Z7501, read with a time-out of 0.3 s.
+TolvTyp& Z7501(testing::QuelmStationPeer& peer) {
+  TolvTyp& station = peer.collector();
+  station.iername = "Z7501";
+  station.IERTyp = "Quelm";
+  station.TmOutRead = 0.3;
+  return station;
+}
 
 // The closing after a read of Quelm station 7501 on loopback, on the program's clock set by
 // the test: the clock and the day set-up are sent, and between 21:00 and 08:59 the restart.
@@ -33,18 +60,9 @@ TEST(ReadClosing, Station7501GetsItsNightRestartOnlyBetweenNineAndNine) {
     ASSERT_TRUE(peer.connected());
     peer.station().SetAnswer("G7", {"100", "200", "0", "0", "0", "0", "0"});
     testing::SetRunningClock(platform::vb::CDate(platform::vb::Variant(c.now)));
-    TolvTyp& station = peer.collector();
-    station.iername = "Z7501";
-    station.IERTyp = "Quelm";
-    station.TmOutRead = 0.3;
-    platform::ui::FlexGrid log;
-    log.SetCols(2);
-    log.SetRows(1);
-    log.SetFixedRows(1);
-    PlainStatusLabel label;
-    std::string mail;
-    Datenholen d{log, log, label, mail, peer.tcp(), peer.comm(), {}};
-    LeseAbschluss(d, station, 1, true, LeseArt::kDatenholen);
+    Abschluss a(peer);
+    LeseAbschluss(a.d, Z7501(peer), 1, true, LeseArt::kDatenholen);
+    const std::string& mail = a.mail;
 
     const std::vector<std::string> heard = peer.station().RequestsHeard();
     auto sent = [&](const std::string& command) {
@@ -121,19 +139,10 @@ TEST(ReadClosing, FailuresOfTheStationGetTheirReports) {
       peer.station().SetAnswer("B5", {"FEHLER"});
     }
     testing::SetRunningClock(platform::vb::CDate(platform::vb::Variant("01.07.2024 12:00:00")));
-    TolvTyp& station = peer.collector();
-    station.iername = "Z7501";
-    station.IERTyp = "Quelm";
-    station.TmOutRead = 0.3;
-    platform::ui::FlexGrid log;
-    log.SetCols(2);
-    log.SetRows(1);
-    log.SetFixedRows(1);
-    PlainStatusLabel label;
-    std::string mail;
     bool ended = false;
-    Datenholen d{log, log, label, mail, peer.tcp(), peer.comm(), [&] { ended = true; }};
-    LeseAbschluss(d, station, 1, true, LeseArt::kDatenholen);
+    Abschluss a(peer, [&] { ended = true; });
+    LeseAbschluss(a.d, Z7501(peer), 1, true, LeseArt::kDatenholen);
+    const std::string& mail = a.mail;
 
     for (const std::string& text : c.present) {
       EXPECT_NE(mail.find(text), std::string::npos) << text << "\n" << mail;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -91,6 +92,7 @@ class SchedulerTickTest : public ::testing::Test {
       ereignisse_.push_back("datenholen " + std::to_string(Beschaeftigt) +
                             (KeinBedienerAnwesend() ? " ohne Bediener" : "") +
                             (platform::ui::ShowsDialogs() ? " mit Dialogen" : ""));
+      ohneBedienerBeiDialogen_.push_back(KeinBedienerAnwesend(true));
       zyklus_.txtMasterMail = "Lauf\r";
     };
     f_->LeseplanNeu = [this] {
@@ -183,6 +185,8 @@ class SchedulerTickTest : public ::testing::Test {
   std::array<bool, 4> check3_{};
   std::array<std::string, 10> text10_{};
   std::vector<std::string> ereignisse_;
+  // Per cycle: whether it counted as unattended where dialogs would reach an operator.
+  std::vector<bool> ohneBedienerBeiDialogen_;
   std::unique_ptr<ZeitplanFenster> f_;
 };
 
@@ -258,6 +262,27 @@ TEST_F(SchedulerTickTest, ADueReadRunsTheCycleAndTheEndScript) {
   Tick();
   EXPECT_EQ(WarteAufZeilen("ende.txt", 1), "2|10.12.2026|10:16:05|\n");
   EXPECT_NE(Log().find("Starte Masterbatch " + endeBatch_), std::string::npos);
+}
+
+// The cycle a tick starts has no operator even where dialogs would reach one (the test's run
+// counts as attended then), and the mark ends with the cycle, also when the cycle fails.
+TEST_F(SchedulerTickTest, TheTickMarksItsCycleAsRunWithoutOperator) {
+  ASSERT_FALSE(KeinBedienerAnwesend(true));
+  Faellig();
+  Tick();
+  EXPECT_EQ(ohneBedienerBeiDialogen_, std::vector<bool>{true});
+  EXPECT_FALSE(KeinBedienerAnwesend(true));
+
+  const std::function<void()> lauf = f_->Datenholen;
+  f_->Datenholen = [lauf] {
+    lauf();
+    throw std::runtime_error("Lauf kaputt");
+  };
+  Weiter(1);
+  Faellig();
+  Tick();
+  EXPECT_EQ(ohneBedienerBeiDialogen_, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(KeinBedienerAnwesend(true));
 }
 
 // The raw-data database cannot be opened: the start moves one hour on and nothing else

@@ -11,41 +11,22 @@
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/program/testing/logger_cycle_window.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
 namespace {
 
 // The single run on row 1 of the collector list, logger T12 on loopback behind it.
-class SingleRunTest : public ::testing::Test {
+class SingleRunTest : public ::testing::Test, public testing::LoggerCycleWindow {
  protected:
-  SingleRunTest() : b(24) {
-    b.Records(5);
+  SingleRunTest() {
     Kesk_ListeLadenInFlexgrid(adobasis, collectors, "T", "");
-    log.SetCols(2);
-    log.SetRows(1);
-    log.SetFixedRows(1);
     f.AktTolvZeile = 1;
-    f.Timer2Aktiv = [this] { return timer2; };
-    f.Timer2Setzen = [this](bool on) { timer2 = on; };
+    timer2 = false;
     f.DatenholenAbbrechenClick = [this] { ++cancel_clicks; };
   }
 
-  bool Logged(const std::string& text) const {
-    for (int32_t row = 1; row < log.Rows(); ++row) {
-      if (log.TextMatrix(row, 1) == text) return true;
-    }
-    return false;
-  }
-
-  testing::LoggerReadoutBasis b;
-  platform::ui::FlexGrid collectors;
-  platform::ui::FlexGrid log;
-  PlainStatusLabel label;
-  ZyklusFelder z;
-  Datenholen d{collectors, log, label, z.txtMasterMail, b.tcp, b.comm, {}};
-  ZyklusFenster f;
-  bool timer2 = false;
   int cancel_clicks = 0;
 };
 

@@ -15,7 +15,9 @@
 #include "orvomaster/masterdata/meter_load_ado.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/meter_lookups.h"
+#include "orvomaster/rawtools/bound_count.h"
 #include "orvomaster/rawtools/raw_table.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
@@ -27,44 +29,6 @@ namespace {
 
 namespace db = platform::db;
 namespace vb = platform::vb;
-
-// Runs `schritte` as one transaction on `connection`: committed when they all succeed, else
-// rolled back, the reason in LetzterFehler and false.
-template <typename F>
-bool InEinerTransaktion(db::Connection& connection, F&& schritte) {
-  try {
-    connection.BeginTrans();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    return false;
-  }
-  try {
-    schritte();
-    connection.CommitTrans();
-    return true;
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-  }
-  try {
-    connection.RollbackTrans();
-  } catch (const std::exception&) {
-    // The engine ended the transaction itself.
-  }
-  return false;
-}
-
-// The number in the first field of the first row of `sql` (with its values bound).
-double Zahl(db::Connection& connection, const std::string& sql,
-            const std::vector<vb::Variant>& werte) {
-  db::Command command;
-  command.SetActiveConnection(connection);
-  command.SetCommandText(sql);
-  for (const vb::Variant& wert : werte) command.AppendParameter(wert);
-  db::Recordset rs = command.Execute();
-  const double zahl = rs.Eof() ? 0 : vb::CDbl(vb::Variant(rs.Fields(0).Value()));
-  rs.Close();
-  return zahl;
-}
 
 bool Enthaelt(const std::string& name, const char* gross) {
   return vb::UCase(name).find(gross) != std::string::npos;
@@ -79,8 +43,8 @@ bool RohtabelleRuecksetzen(db::Connection& rohdaten, const std::string& name, in
   return InEinerTransaktion(rohdaten, [&] {
     ExecuteBound(rohdaten, "DELETE FROM " + tabelle + " WHERE Tm > ?", {vb::Variant(ruecksetzTm)});
     if (!ersterDatensatz) return;
-    if (Zahl(rohdaten, "SELECT COUNT(*) FROM " + tabelle + " WHERE Tm >= ?",
-             {vb::Variant(ruecksetzTm)}) > 0) {
+    if (AnzahlGebunden(rohdaten, "SELECT COUNT(*) FROM " + tabelle + " WHERE Tm >= ?",
+                       {vb::Variant(ruecksetzTm)}) > 0) {
       return;
     }
     ExecuteBound(

@@ -8,14 +8,13 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/mandant_mariadb.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/portal/testing/portal_schema.h"
 #include "orvomaster/rawtools/collector_maintenance.h"
 #include "orvomaster/rawtools/day_files.h"
 #include "orvomaster/rawtools/raw_file_import.h"
-#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
@@ -35,16 +34,12 @@ std::string Tm(int32_t tm) { return std::to_string(tm); }
 // and MINMAXTM on the server as rohdaten, and the portal tables there as adoExport: customer
 // "005" (id 50) with databox "S0012" (id 3: meters 21 on input 1 and 22 on input 2) and databox
 // "S0013" (id 4: meter 23 on input 1).
-class RawToolsMariaDbTest : public platform::db::testing::MariaDbTest {
+class RawToolsMariaDbTest : public MandantMariaDbTest {
  protected:
   void SetUp() override {
-    MariaDbTest::SetUp();
+    MandantMariaDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
-    MandantNr = "005";
-    rohdaten.Open(ConnectionText());
-    rohdaten.Execute("SET time_zone = '+05:00'");
+    RohdatenOeffnen("+05:00");
     adoExport.Open(ConnectionText());
     testing::LoadPortalSchema(adoExport);
     testing::CreateRawTable("S0012", 2, true);
@@ -52,11 +47,6 @@ class RawToolsMariaDbTest : public platform::db::testing::MariaDbTest {
     Raw({"CREATE TABLE MINMAXTM (Tabelle VARCHAR(50), DateiNr INT, MaxTm INT)",
          "INSERT INTO MINMAXTM VALUES ('S0012', 0, 5)"});
     for (int32_t tm : {T0 - 900, T0 + 900}) Zeile("S0012", 0, tm, 1);
-  }
-  void TearDown() override {
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
   }
   static void Raw(std::initializer_list<std::string> statements) {
     for (const std::string& sql : statements) rohdaten.Execute(sql);
@@ -69,8 +59,6 @@ class RawToolsMariaDbTest : public platform::db::testing::MariaDbTest {
     return RawRows(rohdaten,
                    "SELECT TM, DateiNr, SatzNr, Databox_ID FROM " + tabelle + " ORDER BY TM");
   }
-
-  std::unique_ptr<MandantStartFolder> folder_;
 };
 
 TEST_F(RawToolsMariaDbTest, ResetCutAndRepairOnTheServer) {

@@ -7,9 +7,8 @@
 
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/database/testing/sqlite_raw_data.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "platform/db/sqlite_backend.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -19,13 +18,10 @@ namespace vb = platform::vb;
 
 // A raw-data database on SQLite whose table K1 has no DT column: the first record of a reset
 // cannot be written there.
-class CollectorMaintenanceUnitTest : public ::testing::Test {
+class CollectorMaintenanceUnitTest : public SqliteRawDataTest {
  protected:
   void SetUp() override {
-    ResetDatabaseState();
-    const std::string file = folder_ / "Rohdaten.mdb";
-    platform::db::OpenSqliteSession(file, /*create=*/true);
-    rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    SqliteRawDataTest::SetUp();
     rohdaten.Execute(
         "CREATE TABLE K1 (NR COUNTER PRIMARY KEY, TM LONG, DateiNr LONG, "
         "SatzNr LONG)");
@@ -34,8 +30,6 @@ class CollectorMaintenanceUnitTest : public ::testing::Test {
                        ", 0, 1)");
     }
   }
-  void TearDown() override { ResetDatabaseState(); }
-  MandantStartFolder folder_;
 };
 
 TEST_F(CollectorMaintenanceUnitTest, AResetWhoseFirstRecordFailsDeletesNothing) {

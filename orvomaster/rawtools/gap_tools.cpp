@@ -8,6 +8,7 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/busy_hold.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
@@ -24,15 +25,6 @@ double Zahl(const ui::FlexGrid& grid, int32_t row, int32_t col) {
   if (row < 0 || col < 0 || row >= grid.Rows() || col >= grid.Cols()) return 0;
   return vb::Val(grid.TextMatrix(row, col));
 }
-
-// Holds Beschaeftigt for the time of one read.
-class BeschaeftigtHalten {
- public:
-  BeschaeftigtHalten() { Beschaeftigt = 1; }
-  ~BeschaeftigtHalten() { Beschaeftigt = 0; }
-  BeschaeftigtHalten(const BeschaeftigtHalten&) = delete;
-  BeschaeftigtHalten& operator=(const BeschaeftigtHalten&) = delete;
-};
 
 }  // namespace
 

@@ -8,9 +8,8 @@
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/database/testing/sqlite_raw_data.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "platform/db/sqlite_backend.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -23,13 +22,10 @@ constexpr int32_t T0 = 1704067200;  // 01.01.2024 00:00
 
 // The raw-data database on SQLite with the raw table Z2520 (47 inputs): NR 1 to 4 in memory
 // file 0 and NR 5 to 8 in file 1, at T0, T0 + 900, ..., every value 2 in E001 to E012.
-class RawCorrectionsTest : public ::testing::Test {
+class RawCorrectionsTest : public SqliteRawDataTest {
  protected:
   void SetUp() override {
-    ResetDatabaseState();
-    const std::string file = folder_ / "Rohdaten.mdb";
-    platform::db::OpenSqliteSession(file, /*create=*/true);
-    rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    SqliteRawDataTest::SetUp();
     testing::CreateRawTable("Z2520", 47, false);
     for (int32_t datei : {0, 1}) {
       for (int32_t k = 0; k < 4; ++k) {
@@ -44,7 +40,6 @@ class RawCorrectionsTest : public ::testing::Test {
       }
     }
   }
-  void TearDown() override { ResetDatabaseState(); }
 
   static Texte Werte(const std::string& spalten) {
     return RawRows(rohdaten, "SELECT " + spalten + " FROM Z2520 ORDER BY NR");
@@ -71,8 +66,6 @@ class RawCorrectionsTest : public ::testing::Test {
     }
     return zeilen;
   }
-
-  MandantStartFolder folder_;
 };
 
 TEST_F(RawCorrectionsTest, TheListRunsOneUpdateAndOneLogLinePerUnstarredRow) {

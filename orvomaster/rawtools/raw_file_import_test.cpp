@@ -8,10 +8,9 @@
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/database/testing/sqlite_raw_data.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/rawtools/day_files.h"
-#include "platform/db/sqlite_backend.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 
@@ -36,13 +35,10 @@ void Fuellen(ui::FlexGrid& grid, const std::vector<std::vector<std::string>>& ze
 // The raw-data database on SQLite with the raw table of the central station Z1234, whose
 // memory file 4 holds the record number in field 1, the station time (from 1980) in field 2
 // and two inputs from field 3.
-class RawFileImportTest : public ::testing::Test {
+class RawFileImportTest : public SqliteRawDataTest {
  protected:
   void SetUp() override {
-    ResetDatabaseState();
-    const std::string file = folder_ / "Rohdaten.mdb";
-    platform::db::OpenSqliteSession(file, /*create=*/true);
-    rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    SqliteRawDataTest::SetUp();
     testing::CreateRawTable("Z1234", 4, false);
     station_.iername = "Z1234";
     station_.IERTyp = "Quelm";
@@ -58,12 +54,11 @@ class RawFileImportTest : public ::testing::Test {
   }
   void TearDown() override {
     ui::SetMsgBoxAnswerer({});
-    ResetDatabaseState();
+    SqliteRawDataTest::TearDown();
   }
   std::vector<std::string> Zeilen() {
     return RawRows(rohdaten, "SELECT Tm, DateiNr, SatzNr, E001, E002 FROM Z1234 ORDER BY Tm");
   }
-  MandantStartFolder folder_;
   TolvTyp station_;
   ui::FlexGrid grid_;
 };

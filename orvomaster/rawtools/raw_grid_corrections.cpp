@@ -8,7 +8,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
-#include "orvomaster/rawtools/raw_grid_transaction.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/beep.h"
@@ -58,7 +58,7 @@ int32_t ZaehlerStaendeZurueckRechnen(db::Connection& rohdaten, const std::string
                                " Erster KorrZStand = " + ZahlText(z2);
       if (ui::MsgBox(text + " Wollen Sie fortfahren?", ui::vbYesNo) == ui::vbNo) break;
       LogSchreiben(text);
-      const bool ok = RohdatenTransaktion(rohdaten, [&] {
+      const bool ok = InEinerTransaktion(rohdaten, [&] {
         const std::string update = " Update " + tabelle + " Set " + c + " = ";
         ExecuteBound(rohdaten, update + c + " + ? where Tm < ? And DateiNr = ?",
                      {vb::Variant(d), vb::Variant(t1), vb::Variant(dateiNr)});

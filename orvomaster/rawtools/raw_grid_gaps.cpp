@@ -6,6 +6,7 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/rawtools/quiet_step.h"
 #include "orvomaster/rawtools/raw_grid.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
@@ -22,15 +23,6 @@ double Wert(const ui::FlexGrid& grid, int32_t row, int32_t col) {
 }
 
 bool ImGrid(const ui::FlexGrid& grid, int32_t row) { return row >= 1 && row < grid.Rows(); }
-
-// Runs one step of the fill; a step that fails (a cell outside the grid) is skipped.
-template <typename F>
-void Schritt(F schritt) {
-  try {
-    schritt();
-  } catch (const std::exception&) {
-  }
-}
 
 }  // namespace
 
@@ -65,16 +57,16 @@ std::string LueckeBerechnen(ui::FlexGrid& grid, int32_t von, int32_t bis, int32_
     if (d < 0) return "negative diff ; " + vb::CStr(vb::Variant(d));
     const double steigung = d / spanne;
     for (int32_t r = von; r <= bis; ++r) {
-      Schritt([&] {
+      StillerSchritt([&] {
         const double zuwachs = (Wert(grid, r, kSpalteTm) - start) * steigung;
         // Written in the regional number format and read back with a decimal point: under a
         // decimal comma only the whole part remains.
         const double ganz = vb::Val(vb::CStr(vb::Variant(zuwachs)));
         grid.SetTextMatrix(r, c, vb::CStr(vb::Variant(v0 + ganz)));
       });
-      Schritt([&] { grid.SetTextMatrix(r, kSpalteSatzNr, "-2"); });
-      Schritt([&] { grid.SetTextMatrix(r, kSpalteDateiNr, std::to_string(dateiNr)); });
-      Schritt([&] { FlexGridZeileFaerben(grid, kFarbeBerechnet, r); });
+      StillerSchritt([&] { grid.SetTextMatrix(r, kSpalteSatzNr, "-2"); });
+      StillerSchritt([&] { grid.SetTextMatrix(r, kSpalteDateiNr, std::to_string(dateiNr)); });
+      StillerSchritt([&] { FlexGridZeileFaerben(grid, kFarbeBerechnet, r); });
     }
   }
   return "";

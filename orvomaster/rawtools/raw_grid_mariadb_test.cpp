@@ -9,17 +9,16 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/mandant_mariadb.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/grid_test_support.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/rawtools/collector_maintenance.h"
 #include "orvomaster/rawtools/raw_grid_corrections.h"
 #include "orvomaster/rawtools/raw_grid_min_max.h"
 #include "orvomaster/rawtools/raw_grid_saves.h"
-#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
@@ -37,16 +36,13 @@ std::string Tm(int32_t tm) { return std::to_string(tm); }
 
 // Mandant 005 with raw table S0012 (three inputs, the server's layout) and MINMAXTM on the
 // server as rohdaten; questions answered Yes.
-class RawGridMariaDbTest : public platform::db::testing::MariaDbTest {
+class RawGridMariaDbTest : public MandantMariaDbTest {
  protected:
   void SetUp() override {
-    MariaDbTest::SetUp();
+    MandantMariaDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
-    MandantNr = "005";
     rohdatenTyp = 5;
-    rohdaten.Open(ConnectionText());
+    RohdatenOeffnen();
     testing::CreateRawTable("S0012", 3, true);
     rohdaten.Execute("CREATE TABLE MINMAXTM (Tabelle VARCHAR(50), DateiNr INT, MaxTm INT)");
     rohdaten.Execute("INSERT INTO MINMAXTM VALUES ('S0012', 0, 5)");
@@ -59,9 +55,7 @@ class RawGridMariaDbTest : public platform::db::testing::MariaDbTest {
   }
   void TearDown() override {
     ui::SetMsgBoxAnswerer({});
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
+    MandantMariaDbTest::TearDown();
   }
   // A row of S0012 with its DT; its NR.
   static int32_t Zeile(int32_t dateiNr, int32_t tm, int32_t satz, double e1, int32_t mez = 2) {
@@ -78,7 +72,6 @@ class RawGridMariaDbTest : public platform::db::testing::MariaDbTest {
                    "SELECT TM, SatzNr, E001, E002 FROM S0012 WHERE " + where + " ORDER BY TM");
   }
 
-  std::unique_ptr<MandantStartFolder> folder_;
   TolvTyp sammler_;
   std::vector<std::string> meldungen_;
 };

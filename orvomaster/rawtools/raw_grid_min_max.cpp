@@ -9,7 +9,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/rawtools/raw_grid.h"
-#include "orvomaster/rawtools/raw_grid_transaction.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/event_pump.h"
@@ -64,7 +64,7 @@ bool MinMaxEntfernen(db::Connection& rohdaten, const ui::FlexGrid& grid, const s
   if (!RohtabelleAufloesen(rohdaten, sammler, tabelle)) return false;
   const int32_t f = vb::CLng(vb::Variant(vb::Val(Zelle(grid, 1, kSpalteDateiNr))));
   std::string text;
-  return RohdatenTransaktion(rohdaten, [&] {
+  return InEinerTransaktion(rohdaten, [&] {
     db::Recordset rs;
     rs.Open("SELECT * FROM " + tabelle + " WHERE 1 = 0", rohdaten);
     std::vector<std::string> felder;

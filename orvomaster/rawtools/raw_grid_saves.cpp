@@ -10,9 +10,10 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
+#include "orvomaster/rawtools/bound_count.h"
 #include "orvomaster/rawtools/raw_grid.h"
-#include "orvomaster/rawtools/raw_grid_transaction.h"
 #include "orvomaster/rawtools/raw_table.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
@@ -35,19 +36,6 @@ int32_t Ganz(const ui::FlexGrid& grid, int32_t row, int32_t col) {
   return static_cast<int32_t>(std::trunc(vb::Val(grid.TextMatrix(row, col))));
 }
 
-// The number of rows that `sql` counts, with its values bound.
-int32_t Anzahl(db::Connection& connection, const std::string& sql,
-               const std::vector<vb::Variant>& werte) {
-  db::Command command;
-  command.SetActiveConnection(connection);
-  command.SetCommandText(sql);
-  for (const vb::Variant& wert : werte) command.AppendParameter(wert);
-  db::Recordset rs = command.Execute();
-  const int32_t anzahl = rs.Eof() ? 0 : vb::CLng(vb::Variant(rs.Fields(0).Value()));
-  rs.Close();
-  return anzahl;
-}
-
 }  // namespace
 
 void ZeilenSpeichern(db::Connection& rohdaten, ui::FlexGrid& grid, const std::string& sammler,
@@ -68,7 +56,8 @@ void ZeilenSpeichern(db::Connection& rohdaten, ui::FlexGrid& grid, const std::st
       vb::Variant wert(k);
       int32_t rc = -1;
       try {
-        if (Anzahl(rohdaten, "SELECT COUNT(*) FROM " + tabelle + " WHERE NR = ?", {wert}) > 0) {
+        if (AnzahlGebunden(rohdaten, "SELECT COUNT(*) FROM " + tabelle + " WHERE NR = ?", {wert}) >
+            0) {
           rc = ADO_GridZeileInTabelleSpeichern(rohdaten, tabelle, schluessel, wert, grid, i);
         }
       } catch (const std::exception& e) {
@@ -109,7 +98,7 @@ WerteSpeichernErgebnis WerteSpeichern(db::Connection& rohdaten, const ui::FlexGr
   }
   int32_t geaendert = 0;
   int32_t neu = 0;
-  ergebnis.gespeichert = RohdatenTransaktion(rohdaten, [&] {
+  ergebnis.gespeichert = InEinerTransaktion(rohdaten, [&] {
     for (int32_t row = von; row <= bis; ++row) {
       if (abbrechen()) break;
       const int32_t tm = Ganz(grid, row, kSpalteTm);
@@ -118,12 +107,12 @@ WerteSpeichernErgebnis WerteSpeichern(db::Connection& rohdaten, const ui::FlexGr
       const int32_t k = Ganz(grid, row, kSpalteNr);
       const std::string wo = " WHERE DateiNr = ? AND Tm >= ?";
       if (k != 0) {
-        if (Anzahl(rohdaten, "SELECT COUNT(*) FROM " + tabelle + wo + " AND NR = ?",
-                   {vb::Variant(dateiNr), vb::Variant(tm0), vb::Variant(k)}) == 0) {
+        if (AnzahlGebunden(rohdaten, "SELECT COUNT(*) FROM " + tabelle + wo + " AND NR = ?",
+                           {vb::Variant(dateiNr), vb::Variant(tm0), vb::Variant(k)}) == 0) {
           continue;
         }
-      } else if (Anzahl(rohdaten, "SELECT COUNT(*) FROM " + tabelle + wo + " AND Tm = ?",
-                        {vb::Variant(dateiNr), vb::Variant(tm0), vb::Variant(tm)}) > 0) {
+      } else if (AnzahlGebunden(rohdaten, "SELECT COUNT(*) FROM " + tabelle + wo + " AND Tm = ?",
+                                {vb::Variant(dateiNr), vb::Variant(tm0), vb::Variant(tm)}) > 0) {
         continue;
       }
       std::vector<vb::Variant> werte;

@@ -4,25 +4,19 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/sqlite_raw_data.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "platform/db/sqlite_backend.h"
 
 namespace orvo {
 namespace {
 
 // A raw-data database on SQLite with the raw table of collector S0815.
-class RawTableTest : public ::testing::Test {
+class RawTableTest : public SqliteRawDataTest {
  protected:
   void SetUp() override {
-    ResetDatabaseState();
-    const std::string file = folder_ / "Rohdaten.mdb";
-    platform::db::OpenSqliteSession(file, /*create=*/true);
-    rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    SqliteRawDataTest::SetUp();
     testing::CreateRawTable("S0815", 4, false);
   }
-  void TearDown() override { ResetDatabaseState(); }
-  MandantStartFolder folder_;
 };
 
 TEST_F(RawTableTest, AnExistingTableIsQuotedAndAnythingElseRefused) {

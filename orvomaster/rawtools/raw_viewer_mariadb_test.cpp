@@ -7,12 +7,11 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/mandant_mariadb.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/rawtools/raw_corrections.h"
 #include "orvomaster/rawtools/raw_viewer.h"
-#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -25,15 +24,12 @@ constexpr int32_t T0 = 1706745600;  // 01.02.2024 00:00
 
 // Z2520 (47 inputs, the server's layout) with memory files 0 and 1 at T0 - 900, T0 and
 // T0 + 900, every E value 2, and MinMaxTm rows of Z2520 and Z2519.
-class RawViewerMariaDbTest : public platform::db::testing::MariaDbTest {
+class RawViewerMariaDbTest : public MandantMariaDbTest {
  protected:
   void SetUp() override {
-    MariaDbTest::SetUp();
+    MandantMariaDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
-    rohdaten.Open(ConnectionText());
-    rohdaten.Execute("SET time_zone = '+05:00'");
+    RohdatenOeffnen("+05:00");
     testing::CreateRawTable("Z2520", 47, true);
     for (int32_t datei : {0, 1}) {
       for (int32_t k = 0; k < 3; ++k) {
@@ -49,16 +45,9 @@ class RawViewerMariaDbTest : public platform::db::testing::MariaDbTest {
         "INSERT INTO MinMaxTm VALUES ('Z2520', 0, 1), ('Z2520', 1, 1), "
         "('Z2519', 0, 1)");
   }
-  void TearDown() override {
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
-  }
   static Texte Zeilen(const std::string& spalten) {
     return RawRows(rohdaten, "SELECT " + spalten + " FROM Z2520 ORDER BY NR");
   }
-
-  std::unique_ptr<MandantStartFolder> folder_;
 };
 
 TEST_F(RawViewerMariaDbTest, PeriodDeleteOnTheServer) {

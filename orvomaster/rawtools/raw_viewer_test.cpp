@@ -8,9 +8,8 @@
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/database/testing/sqlite_raw_data.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "platform/db/sqlite_backend.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -23,13 +22,10 @@ constexpr int32_t T0 = 1706745600;  // 01.02.2024 00:00
 
 // The raw-data database on SQLite: Z2520 with memory files 0 and 1 at T0 - 900, T0 and
 // T0 + 900 (SatzNr 1 to 3 each), and MinMaxTm rows of Z2520 (files 0 and 1) and of Z2519.
-class RawViewerTest : public ::testing::Test {
+class RawViewerTest : public SqliteRawDataTest {
  protected:
   void SetUp() override {
-    ResetDatabaseState();
-    const std::string file = folder_ / "Rohdaten.mdb";
-    platform::db::OpenSqliteSession(file, /*create=*/true);
-    rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+    SqliteRawDataTest::SetUp();
     testing::CreateRawTable("Z2520", 2, false);
     for (int32_t datei : {0, 1}) {
       for (int32_t k = 0; k < 3; ++k) {
@@ -42,14 +38,11 @@ class RawViewerTest : public ::testing::Test {
     rohdaten.Execute(
         "INSERT INTO MinMaxTm VALUES ('Z2520', 0, 1), ('Z2520', 1, 1), ('Z2519', 0, 1)");
   }
-  void TearDown() override { ResetDatabaseState(); }
 
   static Texte Zeilen() {
     return RawRows(rohdaten, "SELECT DateiNr, SatzNr FROM Z2520 ORDER BY NR");
   }
   static Texte MinMax() { return RawRows(rohdaten, "SELECT Tabelle FROM MinMaxTm ORDER BY 1"); }
-
-  MandantStartFolder folder_;
 };
 
 TEST_F(RawViewerTest, PeriodFieldsGiveBoundsFrom1970On) {

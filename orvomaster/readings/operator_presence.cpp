@@ -15,12 +15,14 @@ bool zeitplanLauf = false;
 
 void ZeitplanLaufMarkieren(bool markiert) { zeitplanLauf = markiert; }
 
-bool KeinBedienerAnwesend() {
+bool KeinBedienerAnwesend() { return KeinBedienerAnwesend(platform::ui::ShowsDialogs()); }
+
+bool KeinBedienerAnwesend(bool zeigtDialoge) {
   if (zeitplanLauf) return true;
   const std::string words = platform::vb::UCase(Kommandozeile);
   if (words.find("AUTO") != std::string::npos) return true;
   if (words.find("ZSTANDEINTRAGEN") != std::string::npos) return true;
-  return !platform::ui::ShowsDialogs();
+  return !zeigtDialoge;
 }
 
 }  // namespace orvo

@@ -9,6 +9,11 @@ namespace orvo {
 // case), no display, or a run marked unattended (the scheduler tick marks its cycle).
 bool KeinBedienerAnwesend();
 
+// The same decision with the display's part given: `zeigtDialoge` whether a dialog would reach
+// an operator (KeinBedienerAnwesend() asks the display). The command line and the scheduler's
+// mark still count.
+bool KeinBedienerAnwesend(bool zeigtDialoge);
+
 // Marks what runs from now on as the scheduler's own run, which nobody watches (true), or ends
 // the mark (false). The scheduler tick sets it around the fetch cycle it starts.
 void ZeitplanLaufMarkieren(bool markiert);

@@ -2,27 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
-#include <string>
-
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
-#include "platform/db/testing/mariadb_test_database.h"
+#include "orvomaster/database/testing/mandant_mariadb.h"
 
 // For tests of the raw-data bookkeeping on the private MariaDB server (engine type 5): the
 // start folder of Mandant 005 and a scratch database open as the basis (adobasis), the raw
 // data (rohdaten) and the portal (adoExport). The globals are reset when the test ends.
 namespace orvo {
 
-class RawDataMariaDbTest : public platform::db::testing::MariaDbTest {
+class RawDataMariaDbTest : public MandantMariaDbTest {
  protected:
   void SetUp() override {
-    MariaDbTest::SetUp();
+    MandantMariaDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
     ResetAcquisitionState();
     adobasis.Open(ConnectionText());
     rohdaten.Open(ConnectionText());
@@ -31,18 +24,8 @@ class RawDataMariaDbTest : public platform::db::testing::MariaDbTest {
   }
   void TearDown() override {
     ResetAcquisitionState();
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
+    MandantMariaDbTest::TearDown();
   }
-
-  // Runs native statements on the scratch database.
-  void Sql(std::initializer_list<std::string> statements) {
-    auto session = Open();
-    for (const std::string& sql : statements) Run(*session, sql);
-  }
-
-  std::unique_ptr<MandantStartFolder> folder_;
 };
 
 }  // namespace orvo

@@ -17,6 +17,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/connections.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/testing/collector_window.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
@@ -38,17 +39,11 @@ constexpr int32_t kTag = 86400;
 // on inputs 1 (tariff 2) and 2 (tariff 1) with counter files. The portal (adoExport, embedded)
 // holds customer 5 (id 50) with the databoxes "S12" and "S1" and another customer's "S1".
 // Message boxes are recorded and answered with OK.
-class CollectorGridTest : public ::testing::Test {
+class CollectorGridTest : public testing::CollectorWindowTest {
  protected:
   void SetUp() override {
-    ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
-      meldungen_.push_back(text);
-      return 1;
-    });
-    basis_ = std::make_unique<CollectorBasis>();
-    rohdatenTyp = 1;
-    basis_->Basis({"INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')",
-                   "INSERT INTO MODEM (ModemName, Com) VALUES ('TCP2', '8')"});
+    CollectorWindowTest::SetUp();
+    basis_->Basis({"INSERT INTO MODEM (ModemName, Com) VALUES ('TCP2', '8')"});
     Sammler(1, "S1", "TCP", 2);
     Sammler(2, "S12", "TCP2", 2);
     Sammler(3, "Sz05", "TCP", 0);
@@ -71,34 +66,15 @@ class CollectorGridTest : public ::testing::Test {
                           "INSERT INTO lumio_databoxes VALUES (20, 81, 'S1')",
                           "INSERT INTO lumio_databoxes VALUES (10, 50, 'S1')"});
     adoExport.Open(CollectorBasis::Jet(*basis_ / "DB005/portal.mdb"));
-    fenster_ = std::make_unique<frmZuvereDirere>();
-    ConnectProgram(fenster_.get());
-    fenster_->DatensammlerListeLaden();
-    ASSERT_EQ(fenster_->MSFlexGrid1->Rows(), 5);
+    FensterOeffnen(5);
     ASSERT_EQ(Zeile("S1"), 1);
     // The list load reports the raw tables it cannot make; the tests look at what follows.
     meldungen_.clear();
   }
-  void TearDown() override {
-    fenster_.reset();
-    basis_.reset();
-    ui::SetMsgBoxAnswerer({});
-  }
 
+  // S1 and S12 share node 101.
   void Sammler(int nr, const std::string& name, const std::string& modem, int eingaenge) {
-    basis_->Basis(
-        {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp, "
-         "IP_POrt) VALUES (" +
-         std::to_string(nr) + ", '" + name + "', " + (nr <= 2 ? "101" : std::to_string(100 + nr)) +
-         ", '" + modem + "', '127.0.0.1', " + std::to_string(eingaenge) + ", 'Tolv', 10000)"});
-  }
-
-  // The grid row of a collector, -1 when it is not listed.
-  int Zeile(const std::string& name) const {
-    for (int r = 1; r < fenster_->MSFlexGrid1->Rows(); ++r) {
-      if (fenster_->MSFlexGrid1->TextMatrix(r, 1) == name) return r;
-    }
-    return -1;
+    TolvSammler(nr, name, nr <= 2 ? 101 : 100 + nr, modem, eingaenge);
   }
 
   void Klick(int zeile) {
@@ -144,10 +120,6 @@ class CollectorGridTest : public ::testing::Test {
     const vb::Variant wert = rs.Fields(0).Value();
     return wert.IsNull() ? -1 : vb::CLng(wert);
   }
-
-  std::unique_ptr<CollectorBasis> basis_;
-  std::unique_ptr<frmZuvereDirere> fenster_;
-  std::vector<std::string> meldungen_;
 };
 
 // --- Click ---------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/connections.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/testing/collector_window.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "platform/ui/flex_grid.h"
@@ -31,32 +32,17 @@ namespace ui = platform::ui;
 
 // Mandant 005 with the Tolv collectors S1 and S2 (TCP) listed in the window; S2's memory
 // file 0 is named "Zaehler" and its folder holds two day files of it.
-class RawToolsWindowTest : public ::testing::Test {
+class RawToolsWindowTest : public testing::CollectorWindowTest {
  protected:
   void SetUp() override {
-    ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
-      meldungen_.push_back(text);
-      return 1;
-    });
-    basis_ = std::make_unique<CollectorBasis>();
-    rohdatenTyp = 1;
-    basis_->Basis({"INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')"});
-    for (int nr : {1, 2}) {
-      basis_->Basis(
-          {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
-           "IERTyp, IP_POrt) VALUES (" +
-           std::to_string(nr) + ", 'S" + std::to_string(nr) + "', " + std::to_string(100 + nr) +
-           ", 'TCP', '127.0.0.1', 2, 'Tolv', 10000)"});
-    }
+    CollectorWindowTest::SetUp();
+    for (int nr : {1, 2}) TolvSammler(nr, "S" + std::to_string(nr), 100 + nr, "TCP", 2);
     DatenPath = *basis_ / "Daten/";
     std::filesystem::create_directories(*basis_ / "Daten/S2");
     for (const char* name : {"S2_0_240101.txt", "S2_0_240102.txt"}) {
       std::ofstream(*basis_ / (std::string("Daten/S2/") + name)) << "S2;1;x;1704067200;1;2;\r\n";
     }
-    fenster_ = std::make_unique<frmZuvereDirere>();
-    ConnectProgram(fenster_.get());
-    fenster_->DatensammlerListeLaden();
-    ASSERT_EQ(fenster_->MSFlexGrid1->Rows(), 3);
+    FensterOeffnen(3);
     TolvTyp& s2 = TolvListe[2];
     s2.HS_Datei[0].HS_Nr = 0;
     s2.HS_Datei[0].HS_DName = "Zaehler";
@@ -66,15 +52,6 @@ class RawToolsWindowTest : public ::testing::Test {
     fenster_->show();
     meldungen_.clear();
   }
-  void TearDown() override {
-    fenster_.reset();
-    basis_.reset();
-    ui::SetMsgBoxAnswerer({});
-  }
-
-  std::unique_ptr<CollectorBasis> basis_;
-  std::unique_ptr<frmZuvereDirere> fenster_;
-  std::vector<std::string> meldungen_;
 };
 
 TEST_F(RawToolsWindowTest, ChoosingACollectorInCombo1FillsCombo2AndListsItsFiles) {

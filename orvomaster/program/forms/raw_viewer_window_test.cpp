@@ -16,6 +16,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/connections.h"
 #include "orvomaster/program/forms/main_window.h"
+#include "orvomaster/program/testing/collector_window.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_viewer_panel.h"
 #include "orvomaster/rawtools/forms/raw_viewer_tools.h"
@@ -33,27 +34,13 @@ constexpr int32_t T0 = 1704067200;  // 01.01.2024 00:00
 
 // The main window on Mandant 005 with the Tolv collectors S1 (two inputs, memory files
 // "Zaehler" and "Analog", rows of file 0 from T0 on) and S12 (one memory file).
-class RawViewerWindowTest : public ::testing::Test {
+class RawViewerWindowTest : public testing::CollectorWindowTest {
  protected:
   void SetUp() override {
-    ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
-      meldungen_.push_back(text);
-      return ui::vbYes;
-    });
-    basis_ = std::make_unique<CollectorBasis>();
-    rohdatenTyp = 1;
-    basis_->Basis({"INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')"});
-    for (int nr : {1, 12}) {
-      basis_->Basis(
-          {"INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, "
-           "IERTyp, IP_POrt) VALUES (" +
-           std::to_string(nr) + ", 'S" + std::to_string(nr) + "', " + std::to_string(100 + nr) +
-           ", 'TCP', '127.0.0.1', 2, 'Tolv', 10000)"});
-    }
-    fenster_ = std::make_unique<frmZuvereDirere>();
-    ConnectProgram(fenster_.get());
-    fenster_->DatensammlerListeLaden();
-    ASSERT_EQ(fenster_->MSFlexGrid1->Rows(), 3);
+    antwort_ = ui::vbYes;
+    CollectorWindowTest::SetUp();
+    for (int nr : {1, 12}) TolvSammler(nr, "S" + std::to_string(nr), 100 + nr, "TCP", 2);
+    FensterOeffnen(3);
     for (int zeile = 1; zeile <= 2; ++zeile) {
       TolvTyp& t = TolvListe[static_cast<size_t>(zeile)];
       const bool s1 = t.iername == "S1";
@@ -69,26 +56,11 @@ class RawViewerWindowTest : public ::testing::Test {
     }
     meldungen_.clear();
   }
-  void TearDown() override {
-    fenster_.reset();
-    basis_.reset();
-    ui::SetMsgBoxAnswerer({});
-  }
-  int Zeile(const std::string& name) const {
-    for (int r = 1; r < fenster_->MSFlexGrid1->Rows(); ++r) {
-      if (fenster_->MSFlexGrid1->TextMatrix(r, 1) == name) return r;
-    }
-    return -1;
-  }
   void Klick(const std::string& name) {
     fenster_->MSFlexGrid1->SetRow(Zeile(name));
     fenster_->MSFlexGrid1_Click();
   }
   QPushButton* Taste(const char* name) const { return fenster_->findChild<QPushButton*>(name); }
-
-  std::unique_ptr<CollectorBasis> basis_;
-  std::unique_ptr<frmZuvereDirere> fenster_;
-  std::vector<std::string> meldungen_;
 };
 
 TEST_F(RawViewerWindowTest, ShowingTheRawDataFollowsTheCollectorClicked) {

@@ -18,36 +18,14 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/grid_result_fill.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/forms/form_layout.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
 
-namespace {
-
 namespace ui = platform::ui;
-
-int Tw(int px) { return px * 15; }
-
-// Runs one layout step; a failure is logged and the next step runs.
-template <typename F>
-void Schritt(F&& tun) {
-  try {
-    tun();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    LogSchreiben("Fehler in Form_Resize : " + LetzterFehler);
-  }
-}
-
-// A height in twips; a negative one is refused as the control refuses it.
-void Hoehe(QWidget* w, int twips) {
-  if (twips < 0) throw std::runtime_error("Ungültiger Eigenschaftswert");
-  w->resize(w->width(), Px(twips));
-}
-
-}  // namespace
 
 frmZaehlerstaendeAusRohdaten::frmZaehlerstaendeAusRohdaten(QWidget* parent) : A_LeerForm(parent) {
   setObjectName("frmZaehlerstaendeAusRohdaten");
@@ -97,51 +75,14 @@ void frmZaehlerstaendeAusRohdaten::resizeEvent(QResizeEvent* event) {
 }
 
 void frmZaehlerstaendeAusRohdaten::Form_Resize() {
-  if (layoutGuard_ == "Arbeite") {
-    LogSchreiben("Form_Resize Geschw Problem");
-    return;
-  }
-  layoutGuard_ = "Arbeite";
+  if (!LayoutBeginnen(layoutGuard_)) return;
+  ListenformRahmenLegen(*this);
+  Schritt([&] { ListGrid->resize(Frame2->width(), ListGrid->height()); });
   Schritt([&] {
-    fraEdit->move(0, 0);
-    fraliste->move(0, 0);
+    SetzeHoehe(ListGrid,
+               Tw(fraEdit->height()) - Tw(ListGrid->y()) - Tw(Frame1->height()) - 300 - 500);
   });
-  Schritt([&] {
-    Hoehe(fraEdit, Tw(height()) - 400);
-    Hoehe(fraliste, Tw(fraEdit->height()));
-    fraEdit->resize(Px(Tw(width()) - 100), fraEdit->height());
-    fraliste->resize(fraEdit->width(), fraliste->height());
-  });
-  Schritt([&] {
-    Frame1->resize(Px(Tw(fraliste->width()) - 200), Frame1->height());
-    Frame2->resize(Frame1->width(), Frame2->height());
-    ListGrid->resize(Frame2->width(), ListGrid->height());
-  });
-  Schritt([&] {
-    Hoehe(ListGrid, Tw(fraEdit->height()) - Tw(ListGrid->y()) - Tw(Frame1->height()) - 300 - 500);
-  });
-  Schritt([&] {
-    EditGrid->move(Px(Tw(fraEdit->width()) / 2 - Tw(EditGrid->width()) / 2),
-                   Px((Tw(ListGrid->height()) - Tw(EditGrid->height())) / 2));
-  });
-  Schritt([&] {
-    const int oben = Px(Tw(ListGrid->height()) + 200 + 100);
-    for (QWidget* w : std::initializer_list<QWidget*>{Text2, cmdweitersuchen, Label2}) {
-      w->move(w->x(), oben);
-    }
-  });
-  Schritt([&] {
-    const int oben = Px(Tw(ListGrid->height()) + 200 + 500);
-    Frame1->move(Frame1->x(), oben);
-    Frame2->move(Frame2->x(), oben);
-    Label1->move(Label1->x(), oben - Label1->height() - Px(200));
-  });
-  Schritt([&] {
-    if (Tw(fraliste->height()) - 1000 < Tw(EditGrid->height())) {
-      EditGrid->move(EditGrid->x(), Px(120));
-      Hoehe(EditGrid, Tw(fraliste->height()) - 1000);
-    }
-  });
+  ListenformReihenLegen(*this);
   Schritt([&] { EditGrid_Click(); });
   layoutGuard_.clear();
 }

@@ -14,6 +14,7 @@
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/program/fetch_cycle.h"
+#include "orvomaster/program/testing/logger_cycle_window.h"
 #include "platform/ui/flex_grid.h"
 #include "tests/peers/kesk_v3.h"
 #include "tests/peers/peer_server.h"
@@ -23,17 +24,16 @@
 // 005) with T12, a Tolv logger; S20, a Kesk module; T13, whose port refuses; T14, whose address
 // is "GESCHLOSSEN"; Z0007, a Quelm station; each served on loopback where it answers, with
 // five quarter-hour records from kFirstRecordTm on. Meters 11, 21 and 71 sit on the first
-// inputs of T12, S20 and Z0007. `extra_ier` adds to each IER row's column list and values (e.g. a databox).
-// The window's part is played by plain values; the list is loaded with Load().
+// inputs of T12, S20 and Z0007. `extra_ier` adds to each IER row's column list and values (e.g. a
+// databox). The window's part is played by plain values; the list is loaded with Load().
 namespace orvo::testing {
 
 // 01.01.1980 as Tm: the start of a station's clock.
 inline constexpr int64_t kStationEpoch = 315532800;
 
-class FetchCyclePeers {
+class FetchCyclePeers : public LoggerCycleWindow {
  public:
-  FetchCyclePeers() : b(24) {
-    b.Records(5);
+  FetchCyclePeers() {
     peers::KeskV3Config kesk_config;
     kesk_config.address = "0020";
     kesk_config.inputs = 4;
@@ -44,14 +44,9 @@ class FetchCyclePeers {
     kesk_port = servers.ServeOnTcp(kesk);
     station_port = servers.ServeOnTcp(station);
     servers.Start();
-    log.SetCols(2);
-    log.SetRows(1);
-    log.SetFixedRows(1);
     f.Titel = "OrvoMaster";
     f.Durchlaeufe = "2";
     f.Uhrzeitsetzen = 1;
-    f.Timer2Aktiv = [this] { return timer2; };
-    f.Timer2Setzen = [this](bool on) { timer2 = on; };
     f.TastenLaufend = [](bool) {};
     f.ZaehlerdateienInTabelle = [] {};
   }
@@ -115,12 +110,6 @@ class FetchCyclePeers {
     }
     return marks;
   }
-  bool Logged(const std::string& text) const {
-    for (int32_t r = 1; r < log.Rows(); ++r) {
-      if (log.TextMatrix(r, 1) == text) return true;
-    }
-    return false;
-  }
   // How often the station heard `command`.
   long StationHeard(const std::string& command) const {
     const std::vector<std::string> heard = station->RequestsHeard();
@@ -129,19 +118,11 @@ class FetchCyclePeers {
     });
   }
 
-  LoggerReadoutBasis b;
   std::shared_ptr<peers::KeskV3Module> kesk;
   std::shared_ptr<peers::V2Station> station;
   peers::PeerServer servers;
   int kesk_port = 0;
   int station_port = 0;
-  platform::ui::FlexGrid collectors;
-  platform::ui::FlexGrid log;
-  PlainStatusLabel label;
-  ZyklusFelder z;
-  Datenholen d{collectors, log, label, z.txtMasterMail, b.tcp, b.comm, {}};
-  ZyklusFenster f;
-  bool timer2 = true;
 };
 
 }  // namespace orvo::testing

@@ -3,9 +3,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,8 +15,8 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/state.h"
 #include "orvomaster/program/forms/single_collector_panel.h"
+#include "orvomaster/program/testing/log_texts.h"
 #include "platform/db/sqlite_backend.h"
-#include "platform/text/codepage.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 
@@ -83,17 +81,7 @@ class SingleCollectorWindow : public LoggerReadoutBasis {
 
   // Every daily log of the Mandant as UTF-8 text (the program's clock runs in 2024, the
   // folder was made on another day).
-  std::string Log() const {
-    std::string text;
-    for (const auto& entry : std::filesystem::directory_iterator(basis / "DB005/LOG005")) {
-      if (entry.path().extension() != ".log") continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      text += platform::text::Cp1252ToUtf8(bytes.str());
-    }
-    return text;
-  }
+  std::string Log() const { return DailyLogs(basis / "DB005/LOG005"); }
 
   // The collector the panel acts on.
   static TolvTyp& Sammler() { return TolvListe.at(1); }

@@ -24,6 +24,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/rawtools/day_files.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
 #include "orvomaster/rawtools/list_record_save.h"
 #include "orvomaster/rawtools/memory_file_counter_files.h"
 #include "orvomaster/rawtools/raw_file_import.h"
@@ -46,21 +47,6 @@ namespace ui = platform::ui;
 namespace vb = platform::vb;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-template <typename T>
-T* Control(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-  auto* control = new T(parent);
-  control->setObjectName(name);
-  control->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  return control;
-}
-
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top,
-                   int width) {
-  auto* taste = Control<QPushButton>(parent, name, left, top, width, 375);
-  taste->setText(QString::fromUtf8(text));
-  return taste;
-}
 
 QLabel* Beschriftung(QWidget* parent, const QString& name, const char* text, int left, int top,
                      int width) {

@@ -22,6 +22,8 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/program_end.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
+#include "orvomaster/rawtools/forms/form_layout.h"
 #include "orvomaster/rawtools/list_record_save.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
@@ -36,31 +38,10 @@ namespace vb = platform::vb;
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
-// Twips of a pixel length (the template's layout is written in twips).
-int Tw(int px) { return px * 15; }
-
 QGroupBox* Rahmen(QWidget* parent, const char* name) {
   auto* rahmen = new QGroupBox(parent);
   rahmen->setObjectName(name);
   return rahmen;
-}
-
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top,
-                   int width, int height) {
-  auto* taste = new QPushButton(Q(text), parent);
-  taste->setObjectName(name);
-  taste->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  return taste;
-}
-
-// Runs one layout step; a failure is logged and the next step runs.
-void Schritt(const std::function<void()>& tun) {
-  try {
-    tun();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    LogSchreiben(std::string("Fehler in Form_Resize : ") + e.what());
-  }
 }
 
 constexpr int kFraEditBreite = 6735;
@@ -308,7 +289,8 @@ void A_LeerForm::txtedit_KeyDown(int keyCode) {
       break;
     case 37:
       if (txtedit->cursorPosition() == 0 && EditGrid->Col() > 1) {
-        if (EditGrid->Col() - 1 < EditGrid->LeftCol()) EditGrid->SetLeftCol(EditGrid->LeftCol() - 1);
+        if (EditGrid->Col() - 1 < EditGrid->LeftCol())
+          EditGrid->SetLeftCol(EditGrid->LeftCol() - 1);
         zelleUebernehmen();
         EditGrid->SetCol(EditGrid->Col() - 1);
         folgen();
@@ -330,8 +312,8 @@ void A_LeerForm::txtedit_KeyDown(int keyCode) {
 bool A_LeerForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtedit && event->type() == QEvent::KeyPress) {
     const int taste = static_cast<QKeyEvent*>(event)->key();
-    const int codes[][2] = {{Qt::Key_Left, 37}, {Qt::Key_Up, 38}, {Qt::Key_Right, 39},
-                            {Qt::Key_Down, 40}};
+    const int codes[][2] = {
+        {Qt::Key_Left, 37}, {Qt::Key_Up, 38}, {Qt::Key_Right, 39}, {Qt::Key_Down, 40}};
     for (const auto& [qt, code] : codes) {
       if (taste == qt) txtedit_KeyDown(code);
     }
@@ -405,11 +387,7 @@ void A_LeerForm::ListeZeigen() {
 }
 
 void A_LeerForm::Form_Resize() {
-  if (layoutGuard_ == "Arbeite") {
-    LogSchreiben("Form_Resize Geschw Problem");
-    return;
-  }
-  layoutGuard_ = "Arbeite";
+  if (!LayoutBeginnen(layoutGuard_)) return;
   // Lengths in twips, as the template's layout is written.
   const auto setzeHoehe = [](QWidget* w, int twips) { w->resize(w->width(), Px(twips)); };
   const auto setzeBreite = [](QWidget* w, int twips) { w->resize(Px(twips), w->height()); };

@@ -21,6 +21,8 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
+#include "orvomaster/rawtools/forms/form_layout.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/recordset.h"
@@ -45,19 +47,6 @@ QGroupBox* Rahmen(QWidget* parent, const char* name, const char* titel) {
   return rahmen;
 }
 
-// A control placed in twips, as the form was drawn.
-template <typename W>
-W* Setzen(W* w, const char* name, int left, int top, int width, int height) {
-  w->setObjectName(name);
-  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  return w;
-}
-
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top,
-                   int width, int height = 375) {
-  return Setzen(new QPushButton(QString::fromUtf8(text), parent), name, left, top, width, height);
-}
-
 QLineEdit* Feld(QWidget* parent, const char* name, int left, int top, int width) {
   return Setzen(new QLineEdit(parent), name, left, top, width, 285);
 }
@@ -70,19 +59,6 @@ void Beschriftung(QWidget* parent, const char* text, int left, int top, int widt
 ui::FlexGrid* Gitter(QWidget* parent, const char* name, int left, int top, int width, int height) {
   return Setzen(new ui::FlexGrid(parent), name, left, top, width, height);
 }
-
-// Runs one layout step; a failure is logged and the next step runs.
-template <typename F>
-void Schritt(F&& tun) {
-  try {
-    tun();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    LogSchreiben("Fehler in Form_Resize : " + LetzterFehler);
-  }
-}
-
-int Tw(int px) { return px * 15; }
 
 }  // namespace
 
@@ -285,11 +261,7 @@ void frmRohdatenPruefen::resizeEvent(QResizeEvent* event) {
 }
 
 void frmRohdatenPruefen::Form_Resize() {
-  if (layoutGuard_ == "Arbeite") {
-    LogSchreiben("Form_Resize Geschw Problem");
-    return;
-  }
-  layoutGuard_ = "Arbeite";
+  if (!LayoutBeginnen(layoutGuard_)) return;
   const int hoehe = Tw(height());
   Schritt([&] { fraliste->move(fraliste->x(), Px(Tw(Frame1->height()) + 120)); });
   Schritt([&] {
@@ -297,23 +269,19 @@ void frmRohdatenPruefen::Form_Resize() {
     Frame5->move(Frame5->x(), fraliste->y());
   });
   Schritt([&] { fraliste->move(0, fraliste->y()); });
-  auto setzeHoehe = [](QWidget* w, int twips) {
-    if (twips < 0) throw std::runtime_error("Ungültiger Eigenschaftswert");
-    w->resize(w->width(), Px(twips));
-  };
-  Schritt([&] { setzeHoehe(fraliste, hoehe - Tw(fraliste->y()) - 600); });
+  Schritt([&] { SetzeHoehe(fraliste, hoehe - Tw(fraliste->y()) - 600); });
   const int listeHoehe = Tw(fraliste->height()) - Tw(Frame1->height()) - 300 - 500;
-  Schritt([&] { setzeHoehe(ListGrid, listeHoehe); });
+  Schritt([&] { SetzeHoehe(ListGrid, listeHoehe); });
   Schritt([&] { Frame3->move(Frame3->x(), Px(Tw(ListGrid->height()) + 200 + 100)); });
   Schritt([&] { Frame2->move(Frame2->x(), Px(Tw(ListGrid->height()) + 200 + 500)); });
   Schritt([&] {
-    setzeHoehe(MSFlexGrid1, Tw(ListGrid->height()));
-    setzeHoehe(MSFlexGrid2, Tw(ListGrid->height()));
+    SetzeHoehe(MSFlexGrid1, Tw(ListGrid->height()));
+    SetzeHoehe(MSFlexGrid2, Tw(ListGrid->height()));
   });
   Schritt([&] {
     Frame4->move(Frame4->x(), fraliste->y());
-    setzeHoehe(Frame4, Tw(fraliste->height()));
-    setzeHoehe(Frame5, Tw(fraliste->height()));
+    SetzeHoehe(Frame4, Tw(fraliste->height()));
+    SetzeHoehe(Frame5, Tw(fraliste->height()));
     Frame20->setGeometry(Frame4->x(), fraliste->y(), Frame5->x() + Frame5->width() - Frame4->x(),
                          fraliste->height());
   });
@@ -355,6 +323,17 @@ void frmRohdatenPruefen::cmdweitersuchen_Click() {
   FlexGridSuchen(*ListGrid, Text2->text().toStdString(), grossKlein, -1, false);
 }
 
+bool frmRohdatenPruefen::SammlerLaden() {
+  AktTolv.iername = AktIERName;
+  int32_t nr = 0;
+  const vb::Variant rc = ADO_Tolv_GetInfoAll(AktTolv, nr, false);
+  if (rc.IsEmpty() || vb::CLng(rc) < 0) {
+    ui::MsgBox("Fehler Tolv Info laden " + LetzterFehler);
+    return false;
+  }
+  return true;
+}
+
 void frmRohdatenPruefen::ListGrid_Click(int32_t zeile) {
   Sanduhr sanduhr;
   if (zeile < 1 || zeile >= ListGrid->Rows()) return;
@@ -362,13 +341,7 @@ void frmRohdatenPruefen::ListGrid_Click(int32_t zeile) {
   FlexGridZeileMarkieren(*ListGrid, -1);
   AktIERName = ListGrid->TextMatrix(zeile, 1);
   AktTolv = TolvTyp();
-  AktTolv.iername = AktIERName;
-  int32_t nr = 0;
-  const vb::Variant rc = ADO_Tolv_GetInfoAll(AktTolv, nr, false);
-  if (rc.IsEmpty() || vb::CLng(rc) < 0) {
-    ui::MsgBox("Fehler Tolv Info laden " + LetzterFehler);
-    return;
-  }
+  if (!SammlerLaden()) return;
   int32_t bis = DateToTm(vb::Variant(
       "1.1." + std::to_string(static_cast<int32_t>(vb::Val(Text1[1]->text().toStdString())) + 1)));
   const int32_t n =

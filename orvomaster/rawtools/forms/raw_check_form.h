@@ -159,6 +159,8 @@ class frmRohdatenPruefen : public QWidget {
   void Verbinden();
   // Fills MSFlexGrid3 with something other than the portal meter list.
   void MeterListeVerlassen() { meterListeImGrid_ = false; }
+  // Loads the record of collector AktIERName into AktTolv; false with a message when it fails.
+  bool SammlerLaden();
   // The raw table of the current collector quoted for rohdaten; false with a message.
   bool AktuelleTabelle(std::string& quoted);
   // The incomplete days of `name` in year `jahr` up to `tmBis` (adjusted) and the extent of

@@ -13,15 +13,14 @@
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/mandant_mariadb.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/grid_test_support.h"
-#include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/portal/testing/portal_schema.h"
 #include "orvomaster/rawtools/forms/raw_check_form.h"
 #include "orvomaster/rawtools/quarter_hour_check.h"
 #include "orvomaster/rawtools/testing/quarter_hour_rows.h"
-#include "platform/db/testing/mariadb_test_database.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 
@@ -36,16 +35,12 @@ std::string N(int64_t v) { return std::to_string(v); }
 
 // Mandant 005: raw table S0012 (QuarterHourRows) on the server as rohdaten, its session at
 // +05:00, and the portal tables there as adoExport.
-class RawCheckFormMariaDbTest : public platform::db::testing::MariaDbTest {
+class RawCheckFormMariaDbTest : public MandantMariaDbTest {
  protected:
   void SetUp() override {
-    MariaDbTest::SetUp();
+    MandantMariaDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder_ = std::make_unique<MandantStartFolder>("005");
-    ResetDatabaseState();
-    MandantNr = "005";
-    rohdaten.Open(ConnectionText());
-    rohdaten.Execute("SET time_zone = '+05:00'");
+    RohdatenOeffnen("+05:00");
     adoExport.Open(ConnectionText());
     testing::LoadPortalSchema(adoExport);
     testing::CreateRawTable("S0012", 2, true);
@@ -60,9 +55,7 @@ class RawCheckFormMariaDbTest : public platform::db::testing::MariaDbTest {
   void TearDown() override {
     form_.reset();
     ui::SetMsgBoxAnswerer({});
-    ResetDatabaseState();
-    folder_.reset();
-    MariaDbTest::TearDown();
+    MandantMariaDbTest::TearDown();
   }
   static Rows Spalte(const ui::FlexGrid& grid, int32_t c) {
     Rows texte;
@@ -70,7 +63,6 @@ class RawCheckFormMariaDbTest : public platform::db::testing::MariaDbTest {
     return texte;
   }
 
-  std::unique_ptr<MandantStartFolder> folder_;
   std::unique_ptr<frmRohdatenPruefen> form_;
   std::vector<std::string> meldungen_;
 };

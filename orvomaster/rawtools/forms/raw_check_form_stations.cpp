@@ -160,13 +160,7 @@ void frmRohdatenPruefen::cmdZ35_pruefenUnd_reparieren_Click() {
 
 void frmRohdatenPruefen::cmdZaehlerlisteAnzeigen_Click() {
   if (adobasis.State() != platform::db::adStateOpen) ADO_ConnectBasis();
-  AktTolv.iername = AktIERName;
-  int32_t nr = 0;
-  const vb::Variant rc = ADO_Tolv_GetInfoAll(AktTolv, nr, false);
-  if (rc.IsEmpty() || vb::CLng(rc) < 0) {
-    ui::MsgBox("Fehler Tolv Info laden " + LetzterFehler);
-    return;
-  }
+  if (!SammlerLaden()) return;
   if (AktTolv.iername == "Z2519") {
     if (AktTolv.AnzEing >= 9) AktTolv.Eing[9].ModVarTyp = 2;
     MSFlexGrid1->Clear();

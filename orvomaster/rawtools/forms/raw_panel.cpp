@@ -15,6 +15,7 @@
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
 #include "orvomaster/rawtools/forms/raw_panel_selection.h"
 #include "orvomaster/rawtools/raw_grid.h"
 #include "orvomaster/rawtools/raw_table.h"
@@ -29,21 +30,6 @@ namespace ui = platform::ui;
 namespace vb = platform::vb;
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
-
-template <typename T>
-T* Control(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* control = new T(parent);
-  control->setObjectName(name);
-  control->setGeometry(Px(left), Px(top), Px(width), Px(height));
-  return control;
-}
-
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top,
-                   int width) {
-  auto* taste = Control<QPushButton>(parent, name, left, top, width, 375);
-  taste->setText(Q(text));
-  return taste;
-}
 
 // The panel's places, in twips.
 constexpr int kBreite = 12900;

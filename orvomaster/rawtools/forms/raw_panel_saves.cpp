@@ -7,6 +7,7 @@
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/busy_hold.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_panel_selection.h"
 #include "orvomaster/rawtools/raw_grid_saves.h"
@@ -17,19 +18,6 @@
 namespace orvo {
 
 namespace ui = platform::ui;
-
-namespace {
-
-// Holds the busy flag while a save runs.
-class BeschaeftigtHalten {
- public:
-  BeschaeftigtHalten() { Beschaeftigt = 1; }
-  ~BeschaeftigtHalten() { Beschaeftigt = 0; }
-  BeschaeftigtHalten(const BeschaeftigtHalten&) = delete;
-  BeschaeftigtHalten& operator=(const BeschaeftigtHalten&) = delete;
-};
-
-}  // namespace
 
 void Frame10::cmdZeileSpeichern_Click() {
   if (!Auswahl->BisZeileIstZahl()) {

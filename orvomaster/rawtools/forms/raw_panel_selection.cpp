@@ -7,6 +7,7 @@
 
 #include "orvomaster/database/forms/form_support.h"
 #include "orvomaster/foundation/grid_editing.h"
+#include "orvomaster/rawtools/quiet_step.h"
 #include "orvomaster/rawtools/raw_grid.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/arithmetic.h"
@@ -25,15 +26,6 @@ void Setzen(QLineEdit* feld, const std::string& text) {
 
 int32_t Ganzzahl(const QLineEdit* feld) {
   return static_cast<int32_t>(vb::Round(vb::Val(Text(feld))));
-}
-
-// Runs one step of a mouse handler; a failing step leaves its fields as they were.
-template <typename F>
-void Schritt(F schritt) {
-  try {
-    schritt();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace
@@ -71,10 +63,10 @@ RohdatenAuswahl::RohdatenAuswahl(QWidget& frame14) {
 }
 
 void RohdatenAuswahl::MouseUp(const platform::ui::FlexGrid& grid) {
-  Schritt([&] { Setzen(Text14, std::to_string(grid.Row())); });
-  Schritt([&] { Setzen(Text23, std::to_string(grid.RowSel())); });
-  Schritt([&] { Setzen(Text7[0], grid.TextMatrix(grid.Row(), kSpalteNr)); });
-  Schritt([&] { Setzen(Text7[1], grid.TextMatrix(grid.RowSel(), kSpalteNr)); });
+  StillerSchritt([&] { Setzen(Text14, std::to_string(grid.Row())); });
+  StillerSchritt([&] { Setzen(Text23, std::to_string(grid.RowSel())); });
+  StillerSchritt([&] { Setzen(Text7[0], grid.TextMatrix(grid.Row(), kSpalteNr)); });
+  StillerSchritt([&] { Setzen(Text7[1], grid.TextMatrix(grid.RowSel(), kSpalteNr)); });
   Setzen(Text8[2], "14");
   Setzen(Text8[3], "38");
 }

@@ -9,6 +9,7 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_panel_selection.h"
 #include "orvomaster/rawtools/raw_grid.h"
@@ -26,14 +27,6 @@ namespace {
 
 namespace ui = platform::ui;
 namespace vb = platform::vb;
-
-QPushButton* Taste(QWidget* parent, const char* name, const char* text, int left, int top,
-                   int width) {
-  auto* taste = new QPushButton(QString::fromUtf8(text), parent);
-  taste->setObjectName(QString::fromUtf8(name));
-  taste->setGeometry(Px(left), Px(top), Px(width), Px(375));
-  return taste;
-}
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
-#include "orvomaster/database/forms/form_support.h"
+#include "orvomaster/rawtools/forms/form_controls.h"
 
 // Placing the raw-data tools' buttons on the raw-data panel, in twips as the panel is laid out.
 namespace orvo {
@@ -12,9 +12,7 @@ namespace orvo {
 // A button named `name` with caption `text` (and `tip` as tooltip when given) in `parent`.
 inline QPushButton* WerkzeugTaste(QWidget* parent, const char* name, const char* text, int left,
                                   int top, int width, const char* tip = nullptr) {
-  auto* taste = new QPushButton(QString::fromUtf8(text), parent);
-  taste->setObjectName(name);
-  taste->setGeometry(Px(left), Px(top), Px(width), Px(375));
+  QPushButton* taste = Taste(parent, name, text, left, top, width);
   if (tip != nullptr) taste->setToolTip(QString::fromUtf8(tip));
   // The panel holds many tools: a smaller type keeps their captions whole.
   QFont schrift = taste->font();

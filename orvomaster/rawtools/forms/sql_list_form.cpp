@@ -13,6 +13,7 @@
 #include "orvomaster/foundation/grid_column_widths.h"
 #include "orvomaster/foundation/grid_editing.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/forms/form_layout.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/strings.h"
@@ -22,25 +23,6 @@ namespace orvo {
 namespace {
 
 namespace ui = platform::ui;
-
-int Tw(int px) { return px * 15; }
-
-// Runs one layout step; a failure is logged and the next step runs.
-template <typename F>
-void Schritt(F&& tun) {
-  try {
-    tun();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    LogSchreiben("Fehler in Form_Resize : " + LetzterFehler);
-  }
-}
-
-// A height in twips; a negative one is refused as the control refuses it.
-void Hoehe(QWidget* w, int twips) {
-  if (twips < 0) throw std::runtime_error("Ungültiger Eigenschaftswert");
-  w->resize(w->width(), Px(twips));
-}
 
 // True with `wert` when `text` is a whole number (digits, an optional sign) in the Long range.
 bool GanzeZahl(const std::string& text, int32_t& wert) {
@@ -101,56 +83,18 @@ void frmADO_MySQL_LastgangLaden::resizeEvent(QResizeEvent* event) {
 }
 
 void frmADO_MySQL_LastgangLaden::Form_Resize() {
-  if (layoutGuard_ == "Arbeite") {
-    LogSchreiben("Form_Resize Geschw Problem");
-    return;
-  }
-  layoutGuard_ = "Arbeite";
+  if (!LayoutBeginnen(layoutGuard_)) return;
   fraEdit->hide();
-  Schritt([&] {
-    fraEdit->move(0, 0);
-    fraliste->move(0, 0);
-  });
-  Schritt([&] {
-    Hoehe(fraEdit, Tw(height()) - 400);
-    Hoehe(fraliste, Tw(fraEdit->height()));
-    fraEdit->resize(Px(Tw(width()) - 100), fraEdit->height());
-    fraliste->resize(fraEdit->width(), fraliste->height());
-  });
-  Schritt([&] {
-    Frame1->resize(Px(Tw(fraliste->width()) - 200), Frame1->height());
-    Frame2->resize(Frame1->width(), Frame2->height());
-  });
+  ListenformRahmenLegen(*this);
   Schritt([&] {
     EditGrid->resize(Frame2->width(), EditGrid->height());
     ListGrid->resize(Frame2->width(), ListGrid->height());
   });
   Schritt([&] {
-    Hoehe(EditGrid, Tw(fraEdit->height()) - Tw(Frame1->height()) - 300);
-    Hoehe(ListGrid, Tw(fraEdit->height()) - Tw(Frame1->height()) - 300 - 500);
+    SetzeHoehe(EditGrid, Tw(fraEdit->height()) - Tw(Frame1->height()) - 300);
+    SetzeHoehe(ListGrid, Tw(fraEdit->height()) - Tw(Frame1->height()) - 300 - 500);
   });
-  Schritt([&] {
-    EditGrid->move(Px(Tw(fraEdit->width()) / 2 - Tw(EditGrid->width()) / 2),
-                   Px((Tw(ListGrid->height()) - Tw(EditGrid->height())) / 2));
-  });
-  Schritt([&] {
-    const int oben = Px(Tw(ListGrid->height()) + 200 + 100);
-    Text2->move(Text2->x(), oben);
-    cmdweitersuchen->move(cmdweitersuchen->x(), oben);
-    Label2->move(Label2->x(), oben);
-  });
-  Schritt([&] {
-    const int oben = Px(Tw(ListGrid->height()) + 200 + 500);
-    Frame1->move(Frame1->x(), oben);
-    Frame2->move(Frame2->x(), oben);
-    Label1->move(Label1->x(), oben - Label1->height() - Px(200));
-  });
-  Schritt([&] {
-    if (Tw(fraliste->height()) - 1000 < Tw(EditGrid->height())) {
-      EditGrid->move(EditGrid->x(), Px(120));
-      Hoehe(EditGrid, Tw(fraliste->height()) - 1000);
-    }
-  });
+  ListenformReihenLegen(*this);
   layoutGuard_.clear();
 }
 

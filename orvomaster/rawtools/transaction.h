@@ -10,7 +10,7 @@ namespace orvo {
 // Runs `schritte` as one transaction on `connection`: committed when they return, rolled back
 // when they throw, the reason then in LetzterFehler and false returned.
 template <typename F>
-bool RohdatenTransaktion(platform::db::Connection& connection, F&& schritte) {
+bool InEinerTransaktion(platform::db::Connection& connection, F&& schritte) {
   try {
     connection.BeginTrans();
   } catch (const std::exception& e) {
