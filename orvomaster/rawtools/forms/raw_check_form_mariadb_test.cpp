@@ -1,15 +1,18 @@
 // The raw-data check form on the private MariaDB server (engine 5): the completeness check
-// with the raw-data session in a time zone other than UTC, and the portal meters of a data
-// box with the deletion of their readings on the portal tables.
+// with the raw-data session in a time zone other than UTC, the portal meters of a data
+// box with the deletion of their readings on the portal tables, and the rounding statement
+// that the meter list of Z2519 prepares.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "orvomaster/acquisition/testing/collector_list_mariadb_fixture.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/state.h"
@@ -177,6 +180,41 @@ TEST_F(RawCheckFormMariaDbTest, RestartCorrectionOnTheServerBacksUpAndAddsTheRea
   EXPECT_EQ(RawRows(rohdaten, "SELECT E001, E008 FROM Z4711_sav ORDER BY TM"),
             (Rows{"100,1|100,8", "0,1|0,8"}));
   EXPECT_TRUE(form_->Text4->toPlainText().isEmpty());
+}
+
+TEST_F(RawCheckFormMariaDbTest, TheRoundingOfZ2519RunsOnTheServerOnInputNineOfFileZeroOnly) {
+  for (const std::string& sql : CollectorTablesMariaDb()) rohdaten.Execute(sql);
+  rohdaten.Execute("INSERT INTO MODEM (ModemName, Com) VALUES ('TCP', '7')");
+  rohdaten.Execute(
+      "INSERT INTO IER (iernr, iername, KNOTENADR, VERBINDUNG, MODEMNR, EINGAENGE, IERTyp) "
+      "VALUES (2519, 'Z2519', 2519, 'TCP', '127.0.0.1', 10, 'Quelm')");
+  adobasis.Open(ConnectionText());
+  DBTypBasis = 5;
+  testing::CreateRawTable("Z2519", 10, true);
+  const int32_t t = Tag2024(2);
+  for (const auto& [tm, datei, e009] :
+       std::vector<std::tuple<int32_t, int, std::string>>{{t, 0, "1234.56789"},
+                                                          {t + 900, 0, "-7.12345"},
+                                                          {t + 1800, 0, "2.0004"},
+                                                          {t + 2700, 1, "1.23456"}}) {
+    rohdaten.Execute(
+        "INSERT INTO Z2519 (TM, DateiNr, SatzNr, MEZ, Databox_ID, E009, E010) "
+        "VALUES (" +
+        N(tm) + ", " + N(datei) + ", 1, 2, 0, " + e009 + ", 3.14159)");
+  }
+  form_->AktIERName = "Z2519";
+  form_->cmdZaehlerlisteAnzeigen_Click();
+  EXPECT_EQ(form_->Text4->toPlainText().toStdString(),
+            "UPDATE `Z2519` Set E009 = ROUND(E009, 3)\n WHERE DateiNr = 0 \n");
+  form_->Text4_DblClick();
+  EXPECT_TRUE(form_->Text4->toPlainText().isEmpty())
+      << (meldungen_.empty() ? "" : meldungen_.back());
+  // Input 9 of memory file 0 rounded to three places; input 10 and file 1 untouched.
+  EXPECT_EQ(RawRows(rohdaten, "SELECT DateiNr, E009, E010 FROM Z2519 ORDER BY TM"),
+            (Rows{"0|1234,568|3,14159", "0|-7,123|3,14159", "0|2|3,14159", "1|1,23456|3,14159"}));
+  // The backup taken before the send holds the values as they were.
+  EXPECT_EQ(RawRows(rohdaten, "SELECT E009 FROM Z2519_sav ORDER BY TM"),
+            (Rows{"1234,56789", "-7,12345", "2,0004", "1,23456"}));
 }
 
 }  // namespace

@@ -159,6 +159,19 @@ TEST_F(RawCheckStationsTest, MeterListOfZ2519ListsInputNineAndPreparesItsRoundin
             "UPDATE [Z2519] Set E009 = Format(E009,'#.000')\n WHERE DateiNr = 0 \n");
   // The portal is not connected: the message with the code, the input list stays.
   EXPECT_EQ(meldungen_, (Rows{"Fehler laden Zähler -1"}));
+  // Sent by the double click: input 9 of memory file 0 keeps three places, file 1 and input
+  // 10 are left as they were.
+  rohdaten.Execute("INSERT INTO Z2519 (TM, DateiNr, SatzNr, E009, E010) VALUES (" +
+                   std::to_string(kTm) + ", 0, 1, 1234.56789, 3.14159)");
+  rohdaten.Execute("INSERT INTO Z2519 (TM, DateiNr, SatzNr, E009, E010) VALUES (" +
+                   std::to_string(kTm + 900) + ", 0, 2, -7.12345, 3.14159)");
+  rohdaten.Execute("INSERT INTO Z2519 (TM, DateiNr, SatzNr, E009, E010) VALUES (" +
+                   std::to_string(kTm + 1800) + ", 1, 3, 1.23456, 3.14159)");
+  meldungen_.clear();
+  form_.Text4_DblClick();
+  EXPECT_TRUE(form_.Text4->toPlainText().isEmpty()) << ::testing::PrintToString(meldungen_);
+  EXPECT_EQ(RawRows(rohdaten, "SELECT DateiNr, E009, E010 FROM Z2519 ORDER BY TM"),
+            (Rows{"0|1234,568|3,14159", "0|-7,123|3,14159", "1|1,23456|3,14159"}));
 }
 
 }  // namespace
