@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -89,6 +92,19 @@ class RawCheckFormTest : public ::testing::Test {
     for (int32_t r = 1; r < grid.Rows(); ++r) texte.push_back(grid.TextMatrix(r, c));
     return texte;
   }
+  // Double-clicks cell (row, col) of `grid` with the mouse: press, release, double click,
+  // release, as the mouse sends them. A header cell is hit in the middle of row 0.
+  static void Doppelklick(ui::FlexGrid& grid, int32_t row, int32_t col) {
+    const int32_t zeile = grid.Row();
+    grid.SetRow(row == 0 ? 1 : row);
+    grid.SetCol(col);
+    const int x = (grid.CellLeft() + grid.CellWidth() / 2) / 15;
+    const int y = row == 0 ? grid.RowHeight(0) / 30 : (grid.CellTop() + grid.CellHeight() / 2) / 15;
+    grid.SetRow(zeile);
+    const QPoint p = grid.viewport()->mapFrom(&grid, QPoint(x, y));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, p);
+  }
   // The data rows of `grid` painted red.
   static std::vector<int32_t> RoteZeilen(ui::FlexGrid& grid) {
     std::vector<int32_t> rot;
@@ -135,6 +151,34 @@ TEST_F(RawCheckFormTest, SelectingACollectorListsItsIncompleteDaysAndLeavesTheMa
   form_->MSFlexGrid2_Click();
   EXPECT_EQ(form_->Text3[0]->text().toStdString(), "03.01.2024 10:15:00");
   platform::ui::testing::SaveSnapshot(*form_, "raw_check_form");
+}
+
+TEST_F(RawCheckFormTest, DoubleClickOnAHeaderCellSortsTheCollectorList) {
+  form_->show();
+  ui::FlexGrid& liste = *form_->ListGrid;
+  // A name in lower case shows that the order ignores case.
+  liste.SetTextMatrix(Zeile("S0013"), 1, "s0013");
+  Doppelklick(liste, 0, 1);
+  EXPECT_EQ(Spalte(liste, 1), (Rows{"S0012", "s0013", "Z4711"}));
+  Doppelklick(liste, 0, 1);
+  EXPECT_EQ(Spalte(liste, 1), (Rows{"Z4711", "s0013", "S0012"}));
+  // The rows move whole; the input counts sort as text, another column starts ascending.
+  EXPECT_EQ(Spalte(liste, 4), (Rows{"8", "2", "2"}));
+  liste.SetTextMatrix(Zeile("s0013"), 4, "10");
+  Doppelklick(liste, 0, 4);
+  EXPECT_EQ(Spalte(liste, 4), (Rows{"10", "2", "8"}));
+  EXPECT_EQ(Spalte(liste, 1), (Rows{"s0013", "S0012", "Z4711"}));
+  Doppelklick(liste, 0, 4);
+  EXPECT_EQ(Spalte(liste, 1), (Rows{"Z4711", "S0012", "s0013"}));
+  // The top-left cell copies the list and does not sort.
+  QGuiApplication::clipboard()->clear();
+  Doppelklick(liste, 0, 0);
+  EXPECT_EQ(Spalte(liste, 1), (Rows{"Z4711", "S0012", "s0013"}));
+  EXPECT_NE(QGuiApplication::clipboard()->text().toStdString().find("s0013"), std::string::npos);
+  // A double click on a data row selects it and leaves the order.
+  Doppelklick(liste, 2, 1);
+  EXPECT_EQ(Spalte(liste, 1), (Rows{"Z4711", "S0012", "s0013"}));
+  EXPECT_EQ(liste.Row(), 2);
 }
 
 TEST_F(RawCheckFormTest, ASecondStartPassListsTheSameDays) {
