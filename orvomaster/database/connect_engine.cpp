@@ -25,9 +25,13 @@ namespace {
 namespace db = platform::db;
 namespace vb = platform::vb;
 
-// A value of an ODBC connection text: as it is, or in braces when it would break the text.
+// A value of an ODBC connection text: as it is, or in braces when it would break the text. A
+// value that starts with a quote mark is braced too: read back (the masking of the password,
+// the parse of the text) the quote would open a value that runs past the next ";".
 std::string OdbcValue(const std::string& value) {
-  if (value.find_first_of(";{}") == std::string::npos) return value;
+  const std::size_t first = value.find_first_not_of(" \t");
+  const bool quote = first != std::string::npos && (value[first] == '"' || value[first] == '\'');
+  if (!quote && value.find_first_of(";{}") == std::string::npos) return value;
   std::string quoted = value;
   ReplaceText(quoted, "}", "}}", static_cast<int32_t>(quoted.size()) + 1);
   return "{" + quoted + "}";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/database_compaction.h"
@@ -12,6 +14,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/lock_holder_process.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "platform/db/connection_string.h"
 #include "platform/db/dao_engine.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
@@ -48,6 +51,18 @@ TEST_F(ConnectEngineTest, OdbcTextIsLetterForLetterAndQuotesWhatWouldBreakIt) {
             "PWD=pw; Option=3");
   EXPECT_EQ(OdbcVerbindungsText("d", "db", "s", "1", "u", "a;b}c"),
             "DRIVER={d}; DATABASE=db; SERVER=s; Port=1; UID=u; PWD={a;b}}c}; Option=3");
+}
+
+// A value that starts with a quote mark is braced, so that reading the text back takes it as
+// one value: the masked text keeps the password hidden and the parse finds every key.
+TEST_F(ConnectEngineTest, OdbcTextBracesAValueThatStartsWithAQuote) {
+  const std::string text = OdbcVerbindungsText("d", "db", "'s", "1", "\"u", "geheim");
+  EXPECT_EQ(text, "DRIVER={d}; DATABASE=db; SERVER={'s}; Port=1; UID={\"u}; PWD=geheim; Option=3");
+  EXPECT_EQ(db::PasswordsMasked(text),
+            "DRIVER={d}; DATABASE=db; SERVER={'s}; Port=1; UID={\"u}; PWD=***; Option=3");
+  const std::vector<db::ConnectionPart> parts = db::ParseConnectionString(text);
+  EXPECT_EQ(db::ConnectionValue(parts, "UID"), "\"u");
+  EXPECT_EQ(db::ConnectionValue(parts, "PWD"), "geheim");
 }
 
 TEST_F(ConnectEngineTest, AccessFileIsRecognisedByItsName) {
