@@ -76,6 +76,25 @@ struct Connection::Data {
     return ConnectionValue(ParseConnectionString(connection_string), name);
   }
 
+  // The connection text read back: the provider, then the text as set or the properties. A
+  // password is left out, or with `mask` kept as its key with a non-empty value shown as "***".
+  std::string ReadBack(bool mask) const {
+    std::string text = "Provider=" + provider + ";";
+    if (!connection_string.empty()) {
+      return text +
+             (mask ? PasswordsMasked(connection_string) : WithoutPasswords(connection_string));
+    }
+    for (const auto& [key, value] : properties) {
+      const std::string wert = value.IsNull() || value.IsEmpty() ? "" : vb::CStr(value);
+      if (!IsPassword(key)) {
+        text += key + "=" + Quoted(wert) + ";";
+      } else if (mask) {
+        text += key + "=" + (wert.empty() ? "" : "***") + ";";
+      }
+    }
+    return text;
+  }
+
   // The ODBC text for the server engines.
   std::string OdbcText(ProviderKind kind, std::string_view user, std::string_view password) const {
     std::vector<ConnectionPart> parts = ParseConnectionString(connection_string);
@@ -144,25 +163,9 @@ void Connection::SetProperty(std::string_view name, const vb::Variant& value) {
   data_->properties.emplace_back(known, value);
 }
 
-std::string Connection::ConnectionString() const {
-  std::string text = "Provider=" + data_->provider + ";";
-  if (!data_->connection_string.empty()) return text + WithoutPasswords(data_->connection_string);
-  for (const auto& [key, value] : data_->properties) {
-    if (IsPassword(key)) continue;
-    text += key + "=" + Quoted(value.IsNull() || value.IsEmpty() ? "" : vb::CStr(value)) + ";";
-  }
-  return text;
-}
+std::string Connection::ConnectionString() const { return data_->ReadBack(false); }
 
-std::string Connection::ConnectionStringMasked() const {
-  std::string text = "Provider=" + data_->provider + ";";
-  if (!data_->connection_string.empty()) return text + PasswordsMasked(data_->connection_string);
-  for (const auto& [key, value] : data_->properties) {
-    const std::string wert = value.IsNull() || value.IsEmpty() ? "" : vb::CStr(value);
-    text += key + "=" + (IsPassword(key) && !wert.empty() ? "***" : Quoted(wert)) + ";";
-  }
-  return text;
-}
+std::string Connection::ConnectionStringMasked() const { return data_->ReadBack(true); }
 
 void Connection::SetConnectionString(std::string_view text) {
   if (data_->open()) vb::Raise(kAdoObjectOpen);
