@@ -126,7 +126,8 @@ TEST(ConnectionTest, ServerProvidersWithoutADriverFailClearly) {
   EXPECT_EQ(ErrorOf([&] { oracle.Open(); }), kEFail);
   EXPECT_EQ(oracle.ConnectionStringMasked(),
             "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User ID=scott;Password=***;");
-  EXPECT_EQ(oracle.ConnectionString(), "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User ID=scott;");
+  EXPECT_EQ(oracle.ConnectionString(),
+            "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User ID=scott;");
 
   Connection unknown;
   unknown.SetProvider("Unbekannt.1");
