@@ -46,6 +46,25 @@ void MailTagSpeichern(ZeitplanFenster& f) {
                                            std::to_string(f.zustand.LetzterMailTag), kOrvoIni);
 }
 
+// Marks the scheduler's cycle as run without an operator while it lives, also when the cycle
+// fails.
+class OhneBediener {
+ public:
+  OhneBediener() : vorher_(platform::ui::IsUnattended()) {
+    ZeitplanLaufMarkieren(true);
+    platform::ui::SetUnattended(true);
+  }
+  ~OhneBediener() {
+    ZeitplanLaufMarkieren(false);
+    platform::ui::SetUnattended(vorher_);
+  }
+  OhneBediener(const OhneBediener&) = delete;
+  OhneBediener& operator=(const OhneBediener&) = delete;
+
+ private:
+  bool vorher_;
+};
+
 // One tick's run of steps under the tick's error rule.
 class Tick {
  public:
@@ -148,18 +167,8 @@ bool Tick::ZyklischesLesen(const std::string& mailHinweis) {
   }
   // The scheduler's cycle: nobody answers its questions, every box takes its default.
   if (!Schritt([&] {
-        const bool vorher = platform::ui::IsUnattended();
-        ZeitplanLaufMarkieren(true);
-        platform::ui::SetUnattended(true);
-        try {
-          f_.Datenholen();
-        } catch (...) {
-          ZeitplanLaufMarkieren(false);
-          platform::ui::SetUnattended(vorher);
-          throw;
-        }
-        ZeitplanLaufMarkieren(false);
-        platform::ui::SetUnattended(vorher);
+        OhneBediener ohneBediener;
+        f_.Datenholen();
       })) {
     return false;
   }
