@@ -48,21 +48,6 @@ bool TolvPfad(const TolvTyp& r) {
          !Enthaelt(r.iername, "Z");
 }
 
-// The slave information did not come: reported, column 10 marked, the link closed.
-void SlaveinfoFehler(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
-  const std::string rc_text = std::to_string(rc);
-  LogZeile(d, "Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text);
-  d.Grid1.AddItem(ReadoutLineStart() + "Errorcode = " + LetzterFehler);
-  LogSchreibenAdmin("Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text +
-                    " Errorcode = " + LetzterFehler);
-  d.lbstatus.SetCaption("Fehler Slaveinfo lesen! " + r.iername + " rc = " + rc_text);
-  MailZeile(d, d.lbstatus.Caption());
-  LetzterFehler = d.lbstatus.Caption();
-  ElfSpalten(d.MSFlexGrid1);
-  d.MSFlexGrid1.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
-  ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
-}
-
 // The station's memory readout, its Sinus SL values (Z6801) and its output history to the
 // portal; the result is that of the output-history transfer.
 int32_t QuelmLesen(Datenholen& d, TolvTyp& r, int32_t& max_datensaetze) {
@@ -121,7 +106,7 @@ int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen
     int32_t rc = Tolv_GetSlaveInfo(d.Comm1, d.Winsock1, r, d.Grid1, d.lbstatus, link_kind);
     if (rc < 0) {
       geoeffnet = false;
-      SlaveinfoFehler(d, r, zeile, rc);
+      SlaveinfoFehler(d, r, zeile, rc, true);
       return -3;
     }
 

@@ -45,6 +45,22 @@ int32_t LinkOeffnen(Datenholen& d, TolvTyp& r, bool& war_offen, bool admin_log) 
   return -2;
 }
 
+void SlaveinfoFehler(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc, bool admin_log) {
+  const std::string rc_text = std::to_string(rc);
+  LogZeile(d, "Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text);
+  d.Grid1.AddItem(ReadoutLineStart() + "Errorcode = " + LetzterFehler);
+  if (admin_log) {
+    LogSchreibenAdmin("Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text +
+                      " Errorcode = " + LetzterFehler);
+  }
+  d.lbstatus.SetCaption("Fehler Slaveinfo lesen! " + r.iername + " rc = " + rc_text);
+  MailZeile(d, d.lbstatus.Caption());
+  LetzterFehler = d.lbstatus.Caption();
+  ElfSpalten(d.MSFlexGrid1);
+  d.MSFlexGrid1.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
+  ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+}
+
 int32_t LoggerLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze) {
   LogZeile(d, "Starte Datenholen " + r.iername);
   GridReadoutLines lines(d.Grid1);

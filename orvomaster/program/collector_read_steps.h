@@ -24,6 +24,11 @@ void ElfSpalten(platform::ui::FlexGrid& grid);
 // `admin_log` adds the pause's admin log line.
 int32_t LinkOeffnen(Datenholen& d, TolvTyp& r, bool& war_offen, bool admin_log);
 
+// The slave information did not come (result `rc`): the log, mail and status lines, column 10
+// of row `zeile` marked "Fehler" with the status text, and the link closed. `admin_log` adds
+// the admin log line.
+void SlaveinfoFehler(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc, bool admin_log);
+
 // The memory readout of a Tolv, Kesk or Brask logger, with its log, mail and admin lines when
 // it fails; the readout's result.
 int32_t LoggerLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze);

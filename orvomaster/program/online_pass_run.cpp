@@ -46,18 +46,6 @@ bool LoggerTyp(const std::string& typ) {
   return Enthaelt(typ, "Brask") || Enthaelt(typ, "Kesk") || Enthaelt(typ, "Tolv");
 }
 
-// The slave information did not come: reported, column 10 marked.
-void SlaveinfoFehler(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc) {
-  const std::string rc_text = std::to_string(rc);
-  LogZeile(d, "Fehler Slaveinfo lesen! " + r.iername + " rc=" + rc_text);
-  d.Grid1.AddItem(ReadoutLineStart() + "Errorcode = " + LetzterFehler);
-  d.lbstatus.SetCaption("Fehler Slaveinfo lesen! " + r.iername + " rc = " + rc_text);
-  MailZeile(d, d.lbstatus.Caption());
-  LetzterFehler = d.lbstatus.Caption();
-  ElfSpalten(d.MSFlexGrid1);
-  d.MSFlexGrid1.SetTextMatrix(zeile, 10, "Fehler " + LetzterFehler);
-}
-
 // The station's memory files, then the dates of its last M-Bus readouts.
 int32_t QuelmLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, int32_t& max_datensaetze) {
   GridReadoutLines lines(d.Grid1);
@@ -106,9 +94,8 @@ int32_t Alle_Tolv_OnlineZStand(Datenholen& d, int32_t TolvZeile, int32_t Uhrzeit
     int16_t art = -1;
     int32_t rc = Tolv_GetSlaveInfo(d.Comm1, d.Winsock1, r, d.Grid1, d.lbstatus, art);
     if (rc != 0) {
-      SlaveinfoFehler(d, r, TolvZeile, rc);
       geoeffnet = false;
-      ADO_Tolv_Close(r, d.Winsock1, d.Comm1, d.lbstatus);
+      SlaveinfoFehler(d, r, TolvZeile, rc, false);
       return -3;
     }
 

@@ -1,8 +1,6 @@
 #include "orvomaster/program/scheduler_tick.h"
 
 #include <exception>
-#include <stdexcept>
-#include <vector>
 
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/connection_settings.h"
@@ -18,6 +16,7 @@
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/state.h"
 #include "orvomaster/program/operator_scripts.h"
+#include "orvomaster/program/startup_scripts.h"
 #include "orvomaster/program/station_mbus_pass.h"
 #include "orvomaster/program/tandrel_start.h"
 #include "orvomaster/program/unread_report.h"
@@ -36,12 +35,6 @@ namespace {
 
 namespace vb = platform::vb;
 
-// The lines of the end script that the tick writes when there is none yet.
-const std::vector<std::string> kEndeSkriptZeilen = {
-    "REM Dieser Batch wird immer nach dem Zyklischem Datenauslesen vom Orvo Master gestartet.",
-    "REM Als Parameter %1 wird das aktuelle Datum mit Uhrzeit übergeben",
-};
-
 // A line of the log grid: now, a tab and the text, on top.
 void Zeile(ZeitplanFenster& f, const std::string& text) {
   f.Grid1.AddItem(ZeitplanJetzt() + "\t" + text, 1);
@@ -52,6 +45,25 @@ void MailTagSpeichern(ZeitplanFenster& f) {
   platform::ini::WritePrivateProfileString("ADOMaster" + MandantSuffix, "LastSendMailTag",
                                            std::to_string(f.zustand.LetzterMailTag), kOrvoIni);
 }
+
+// Marks the scheduler's cycle as run without an operator while it lives, also when the cycle
+// fails.
+class OhneBediener {
+ public:
+  OhneBediener() : vorher_(platform::ui::IsUnattended()) {
+    ZeitplanLaufMarkieren(true);
+    platform::ui::SetUnattended(true);
+  }
+  ~OhneBediener() {
+    ZeitplanLaufMarkieren(false);
+    platform::ui::SetUnattended(vorher_);
+  }
+  OhneBediener(const OhneBediener&) = delete;
+  OhneBediener& operator=(const OhneBediener&) = delete;
+
+ private:
+  bool vorher_;
+};
 
 // One tick's run of steps under the tick's error rule.
 class Tick {
@@ -155,18 +167,8 @@ bool Tick::ZyklischesLesen(const std::string& mailHinweis) {
   }
   // The scheduler's cycle: nobody answers its questions, every box takes its default.
   if (!Schritt([&] {
-        const bool vorher = platform::ui::IsUnattended();
-        ZeitplanLaufMarkieren(true);
-        platform::ui::SetUnattended(true);
-        try {
-          f_.Datenholen();
-        } catch (...) {
-          ZeitplanLaufMarkieren(false);
-          platform::ui::SetUnattended(vorher);
-          throw;
-        }
-        ZeitplanLaufMarkieren(false);
-        platform::ui::SetUnattended(vorher);
+        OhneBediener ohneBediener;
+        f_.Datenholen();
       })) {
     return false;
   }
@@ -244,19 +246,9 @@ void Tick::StatusMailPlanen() {
 }
 
 void Tick::EndeSkript() {
-  if (!OperatorScriptPresent(f_.EndeBatchPfad)) {
-    weiterNachFehler_ = true;
-    if (!CreateOperatorScript(f_.EndeBatchPfad, kEndeSkriptZeilen)) {
-      throw std::runtime_error(LetzterFehler);
-    }
-    return;
-  }
-  LogSchreiben("Starte Masterbatch " + f_.EndeBatchPfad);
-  const vb::VbDate jetzt = vb::Now();
-  if (!StartOperatorScript(f_.EndeBatchPfad,
-                           {vb::Format(jetzt, "dd.mm.yyyy"), vb::Format(jetzt, "hh:nn:ss")})) {
-    throw std::runtime_error(LetzterFehler);
-  }
+  // Once the end script has been created, the tick's later failures no longer end it.
+  if (!OperatorScriptPresent(f_.EndeBatchPfad)) weiterNachFehler_ = true;
+  EndeSkriptNachZyklus(f_.EndeBatchPfad);
 }
 
 void Tick::StatusMailSenden() {
