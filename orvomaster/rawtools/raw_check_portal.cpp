@@ -1,7 +1,5 @@
 #include "orvomaster/rawtools/raw_check_portal.h"
 
-#include <exception>
-
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/portal_list_grids.h"

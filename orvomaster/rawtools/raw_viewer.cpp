@@ -1,7 +1,5 @@
 #include "orvomaster/rawtools/raw_viewer.h"
 
-#include <exception>
-
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
