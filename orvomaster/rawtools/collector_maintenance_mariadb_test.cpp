@@ -8,13 +8,12 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/database/testing/mandant_mariadb.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/portal/testing/portal_schema.h"
 #include "orvomaster/rawtools/collector_maintenance.h"
 #include "orvomaster/rawtools/day_files.h"
 #include "orvomaster/rawtools/raw_file_import.h"
+#include "orvomaster/rawtools/testing/raw_tools_mariadb_test.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
@@ -34,18 +33,16 @@ std::string Tm(int32_t tm) { return std::to_string(tm); }
 // and MINMAXTM on the server as rohdaten, and the portal tables there as adoExport: customer
 // "005" (id 50) with databox "S0012" (id 3: meters 21 on input 1 and 22 on input 2) and databox
 // "S0013" (id 4: meter 23 on input 1).
-class RawToolsMariaDbTest : public MandantMariaDbTest {
+class RawToolsMariaDbTest : public RawToolsMariaDbFixture {
  protected:
   void SetUp() override {
-    MandantMariaDbTest::SetUp();
+    RawToolsMariaDbFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     RohdatenOeffnen("+05:00");
-    adoExport.Open(ConnectionText());
-    testing::LoadPortalSchema(adoExport);
+    PortalOeffnen();
     testing::CreateRawTable("S0012", 2, true);
     testing::CreateRawTable("S0013", 2, true);
-    Raw({"CREATE TABLE MINMAXTM (Tabelle VARCHAR(50), DateiNr INT, MaxTm INT)",
-         "INSERT INTO MINMAXTM VALUES ('S0012', 0, 5)"});
+    MinMaxTmAnlegen();
     for (int32_t tm : {T0 - 900, T0 + 900}) Zeile("S0012", 0, tm, 1);
   }
   static void Raw(std::initializer_list<std::string> statements) {

@@ -1,11 +1,10 @@
 #include "orvomaster/rawtools/raw_check_portal.h"
 
-#include <exception>
-
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/portal_list_grids.h"
 #include "orvomaster/portal/portal_lookups.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/variant.h"
@@ -47,28 +46,12 @@ bool PortalZaehlerstaendeAbLoeschen(platform::db::Connection& portal, const std:
   }
   if (meterIds.empty()) return true;
   const int32_t utc = vonTmMez - 3600;
-  try {
-    portal.BeginTrans();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    return false;
-  }
-  try {
+  return InEinerTransaktion(portal, [&] {
     for (int32_t id : meterIds) {
       ExecuteBound(portal, " delete from " + tabelle + " where (Meter_ID = ?) and (Tm > ?)",
                    {vb::Variant(id), vb::Variant(utc)});
     }
-    portal.CommitTrans();
-    return true;
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-  }
-  try {
-    portal.RollbackTrans();
-  } catch (const std::exception&) {
-    // The engine ended the transaction itself.
-  }
-  return false;
+  });
 }
 
 }  // namespace orvo

@@ -9,7 +9,6 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/database/testing/mandant_mariadb.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/grid_test_support.h"
@@ -19,6 +18,7 @@
 #include "orvomaster/rawtools/raw_grid_corrections.h"
 #include "orvomaster/rawtools/raw_grid_min_max.h"
 #include "orvomaster/rawtools/raw_grid_saves.h"
+#include "orvomaster/rawtools/testing/raw_tools_mariadb_test.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
@@ -36,26 +36,18 @@ std::string Tm(int32_t tm) { return std::to_string(tm); }
 
 // Mandant 005 with raw table S0012 (three inputs, the server's layout) and MINMAXTM on the
 // server as rohdaten; questions answered Yes.
-class RawGridMariaDbTest : public MandantMariaDbTest {
+class RawGridMariaDbTest : public RawToolsMariaDbFixture {
  protected:
   void SetUp() override {
-    MandantMariaDbTest::SetUp();
+    RawToolsMariaDbFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     rohdatenTyp = 5;
     RohdatenOeffnen();
     testing::CreateRawTable("S0012", 3, true);
-    rohdaten.Execute("CREATE TABLE MINMAXTM (Tabelle VARCHAR(50), DateiNr INT, MaxTm INT)");
-    rohdaten.Execute("INSERT INTO MINMAXTM VALUES ('S0012', 0, 5)");
+    MinMaxTmAnlegen();
     sammler_.iername = "S0012";
     for (TolvHSDatei& h : sammler_.HS_Datei) h.HS_AnzEing = 3;
-    ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
-      meldungen_.push_back(text);
-      return ui::vbYes;
-    });
-  }
-  void TearDown() override {
-    ui::SetMsgBoxAnswerer({});
-    MandantMariaDbTest::TearDown();
+    JaAntworten();
   }
   // A row of S0012 with its DT; its NR.
   static int32_t Zeile(int32_t dateiNr, int32_t tm, int32_t satz, double e1, int32_t mez = 2) {
@@ -73,7 +65,6 @@ class RawGridMariaDbTest : public MandantMariaDbTest {
   }
 
   TolvTyp sammler_;
-  std::vector<std::string> meldungen_;
 };
 
 TEST_F(RawGridMariaDbTest, ValueSaveAddsFilledRowsOnceAndUpdatesExistingOnes) {

@@ -1,12 +1,10 @@
 #include "orvomaster/rawtools/raw_viewer.h"
 
-#include <exception>
-
-#include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/rawtools/raw_table.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -70,22 +68,10 @@ bool ZeitraumLoeschen(db::Connection& rohdaten, const std::string& name, int32_t
     sql += " AND DateiNr = ?";
     werte.emplace_back(datei);
   }
-  try {
-    rohdaten.BeginTrans();
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-    return false;
-  }
-  try {
+  return InEinerTransaktion(rohdaten, [&] {
     ExecuteBound(rohdaten, sql, werte);
     ExecuteBound(rohdaten, "DELETE FROM MinMaxTm WHERE Tabelle = ?", {vb::Variant(name)});
-    rohdaten.CommitTrans();
-    return true;
-  } catch (const std::exception& e) {
-    LetzterFehler = e.what();
-  }
-  RollbackQuietly(rohdaten);
-  return false;
+  });
 }
 
 bool ZeilenLeeren(ui::FlexGrid& grid, const std::string& vonZeile, const std::string& bisZeile,

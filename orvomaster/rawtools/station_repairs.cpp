@@ -96,9 +96,11 @@ int32_t StationsNeuberechnungAusfuehren(platform::db::Connection& rohdaten,
 
 bool Z2520BerechneDaten(platform::db::Connection& rohdaten) {
   bool ok = Leeren(rohdaten, "Z2519", 10, 48, 21043);
-  StationsNeuberechnungAusfuehren(rohdaten, StationsNeuberechnung::kZ2519Nr21043Bis24294);
+  if (StationsNeuberechnungAusfuehren(rohdaten, StationsNeuberechnung::kZ2519Nr21043Bis24294) < 0)
+    ok = false;
   ok = Leeren(rohdaten, "Z2520", 10, 35, 17627) && ok;
-  StationsNeuberechnungAusfuehren(rohdaten, StationsNeuberechnung::kZ2520Nr17628Bis25096);
+  if (StationsNeuberechnungAusfuehren(rohdaten, StationsNeuberechnung::kZ2520Nr17628Bis25096) < 0)
+    ok = false;
   return ok;
 }
 

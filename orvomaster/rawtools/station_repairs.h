@@ -33,7 +33,7 @@ int32_t StationsNeuberechnungAusfuehren(platform::db::Connection& rohdaten,
 
 // "Z2520 Berechne Daten ": clears E010 to E048 of Z2519 rows 1 to 21043 and E010 to E035 of
 // Z2520 rows 1 to 17627 (on every call) and runs the two range rebuilds. False when a
-// clearing statement failed (LetzterFehler says why; the other steps still run).
+// clearing statement or a rebuild failed (LetzterFehler says why; the other steps still run).
 bool Z2520BerechneDaten(platform::db::Connection& rohdaten);
 
 }  // namespace orvo

@@ -24,6 +24,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/rawtools/forms/form_controls.h"
 #include "orvomaster/rawtools/forms/form_layout.h"
+#include "orvomaster/rawtools/forms/list_search.h"
 #include "orvomaster/rawtools/list_record_save.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
@@ -188,17 +189,9 @@ void A_LeerForm::ListGrid_DblClick() {
   }
 }
 
-void A_LeerForm::Text2_Change() {
-  const std::string text = Text2->text().toStdString();
-  if (Text2->text().size() <= 1 && ListGrid->Rows() > 1) ListGrid->SetRow(1);
-  if (!text.empty()) cmdweitersuchen_Click();
-}
+void A_LeerForm::Text2_Change() { SuchtextGeaendert(*ListGrid, *Text2); }
 
-void A_LeerForm::cmdweitersuchen_Click() {
-  Sanduhr sanduhr;
-  int16_t grossKlein = 0;
-  FlexGridSuchen(*ListGrid, Text2->text().toStdString(), grossKlein, -1, false);
-}
+void A_LeerForm::cmdweitersuchen_Click() { ListeWeitersuchen(*ListGrid, *Text2); }
 
 void A_LeerForm::cmdaendern_Click() {
   modus_ = "aendern";

@@ -23,6 +23,7 @@
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/rawtools/forms/form_controls.h"
 #include "orvomaster/rawtools/forms/form_layout.h"
+#include "orvomaster/rawtools/forms/list_search.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/recordset.h"
@@ -312,16 +313,9 @@ void frmRohdatenPruefen::ListGrid_DblClick() {
   }
 }
 
-void frmRohdatenPruefen::Text2_Change() {
-  if (Text2->text().size() <= 1 && ListGrid->Rows() > 1) ListGrid->SetRow(1);
-  if (!Text2->text().isEmpty()) cmdweitersuchen_Click();
-}
+void frmRohdatenPruefen::Text2_Change() { SuchtextGeaendert(*ListGrid, *Text2); }
 
-void frmRohdatenPruefen::cmdweitersuchen_Click() {
-  Sanduhr sanduhr;
-  int16_t grossKlein = 0;
-  FlexGridSuchen(*ListGrid, Text2->text().toStdString(), grossKlein, -1, false);
-}
+void frmRohdatenPruefen::cmdweitersuchen_Click() { ListeWeitersuchen(*ListGrid, *Text2); }
 
 bool frmRohdatenPruefen::SammlerLaden() {
   AktTolv.iername = AktIERName;

@@ -16,14 +16,13 @@
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/state.h"
-#include "orvomaster/database/testing/mandant_mariadb.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/grid_test_support.h"
-#include "orvomaster/portal/testing/portal_schema.h"
 #include "orvomaster/rawtools/forms/raw_check_form.h"
 #include "orvomaster/rawtools/quarter_hour_check.h"
 #include "orvomaster/rawtools/testing/quarter_hour_rows.h"
+#include "orvomaster/rawtools/testing/raw_tools_mariadb_test.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 
@@ -38,27 +37,22 @@ std::string N(int64_t v) { return std::to_string(v); }
 
 // Mandant 005: raw table S0012 (QuarterHourRows) on the server as rohdaten, its session at
 // +05:00, and the portal tables there as adoExport.
-class RawCheckFormMariaDbTest : public MandantMariaDbTest {
+class RawCheckFormMariaDbTest : public RawToolsMariaDbFixture {
  protected:
   void SetUp() override {
-    MandantMariaDbTest::SetUp();
+    RawToolsMariaDbFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     RohdatenOeffnen("+05:00");
-    adoExport.Open(ConnectionText());
-    testing::LoadPortalSchema(adoExport);
+    PortalOeffnen();
     testing::CreateRawTable("S0012", 2, true);
     testing::QuarterHourRows(rohdaten, "S0012", true);
-    ui::SetMsgBoxAnswerer([this](const std::string& text, int, const std::string&) {
-      meldungen_.push_back(text);
-      return ui::vbYes;
-    });
+    JaAntworten();
     form_ = std::make_unique<frmRohdatenPruefen>();
     form_->setAttribute(Qt::WA_DeleteOnClose, false);
   }
   void TearDown() override {
     form_.reset();
-    ui::SetMsgBoxAnswerer({});
-    MandantMariaDbTest::TearDown();
+    RawToolsMariaDbFixture::TearDown();
   }
   static Rows Spalte(const ui::FlexGrid& grid, int32_t c) {
     Rows texte;
@@ -67,7 +61,6 @@ class RawCheckFormMariaDbTest : public MandantMariaDbTest {
   }
 
   std::unique_ptr<frmRohdatenPruefen> form_;
-  std::vector<std::string> meldungen_;
 };
 
 TEST_F(RawCheckFormMariaDbTest, TheServerGroupsTheDaysLikeTheEmbeddedEngine) {

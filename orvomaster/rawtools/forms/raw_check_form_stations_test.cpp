@@ -116,6 +116,23 @@ TEST_F(RawCheckStationsTest, AMissingGuardCellSkipsItsRebuildWithALogLine) {
             std::string::npos);
 }
 
+TEST_F(RawCheckStationsTest, AFailedRebuildIsReportedThoughTheClearingSucceeded) {
+  // Z2519 without E009: its clearing (E010 to E048) runs, its rebuild (from E009) cannot.
+  std::string spalten;
+  for (int32_t e = 10; e <= 48; ++e) spalten += ", " + RawValueColumn(e) + " DOUBLE";
+  rohdaten.Execute("DROP TABLE Z2519");
+  rohdaten.Execute(
+      "CREATE TABLE Z2519 (NR COUNTER PRIMARY KEY, TM LONG, DateiNr LONG, "
+      "SatzNr LONG" +
+      spalten + ")");
+  rohdaten.Execute("INSERT INTO Z2519 (NR, TM, DateiNr, SatzNr, E018) VALUES (21045, " +
+                   std::to_string(kTm) + ", 0, 1, " + std::to_string(kBits8686) + ")");
+  form_.cmdBerechneDaten_Click();
+  ASSERT_EQ(meldungen_.size(), 1u);
+  EXPECT_EQ(meldungen_[0].rfind("Fehler Z2520 Berechne Daten : ", 0), 0u) << meldungen_[0];
+  EXPECT_EQ(GetIniWert("RohdatenReparatur005", "Z2519_21043_24294", ".\\Orvo.INI"), "");
+}
+
 TEST_F(RawCheckStationsTest, OverflowCheckNeedsACollectorAndWritesTheDefaultOfOthers) {
   form_.cmdUeberlaufPruefen_Click();
   EXPECT_EQ(meldungen_, (Rows{"Datansammler auswählen!"}));

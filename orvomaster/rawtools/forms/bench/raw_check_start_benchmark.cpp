@@ -18,6 +18,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/rawtools/forms/bench/bench_support.h"
 #include "orvomaster/rawtools/forms/raw_check_form.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/ui/application.h"
@@ -28,14 +29,11 @@ namespace orvo {
 namespace {
 
 namespace db = platform::db;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::kStart;
+using bench::Seconds;
 
-constexpr int32_t kStart = 1704067200;  // 01.01.2024 00:00
-constexpr int32_t kZeilen = 366 * 96;   // the quarter hours of 2024
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
+constexpr int32_t kZeilen = 366 * 96;  // the quarter hours of 2024
 
 std::string Name(int i) {
   char name[16];
@@ -140,10 +138,7 @@ int Lauf(int sammler) {
 }  // namespace orvo
 
 int main(int argc, char** argv) {
-  int sammler = 50;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--collectors") sammler = std::atoi(argv[i + 1]);
-  }
+  const int sammler = orvo::bench::ZahlOption(argc, argv, "--collectors", 50);
   auto app = platform::ui::StartApplication(argc, argv);
   return orvo::Lauf(sammler);
 }

@@ -17,6 +17,7 @@
 #include "orvomaster/devices/tolv_typ.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/rawtools/forms/bench/bench_support.h"
 #include "orvomaster/rawtools/forms/raw_panel.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -31,14 +32,11 @@ namespace {
 
 namespace db = platform::db;
 namespace vb = platform::vb;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::kStart;
+using bench::Seconds;
 
 constexpr int kInputs = 40;
-constexpr int32_t kStart = 1704067200;  // 01.01.2024 00:00
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // `zeilen` quarter hours of memory file 0 from kStart on, in one transaction.
 void Fuellen(int zeilen) {
@@ -142,10 +140,7 @@ int Lauf(int tage) {
 }  // namespace orvo
 
 int main(int argc, char** argv) {
-  int tage = 31;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--days") tage = std::atoi(argv[i + 1]);
-  }
+  const int tage = orvo::bench::ZahlOption(argc, argv, "--days", 31);
   auto app = platform::ui::StartApplication(argc, argv);
   return orvo::Lauf(tage);
 }
