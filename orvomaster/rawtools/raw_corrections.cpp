@@ -13,6 +13,7 @@
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/rawtools/raw_table.h"
+#include "orvomaster/rawtools/transaction.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
@@ -165,6 +166,9 @@ bool RohdatenMultiplizieren(db::Connection& rohdaten, const std::string& name, i
   if (rohdaten.State() != db::adStateOpen) return true;
   std::string tabelle;
   if (!RohtabelleAufloesen(rohdaten, name, tabelle)) return false;
+  // Every column is checked before anything changes, and the inputs are multiplied in one
+  // transaction: a second run after a failure must not multiply some of them twice.
+  std::vector<std::string> eingaenge;
   try {
     const std::set<std::string> spalten = Spalten(rohdaten, tabelle);
     for (int32_t n = vonEing; n <= bisEing; ++n) {
@@ -173,16 +177,20 @@ bool RohdatenMultiplizieren(db::Connection& rohdaten, const std::string& name, i
         LetzterFehler = "Keine Spalte der Tabelle " + name + " : Eingang " + std::to_string(n);
         return false;
       }
-      ExecuteBound(rohdaten,
-                   "UPDATE " + tabelle + " SET " + col + " = " + col +
-                       " * ? WHERE TM >= ? AND TM <= ? AND DateiNr = ?",
-                   {vb::Variant(faktor), vb::Variant(von), vb::Variant(bis), vb::Variant(datei)});
+      eingaenge.push_back(col);
     }
   } catch (const std::exception& e) {
     LetzterFehler = e.what();
     return false;
   }
-  return true;
+  return InEinerTransaktion(rohdaten, [&] {
+    for (const std::string& col : eingaenge) {
+      ExecuteBound(rohdaten,
+                   "UPDATE " + tabelle + " SET " + col + " = " + col +
+                       " * ? WHERE TM >= ? AND TM <= ? AND DateiNr = ?",
+                   {vb::Variant(faktor), vb::Variant(von), vb::Variant(bis), vb::Variant(datei)});
+    }
+  });
 }
 
 std::string UeberlaufText(const std::string& name, const std::string& spalte, int32_t datei) {

@@ -138,9 +138,11 @@ TEST_F(RawCorrectionsTest, MultiplicationChangesOnlyThePeriodAndMemoryFile) {
   EXPECT_EQ(Werte("DateiNr, E002, E003, E004, E005, E006"),
             (Texte{"0|2|2|2|2|2", "0|2|2|2|2|2", "0|2|2|2|2|2", "0|2|2|2|2|2", "1|2|2|2|2|2",
                    "1|2|1|1|1|2", "1|2|1|1|1|2", "1|2|2|2|2|2"}));
-  // An input the table lacks stops there; the inputs before it stay multiplied.
-  EXPECT_FALSE(RohdatenMultiplizieren(rohdaten, "Z2520", 47, 48, 3, T0, T0, 0));
+  // An input the table lacks refuses the whole run before anything changes.
+  const Texte vorher = Werte("E002, E003");
+  EXPECT_FALSE(RohdatenMultiplizieren(rohdaten, "Z2520", 2, 48, 3, T0, T0 + 1800, 0));
   EXPECT_EQ(LetzterFehler, "Keine Spalte der Tabelle Z2520 : Eingang 48");
+  EXPECT_EQ(Werte("E002, E003"), vorher);
   EXPECT_FALSE(RohdatenMultiplizieren(rohdaten, "Z2520", 0, 1, 3, T0, T0, 0));
   EXPECT_EQ(Werte("E001").at(0), "2");
 }
