@@ -148,7 +148,7 @@ class Zerleger {
       return true;
     }
     // The portal's multiplication sign. No known word begins with "x", so the sign is taken
-    // before the word is read: in "Z1xZ1x…" the rest of the text is one run of name
+    // before the word is read: in "Z1xZ1x..." the rest of the text is one run of name
     // characters, and reading it for every "x" would take time growing with the square of
     // the length.
     if (c == 'x' && nachOperand_) {
