@@ -2,6 +2,7 @@
 
 #include "orvomaster/counterfiles/little_endian.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "platform/vb/arithmetic.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/variant.h"
 
@@ -10,6 +11,8 @@ namespace orvo {
 namespace vb = platform::vb;
 
 namespace {
+
+constexpr double kGroessterLong = 2147483647.0;
 
 // The header's Longs in file order.
 int32_t* Felder(Header15p& h, int i) {
@@ -71,6 +74,13 @@ int32_t NeuesteZeitAusFeldern(const Header15p& h) {
                            std::to_string(h.Jahr) + " " + std::to_string(h.Stunde) + ":" +
                            std::to_string(h.Minute) + ":" + std::to_string(h.Sekunde);
   return DateVarToTm(vb::Variant(text), false);
+}
+
+bool SlotLong(double wert, int32_t& zahl) {
+  const double rund = vb::Round(wert);
+  if (!(rund >= -kGroessterLong && rund <= kGroessterLong)) return false;
+  zahl = static_cast<int32_t>(rund);
+  return true;
 }
 
 int32_t BackNachSchreiben(int32_t posNeu, int32_t anzWerte) {

@@ -42,6 +42,11 @@ struct Slot15p {
   bool operator==(const Slot15p&) const = default;
 };
 
+// The Long a slot field holds for `wert`: rounded to a whole number, halves to even. False
+// (and `zahl` untouched) when the rounded value lies beyond ±2147483647 or is no number, so
+// that no caller stores a wrapped value.
+bool SlotLong(double wert, int32_t& zahl);
+
 // The sample in slot `slot` of an open 15-minute series, and writing one there. Raise VbError.
 Slot15p SlotLesen(const RecordFile& datei, const Header15p& header, int64_t slot);
 void SlotSchreiben(RecordFile& datei, const Header15p& header, int64_t slot, const Slot15p& probe);

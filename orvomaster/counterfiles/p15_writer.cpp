@@ -26,7 +26,21 @@ namespace vb = platform::vb;
 
 namespace {
 
-int32_t Ganz(double wert) { return static_cast<int32_t>(vb::Round(wert)); }
+// The Long a slot field stores for `wert`; raises an overflow naming the value and the sample's
+// time when the field cannot hold it.
+int32_t Ganz(double wert, double tm) {
+  int32_t zahl = 0;
+  if (SlotLong(wert, zahl)) return zahl;
+  throw vb::VbError(vb::kErrOverflow, vb::ErrorText(vb::kErrOverflow) + ": Wert " +
+                                          vb::CStr(vb::Variant(wert)) + " bei Tm " +
+                                          vb::CStr(vb::Variant(tm)));
+}
+
+// A sample as it goes into the ring.
+struct Eintrag {
+  int64_t slot = 0;
+  Slot15p probe;
+};
 
 }  // namespace
 
@@ -41,13 +55,12 @@ int32_t RB_15pWerteSchreiben(const std::string& pfad, const std::vector<Probe15p
   const int32_t code = p15::HeaderLesen(nativ, header, neuester, aeltester);
   if (code != 0) return code;
   try {
+    // Every sample is converted before the first is written: a value no slot can hold refuses
+    // the whole call, and the ring keeps what it held.
     double letzter = differenzen ? header.LetzterWert : 0.0;
     int64_t s = header.PosNeu + 1;
     const bool zaehlerDatei = pfad.find(".15p") != std::string::npos;
-    RecordFile datei;
-    datei.Open(nativ, true);
-    int64_t anzahl = 0;
-    int32_t letzterTm = 0;
+    std::vector<Eintrag> eintraege;
     for (size_t i = 0; i < proben.size(); ++i) {
       platform::ui::DoEvents();
       const Probe15p& p = proben[i];
@@ -56,27 +69,30 @@ int32_t RB_15pWerteSchreiben(const std::string& pfad, const std::vector<Probe15p
         if (++s > header.AnzWerte) s = 1;
         int32_t wert = 0;
         if (differenzen) {
-          wert = letzter <= 0 || p.Wert < letzter ? 0 : Ganz(p.Wert - letzter);
+          wert = letzter <= 0 || p.Wert < letzter ? 0 : Ganz(p.Wert - letzter, p.Tm);
           letzter = p.Wert;
         } else {
-          wert = Ganz(p.Wert);
+          wert = Ganz(p.Wert, p.Tm);
         }
         if (wert < 0 && !zaehlerDatei) wert = 0;
-        letzterTm = Ganz(p.Tm);
-        SlotSchreiben(datei, header, s - 1, {letzterTm, Ganz(p.Laenge), wert});
-        ++anzahl;
+        eintraege.push_back({s - 1, {Ganz(p.Tm, p.Tm), Ganz(p.Laenge, p.Tm), wert}});
       } else if (i > 2 && p.Tm == 0) {
         break;
       }
     }
-    if (anzahl == 0 || s == 0) return 0;
+    if (eintraege.empty() || s == 0) return 0;
+    const int32_t letzterWert = differenzen ? Ganz(letzter, eintraege.back().probe.Tm) : 0;
+    RecordFile datei;
+    datei.Open(nativ, true);
+    for (const Eintrag& e : eintraege) SlotSchreiben(datei, header, e.slot, e.probe);
     // The samples are on disk before the header names them.
     datei.Flush();
+    const int32_t letzterTm = eintraege.back().probe.Tm;
     Header15p neu = DecodeHeader15p(datei.ReadAt(0, kHeader15pLaenge));
     neu.PosNeu = static_cast<int32_t>(s - 1);
     neu.Back = BackNachSchreiben(neu.PosNeu, neu.AnzWerte);
     NeuesteZeitSetzen(neu, letzterTm);
-    neu.LetzterWert = differenzen ? Ganz(letzter) : 0;
+    neu.LetzterWert = letzterWert;
     neu.TmNeu = letzterTm;
     datei.WriteAt(0, EncodeHeader15p(neu));
     datei.Flush();

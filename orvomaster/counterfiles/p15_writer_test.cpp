@@ -120,6 +120,36 @@ TEST_F(P15WriterTest, NegativeValuesOnlyInMeterFilesAndEmptyTimesEndTheArray) {
   EXPECT_EQ(KopfAus(DateiBytes(station)).PosNeu, 1) << "index 3 with Tm 0 ends the array";
 }
 
+// A slot holds a Long: ±2147483647 are stored, a value beyond refuses the whole call with an
+// overflow, and the file stays as it was.
+TEST_F(P15WriterTest, AValueNoSlotHoldsRefusesTheCallAndChangesNothing) {
+  const std::string pfad = Neu("00004711.15p");
+  ASSERT_EQ(RB_15pWerteSchreiben(pfad, {{T0 + 900, 900, 2147483647}, {T0 + 1800, 900, -2147483647}},
+                                 false),
+            0);
+  EXPECT_EQ(SlotAus(DateiBytes(pfad), 1)[2], 2147483647);
+  EXPECT_EQ(SlotAus(DateiBytes(pfad), 2)[2], -2147483647);
+  const std::string vorher = DateiBytes(pfad);
+  struct Fall {
+    std::vector<Probe15p> proben;
+    bool differenzen;
+  };
+  const Fall faelle[] = {
+      {{{T0 + 2700, 900, 250}, {T0 + 3600, 900, 2147483647.5}}, false},
+      {{{T0 + 2700, 900, -2147483648.0}}, false},
+      {{{T0 + 2700, 900, 1E300}}, false},
+      // The rise over the last reading, and the reading itself for the header.
+      {{{T0 + 2700, 900, 100}, {T0 + 3600, 900, 3E9}}, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.proben.back().Wert);
+    LetzterFehler.clear();
+    EXPECT_EQ(RB_15pWerteSchreiben(pfad, f.proben, f.differenzen), -1);
+    EXPECT_EQ(LetzterFehler.rfind("Überlauf", 0), 0u) << LetzterFehler;
+    EXPECT_EQ(DateiBytes(pfad), vorher);
+  }
+}
+
 TEST_F(P15WriterTest, StoppedAnywhereTheHeaderNamesOnlyWrittenSamples) {
   const std::string pfad = Neu("00004711.15p");
   const std::string vorher = DateiBytes(pfad);

@@ -111,6 +111,7 @@ int32_t RB6_WerteSchreiben(const std::string& basis, int32_t zaehlerNr,
                            bool ohnePruefung) {
   int32_t code = -1;
   Lauf lauf;
+  int32_t tmLast = 0;  // the last row that holds a date (a work grid ends in an empty row)
   try {
     const int32_t letzteZeile = raster.Rows() - 1;
     const auto t = [&](int32_t i) { return DateVarToTm(vb::Variant(raster.TextMatrix(i, 0))); };
@@ -123,7 +124,6 @@ int32_t RB6_WerteSchreiben(const std::string& basis, int32_t zaehlerNr,
 
     code = -2;
     for (int32_t i = 0; tmFirst == 0 && i <= letzteZeile; ++i) tmFirst = t(i);
-    int32_t tmLast = 0;
     for (int32_t i = letzteZeile; tmLast == 0 && i >= 0; --i) tmLast = t(i);
     if (tmFirst == 0 || tmLast == 0) {
       LetzterFehler = "Kein Anfangsdatum gefunden";
@@ -240,12 +240,10 @@ int32_t RB6_WerteSchreiben(const std::string& basis, int32_t zaehlerNr,
     LetzterFehler = e.Description();
     return code;
   }
-  if (!adobasis.ConnectionString().empty() && lastReadSetzen && raster.Rows() > 0) {
+  if (!adobasis.ConnectionString().empty() && lastReadSetzen && tmLast != 0) {
     const std::string fehler = LetzterFehler;
-    ADO_SetTabellenFeld(
-        adobasis, "zaehler", "lznr", vb::Variant(zaehlerNr), "MB_LastRead",
-        vb::Variant(DateVarToTm(vb::Variant(raster.TextMatrix(raster.Rows() - 1, 0)))),
-        vb::Variant(false));
+    ADO_SetTabellenFeld(adobasis, "zaehler", "lznr", vb::Variant(zaehlerNr), "MB_LastRead",
+                        vb::Variant(tmLast), vb::Variant(false));
     LetzterFehler = fehler;
   }
   return code;

@@ -23,8 +23,8 @@ namespace orvo {
 // ".SAV"), and every record after the grid's last row is put back from that backup. Gaps of more
 // than 910 s between readings are filled with quarter-hour records (linear, a counter falling
 // across a gap rolled over at 1E9), except at the spring clock change. Records are on disk before
-// the header names them (records 2 and 6). With `lastReadSetzen` the last row's Tm goes into
-// "MB_LastRead" of the meter's row of table "zaehler".
+// the header names them (records 2 and 6). With `lastReadSetzen` the Tm of the last row that
+// holds a date goes into "MB_LastRead" of the meter's row of table "zaehler".
 //
 // Codes: 0 done; -1 readings with fewer than two rows, or the file is busy; -11 no row with a date
 // (LetzterFehler "Kein Anfangsdatum gefunden"); -3 creating failed; -44

@@ -304,11 +304,13 @@ TEST_F(Rb6WriterTest, TariffSettingAndLastReadTimeComeFromTheBasis) {
   int16_t typ = 1;
   std::string dbname, treiber;
   ASSERT_EQ(ADO_ConnectDB(adobasis, typ, "", "", basis, "", dbname, treiber, false), -1);
-  ASSERT_EQ(
-      Schreiben(
-          {{"01.01.2024 00:15", "100"}, {"01.01.2024 00:30", "150"}, {"01.01.2024 00:45", "120"}},
-          true),
-      0);
+  // A work grid of the readings ends in an empty row: the last read is the last dated row.
+  ASSERT_EQ(Schreiben({{"01.01.2024 00:15", "100"},
+                       {"01.01.2024 00:30", "150"},
+                       {"01.01.2024 00:45", "120"},
+                       {"", ""}},
+                      true),
+            0);
   EXPECT_EQ(Daten()[1].Wert, 150) << "Anl 1 switches the checks off";
   adobasis.Close();
   EXPECT_EQ(testing::QueryJetFile(basis, "SELECT MB_LastRead FROM zaehler"),

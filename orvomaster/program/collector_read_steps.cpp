@@ -111,7 +111,8 @@ void LeseErgebnis(Datenholen& d, TolvTyp& r, int32_t zeile, int32_t rc,
 void IerVersionSchreiben(TolvTyp& r) {
   ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(r.iernr), "SlaveVersion",
                       vb::Variant(r.SlaveVersion.substr(0, 20)), vb::Variant(false));
-  if (r.Speicherdauer != 0) return;
+  // Loggers leave the depth of memory file 0 at 0: the depth stored in IER then stays.
+  if (r.Speicherdauer != 0 || r.HS_Datei[0].HS_AnzDaten <= 0) return;
   r.Speicherdauer = r.HS_Datei[0].HS_AnzDaten;
   ADO_SetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(r.iernr), "Speicherdauer",
                       vb::Variant(r.Speicherdauer), vb::Variant(false));

@@ -54,7 +54,8 @@ int32_t LaufzeitFehler(const std::exception& e, const std::string& lesen, Datenh
                        bool geoeffnet);
 
 // The first 20 characters of the version text into IER.SlaveVersion; a record whose memory
-// depth is still 0 takes that of memory file 0, which goes to IER.Speicherdauer.
+// depth is still 0 takes that of memory file 0 when the device reported one (above 0), which
+// goes to IER.Speicherdauer; otherwise the stored depth stays.
 void IerVersionSchreiben(TolvTyp& r);
 
 }  // namespace orvo

@@ -13,6 +13,7 @@
 #include "orvomaster/database/table_fields.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/program/collector_read_steps.h"
 #include "orvomaster/program/read_closing.h"
 #include "orvomaster/program/testing/collector_row_read.h"
 #include "platform/ui/flex_grid.h"
@@ -35,6 +36,7 @@ class CollectorReadTest : public testing::CollectorRowRead {
 };
 
 TEST_F(CollectorReadTest, ReadsTheLoggerMarksTheRowSetsTheClockAndClosesTheLink) {
+  SetIer("Speicherdauer", platform::vb::Variant(60));
   bool modem_frame_hidden = false;
   d.ModemFrameAus = [&] { modem_frame_hidden = true; };
   ASSERT_EQ(Read(1), 0) << LetzterFehler;
@@ -49,10 +51,11 @@ TEST_F(CollectorReadTest, ReadsTheLoggerMarksTheRowSetsTheClockAndClosesTheLink)
   EXPECT_FALSE(TolvListe[1].SlaveVersion.empty());
   EXPECT_EQ(ADO_GetTabellenFeld(adobasis, "IER", "iernr", platform::vb::Variant(1), "SlaveVersion"),
             TolvListe[1].SlaveVersion.substr(0, 20));
-  // The memory depth is taken from memory file 0 when the record has none.
+  // The logger reports no memory depth: the stored one stays.
+  ASSERT_EQ(TolvListe[1].HS_Datei[0].HS_AnzDaten, 0);
   EXPECT_EQ(platform::vb::CStr(ADO_GetTabellenFeld(adobasis, "IER", "iernr",
                                                    platform::vb::Variant(1), "Speicherdauer")),
-            std::to_string(TolvListe[1].HS_Datei[0].HS_AnzDaten));
+            "60");
   EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
   EXPECT_TRUE(modem_frame_hidden);
 
@@ -64,6 +67,17 @@ TEST_F(CollectorReadTest, ReadsTheLoggerMarksTheRowSetsTheClockAndClosesTheLink)
     ASSERT_EQ(Read(clock), 0);
     EXPECT_EQ(b.logger->DataHeard(6).size(), 1u) << clock;
   }
+}
+
+// A depth that the device reported replaces the stored one.
+TEST_F(CollectorReadTest, AReportedMemoryDepthIsWritten) {
+  SetIer("Speicherdauer", platform::vb::Variant(60));
+  TolvListe[1].HS_Datei[0].HS_AnzDaten = 90;
+  IerVersionSchreiben(TolvListe[1]);
+  EXPECT_EQ(TolvListe[1].Speicherdauer, 90);
+  EXPECT_EQ(platform::vb::CStr(ADO_GetTabellenFeld(adobasis, "IER", "iernr",
+                                                   platform::vb::Variant(1), "Speicherdauer")),
+            "90");
 }
 
 TEST_F(CollectorReadTest, FailuresEndTheReadWithTheirResultAndLeaveNoLinkOpen) {

@@ -33,9 +33,11 @@ class OnlinePassRunTest : public testing::CollectorRowRead {
   }
 };
 
-// A pass from a closed link: the logger read, the row marked, the firmware text and memory
-// duration in IER, no clock command, the link closed again.
+// A pass from a closed link: the logger read, the row marked, the firmware text in IER and the
+// stored memory duration kept (the logger reports none), no clock command, the link closed
+// again.
 TEST_F(OnlinePassRunTest, ReadsTheLoggerAndClosesTheLinkItOpened) {
+  SetIer("Speicherdauer", vb::Variant(60));
   ASSERT_EQ(Pass(), 0) << LetzterFehler;
   EXPECT_EQ(Cell(10), "Ok");
   EXPECT_EQ(Cell(9), "5");
@@ -43,9 +45,10 @@ TEST_F(OnlinePassRunTest, ReadsTheLoggerAndClosesTheLinkItOpened) {
   EXPECT_EQ(b.logger->DataHeard(6).size(), 0u);
   EXPECT_EQ(ADO_GetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(1), "SlaveVersion"),
             TolvListe[1].SlaveVersion.substr(0, 20));
+  ASSERT_EQ(TolvListe[1].HS_Datei[0].HS_AnzDaten, 0);
   EXPECT_EQ(
       vb::CStr(ADO_GetTabellenFeld(adobasis, "IER", "iernr", vb::Variant(1), "Speicherdauer")),
-      std::to_string(TolvListe[1].HS_Datei[0].HS_AnzDaten));
+      "60");
   EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace orvo {
@@ -146,6 +147,16 @@ class Zerleger {
       pos_ = ende;
       return true;
     }
+    // The portal's multiplication sign. No known word begins with "x", so the sign is taken
+    // before the word is read: in "Z1xZ1x..." the rest of the text is one run of name
+    // characters, and reading it for every "x" would take time growing with the square of
+    // the length.
+    if (c == 'x' && nachOperand_) {
+      t.art = Art::Zeichen;
+      t.text = "*";
+      ++pos_;
+      return true;
+    }
     size_t ende = pos_;
     while (ende < text_.size() && IstNamenszeichen(text_[ende])) ++ende;
     const std::string wort(text_.substr(pos_, ende - pos_));
@@ -153,12 +164,6 @@ class Zerleger {
       t.art = Art::Wort;
       t.text = Gross(wort);
       pos_ = ende;
-      return true;
-    }
-    if (c == 'x' && nachOperand_) {  // the portal's multiplication sign
-      t.art = Art::Zeichen;
-      t.text = "*";
-      ++pos_;
       return true;
     }
     fehler = "Unbekanntes Wort \"" + wort + "\"";
@@ -354,11 +359,11 @@ class Uebersetzer {
     return false;
   }
 
+  // The index of reference `name` in the program's list, added at its end when new.
   int32_t Variable(const std::string& name) {
-    const auto it = std::find(p_.variablen.begin(), p_.variablen.end(), name);
-    if (it != p_.variablen.end()) return static_cast<int32_t>(it - p_.variablen.begin());
-    p_.variablen.push_back(name);
-    return static_cast<int32_t>(p_.variablen.size() - 1);
+    const auto [it, neu] = indizes_.emplace(name, static_cast<int32_t>(p_.variablen.size()));
+    if (neu) p_.variablen.push_back(name);
+    return it->second;
   }
 
   const std::vector<Token>& tokens_;
@@ -367,6 +372,7 @@ class Uebersetzer {
   int32_t tiefe_ = 0;
   int verschachtelung_ = 0;
   std::string fehler_;
+  std::unordered_map<std::string, int32_t> indizes_;  // the references named so far
 };
 
 }  // namespace

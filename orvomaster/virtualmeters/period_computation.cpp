@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "orvomaster/counterfiles/p15_record.h"
 #include "orvomaster/counterfiles/p15_writer.h"
 #include "orvomaster/counterfiles/rb6_writer.h"
 #include "orvomaster/database/state.h"
@@ -40,6 +41,21 @@ int32_t Teil(const std::string& teile, int32_t k) {
 }
 
 std::string Text(int32_t tm) { return TmToText(tm); }
+
+// A slot whose result a 15-minute file cannot hold (more than ±21,474,836.47, since the file
+// keeps hundredths in a Long) fails like a slot whose formula fails: it keeps 0, its error goes
+// to LetzterFehler and, with "AdminLog", to the daily log.
+void UnhaltbareSlotsAbweisen(WerteFeld& d, int32_t von, int32_t lznr) {
+  for (int32_t h = 0; h <= d.LetzteZeile(); ++h) {
+    int32_t hundertstel = 0;
+    if (SlotLong(d(0, h) * 100, hundertstel)) continue;
+    const int64_t tm = std::min<int64_t>(von + int64_t{900} * h, INT32_MAX);
+    LetzterFehler = vb::ErrorText(vb::kErrOverflow) + ": lznr " + std::to_string(lznr) + " Wert " +
+                    vb::CStr(vb::Variant(d(0, h))) + " bei " + Text(static_cast<int32_t>(tm));
+    d(0, h) = 0;
+    if (VbzAdminLog()) LogSchreiben("Fehler in VBZ_PeakBerechnen : " + LetzterFehler);
+  }
+}
 
 // The 15-minute output: false when the writer refused a block (its code in LetzterFehler).
 bool FuenfzehnMinutenSchreiben(const std::string& pfad, const WerteFeld& d, int32_t von) {
@@ -127,9 +143,11 @@ std::optional<int32_t> VBZ_PeakBerechnen(const VbzAuftrag& auftrag, int32_t& TmV
     }
     if (TmBis - von < 900) return 0;
     VBZ_DatenArrayBerechnen(ScriptControl1, d, auftrag.formel);
+    const bool fuenfzehnMinuten = vb::UCase(auftrag.DName).find("15P") != std::string::npos ||
+                                  auftrag.DName.find(".dat") != std::string::npos;
+    if (fuenfzehnMinuten) UnhaltbareSlotsAbweisen(d, von, auftrag.lznr);
     if (anzeige != nullptr) *anzeige = d;
-    if (vb::UCase(auftrag.DName).find("15P") != std::string::npos ||
-        auftrag.DName.find(".dat") != std::string::npos) {
+    if (fuenfzehnMinuten) {
       if (!FuenfzehnMinutenSchreiben(auftrag.DName, d, von)) return kVbzSchreibfehler;
     } else if (auftrag.DName.find(".orvo") != std::string::npos) {
       DatensaetzeSchreiben(auftrag.lznr, d, von);

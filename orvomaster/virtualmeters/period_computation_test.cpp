@@ -101,6 +101,21 @@ TEST_F(PeriodComputationTest, ARefusedBlockEndsTheRowWithTheWritersCode) {
   EXPECT_EQ(LetzterFehler.rfind("RB_15pWerteSchreiben rc=-1 ", 0), 0u) << LetzterFehler;
 }
 
+// A result that a 15-minute file cannot hold (hundredths in a Long) is a failing slot: it keeps
+// 0 and its error goes to LetzterFehler; the other slots are written, none wrapped.
+TEST_F(PeriodComputationTest, AResultBeyondWhatTheFileHoldsIsAFailingSlot) {
+  basis_.Teil(102, {100, 200, 300, -300, 100});
+  RB_15pDateiAnlegenMitPfad(VbzBasis::P15(202), kT0 + 900, 10, 0);
+  int32_t von = kT0 + 900;
+  LetzterFehler.clear();
+  EXPECT_EQ(VBZ_PeakBerechnen({VbzBasis::P15(202), 202, "Z1 * 1E7", "102;"}, von, kT0 + 4500, sc_),
+            std::nullopt);
+  EXPECT_EQ(VbzBasis::Lesen(VbzBasis::P15(202)),
+            (std::vector<std::pair<int64_t, double>>{
+                {kT0 + 1800, 2E9}, {kT0 + 2700, 0}, {kT0 + 3600, 0}, {kT0 + 4500, 1E9}}));
+  EXPECT_EQ(LetzterFehler.rfind("Überlauf: lznr 202 ", 0), 0u) << LetzterFehler;
+}
+
 // The computation writes where the row pointed when it was taken, whatever the selection says
 // meanwhile.
 TEST_F(PeriodComputationTest, AChangedSelectionDuringARunDoesNotDivertTheResults) {

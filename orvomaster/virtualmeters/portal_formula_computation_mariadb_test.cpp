@@ -133,6 +133,27 @@ TEST_F(PortalFormulaComputationTest, ComputesTheVbzCopyInPassesToThePartsCommonE
   EXPECT_TRUE(Stored(vbz, "2500").empty());
 }
 
+// A computation that fails (a word the evaluator does not know; "Exp" turned into "E*p" by the
+// portal's "x" rule) saves nothing and leaves the VBZ meter's last time where it was; the log
+// names the VBZ meter and its formula.
+TEST_F(PortalFormulaComputationTest, AFailedComputationSavesNothing) {
+  const int32_t vbz = Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox(adoExport, 12, 41, 4);
+  ASSERT_GT(vbz, 0);
+  ASSERT_EQ(Compute(12, "F12", "(Z01+Z02)÷Z03", 2, 1), VbzDurchlauf::Gespeichert);
+  const auto before = Stored(vbz);
+  ASSERT_FALSE(before.empty());
+  for (const char* formula : {"(Z01+Z02)÷Max(Z03)", "Exp(0)xZ01"}) {
+    SCOPED_TRACE(formula);
+    EXPECT_EQ(Compute(12, "F12", formula, 2), VbzDurchlauf::Fehler);
+    EXPECT_EQ(auswahl_.VBZMaxTm, before.back().first);
+    EXPECT_EQ(Stored(vbz), before);
+    EXPECT_TRUE(Stored(vbz, "2500").empty());
+    EXPECT_NE(Log().find(" VBZ F12 Formel " + auswahl_.AktFormelTxt + " nicht berechnet"),
+              std::string::npos)
+        << Log();
+  }
+}
+
 // The VBZ meter's first reading lies before the parts' start: the passes go on from its last
 // reading and the total from the value stored there.
 TEST_F(PortalFormulaComputationTest, AnOlderVbzReadingIsContinued) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/formula_meters.h"
 #include "orvomaster/portal/meter_readings_store.h"
@@ -50,8 +51,15 @@ VbzDurchlauf VbzZaehlerBerechnen(db::Connection& portal, const platform::ui::Fle
     if (viertelstunden > max_viertelstunden) ende = start + max_viertelstunden * 900;
     if (vor_durchlauf) vor_durchlauf();
     if (static_cast<int64_t>(ende) - start < 900) return VbzDurchlauf::ZuKurz;
-    Lumio_Meter_Formelzaehler_Berechnen(portal, teile, start, ende, auswahl.AktFormelTxt, script,
-                                        tabelle, auswahl.AktVBZMeterNr);
+    // A failed computation leaves a table of zeros behind the parts' times: saving it would
+    // store them for good, since the next pass starts after them.
+    if (Lumio_Meter_Formelzaehler_Berechnen(portal, teile, start, ende, auswahl.AktFormelTxt,
+                                            script, tabelle, auswahl.AktVBZMeterNr) < 0) {
+      LogSchreiben("Fehler VBZ berechnen : Zähler " + auswahl.AktVBZMeterNr + " Formel " +
+                   auswahl.AktFormelTxt +
+                   " nicht berechnet, nichts gespeichert : " + LetzterFehler);
+      return VbzDurchlauf::Fehler;
+    }
     if (auswahl.AktVBZMeterID == 0) return VbzDurchlauf::KeinZaehler;
     if (zeigen) zeigen(tabelle);
     ergebnis = VbzDurchlauf::Berechnet;

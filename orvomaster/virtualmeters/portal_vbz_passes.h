@@ -43,17 +43,19 @@ int32_t VbzAuswahlLaden(platform::db::Connection& portal, int32_t kunden_id, int
                         const std::string& meter_nr, const std::string& formel,
                         platform::ui::FlexGrid& teile, PortalVbzAuswahl& auswahl);
 
-// What one pass did.
-enum class VbzDurchlauf { Berechnet, Gespeichert, ZuKurz, NichtsNeues, KeinZaehler };
+// What one pass did. Fehler: the computation of the pass failed, nothing was saved.
+enum class VbzDurchlauf { Berechnet, Gespeichert, ZuKurz, NichtsNeues, KeinZaehler, Fehler };
 
 // Computes up to `durchlaeufe` passes of at most `max_viertelstunden` slots each: a pass starts
 // at the later of the VBZ meter's last reading and the parts' common start and ends at the
 // parts' common end; it is evaluated with the parts grid `teile`, shown through `zeigen` and,
 // for a found VBZ meter, saved into MandantNr's readings (a running total continuing from the
 // value stored at the last reading when the VBZ index counts up). Ends early when no formula
-// meter is selected, the window is shorter than 900 s, or nothing is newer ("Fehler VBZ
-// speichern"). `vor_durchlauf` runs before each pass (the window yields there). The last
-// pass's outcome.
+// meter is selected, the window is shorter than 900 s, nothing is newer ("Fehler VBZ
+// speichern"), or the computation fails (a read error, a formula that does not compile, a part
+// id of 0): then nothing of that pass is shown or saved, VBZMaxTm stays and a log line names
+// the VBZ meter and its formula. `vor_durchlauf` runs before each pass (the window yields
+// there). The last pass's outcome.
 VbzDurchlauf VbzZaehlerBerechnen(platform::db::Connection& portal,
                                  const platform::ui::FlexGrid& teile, PortalVbzAuswahl& auswahl,
                                  int32_t durchlaeufe, int32_t max_viertelstunden,

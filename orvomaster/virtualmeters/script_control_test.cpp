@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/vb/error.h"
 
@@ -120,6 +122,20 @@ TEST_F(ScriptControlTest, RefusesWhatIsNoFormula) {
   std::string fehler;
   EXPECT_EQ(sc_.Programm(std::string(150, '(') + "1" + std::string(150, ')'), fehler), nullptr);
   EXPECT_EQ(fehler, "Formel zu tief geschachtelt");
+}
+
+// A long formula joined by the portal's "x" reads in time that grows with its length: 300 KB
+// take milliseconds (reading the rest of the text at every "x" took half a minute).
+TEST_F(ScriptControlTest, ALongFormulaJoinedByXReadsInLinearTime) {
+  std::string formel = "Z1";
+  for (int i = 0; i < 100000; ++i) formel += "xZ2";
+  const auto start = std::chrono::steady_clock::now();
+  std::string fehler;
+  const FormelProgramm* programm = sc_.Programm(formel, fehler);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_NE(programm, nullptr) << fehler;
+  EXPECT_EQ(programm->variablen, (std::vector<std::string>{"Z1", "Z2"}));
+  EXPECT_EQ(programm->schritte.size(), 200001u);
 }
 
 TEST_F(ScriptControlTest, AddCodeTakesOnlyTheAssignmentOfANumber) {
