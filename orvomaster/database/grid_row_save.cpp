@@ -1,6 +1,7 @@
 #include "orvomaster/database/grid_row_save.h"
 
 #include <exception>
+#include <vector>
 
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/key_literal.h"
@@ -43,23 +44,40 @@ bool IsZeroKey(const vb::Variant& key_value) {
   return vb::IsNumeric(key_value) && vb::CDbl(key_value) == 0;
 }
 
+// True when Val finds a number at the start of `text`: after blanks, a sign, then a digit, a
+// decimal point before a digit, or "&" (a hexadecimal or octal number).
+bool BeginsWithNumber(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '&');
+}
+
 // The cell text as the field of an Access table takes it: integer and numeric fields read
-// the leading number of the text, double fields the German number text.
+// the leading number of the text, double fields the German number text. A text that holds no
+// number raises a type mismatch, as the field would for it: it is not stored as 0.
 vb::Variant JetValue(const db::Field& field, const std::string& text) {
+  const auto keine_zahl = [] { vb::Raise(db::kTypeMismatch, vb::ErrorText(vb::kErrTypeMismatch)); };
   switch (field.Type()) {
     case db::adInteger:
     case db::adVarNumeric:
+      if (!text.empty() && !BeginsWithNumber(text)) keine_zahl();
       return vb::Val(text);
-    case db::adDouble:
-      return ZahlAusText(text);
+    case db::adDouble: {
+      double zahl = 0;
+      if (!ZahlTextLesen(text, zahl) && !text.empty()) keine_zahl();
+      return zahl;
+    }
     default:
       return text;
   }
 }
 
-int32_t ErrorNumber(const std::exception& error) {
-  if (const auto* vb_error = dynamic_cast<const vb::VbError*>(&error)) return vb_error->Number();
-  return db::kEFail;
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return text;
 }
 
 }  // namespace
@@ -80,9 +98,9 @@ int32_t ADO_GridZeileInTabelleSpeichern(db::Connection& connection,
   if (!ADO_GetRecordset(connection, recordset, sql, 1, -1, 0, false)) return -2;
 
   const int32_t columns = grid.Cols();
-  int32_t errors = 0;
-  bool unstorable = false;
-  std::string unstorable_text;
+  // Every cell is tried, so that each one its field refuses is marked and named; the row is
+  // then stored whole or not at all.
+  std::vector<std::string> refused;
   bool new_key = false;
   try {
     new_key = IsZeroKey(key_value);
@@ -90,34 +108,19 @@ int32_t ADO_GridZeileInTabelleSpeichern(db::Connection& connection,
     const bool jet = vb::InStr(connection.Provider(), "Microsoft.Jet") > 0;
 
     for (int32_t c = 0; c < columns; ++c) {
+      grid.SetCol(c);
+      const std::string header = grid.TextMatrix(0, c);
+      if (header == key_field) continue;
+      const std::string text = grid.TextMatrix(row, c);
       try {
-        grid.SetCol(c);
-        const std::string header = grid.TextMatrix(0, c);
-        if (header == key_field) continue;
-        const std::string text = grid.TextMatrix(row, c);
         vb::Variant value = text;
         if (jet) value = JetValue(recordset.Fields(header), text);
         if (!text.empty()) recordset.Fields(header).SetValue(value);
       } catch (const std::exception& error) {
-        LetzterFehler = error.what();
-        ++errors;
-        if (errors >= columns) {
-          CloseQuietly(recordset);
-          return -errors;
-        }
         grid.SetRow(row);
         grid.SetCellBackColor(kRed);
-        const int32_t number = ErrorNumber(error);
-        if (number == db::kTypeMismatch) continue;
-        if (number == db::kMultipleStepErrors) {
-          // The field cannot take the value: the cell stays marked and the row unstored.
-          unstorable = true;
-          unstorable_text = "Wert '" + grid.TextMatrix(row, c) + "' passt nicht in das Feld " +
-                            grid.TextMatrix(0, c) + ": " + error.what();
-          continue;
-        }
-        CloseQuietly(recordset);
-        return -3;
+        refused.push_back("Feld " + header + ": Wert '" + text + "' abgelehnt (" + error.what() +
+                          ")");
       }
     }
   } catch (const std::exception& error) {
@@ -126,10 +129,12 @@ int32_t ADO_GridZeileInTabelleSpeichern(db::Connection& connection,
     return -3;
   }
 
-  if (unstorable) {
-    LetzterFehler = unstorable_text;
+  if (!refused.empty()) {
+    // Closing drops the values set so far: nothing of the row is written.
+    LetzterFehler = Joined(refused);
     CloseQuietly(recordset);
-    return -3;
+    const int32_t errors = static_cast<int32_t>(refused.size());
+    return errors >= columns ? -errors : -3;
   }
   try {
     recordset.Update();
@@ -138,7 +143,7 @@ int32_t ADO_GridZeileInTabelleSpeichern(db::Connection& connection,
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     CloseQuietly(recordset);
-    return -(errors + 1);
+    return -1;
   }
   return 0;
 }

@@ -18,14 +18,14 @@ namespace orvo {
 // a SELECT text (then " where <key_field> = <key value>" is appended when it has no WHERE).
 // Every column but the key column (header equal to `key_field`) whose cell is not empty sets
 // the field its header names; on an Access connection the text is first read as a number
-// for integer, numeric and double fields. For a new row `key_value` receives the key the
-// database gave it.
-// Result: 0 stored; -2 the statement could not be made or the recordset not opened; -3 an
-// error stopped it or a cell holds a value its field cannot take; minus the number of errors
-// when there were as many as columns or one came after the columns were set. The row is
-// not stored unless the result is 0. Every failing cell is painted red (CellBackColor 255)
-// and the last error is kept in LetzterFehler; a value its field cannot take is named there
-// with its field.
+// for integer, numeric and double fields, and a text that holds no number is refused there.
+// For a new row `key_value` receives the key the database gave it.
+// The row is stored whole or not at all: every cell its field refuses (a value it cannot take,
+// a header naming no field) is painted red (CellBackColor 255) and named with its field and
+// text in LetzterFehler, and then nothing of the row is written.
+// Result: 0 stored; -2 the statement could not be made or the recordset not opened; -3 cells
+// were refused or an error stopped it; minus the number of refused cells when every column
+// was refused; -1 when the database did not take the row.
 int32_t ADO_GridZeileInTabelleSpeichern(platform::db::Connection& connection,
                                         const std::string& table_or_select,
                                         const std::string& key_field,

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
@@ -110,15 +111,47 @@ TEST_F(GridRowSaveTest, ValueTheFieldCannotTakeIsReportedNotReplaced) {
   EXPECT_NE(LetzterFehler.find("Name"), std::string::npos) << LetzterFehler;
 }
 
-TEST_F(GridRowSaveTest, TypeMismatchSkipsTheCell) {
+// A row is stored whole or not at all: one cell its field refuses (no date, no number, which
+// must not become 0) keeps every other cell of the row out too; each refused cell is painted
+// red and named with its field.
+TEST_F(GridRowSaveTest, ARefusedCellKeepsTheWholeRowOut) {
   grid_.SetCols(5);
   SetRow(0, {"Nr", "Name", "Wert", "Anzahl", "Am"});
-  SetRow(1, {"1", "neu", "", "", "kein Datum"});
-  vb::Variant key = vb::Variant::Long(1);
-  EXPECT_EQ(ADO_GridZeileInTabelleSpeichern(connection_, "Werte", "Nr", key, grid_, 1), 0);
-  EXPECT_EQ(Stored(1), "neu|1,25|7");
-  EXPECT_EQ(CellColor(1, 4), kRed);
-  EXPECT_NE(LetzterFehler, "");
+  struct Fall {
+    std::vector<std::string> zeile;
+    std::vector<int32_t> rot;
+    std::vector<std::string> genannt;
+  };
+  const Fall faelle[] = {
+      {{"1", "neu", "", "55", "kein Datum"}, {4}, {"Feld Am: Wert 'kein Datum'"}},
+      {{"1", "neu", "abc", "", ""}, {2}, {"Feld Wert: Wert 'abc'"}},
+      {{"1", "neu", "3", "abc", ""}, {3}, {"Feld Anzahl: Wert 'abc'"}},
+      {{"1", "", "abc", "9", "kein Datum"}, {2, 4}, {"Feld Wert: Wert 'abc'", "Feld Am"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.zeile[2] + "/" + f.zeile[3] + "/" + f.zeile[4]);
+    for (int32_t c = 0; c < 5; ++c) {
+      grid_.SetRow(1);
+      grid_.SetCol(c);
+      grid_.SetCellBackColor(0);
+    }
+    SetRow(1, f.zeile);
+    vb::Variant key = vb::Variant::Long(1);
+    EXPECT_EQ(ADO_GridZeileInTabelleSpeichern(connection_, "Werte", "Nr", key, grid_, 1), -3);
+    EXPECT_EQ(Stored(1), "alt|1,25|7");
+    for (int32_t c = 1; c < 5; ++c) {
+      const bool rot = std::find(f.rot.begin(), f.rot.end(), c) != f.rot.end();
+      EXPECT_EQ(CellColor(1, c) == kRed, rot) << c;
+    }
+    for (const std::string& teil : f.genannt) {
+      EXPECT_NE(LetzterFehler.find(teil), std::string::npos) << LetzterFehler;
+    }
+  }
+  // A new row with a refused cell is not added either.
+  SetRow(1, {"", "neu", "abc", "", ""});
+  vb::Variant key = vb::Variant::Long(0);
+  EXPECT_EQ(ADO_GridZeileInTabelleSpeichern(connection_, "Werte", "Nr", key, grid_, 1), -3);
+  EXPECT_EQ(Count(), 1);
 }
 
 TEST_F(GridRowSaveTest, HeaderNamingNoFieldStopsWithoutStoring) {

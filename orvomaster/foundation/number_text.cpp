@@ -16,20 +16,23 @@ std::string ReplaceUpTo1000(const std::string& text, std::string_view find, std:
   return vb::Replace(text, find, with, 1, 1000);
 }
 
-// The regional reading of a text, or 0 when the text is no number.
-double ReadWhenNumeric(const std::string& text) {
-  return vb::IsNumeric(vb::Variant(text)) ? vb::CDbl(vb::Variant(text)) : 0.0;
+// The regional reading of a text; false (and 0) when the text is no number.
+bool ReadWhenNumeric(const std::string& text, double& result) {
+  result = 0;
+  if (!vb::IsNumeric(vb::Variant(text))) return false;
+  result = vb::CDbl(vb::Variant(text));
+  return true;
 }
 
 // Second chance after a failed step: the text is tried once more with every "," made a
-// "."; an empty text counts as 0. `result` keeps its value when that reading fails too.
-void ReadAfterFailedStep(std::string& text, double& result) {
+// "."; an empty text counts as 0. False when that reading fails too (`result` then 0).
+bool ReadAfterFailedStep(std::string text, double& result) {
   text = ReplaceUpTo1000(text, ",", ".");
   if (text.empty()) {
     result = 0;
-  } else if (vb::IsNumeric(vb::Variant(text))) {
-    result = vb::CDbl(vb::Variant(text));
+    return true;
   }
+  return ReadWhenNumeric(text, result);
 }
 
 bool IsEuroUnit(std::string_view einheit) {
@@ -38,21 +41,20 @@ bool IsEuroUnit(std::string_view einheit) {
 
 }  // namespace
 
-double ZahlAusText(const vb::Variant& wert, std::string_view einheit) {
-  double result = 0;
+bool ZahlTextLesen(const vb::Variant& wert, double& zahl, std::string_view einheit) {
+  zahl = 0;
   std::string s;
   try {
     s = vb::CStr(wert);
   } catch (const std::exception&) {
     // Null has no text: s stays empty and the steps below read it as 0.
-    ReadAfterFailedStep(s, result);
   }
 
   // Swiss writing: apostrophes group the digits, the dot is the decimal separator.
   if (vb::InStr(s, "'") > 0) {
     s = ReplaceUpTo1000(s, "'", "");
     s = ReplaceUpTo1000(s, ".", ",");
-    return ReadWhenNumeric(s);
+    return ReadWhenNumeric(s, zahl);
   }
 
   // German writing with digit groups: a comma, and any dot stands before it.
@@ -61,17 +63,23 @@ double ZahlAusText(const vb::Variant& wert, std::string_view einheit) {
   if (first_dot < first_comma) {
     s = ReplaceUpTo1000(s, ".", "");
     try {
-      result = vb::CDbl(vb::Variant(s));
+      zahl = vb::CDbl(vb::Variant(s));
+      return true;
     } catch (const std::exception&) {
-      ReadAfterFailedStep(s, result);
+      return ReadAfterFailedStep(s, zahl);
     }
-    return result;
   }
 
   if (s.empty()) s.push_back('0');
   if (IsEuroUnit(einheit) && s.front() == '.') s = ReplaceUpTo1000(s, ".", ",");
   if (einheit == "SFr." && vb::InStr(s, ",") > 0) s = ReplaceUpTo1000(s, ",", ".");
-  return ReadWhenNumeric(s);
+  return ReadWhenNumeric(s, zahl);
+}
+
+double ZahlAusText(const vb::Variant& wert, std::string_view einheit) {
+  double zahl = 0;
+  ZahlTextLesen(wert, zahl, einheit);
+  return zahl;
 }
 
 std::string ZahlInSQLText(const vb::Variant& wert) {

@@ -15,6 +15,10 @@ namespace orvo {
 // are no number give 0. A value that is already a number is read from its text.
 double ZahlAusText(const platform::vb::Variant& wert, std::string_view einheit = "");
 
+// ZahlAusText that also tells whether the text was a number: false for a text that is none
+// (`zahl` is then 0, as ZahlAusText gives). Null and "" read as 0.
+bool ZahlTextLesen(const platform::vb::Variant& wert, double& zahl, std::string_view einheit = "");
+
 // The text of a number for an SQL statement: read by ZahlAusText (empty unit), written with
 // a decimal point and no digit groups ("1234.5"). Null gives "0".
 std::string ZahlInSQLText(const platform::vb::Variant& wert);

@@ -16,6 +16,7 @@ struct NumberTextCase {
   std::string text;
   std::string einheit;
   double expected;
+  bool zahl = true;  // ZahlTextLesen says the text was a number
 };
 
 class ZahlAusTextTest : public ::testing::TestWithParam<NumberTextCase> {};
@@ -24,6 +25,9 @@ TEST_P(ZahlAusTextTest, ReadsTheText) {
   const NumberTextCase& c = GetParam();
   EXPECT_DOUBLE_EQ(ZahlAusText(vb::Variant(c.text), c.einheit), c.expected)
       << "\"" << c.text << "\" unit \"" << c.einheit << "\"";
+  double zahl = -1;
+  EXPECT_EQ(ZahlTextLesen(vb::Variant(c.text), zahl, c.einheit), c.zahl);
+  EXPECT_DOUBLE_EQ(zahl, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,16 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
         NumberTextCase{"1'234.50", "", 1234.5}, NumberTextCase{"1'000'000", "kWh", 1000000},
         // A leading dot is a decimal point only for the euro units.
         NumberTextCase{".5", "", 0.5}, NumberTextCase{".5", "EUR", 0.5},
-        NumberTextCase{".5", "€", 0.5}, NumberTextCase{".5", "kWh", 0},
+        NumberTextCase{".5", "€", 0.5}, NumberTextCase{".5", "kWh", 0, false},
         // Swiss francs: a comma before a dot becomes a dot, and the dots then group digits;
         // a comma alone is German writing.
         NumberTextCase{"1,234.50", "SFr.", 123450}, NumberTextCase{"2,5", "SFr.", 2.5},
         // A dot after the first comma is no German writing and does not read.
-        NumberTextCase{"1,234.50", "", 0},
+        NumberTextCase{"1,234.50", "", 0, false},
         // A failed German reading gets a second chance with the commas made dots.
-        NumberTextCase{"1,2,3", "", 123}, NumberTextCase{"1,5 kWh", "", 0},
-        NumberTextCase{"", "", 0}, NumberTextCase{"abc", "", 0}, NumberTextCase{"  7 ", "", 7},
-        NumberTextCase{"1E3", "", 1000}),
+        NumberTextCase{"1,2,3", "", 123}, NumberTextCase{"1,5 kWh", "", 0, false},
+        NumberTextCase{"", "", 0}, NumberTextCase{"abc", "", 0, false},
+        NumberTextCase{"  7 ", "", 7}, NumberTextCase{"1E3", "", 1000}),
     // Names such as "5_1x234_50_SFr": the case number, then its text and unit.
     [](const ::testing::TestParamInfo<NumberTextCase>& info) {
       std::string name = std::to_string(info.index) + "_";

@@ -71,6 +71,9 @@ class Tick {
   explicit Tick(ZeitplanFenster& f) : f_(f) {}
 
   void Lauf();
+  // A failure outside the steps: reported as a step's, and the busy flag given back when the
+  // tick holds it.
+  void Ausserhalb(const std::string& text);
 
  private:
   // Runs one step; false when its failure ends the tick.
@@ -88,6 +91,8 @@ class Tick {
   ZeitplanFenster& f_;
   // Once the end script has been created, failures no longer end the tick.
   bool weiterNachFehler_ = false;
+  // True once this tick took the busy flag.
+  bool haeltFlagge_ = false;
 };
 
 void Tick::Fehlerzeile() {
@@ -125,6 +130,7 @@ void Tick::Lauf() {
   // A tick, a fetch cycle or another long operation still at work: nothing else this second.
   if (Beschaeftigt == 1 || f_.zyklus.laeuft) return;
   Beschaeftigt = 1;
+  haeltFlagge_ = true;
 
   const bool faellig = f_.TmNextStart != 0 && z.AktTm >= f_.TmNextStart;
   if (f_.TmNextStart != 0 && f_.TmNextStart - z.AktTm < 1 && f_.Online()) {
@@ -141,6 +147,14 @@ void Tick::Lauf() {
     return;
   }
   if (!MBusPass()) return;
+  LogGridKuerzen(f_.Grid1);
+  Beschaeftigt = 0;
+}
+
+void Tick::Ausserhalb(const std::string& text) {
+  LetzterFehler = text;
+  Fehlerzeile();
+  if (!haeltFlagge_) return;
   LogGridKuerzen(f_.Grid1);
   Beschaeftigt = 0;
 }
@@ -305,6 +319,13 @@ void LogGridKuerzen(platform::ui::FlexGrid& grid) {
   if (grid.Rows() > 700) grid.SetRows(500);
 }
 
-void Timer2_Timer(ZeitplanFenster& f) { Tick(f).Lauf(); }
+void Timer2_Timer(ZeitplanFenster& f) {
+  Tick tick(f);
+  try {
+    tick.Lauf();
+  } catch (const std::exception& e) {
+    tick.Ausserhalb(e.what());
+  }
+}
 
 }  // namespace orvo

@@ -77,7 +77,8 @@ inline constexpr const char* kFehlerFestgestellt = "_Fehler festgestellt";
 // back before the cycle, which takes and gives it itself). A failing step writes
 // "Fehler Timer2 : " with its text to the daily log and the log grid and ends the tick (the
 // grid trimmed, the flag given back); after the end script has been created, and for the
-// CSV export, the tick goes on with the next step instead.
+// CSV export, the tick goes on with the next step instead. A failure between the steps ends
+// the tick the same way (the flag given back when the tick took it).
 void Timer2_Timer(ZeitplanFenster& f);
 
 // The log grid's length rule: more than 700 rows are cut to 500.

@@ -480,6 +480,25 @@ TEST_F(SchedulerTickTest, AfterTheEndScriptIsCreatedFailuresAreReportedAndTheTic
   EXPECT_EQ(Beschaeftigt, 0);
 }
 
+// A failure between the steps (the window's check boxes asked outside any step) ends the tick
+// as a step's failure does: the log line, and the flag given back, so that the next tick runs.
+TEST_F(SchedulerTickTest, AFailureOutsideTheStepsEndsTheTickAndGivesTheFlagBack) {
+  Faellig();
+  f_->Online = []() -> bool { throw std::runtime_error("Online kaputt"); };
+  EXPECT_NO_THROW(Tick());
+  EXPECT_EQ(Count(Log(), "Fehler Timer2 : Online kaputt"), 1);
+  EXPECT_NE(GridText().find("Fehler Timer2 : Online kaputt"), std::string::npos);
+  EXPECT_EQ(Beschaeftigt, 0);
+  EXPECT_EQ(Ereignisse(), "");
+
+  f_->Online = [] { return false; };
+  f_->QuelmMBusLesen = []() -> bool { throw std::runtime_error("MBus kaputt"); };
+  EXPECT_NO_THROW(Tick());
+  EXPECT_EQ(Count(Log(), "Fehler Timer2 : MBus kaputt"), 1);
+  EXPECT_EQ(Beschaeftigt, 0);
+  EXPECT_NE(Ereignisse().find("datenholen"), std::string::npos);
+}
+
 // The CSV export of Mandant 5000 after the cyclic read: nothing when the last day sent is
 // yesterday; the missed days in one file named after yesterday; a last day that is no date
 // reports its failure and the tick goes on with the status mail, the end script and the M-Bus

@@ -1,6 +1,8 @@
 #include "orvomaster/rawtools/day_files.h"
 
 #include <cmath>
+#include <exception>
+#include <limits>
 
 #include "orvomaster/devices/tolv_typ.h"
 #include "orvomaster/rawtools/list_record_save.h"
@@ -31,14 +33,25 @@ bool HsDateiNrLesen(const std::string& text, int32_t& dateiNr) {
   return true;
 }
 
+bool AlsLong(double zahl, int32_t& wert) {
+  const double ganz = std::nearbyint(zahl);
+  if (!(ganz >= std::numeric_limits<int32_t>::min() && ganz <= std::numeric_limits<int32_t>::max()))
+    return false;
+  wert = static_cast<int32_t>(ganz);
+  return true;
+}
+
 void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32_t& von,
                        int32_t& bis) {
   von = 0;
   bis = 0;
   const int32_t letzte = grid.Rows() - 1;
   if (letzte < 1) return;
+  if (spalte < 0 || spalte >= grid.Cols()) return;
   const auto wert = [&](int32_t zeile) {
-    return vb::CLng(vb::Variant(std::nearbyint(ZahlAusZellText(grid.TextMatrix(zeile, spalte)))));
+    int32_t tm = 0;
+    AlsLong(ZahlAusZellText(grid.TextMatrix(zeile, spalte)), tm);
+    return tm;
   };
   von = wert(letzte);
   for (int32_t r = 1; r <= letzte; ++r) {
@@ -54,6 +67,28 @@ void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32
       break;
     }
   }
+}
+
+double GespeicherteZeit(double zeit, double basis, double offset) {
+  return std::nearbyint(std::nearbyint(zeit + basis) + offset);
+}
+
+std::vector<int32_t> ZeitenAusserhalb(const platform::ui::FlexGrid& grid, int32_t spalte,
+                                      double basis, double offset) {
+  std::vector<int32_t> zeilen;
+  if (spalte < 0 || spalte >= grid.Cols()) return zeilen;
+  int32_t tm = 0;
+  for (int32_t r = 1; r < grid.Rows(); ++r) {
+    try {
+      if (AlsLong(GespeicherteZeit(vb::Val(grid.TextMatrix(r, spalte)), basis, offset), tm)) {
+        continue;
+      }
+    } catch (const std::exception&) {
+      // A number too large even for a Double.
+    }
+    zeilen.push_back(r);
+  }
+  return zeilen;
 }
 
 int32_t TagPruefen(const platform::ui::FlexGrid& grid, const std::function<void()>& zeileGelesen) {

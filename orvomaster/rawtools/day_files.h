@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 class FlexGrid;
@@ -20,11 +21,27 @@ std::string DateiKennung(const std::string& iername, int32_t dateiNrTxt);
 // is no whole number in that range.
 bool HsDateiNrLesen(const std::string& text, int32_t& dateiNr);
 
+// A number rounded to a whole one (half to even, as CLng rounds) as a Long; false for a number
+// outside the Long range, `wert` then unchanged.
+bool AlsLong(double zahl, int32_t& wert);
+
 // The time span of a loaded file: `von` the first value above 0 of column `spalte` from row 1
 // down (read as a number, rounded), else the last row's; `bis` the first above 0 from the last
-// row up, else row 1's. Both 0 without data rows. No time base or offset is added.
+// row up, else row 1's. Both 0 without data rows. No time base or offset is added. A cell whose
+// number lies outside the Long range, and every cell of a column the grid lacks, counts as 0:
+// such a line carries no time.
 void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32_t& von,
                        int32_t& bis);
+
+// A time as the imports store it: the file's time plus the time base, rounded, plus the offset,
+// rounded (each step as CLng rounds).
+double GespeicherteZeit(double zeit, double basis, double offset);
+
+// The grid rows (from 1) whose time, stored as the imports store it (the cell of column
+// `spalte` read with Val, then GespeicherteZeit), leaves the range of a Tm (a signed 32-bit
+// count of seconds). A column the grid lacks refuses no row: those rows carry no time at all.
+std::vector<int32_t> ZeitenAusserhalb(const platform::ui::FlexGrid& grid, int32_t spalte,
+                                      double basis, double offset);
 
 // The check of a loaded file's Tm column (column 3): R1/T1 the first row from the top whose
 // text is a number, R2/T2 the first from the bottom; 0 when all is well, -1 when R2 = R1

@@ -1,40 +1,90 @@
 #include "orvomaster/rawtools/raw_file_import.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "orvomaster/acquisition/raw_record_grid_import.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/day_files.h"
 #include "orvomaster/rawtools/raw_table.h"
 #include "platform/db/recordset.h"
-#include "platform/vb/convert.h"
+#include "platform/ui/flex_grid.h"
 
 namespace orvo {
 
-namespace vb = platform::vb;
+namespace {
+
+constexpr double kKleinsterTm = std::numeric_limits<int32_t>::min();
+constexpr double kGroessterTm = std::numeric_limits<int32_t>::max();
+
+// The grid without the refused rows, for the raw insert.
+void OhneAbgelehnte(const platform::ui::FlexGrid& grid, const std::vector<int32_t>& abgelehnt,
+                    platform::ui::FlexGrid& rest) {
+  rest.SetRedraw(false);
+  rest.SetCols(grid.Cols());
+  rest.SetRows(grid.Rows() - static_cast<int32_t>(abgelehnt.size()));
+  int32_t ziel = 0;
+  for (int32_t r = 0; r < grid.Rows(); ++r) {
+    if (std::binary_search(abgelehnt.begin(), abgelehnt.end(), r)) continue;
+    for (int32_t c = 0; c < grid.Cols(); ++c) rest.SetTextMatrix(ziel, c, grid.TextMatrix(r, c));
+    ++ziel;
+  }
+  if (rest.Rows() > 1) rest.SetFixedRows(1);
+}
+
+std::string Zeilenliste(const std::vector<int32_t>& zeilen) {
+  std::string text;
+  for (int32_t r : zeilen) text += (text.empty() ? "" : ", ") + std::to_string(r);
+  return text;
+}
+
+}  // namespace
 
 int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui::FlexGrid& grid,
-                            const RohImportZeiten& zeiten) {
+                            const RohImportZeiten& zeiten, std::vector<int32_t>* abgelehnt) {
+  if (abgelehnt != nullptr) abgelehnt->clear();
   std::string tabelle;
   if (!RohtabelleAufloesen(rohdaten, record.iername, tabelle)) return -2;
   TolvTyp ab1970 = record;
   if (zeiten.ab1970) ab1970.TmBasis = 0;
   TolvTyp& satz = zeiten.ab1970 ? ab1970 : record;
   const double offset = zeiten.ab1970 ? 0 : zeiten.offset;
-  // The span as the insert will store the times (the same sums and rounding).
+
+  // A memory file the record lacks is the insert's to refuse.
+  const bool bekannt = dateiNr >= 0 && dateiNr <= kMaxHSDateiNr;
+  const int32_t spalteTm = bekannt ? satz.HS_Datei[dateiNr].HS_SpalteTm : -1;
+  const std::vector<int32_t> ausserhalb = ZeitenAusserhalb(grid, spalteTm, satz.TmBasis, offset);
+  if (abgelehnt != nullptr) *abgelehnt = ausserhalb;
+  const std::string ablehnung =
+      ausserhalb.empty()
+          ? std::string()
+          : "Zeit außerhalb des Tm-Bereichs, Zeilen abgelehnt: " + Zeilenliste(ausserhalb);
+  if (!ausserhalb.empty() && static_cast<int32_t>(ausserhalb.size()) == grid.Rows() - 1) {
+    LetzterFehler = ablehnung;
+    return kZeilenAbgelehnt;
+  }
+  platform::ui::FlexGrid rest;
+  if (!ausserhalb.empty()) OhneAbgelehnte(grid, ausserhalb, rest);
+  const platform::ui::FlexGrid& zeilen = ausserhalb.empty() ? grid : rest;
+
+  // The span as the insert will store the times (the same sums and rounding), kept inside the
+  // Tm range: a bound beyond it still takes in every time that can be stored.
   const auto gespeichert = [&](int32_t tm) {
-    const int32_t mitBasis = vb::CLng(vb::Variant(static_cast<double>(tm) + satz.TmBasis));
-    return vb::CLng(vb::Variant(mitBasis + offset));
+    const double zeit = GespeicherteZeit(tm, satz.TmBasis, offset);
+    return static_cast<int64_t>(std::clamp(zeit, kKleinsterTm, kGroessterTm));
   };
   // The numbers are the program's own; only the table name came from outside, resolved above.
-  std::string sql = " SELECT * from " + tabelle + " where Tm >= " +
-                    std::to_string(gespeichert(zeiten.von)) + " And Tm <= " +
-                    std::to_string(gespeichert(zeiten.bis)) + " and DateiNr = " +
-                    std::to_string(dateiNr) + " ORDER BY SatzNr";
+  std::string sql = " SELECT * from " + tabelle +
+                    " where Tm >= " + std::to_string(gespeichert(zeiten.von)) +
+                    " And Tm <= " + std::to_string(gespeichert(zeiten.bis)) +
+                    " and DateiNr = " + std::to_string(dateiNr) + " ORDER BY SatzNr";
   platform::db::Recordset rs;
   if (!ADO_GetRecordset(rohdaten, rs, sql, 1)) return -2;
-  const int32_t rc = ADO_GridInKeskTabelleSpeichern(rs, satz, dateiNr, grid, offset);
+  int32_t rc = ADO_GridInKeskTabelleSpeichern(rs, satz, dateiNr, zeilen, offset);
   if (zeiten.ab1970) {
     // What the insert noted in the record (its last positions) belongs to the collector.
     const int32_t basis = record.TmBasis;
@@ -42,6 +92,10 @@ int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui
     record.TmBasis = basis;
   }
   CloseQuietly(rs);
+  if (rc == 0 && !ausserhalb.empty()) {
+    LetzterFehler = ablehnung;
+    rc = kZeilenAbgelehnt;
+  }
   return rc;
 }
 

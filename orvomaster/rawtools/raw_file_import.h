@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "orvomaster/devices/tolv_typ.h"
 
@@ -14,21 +15,29 @@ namespace orvo {
 
 // How the times of a loaded file become stored times.
 struct RohImportZeiten {
-  int32_t von = 0;      // the file's span in its own time values (ASCII_GetTmVonBis)
+  int32_t von = 0;  // the file's span in its own time values (ASCII_GetTmVonBis)
   int32_t bis = 0;
-  double offset = 0;    // added to every time, after the collector's time base
+  double offset = 0;  // added to every time, after the collector's time base
   // True for the M-Bus and analog files of a central station, whose time column already
   // counts from 1970: neither the time base nor the offset is added.
   bool ab1970 = false;
 };
 
+// The result of RohdateiImportieren when lines of the file were refused and the rest stored.
+inline constexpr int32_t kZeilenAbgelehnt = -3;
+
 // Stores the grid's rows as rows of memory file `dateiNr` in the raw table of `record`
 // (ADO_GridInKeskTabelleSpeichern). The recordset it compares against holds the table's rows
 // of that memory file within the span as the rows will be stored (the file's times plus time
-// base and offset), so that rows already there are recognised and not stored twice. The raw
-// insert's result (0 done or cancelled, -1 refused or failed); -2 when the raw table does not
-// exist or the recordset cannot be opened (the reason in LetzterFehler).
+// base and offset, kept inside the Tm range), so that rows already there are recognised and not
+// stored twice. A line whose stored time would leave the Tm range (ZeitenAusserhalb) is refused
+// and nothing of it is stored; the other lines are stored. The refused rows go to `abgelehnt`
+// (when given). The raw insert's result (0 done or cancelled, -1 refused or failed);
+// kZeilenAbgelehnt when lines were refused and the insert went through (the raw insert is not
+// called when no line is left); -2 when the raw table does not exist or the recordset cannot be
+// opened. The reason of every result but 0 in LetzterFehler.
 int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui::FlexGrid& grid,
-                            const RohImportZeiten& zeiten);
+                            const RohImportZeiten& zeiten,
+                            std::vector<int32_t>* abgelehnt = nullptr);
 
 }  // namespace orvo

@@ -104,6 +104,51 @@ TEST_F(RawFileImportTest, MBusTimesFrom1970AreStoredAsTheyStand) {
   EXPECT_EQ(station_.TmBasis, k1980);
 }
 
+// A line whose time plus the station's time base passes the Tm range is refused alone; the
+// other lines are stored. A file of such lines alone is refused whole, without the insert's
+// question.
+TEST_F(RawFileImportTest, LinesWhoseStoredTimeLeavesTheTmRangeAreRefused) {
+  const int32_t t1 = 1371204000 - k1980;
+  const std::string zuSpaet = "2000000000";  // 2315532800 once the time base is added
+  struct Fall {
+    std::vector<std::vector<std::string>> zeilen;
+    std::vector<int32_t> abgelehnt;
+    std::vector<std::string> gespeichert;
+  };
+  const Fall faelle[] = {
+      {{{"Z1234", "7", std::to_string(t1), "5", "1"},
+        {"Z1234", "8", zuSpaet, "9", "9"},
+        {"Z1234", "9", std::to_string(t1 + 900), "6", "2"}},
+       {2},
+       {"1371204000|4|7|5|1", "1371204900|4|9|6|2"}},
+      // The last line gives the span's end: the window still opens.
+      {{{"Z1234", "7", std::to_string(t1), "5", "1"}, {"Z1234", "8", zuSpaet, "9", "9"}},
+       {2},
+       {"1371204000|4|7|5|1"}},
+      {{{"Z1234", "7", "99999999999", "5", "1"}, {"Z1234", "8", zuSpaet, "9", "9"}}, {1, 2}, {}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.zeilen.size());
+    rohdaten.Execute("DELETE FROM Z1234");
+    int fragen = 0;
+    ui::SetMsgBoxAnswerer([&](const std::string&, int, const std::string&) {
+      ++fragen;
+      return ui::vbYes;
+    });
+    Fuellen(grid_, f.zeilen);
+    RohImportZeiten zeiten;
+    ASCII_GetTmVonBis(grid_, 2, zeiten.von, zeiten.bis);
+    std::vector<int32_t> abgelehnt;
+    EXPECT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten, &abgelehnt), kZeilenAbgelehnt);
+    EXPECT_EQ(abgelehnt, f.abgelehnt);
+    EXPECT_NE(LetzterFehler.find("Zeilen abgelehnt: " + std::to_string(f.abgelehnt.front())),
+              std::string::npos)
+        << LetzterFehler;
+    EXPECT_EQ(Zeilen(), f.gespeichert);
+    EXPECT_EQ(fragen, f.gespeichert.empty() ? 0 : 1);
+  }
+}
+
 TEST_F(RawFileImportTest, ACollectorWithoutRawTableImportsNothing) {
   station_.iername = "Z9999";
   Fuellen(grid_, {{"Z9999", "1", "1000", "5", "1"}});
@@ -136,6 +181,14 @@ TEST(DayFiles, TagsMemoryFilesAndSpans) {
   EXPECT_EQ(bis, 300);
   Fuellen(grid, {{"0"}, {"0"}});
   ASCII_GetTmVonBis(grid, 0, von, bis);
+  EXPECT_EQ(von, 0);
+  EXPECT_EQ(bis, 0);
+  // A time beyond the Long range carries no time; a column the file lacks gives no span.
+  Fuellen(grid, {{"99999999999"}, {"100"}, {"200"}, {"-99999999999"}});
+  ASCII_GetTmVonBis(grid, 0, von, bis);
+  EXPECT_EQ(von, 100);
+  EXPECT_EQ(bis, 200);
+  ASCII_GetTmVonBis(grid, 3, von, bis);
   EXPECT_EQ(von, 0);
   EXPECT_EQ(bis, 0);
 }

@@ -96,6 +96,32 @@ TEST_F(RawGridMariaDbTest, ValueSaveAddsFilledRowsOnceAndUpdatesExistingOnes) {
   EXPECT_EQ(Werte("1 = 1").size(), 4u);
 }
 
+// On the server, too, "Zeile Speichern" writes a row whole or not at all: "abc" in E001 or a
+// DT that is no date keeps E002 out as well, and the message names the refused cell.
+TEST_F(RawGridMariaDbTest, WholeRowSaveWritesARowWholeOrNotAtAll) {
+  const int32_t nr = Zeile(0, T0, 100, 10);
+  struct Fall {
+    int32_t spalte;
+    std::string text;
+    std::string feld;
+  };
+  for (const Fall& f : {Fall{5, "abc", "E001"}, Fall{2, "kein Datum", "DT"}}) {
+    SCOPED_TRACE(f.feld);
+    meldungen_.clear();
+    ui::FlexGrid grid;
+    testing::FillGrid(grid, {{"NR", "DateiNr", "DT", "Tm", "SatzNr", "E001", "E002", "E003"},
+                             {Tm(nr), "0", "", Tm(T0), "100", "10", "55", "0"}});
+    grid.SetTextMatrix(1, f.spalte, f.text);
+    ZeilenSpeichern(rohdaten, grid, "S0012", 0, 1, 1);
+    EXPECT_EQ(Werte("1 = 1"), (Rows{Tm(T0) + "|100|10|0"}));
+    ASSERT_EQ(meldungen_.size(), 1u);
+    EXPECT_EQ(meldungen_[0].rfind(
+                  "Fehler beim speichern Zeile 1 : Feld " + f.feld + ": Wert '" + f.text + "'", 0),
+              0u)
+        << meldungen_[0];
+  }
+}
+
 TEST_F(RawGridMariaDbTest, BackCalculationChangesTheChosenFileOnly) {
   const double werte[] = {460, 470, 480, 500};
   for (int i = 0; i < 4; ++i) {

@@ -52,21 +52,29 @@ void ZeilenSpeichern(db::Connection& rohdaten, ui::FlexGrid& grid, const std::st
   const std::string schluessel = grid.TextMatrix(0, kSpalteNr);
   for (int32_t i = von; i <= bis; ++i) {
     const double k = vb::Val(grid.TextMatrix(i, kSpalteNr));
+    const std::string fehler = "Fehler beim speichern Zeile " + std::to_string(i);
     if (k != 0) {
       vb::Variant wert(k);
-      int32_t rc = -1;
+      bool gespeichert = false;
+      // Why the row was not stored; empty for an NR the table does not hold.
+      std::string grund;
       try {
         if (AnzahlGebunden(rohdaten, "SELECT COUNT(*) FROM " + tabelle + " WHERE NR = ?", {wert}) >
             0) {
-          rc = ADO_GridZeileInTabelleSpeichern(rohdaten, tabelle, schluessel, wert, grid, i);
+          gespeichert =
+              ADO_GridZeileInTabelleSpeichern(rohdaten, tabelle, schluessel, wert, grid, i) == 0;
+          if (!gespeichert) grund = " : " + LetzterFehler;
         }
       } catch (const std::exception& e) {
         LetzterFehler = e.what();
+        grund = " : " + LetzterFehler;
       }
-      if (rc != 0) ui::MsgBox("Fehler beim speichern Zeile " + std::to_string(i), ui::vbOKOnly);
+      if (!gespeichert) ui::MsgBox(fehler + grund, ui::vbOKOnly);
     } else if (dateiNr == 0) {
       vb::Variant neu(0);
-      ADO_GridZeileInTabelleSpeichern(rohdaten, tabelle, schluessel, neu, grid, i);
+      if (ADO_GridZeileInTabelleSpeichern(rohdaten, tabelle, schluessel, neu, grid, i) != 0) {
+        ui::MsgBox(fehler + " : " + LetzterFehler, ui::vbOKOnly);
+      }
     } else {
       ui::MsgBox(
           "Speichern nicht möglich weil keine vorhandene Zeile und Dateienummer nicht 0 ist. "

@@ -19,10 +19,11 @@ namespace orvo {
 
 // The whole-row save: each row with an NR goes into the table row of that NR, every non-empty
 // cell into the field its header names; a row without NR is added for memory file 0 and
-// refused for any other file ("Speichern nicht möglich ..."). An NR that the table does not
-// hold, and a row the save cannot store, give "Fehler beim speichern Zeile " and the row; the
-// next row follows. A "Bis Zeile" beyond the grid gives "Bitte BisZeile eingeben" and writes
-// nothing. Messages go to the operator's message box.
+// refused for any other file ("Speichern nicht möglich ..."). Each row is stored whole or not
+// at all. An NR that the table does not hold gives "Fehler beim speichern Zeile " and the row;
+// a row with cells their fields refuse is not stored, its refused cells are painted red and the
+// message names them after the row. The next row follows. A "Bis Zeile" beyond the grid gives
+// "Bitte BisZeile eingeben" and writes nothing. Messages go to the operator's message box.
 void ZeilenSpeichern(platform::db::Connection& rohdaten, platform::ui::FlexGrid& grid,
                      const std::string& sammler, int32_t dateiNr, int32_t von, int32_t bis);
 

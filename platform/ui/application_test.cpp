@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/unattended.h"
+#include "platform/vb/error.h"
 
 namespace platform::ui {
 namespace {
@@ -59,6 +67,40 @@ TEST(ApplicationTest, OffscreenOnlyWhenNothingNamesADisplayOrPlatform) {
 }
 
 TEST(ApplicationTest, OffscreenApplicationIsHeadless) { EXPECT_TRUE(IsHeadless()); }
+
+// The application object is the safety net of the event loop: an exception that leaves a
+// queued slot or a grid's event handler is reported as "Fehler <handler> : <text>" to the
+// message log, and exec() goes on until it is told to quit.
+TEST(ApplicationTest, AnExceptionLeavingAHandlerIsReportedAndTheLoopGoesOn) {
+  ASSERT_NE(dynamic_cast<Application*>(QCoreApplication::instance()), nullptr);
+  std::vector<std::string> lines;
+  SetMessageLogHook([&](const std::string& line) { lines.push_back(line); });
+  QObject probe;
+  probe.setObjectName("probe");
+  FlexGrid grid;
+  grid.setObjectName("MSFlexGrid7");
+  grid.SetCols(2);
+  grid.SetRows(2);
+  QObject::connect(&grid, &FlexGrid::DblClick, [] { throw vb::VbError(vb::kErrOverflow); });
+  QMetaObject::invokeMethod(
+      &probe, [] { throw std::runtime_error("kaputt"); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &probe, [] { throw 42; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &probe,
+      [&] {
+        QMouseEvent doppelt(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &doppelt);
+        QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(QApplication::exec(), 0);
+  SetMessageLogHook({});
+  EXPECT_EQ(lines, (std::vector<std::string>{"Fehler probe_MetaCall : kaputt",
+                                             "Fehler probe_MetaCall : unbekannter Fehler",
+                                             "Fehler MSFlexGrid7_DblClick : Überlauf"}));
+}
 
 }  // namespace
 }  // namespace platform::ui

@@ -5,9 +5,11 @@
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "platform/text/codepage.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/handler_errors.h"
 
 namespace platform::ui {
 
@@ -35,13 +37,16 @@ int VbShift(Qt::KeyboardModifiers modifiers) {
 }
 
 // Runs an input handler. A grid error or one from a window's handler of the events must not
-// unwind through Qt's event loop; it is reported and the input is dropped.
+// unwind through Qt's event loop; it is reported as the handler's (the grid's name and the
+// event, "MSFlexGrid7_DblClick") and the input is dropped.
 template <typename Handler>
-void Guarded(const char* what, Handler handler) {
+void Guarded(const FlexGrid* grid, const char* what, Handler handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    qWarning("FlexGrid %s: %s", what, error.what());
+    std::string name = grid->objectName().toStdString();
+    if (name.empty()) name = "FlexGrid";
+    ReportHandlerError(name + "_" + what, error.what());
   }
 }
 
@@ -61,7 +66,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
   int32_t row = 0;
   int32_t col = 0;
   if (event->button() != Qt::LeftButton || !CellAt(pos, &row, &col)) return;
-  Guarded("MouseDown", [&] {
+  Guarded(this, "MouseDown", [&] {
     const bool fixed_row = row < FixedRows();
     const bool fixed_col = col < FixedCols();
     if (fixed_row && fixed_col) return;
@@ -86,7 +91,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
   int32_t row = 0;
   int32_t col = 0;
   CellAt(pos, &row, &col);
-  Guarded("SelChange",
+  Guarded(this, "SelChange",
           [&] { Select(Row(), Col(), std::max(row, FixedRows()), std::max(col, FixedCols())); });
 }
 
@@ -95,7 +100,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
   TrackMouse(pos);
   dragging_ = false;
   const QPoint in_grid = pos + viewport()->pos();
-  Guarded("MouseUp", [&] {
+  Guarded(this, "MouseUp", [&] {
     Q_EMIT MouseUp(VbButton(event->button()), VbShift(event->modifiers()),
                    static_cast<float>(in_grid.x() * kTwipsPerPixel),
                    static_cast<float>(in_grid.y() * kTwipsPerPixel));
@@ -104,14 +109,14 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
     after_double_click_ = false;
     return;
   }
-  if (event->button() == Qt::LeftButton) Guarded("Click", [&] { Q_EMIT Click(); });
+  if (event->button() == Qt::LeftButton) Guarded(this, "Click", [&] { Q_EMIT Click(); });
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   TrackMouse(event->position().toPoint());
   if (event->button() != Qt::LeftButton) return;
   after_double_click_ = true;
-  Guarded("DblClick", [&] { Q_EMIT DblClick(); });
+  Guarded(this, "DblClick", [&] { Q_EMIT DblClick(); });
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
@@ -124,7 +129,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-      Guarded("KeyDown", [&] { MoveByKey(event->key(), event->modifiers() & Qt::ShiftModifier); });
+      Guarded(this, "KeyDown",
+              [&] { MoveByKey(event->key(), event->modifiers() & Qt::ShiftModifier); });
       return;
     default:
       break;
@@ -135,7 +141,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const int code = text::CodePointToCp1252(characters.front());
-  Guarded("KeyPress", [&] { Q_EMIT KeyPress(code < 0 ? '?' : code); });
+  Guarded(this, "KeyPress", [&] { Q_EMIT KeyPress(code < 0 ? '?' : code); });
 }
 
 // Arrow keys, page keys, Home and End move the current cell within the scrolling cells (with
@@ -186,7 +192,7 @@ void FlexGrid::MoveByKey(int key, bool extend) {
 void FlexGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
-  Guarded("GotFocus", [&] { Q_EMIT GotFocus(); });
+  Guarded(this, "GotFocus", [&] { Q_EMIT GotFocus(); });
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {

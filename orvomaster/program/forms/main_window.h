@@ -159,8 +159,8 @@ class frmZuvereDirere : public QMainWindow {
   int32_t TmNextMBus = 0;
   // Timer1 shows the line states (interval 0 after start), Timer2 is the scheduler tick, whose
   // handler the scheduler installs as Timer2.OnTimer.
-  VbTimer Timer1;
-  VbTimer Timer2;
+  VbTimer Timer1{"Timer1"};
+  VbTimer Timer2{"Timer2"};
 
   // --- Read schedule (main_window_schedule.cpp) ----------------------------------------------
   // The Click of the option buttons Option1(0) to (6) of "Daten holen": acts on the checked

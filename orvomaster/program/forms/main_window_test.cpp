@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "orvomaster/acquisition/operating_hours_panel.h"
@@ -40,6 +43,7 @@
 #include "platform/fs/path_map.h"
 #include "platform/ini/ini_file.h"
 #include "platform/serial/testing/recording_serial_port.h"
+#include "platform/ui/application.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
@@ -436,6 +440,46 @@ TEST(VbTimerTest, AnIntervalOfZeroNeverTicks) {
   uhr.restart();
   while (uhr.elapsed() < 50) QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(ticks, danach);
+}
+
+// --- The safety net of the event loop ---------------------------------------------------
+
+// An exception that leaves a handler the event loop calls (a button's click, a timer's tick, a
+// queued slot) ends that handler only: the daily log holds "Fehler" with the handler's name and
+// the text, the timer ticks on, and the program's event loop runs until it is told to end.
+TEST_F(MainWindowTest, AHandlerThatThrowsIsLoggedAndTheProgramGoesOn) {
+  ASSERT_NE(dynamic_cast<ui::Application*>(QCoreApplication::instance()), nullptr);
+  fenster_->show();
+  auto* taste = new QPushButton("Probe", fenster_.get());
+  taste->setObjectName("cmdProbe");
+  taste->show();
+  QObject::connect(taste, &QPushButton::clicked,
+                   [] { throw platform::vb::VbError(platform::vb::kErrOverflow); });
+  int ticks = 0;
+  fenster_->Timer1.OnTimer = [&] {
+    ++ticks;
+    throw std::runtime_error("Tick kaputt");
+  };
+  fenster_->Timer1.SetInterval(10);
+  fenster_->Timer1.SetEnabled(true);
+  QMetaObject::invokeMethod(
+      fenster_.get(), [] { throw std::runtime_error("Slot kaputt"); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      fenster_.get(), [&] { QTest::mouseClick(taste, Qt::LeftButton); }, Qt::QueuedConnection);
+  QTimer ende;
+  QElapsedTimer uhr;
+  uhr.start();
+  QObject::connect(&ende, &QTimer::timeout, [&] {
+    if (ticks >= 2 || uhr.elapsed() > 10000) QCoreApplication::quit();
+  });
+  ende.start(10);
+  EXPECT_EQ(QApplication::exec(), 0);
+  fenster_->Timer1.SetEnabled(false);
+  EXPECT_GE(ticks, 2);
+  const std::string log = basis_->LogText();
+  EXPECT_EQ(Count(log, "Fehler cmdProbe_Click : Überlauf"), 1) << log;
+  EXPECT_EQ(Count(log, "Fehler frmZuvereDirere_MetaCall : Slot kaputt"), 1) << log;
+  EXPECT_GE(Count(log, "Fehler Timer1_Timer : Tick kaputt"), 2) << log;
 }
 
 // --- The program end -----------------------------------------------------------------------

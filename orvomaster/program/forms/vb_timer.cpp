@@ -1,10 +1,23 @@
 #include "orvomaster/program/forms/vb_timer.h"
 
+#include <exception>
+#include <utility>
+
+#include "platform/ui/handler_errors.h"
+
 namespace orvo {
 
-VbTimer::VbTimer() {
+VbTimer::VbTimer(std::string name) : name_(std::move(name)) {
+  timer_.setObjectName(QString::fromStdString(name_));
   QObject::connect(&timer_, &QTimer::timeout, [this] {
-    if (OnTimer) OnTimer();
+    if (!OnTimer) return;
+    try {
+      OnTimer();
+    } catch (const std::exception& error) {
+      platform::ui::ReportHandlerError(name_ + "_Timer", error.what());
+    } catch (...) {
+      platform::ui::ReportHandlerError(name_ + "_Timer", "unbekannter Fehler");
+    }
   });
 }
 

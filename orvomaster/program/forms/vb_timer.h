@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // A timer of the main window with the meaning its handlers were written for: it ticks every
 // Interval milliseconds while it is enabled, and an interval of 0 never ticks, even when
@@ -12,7 +13,8 @@ namespace orvo {
 
 class VbTimer {
  public:
-  VbTimer();
+  // `name` is the control's name ("Timer2"); its handler is named `name` + "_Timer".
+  explicit VbTimer(std::string name = "Timer");
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -28,6 +30,7 @@ class VbTimer {
   void Apply();
 
   QTimer timer_;
+  std::string name_;
   bool enabled_ = false;
   int32_t interval_ = 0;
 };

@@ -5,8 +5,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <vector>
 
 #include "orvomaster/acquisition/raw_record_files.h"
 #include "orvomaster/acquisition/state.h"
@@ -48,6 +51,9 @@ namespace vb = platform::vb;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The colour of a refused cell.
+constexpr int32_t kRot = 255;
+
 QLabel* Beschriftung(QWidget* parent, const QString& name, const char* text, int left, int top,
                      int width) {
   auto* label = Control<QLabel>(parent, name, left, top, width, 255);
@@ -63,16 +69,37 @@ bool OhneOffset(const TolvTyp& record) {
 // The Tm before which a file's times need an offset (01.01.2010 00:00:00).
 int32_t PromptGrenze() { return DateToTm(vb::Variant(std::string("1.1.2010")), false); }
 
-// The grid's cells as the readings writer takes them.
-ui::FlexGridModel AlsModell(const ui::FlexGrid& grid) {
+// The grid's cells as the readings writer takes them, without the rows `ohne` (ascending).
+ui::FlexGridModel AlsModell(const ui::FlexGrid& grid, const std::vector<int32_t>& ohne) {
   ui::FlexGridModel modell;
   modell.SetCols(grid.Cols());
-  modell.SetRows(grid.Rows());
-  if (grid.Rows() > 1) modell.SetFixedRows(1);
+  modell.SetRows(grid.Rows() - static_cast<int32_t>(ohne.size()));
+  if (modell.Rows() > 1) modell.SetFixedRows(1);
+  int32_t ziel = 0;
   for (int32_t r = 0; r < grid.Rows(); ++r) {
-    for (int32_t c = 0; c < grid.Cols(); ++c) modell.SetTextMatrix(r, c, grid.TextMatrix(r, c));
+    if (std::binary_search(ohne.begin(), ohne.end(), r)) continue;
+    for (int32_t c = 0; c < grid.Cols(); ++c) modell.SetTextMatrix(ziel, c, grid.TextMatrix(r, c));
+    ++ziel;
   }
   return modell;
+}
+
+// A whole number typed into a text box, read as the panel reads numbers and rounded; false
+// after a message naming the field when it lies outside the Long range.
+bool GanzzahlFeld(const QLineEdit& feld, const std::string& name, int32_t& wert) {
+  const std::string text = feld.text().toStdString();
+  if (AlsLong(ZahlAusZellText(text), wert)) return true;
+  ui::MsgBox("Ungültige Eingabe " + name + " : " + text, ui::vbOKOnly);
+  return false;
+}
+
+// The offset of "Laden" as a real number; false after a message when it lies outside the range
+// of a Tm.
+bool OffsetFeld(const QLineEdit& feld, double& offset) {
+  int32_t ganz = 0;
+  if (!GanzzahlFeld(feld, "Offset", ganz)) return false;
+  offset = ZahlAusZellText(feld.text().toStdString());
+  return true;
 }
 
 }  // namespace
@@ -179,6 +206,7 @@ bool Frame6::HsDateiNr(int32_t& n) {
 }
 
 bool Frame6::DateiLaden(const std::string& pfad) {
+  geladen_ = pfad;
   MSFlexGrid4->SetRows(1);
   try {
     FlexGridAusTextDatei(*MSFlexGrid4, pfad, false, ";", 0, 0);
@@ -191,8 +219,8 @@ bool Frame6::DateiLaden(const std::string& pfad) {
 }
 
 void Frame6::cmdAlleDateienLaden_Click() {
-  const int32_t nrTxt =
-      vb::CLng(vb::Variant(std::nearbyint(ZahlAusZellText(Text5[0]->text().toStdString()))));
+  int32_t nrTxt = 0;
+  if (!GanzzahlFeld(*Text5[0], "DateiNr txt", nrTxt)) return;
   const std::string kennung = DateiKennung(AktTolv.iername, nrTxt);
   if (kennung == "HS77" || kennung == "HS33") {
     MSFlexGrid7->SetRows(2);
@@ -223,18 +251,36 @@ void Frame6::cmdAscIITagLaden_Click() {
   lbStatusEinlesen->setText(Q(pfad));
 }
 
-void Frame6::MSFlexGrid7_DblClick() {
+void Frame6::MSFlexGrid7_DblClick() { DateiOeffnen(true); }
+
+bool Frame6::DateiOeffnen(bool vomBediener) {
   const std::string name = MSFlexGrid7->TextMatrix(MSFlexGrid7->Row(), 0);
-  if (!PlainFileName(name, "MSFlexGrid7_DblClick")) return;
+  if (!PlainFileName(name, "MSFlexGrid7_DblClick")) return false;
   const std::string pfad = DatenPath + AktTolv.iername + "\\" + name;
   int32_t dateiZeit = 0;
   const vb::Variant datum = fDateiInfo(pfad, dateiZeit);
   MSFlexGrid4->show();
-  if (!DateiLaden(pfad)) return;
+  if (!DateiLaden(pfad)) return false;
   const int32_t spalte = AktTolv.HS_Datei[0].HS_SpalteTm;
-  int32_t letzter = vb::CLng(vb::Variant(
-      std::nearbyint(ZahlAusZellText(MSFlexGrid4->TextMatrix(MSFlexGrid4->Rows() - 1, spalte)))));
-  TmOffset = dateiZeit - letzter;
+  const auto ablehnen = [&](const std::string& grund) {
+    const std::string text = "Datei " + pfad + " abgelehnt: " + grund;
+    LogSchreiben(text);
+    lbStatusEinlesen->setText(Q(text));
+    if (vomBediener) ui::MsgBox(text, ui::vbOKOnly);
+    return false;
+  };
+  if (spalte < 0 || spalte >= MSFlexGrid4->Cols()) {
+    return ablehnen("zu wenige Spalten (" + std::to_string(MSFlexGrid4->Cols()) +
+                    "), die Zeit steht in Spalte " + std::to_string(spalte + 1));
+  }
+  const std::string letzteZeit = MSFlexGrid4->TextMatrix(MSFlexGrid4->Rows() - 1, spalte);
+  int32_t letzter = 0;
+  int32_t offset = 0;
+  if (!AlsLong(ZahlAusZellText(letzteZeit), letzter) ||
+      !AlsLong(static_cast<double>(dateiZeit) - letzter, offset)) {
+    return ablehnen("letzte Zeit " + letzteZeit + " außerhalb des Tm-Bereichs");
+  }
+  TmOffset = offset;
   if (!OhneOffset(AktTolv)) {
     ui::MsgBox("DateTime Datei = " + vb::CStr(datum) + "\r\nletzter Eintrag = " +
                    vb::CStr(TmToDate(letzter)) + "\r\nTmOffSet = " + std::to_string(TmOffset),
@@ -244,6 +290,7 @@ void Frame6::MSFlexGrid7_DblClick() {
   }
   int32_t breite = 0;
   FlexGridSpaltenBreiteAnpassen(*this, *MSFlexGrid4, breite, 0);
+  return true;
 }
 
 void Frame6::cmdTagPruefen_Click() {
@@ -282,18 +329,29 @@ void Frame6::DateiImportieren(bool vomBediener) {
                      std::to_string(TmOffset));
     if (antwort.empty()) return;
     double offset = 0;
-    if (vb::IsNumeric(vb::Variant(antwort))) {
-      offset = std::nearbyint(vb::CDbl(vb::Variant(antwort)));
-    } else if (vb::IsDate(vb::Variant(antwort))) {
-      offset = DateToTm(vb::Variant(vb::CDate(vb::Variant(antwort))), false) -
-               static_cast<double>(zeiten.von);
+    try {
+      if (vb::IsNumeric(vb::Variant(antwort))) {
+        offset = std::nearbyint(vb::CDbl(vb::Variant(antwort)));
+      } else if (vb::IsDate(vb::Variant(antwort))) {
+        offset = DateToTm(vb::Variant(vb::CDate(vb::Variant(antwort))), false) -
+                 static_cast<double>(zeiten.von);
+      }
+    } catch (const std::exception&) {
+      // A number or date beyond what the conversions hold: refused below.
+      offset = std::numeric_limits<double>::infinity();
     }
-    TmOffset = vb::CLng(vb::Variant(offset));
+    if (!AlsLong(offset, TmOffset)) {
+      ui::MsgBox("Ungültiger Tm Offset : " + antwort, ui::vbOKOnly);
+      return;
+    }
   }
   if (OhneOffset(AktTolv)) TmOffset = 0;
   zeiten.offset = TmOffset;
-  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten);
-  // A cancelled import wrote only part of the file, or nothing: it keeps its name.
+  std::vector<int32_t> abgelehnt;
+  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, &abgelehnt);
+  ZeilenAbgelehnt(pfad, AktTolv.HS_Datei[n].HS_SpalteTm, abgelehnt);
+  // A cancelled import wrote only part of the file, or nothing, and a file with refused lines
+  // was not imported whole: it keeps its name, so that the operator sees it again.
   if (rc == 0 && AbbruchTage != "Abbrechen" && zeile != MSFlexGrid7->Rows() - 1) {
     std::string neu = vb::UCase(name);
     const size_t txt = neu.find(".TXT");
@@ -306,6 +364,8 @@ void Frame6::DateiImportieren(bool vomBediener) {
       platform::fs::Name(pfad, ordner + neu);
     } catch (const std::exception&) {
     }
+  } else if (rc == kZeilenAbgelehnt) {
+    LogSchreiben("Fehler import Datei " + pfad + " : " + LetzterFehler);
   } else if (rc != 0) {
     LogSchreiben(LetzterFehler + "Fehler import Datei " + pfad +
                  " errorcode=" + std::to_string(rc));
@@ -347,9 +407,14 @@ void Frame6::cmdLadenDatei_Click() {
   RohImportZeiten zeiten;
   ASCII_GetTmVonBis(*MSFlexGrid4, AktTolv.HS_Datei[n].HS_SpalteTm, zeiten.von, zeiten.bis);
   if (zeiten.von == 0 || zeiten.bis == 0 || zeiten.bis < zeiten.von) return;
-  zeiten.offset = ZahlAusZellText(Text17->text().toStdString());
+  if (!OffsetFeld(*Text17, zeiten.offset)) return;
   Sanduhr sanduhr;
-  if (RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten) != 0) {
+  std::vector<int32_t> abgelehnt;
+  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, &abgelehnt);
+  ZeilenAbgelehnt(Text16->text().toStdString(), AktTolv.HS_Datei[n].HS_SpalteTm, abgelehnt);
+  if (rc == kZeilenAbgelehnt) {
+    ui::MsgBox("fehler : " + LetzterFehler, ui::vbOKOnly);
+  } else if (rc != 0) {
     ui::MsgBox("fehler", ui::vbOKOnly);
   }
 }
@@ -377,7 +442,9 @@ void Frame6::InhaltImportieren(bool vomBediener) {
   int32_t n = 0;
   if (!HsDateiNr(n)) return;
   if (zeiten.von == 0 || zeiten.bis == 0 || zeiten.bis < zeiten.von) return;
-  RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten);
+  std::vector<int32_t> abgelehnt;
+  RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, &abgelehnt);
+  ZeilenAbgelehnt(geladen_, AktTolv.HS_Datei[n].HS_SpalteTm, abgelehnt);
 }
 
 void Frame6::cmdAlleDateienMitDatumEinlesen_Click() {
@@ -386,8 +453,7 @@ void Frame6::cmdAlleDateienMitDatumEinlesen_Click() {
   for (int32_t i = 1; i < MSFlexGrid7->Rows(); ++i) {
     if (MSFlexGrid7->TextMatrix(i, 0).empty()) continue;
     MSFlexGrid7->SetRow(i);
-    MSFlexGrid7_DblClick();
-    InhaltImportieren(false);
+    if (DateiOeffnen(false)) InhaltImportieren(false);
   }
   Label3[7]->setText(Q("Fertig " + AktTolv.iername));
 }
@@ -398,8 +464,10 @@ void Frame6::Zaehlerstaende(int32_t offset) {
   platform::db::Recordset rs;
   std::string sql = "zaehlerstaende";
   if (!ADO_GetRecordset(adobasis, rs, sql, 1)) return;
+  const std::vector<int32_t> abgelehnt = ZeitenAusserhalb(*MSFlexGrid4, 3, 0, offset);
+  ZeilenAbgelehnt(geladen_, 3, abgelehnt);
   try {
-    const ui::FlexGridModel modell = AlsModell(*MSFlexGrid4);
+    const ui::FlexGridModel modell = AlsModell(*MSFlexGrid4, abgelehnt);
     ADO_ZaehlerstaendeEingangSchreiben(rs, modell, *element, 3, 4, *status_, false, offset, 0);
   } catch (const std::exception& e) {
     LetzterFehler = e.what();
@@ -436,8 +504,10 @@ void Frame6::cmdAlleTageLaden_Click() {
       MSFlexGrid4->Clear();
       continue;
     }
+    const std::vector<int32_t> abgelehnt = ZeitenAusserhalb(*MSFlexGrid4, 3, 0, 0);
+    ZeilenAbgelehnt(pfad, 3, abgelehnt);
     try {
-      const ui::FlexGridModel modell = AlsModell(*MSFlexGrid4);
+      const ui::FlexGridModel modell = AlsModell(*MSFlexGrid4, abgelehnt);
       ADO_ZaehlerstaendeEingangSchreiben(rs, modell, *element, 3, 4, *status_, false, 0, 0);
     } catch (const std::exception& e) {
       LetzterFehler = e.what();
@@ -451,10 +521,25 @@ void Frame6::cmdAlleTageLadenAbbrechen_Click() { AbbruchTage = "Abbrechen"; }
 
 void Frame6::cmdTolv_ImportInZstande_Click() {
   AbbruchTage.clear();
-  const int32_t offset =
-      vb::CLng(vb::Variant(std::nearbyint(ZahlAusZellText(Text17->text().toStdString()))));
+  int32_t offset = 0;
+  if (!GanzzahlFeld(*Text17, "Offset", offset)) return;
   Sanduhr sanduhr;
   Zaehlerstaende(offset);
+}
+
+void Frame6::ZeilenAbgelehnt(const std::string& datei, int32_t spalte,
+                             const std::vector<int32_t>& zeilen) {
+  if (zeilen.empty()) return;
+  for (int32_t r : zeilen) {
+    const std::string zeit = MSFlexGrid4->TextMatrix(r, spalte);
+    LogSchreiben("Datei " + datei + " Zeile " + std::to_string(r) + " abgelehnt: Zeit " + zeit +
+                 " außerhalb des Tm-Bereichs");
+    MSFlexGrid4->SetRow(r);
+    MSFlexGrid4->SetCol(spalte);
+    MSFlexGrid4->SetCellBackColor(kRot);
+  }
+  lbStatusEinlesen->setText(Q(std::to_string(zeilen.size()) +
+                              " Zeilen abgelehnt (Zeit außerhalb des Tm-Bereichs) : " + datei));
 }
 
 void Frame6::Combo1_Click() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -39,6 +40,9 @@ class Frame6 : public QGroupBox {
   // Loads the selected file of the list into MSFlexGrid4 and sets TmOffset: the file's creation
   // time (fDateiInfo) less the Tm of its last entry, shown with both times; 315532800 without a
   // message for a Quelm or "Multibox" collector. A file of fewer than two rows changes nothing.
+  // A file without the time column of memory file 0, or whose last time (or the offset from
+  // it) lies outside the Tm range, is refused: TmOffset stays, and a message box, the status
+  // line and the daily log say why.
   void MSFlexGrid7_DblClick();
   // "TagPruefen": the Tm column of MSFlexGrid4 checked (TagPruefen of day_files.h); a fault
   // shows "Fehler in der Tabelle rc = " and its code.
@@ -112,11 +116,21 @@ class Frame6 : public QGroupBox {
   void InhaltImportieren(bool vomBediener);
   // Loads `pfad` into MSFlexGrid4; false when it holds fewer than two rows.
   bool DateiLaden(const std::string& pfad);
+  // The double click's work; false when no file was loaded or it was refused (a message box
+  // only when `vomBediener`, the status line and the daily log always).
+  bool DateiOeffnen(bool vomBediener);
+  // Lines of MSFlexGrid4 refused for their time (column `spalte`): each gets a line in the daily
+  // log naming `datei` and its row, its time cell is painted red, and the status line counts
+  // them.
+  void ZeilenAbgelehnt(const std::string& datei, int32_t spalte,
+                       const std::vector<int32_t>& zeilen);
   // The HS DateiNr of Text5(1), or false after saying that it is none.
   bool HsDateiNr(int32_t& n);
   void Zaehlerstaende(int32_t offset);
 
   std::unique_ptr<LabelStatus> status_;
+  // The file last loaded into MSFlexGrid4, named in the log lines of refused lines.
+  std::string geladen_;
 };
 
 }  // namespace orvo

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvomaster/acquisition/state.h"
@@ -28,6 +29,7 @@
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/sqlite_backend.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/input_box.h"
 #include "platform/ui/message_box.h"
@@ -393,6 +395,107 @@ TEST_F(ImportPanelTest, OpeningAStoredFileSetsTheOffsetFromItsCreationTime) {
   panel_.TmOffset = 5;
   panel_.MSFlexGrid7_DblClick();
   EXPECT_EQ(panel_.TmOffset, 5);
+}
+
+// A number beyond the Long range typed into a field, or given as the offset, is refused with a
+// message naming the field: nothing is imported and the program goes on.
+TEST_F(ImportPanelTest, NumbersBeyondTheLongRangeTypedByTheOperatorAreRefused) {
+  const std::string gross = "99999999999";
+  Schreiben("S0815_0_130601.txt", {Zeile(1, 1000, "5", "1"), Zeile(2, 1900, "6", "2")});
+  ui::SetInputBoxAnswerer(
+      [&](const std::string&, const std::string&, const std::string&) { return gross; });
+  struct Fall {
+    const char* name;
+    std::function<void()> eingeben;
+    QPushButton* taste;
+    std::string meldung;
+  };
+  const Fall faelle[] = {
+      {"DateiNr txt", [&] { panel_.Text5[0]->setText(QString::fromStdString(gross)); },
+       panel_.cmdAlleDateienLaden, "Ungültige Eingabe DateiNr txt : " + gross},
+      {"Laden",
+       [&] {
+         panel_.Text16->setText(QString::fromStdString(ordner_ + "/S0815_0_130601.txt"));
+         panel_.Text17->setText(QString::fromStdString(gross));
+       },
+       panel_.cmdLadenDatei, "Ungültige Eingabe Offset : " + gross},
+      {"Zählerstände", [&] { panel_.Text17->setText(QString::fromStdString(gross)); },
+       panel_.cmdTolv_ImportInZstande, "Ungültige Eingabe Offset : " + gross},
+      {"Offset-Frage",
+       [&] {
+         panel_.Text5[0]->setText("0");
+         panel_.cmdAlleDateienLaden->click();
+         panel_.MSFlexGrid7->SetRow(1);
+       },
+       panel_.cmdDateiImportieren, "Ungültiger Tm Offset : " + gross},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    f.eingeben();
+    fragen_.clear();
+    f.taste->click();
+    ASSERT_FALSE(fragen_.empty());
+    EXPECT_EQ(fragen_.back(), f.meldung);
+    EXPECT_TRUE(Zeilen().empty());
+    EXPECT_TRUE(Zaehlerstaende().empty());
+  }
+  EXPECT_EQ(panel_.TmOffset, 0);
+  EXPECT_EQ(Dateien(), (std::vector<std::string>{"S0815_0_130601.txt", "S0815_0_130602.txt"}));
+}
+
+// A day-file line whose Tm lies beyond the Tm range is refused alone: the other lines are
+// stored, its Tm cell turns red, the daily log names the file and the line, and the file keeps
+// its name so that the operator sees it again. The readings tools refuse it as well.
+TEST_F(ImportPanelTest, ADayFileLineWithATmBeyondTheRangeIsRefusedAlone) {
+  Schreiben("S0815_0_130601.txt", {Zeile(1, 1370044800, "5", "1"), "S0815;2;x;99999999999;6;2;",
+                                   Zeile(3, 1370046600, "7", "3")});
+  panel_.cmdAlleDateienLaden->click();
+  panel_.MSFlexGrid7->SetRow(1);
+  panel_.cmdDateiImportieren->click();
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1370044800|0|1|5|1", "1370046600|0|3|7|3"}));
+  EXPECT_EQ(Dateien(), (std::vector<std::string>{"S0815_0_130601.txt", "S0815_0_130602.txt"}));
+  ui::FlexGrid& inhalt = *panel_.MSFlexGrid4;
+  inhalt.SetRow(2);
+  inhalt.SetCol(3);
+  EXPECT_EQ(inhalt.CellBackColor(), 255);
+  const std::string zeile = "S0815_0_130601.txt Zeile 2 abgelehnt: Zeit 99999999999";
+  EXPECT_NE(folder_.Log().find(zeile), std::string::npos) << folder_.Log();
+
+  panel_.Text17->setText("0");
+  panel_.cmdTolv_ImportInZstande->click();
+  EXPECT_EQ(Zaehlerstaende(), (std::vector<std::string>{"11|1370044800|5", "11|1370046600|12",
+                                                        "12|1370044800|1", "12|1370046600|4"}));
+}
+
+// A stored file without the time column, or whose last time lies beyond the Tm range, is
+// refused when it is opened, with a message saying why; the offset stays. "Alle Import In Kesk
+// Tabelle" passes such a file by and imports the others.
+TEST_F(ImportPanelTest, OpeningAFileThatDoesNotFitIsRefusedWithAMessage) {
+  Schreiben("S0815_0_130603.txt", {"S0815;4"});
+  Schreiben("S0815_0_130604.txt", {Zeile(5, 1370304000, "8", "4"), "S0815;6;x;99999999999;9;9;"});
+  const std::pair<std::string, std::string> faelle[] = {
+      {"S0815_0_130603.txt", "S0815_0_130603.txt abgelehnt: zu wenige Spalten"},
+      {"S0815_0_130604.txt",
+       "S0815_0_130604.txt abgelehnt: letzte Zeit 99999999999 außerhalb des Tm-Bereichs"}};
+  for (const auto& [name, grund] : faelle) {
+    SCOPED_TRACE(name);
+    panel_.MSFlexGrid7->SetRows(2);
+    panel_.MSFlexGrid7->SetTextMatrix(1, 0, name);
+    panel_.MSFlexGrid7->SetRow(1);
+    panel_.TmOffset = 5;
+    fragen_.clear();
+    panel_.MSFlexGrid7_DblClick();
+    EXPECT_EQ(panel_.TmOffset, 5);
+    ASSERT_EQ(fragen_.size(), 1u);
+    EXPECT_NE(fragen_[0].find(grund), std::string::npos) << fragen_[0];
+    EXPECT_NE(platform::text::Cp1252ToUtf8(folder_.Log()).find(grund), std::string::npos);
+  }
+
+  panel_.cmdAlleDateienLaden->click();
+  ASSERT_EQ(panel_.MSFlexGrid7->Rows(), 5);
+  panel_.cmdAlleDateienMitDatumEinlesen->click();
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1370044800|0|1|5|1,5", "1370045700|0|2|6|2",
+                                                "1370131200|0|3|7|3"}));
 }
 
 TEST_F(ImportPanelTest, DayCheckFindsMissingAndBackwardTimes) {

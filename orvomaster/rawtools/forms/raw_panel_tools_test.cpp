@@ -163,6 +163,38 @@ TEST_F(GapRepairTest, WholeRowSaveStoresEditedCellsAndRefusesUnknownRows) {
   EXPECT_EQ(Datei0().size(), 3u);
 }
 
+// "Zeile Speichern" writes a row whole or not at all: a DT that is no date beside E002 55, or
+// "abc" in E001 (which must not become 0), keeps the whole row out; the refused cell turns red
+// and the message names it.
+TEST_F(GapRepairTest, WholeRowSaveWritesARowWholeOrNotAtAll) {
+  const Rows vorher = Datei0();
+  struct Fall {
+    int32_t spalte;
+    std::string text;
+    std::string feld;
+  };
+  for (const Fall& f : {Fall{2, "kein Datum", "DT"}, Fall{5, "abc", "E001"}}) {
+    SCOPED_TRACE(f.feld);
+    w_.meldungen.clear();
+    const std::string alt = grid().TextMatrix(2, f.spalte);
+    grid().SetTextMatrix(2, 6, "55");
+    grid().SetTextMatrix(2, f.spalte, f.text);
+    Feld(w_.auswahl().Text8[0], "2");
+    Feld(w_.auswahl().Text8[1], "2");
+    QTest::mouseClick(w_.panel->cmdZeileSpeichern, Qt::LeftButton);
+    EXPECT_EQ(Datei0(), vorher);
+    ASSERT_EQ(w_.meldungen.size(), 1u);
+    EXPECT_EQ(w_.meldungen[0].rfind(
+                  "Fehler beim speichern Zeile 2 : Feld " + f.feld + ": Wert '" + f.text + "'", 0),
+              0u)
+        << w_.meldungen[0];
+    grid().SetRow(2);
+    grid().SetCol(f.spalte);
+    EXPECT_EQ(grid().CellBackColor(), 255);
+    grid().SetTextMatrix(2, f.spalte, alt);
+  }
+}
+
 TEST_F(GapRepairTest, WholeRowSaveAddsARowWithoutNrOnlyToMemoryFile0) {
   grid().AddItem("\t0\t\t" + Tm(T0 + 1800) + "\t-2\t12\t22\t32", 3);
   Feld(w_.auswahl().Text8[0], "3");
