@@ -64,9 +64,9 @@ TEST_F(StationOutputHistoryMariaDbTest, NewRowsReachThePortalOnce) {
   EXPECT_EQ(Portal(), (std::vector<std::string>{"1|12|4600|1|500|123,4|5|3|2|60|7",
                                                 "2|12|5500|0|0|1|0|0|3|0|0"}));
 
-  // "Z25" has no databox of its very name at its customer, so it takes the one whose name
-  // contains it (Z2519's); its action is older than what that databox holds: nothing is copied.
-  EXPECT_EQ(Copy("Z25"), "0");
+  // "Z25" has no databox of its very name at its customer; the one whose name contains it
+  // (Z2519's) is not its own: nothing is copied.
+  EXPECT_EQ(Copy("Z25"), "");
   EXPECT_EQ(Portal().size(), 2u);
 }
 

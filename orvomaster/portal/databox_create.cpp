@@ -1,14 +1,13 @@
 #include "orvomaster/portal/databox_create.h"
 
 #include <exception>
+#include <vector>
 
-#include "orvomaster/database/bound_query.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/portal_lookups.h"
 #include "platform/db/ado_enums.h"
-#include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -36,20 +35,30 @@ double Lumio_Databox_SuchenOderAnlegen(db::Connection& portal, int32_t& customer
                                        int32_t databox_type) {
   if (customer_id == 0) {
     customer_id = static_cast<int32_t>(LumioGetCustomer_ID_AusDbNumber(portal, MandantNr));
-    if (customer_id == 0) return -1;
+    if (customer_id == 0) {
+      LetzterFehler = "Customer ID nicht gefunden " + MandantNr;
+      return -1;
+    }
   }
   branch_id = static_cast<int32_t>(LumioGetBranch_ID(portal, -1, customer_id));
-  if (branch_id == 0 || databox_type == 0) return -1;
+  if (branch_id == 0) {
+    LetzterFehler = "Keine Filiale für Customer ID " + std::to_string(customer_id);
+    return -1;
+  }
+  if (databox_type == 0) {
+    LetzterFehler = "Kein Databox-Typ für " + name;
+    return -1;
+  }
   try {
-    db::Recordset rs;
-    if (!OpenBoundQuery(portal, rs,
-                        "SELECT databox_id from lumio_databoxes where databox_name = ?"
-                        " AND databox_type = ? AND databox_customer_id = ? ORDER BY databox_id",
-                        {vb::Variant(name), vb::Variant(databox_type), vb::Variant(customer_id)})) {
+    // The customer's databoxes of that type; the name is compared here (name_match.h).
+    std::vector<NamedRow> boxes;
+    if (!ReadNamedRows(portal,
+                       "SELECT databox_id, databox_name from lumio_databoxes"
+                       " where databox_type = ? AND databox_customer_id = ? ORDER BY databox_id",
+                       {vb::Variant(databox_type), vb::Variant(customer_id)}, boxes)) {
       return -2;
     }
-    if (!rs.Eof()) return vb::CDbl(rs.Fields(0).Value());
-    rs.Close();
+    if (const NamedRow* box = FindEqualName(boxes, name)) return box->id;
     ExecuteBound(portal,
                  " INSERT INTO lumio_databoxes (databox_type,databox_name, databox_customer_id,"
                  " databox_branch_id) values (?, ?, ?, ?)",
@@ -66,18 +75,12 @@ int16_t Lumio_DataboxTyp_SuchenOderAnlegen(db::Connection& portal, const std::st
                                            int32_t& type_id) {
   if (portal.State() != db::adStateOpen) return 0;
   try {
-    db::Recordset rs;
-    if (!OpenBoundQuery(portal, rs,
-                        "SELECT databox_type_id from lumio_databox_types"
-                        " where databox_type_name = ? ORDER BY databox_type_id",
-                        {vb::Variant(name)})) {
-      return -1;
-    }
-    if (!rs.Eof()) {
-      type_id = vb::CLng(rs.Fields(0).Value());
+    std::vector<NamedRow> types;
+    if (!ReadDataboxTypes(portal, types)) return -1;
+    if (const NamedRow* type = FindEqualName(types, name)) {
+      type_id = type->id;
       return 2;
     }
-    rs.Close();
     ExecuteBound(portal,
                  " INSERT INTO lumio_databox_types (databox_type_name,min_level) values (?, '99')",
                  {vb::Variant(name)});

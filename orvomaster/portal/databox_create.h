@@ -18,8 +18,9 @@ int16_t Lumio_DataboxAnlegen(platform::db::Connection& portal, int32_t databox_t
 
 // The databox of the customer named `name` with type `databox_type`: its id when there is one;
 // 0 when it was just inserted; -1 when no customer (a customer_id of 0 is looked up from
-// MandantNr and written back), no branch or no type is known; -2 when a statement failed
-// (LetzterFehler the error text). `branch_id` receives the customer's first branch.
+// MandantNr and written back), no branch or no type is known (LetzterFehler says which); -2
+// when a statement failed (LetzterFehler the error text). The name is compared by the rule of
+// name_match.h. `branch_id` receives the customer's first branch.
 double Lumio_Databox_SuchenOderAnlegen(platform::db::Connection& portal, int32_t& customer_id,
                                        int32_t& branch_id, const std::string& name,
                                        int32_t databox_type);

@@ -135,6 +135,10 @@ int16_t CopyLowestIndex(db::Connection& portal, int32_t source_id, int32_t new_i
   return -3;
 }
 
+// The LIKE pattern of the names that contain `filter`; it is bound whole, so that the
+// statement needs no text concatenation, whose form differs from engine to engine.
+std::string ContainsPattern(const std::string& filter) { return "%" + filter + "%"; }
+
 void Trap(const char* procedure, const std::exception& error) {
   LetzterFehler = error.what();
   platform::ui::Beep();
@@ -143,16 +147,16 @@ void Trap(const char* procedure, const std::exception& error) {
 
 }  // namespace
 
-void Lumio_Formelzaehler_KundeInGrid(db::Connection& portal, int32_t customer_id,
-                                     platform::ui::FlexGrid& grid, const std::string& filter) {
+int32_t Lumio_Formelzaehler_KundeInGrid(db::Connection& portal, int32_t customer_id,
+                                        platform::ui::FlexGrid& grid, const std::string& filter) {
   std::string sql = std::string(kMeterColumns) +
                     " where meter_customer_id = ? AND Lumio_meters.meter_type_id = 3";
   std::vector<vb::Variant> values{vb::Variant(customer_id)};
   if (!filter.empty()) {
-    sql += " AND Lumio_meters.meter_name LIKE CONCAT('%', ?, '%')";
-    values.push_back(vb::Variant(filter));
+    sql += " AND Lumio_meters.meter_name LIKE ?";
+    values.push_back(vb::Variant(ContainsPattern(filter)));
   }
-  BoundQueryInGrid(portal, sql, values, grid);
+  return BoundQueryInGrid(portal, sql, values, grid);
 }
 
 int32_t Lumio_Meters_MitFormel_DataboxInGrid(db::Connection& portal, int32_t databox_id,
@@ -161,9 +165,8 @@ int32_t Lumio_Meters_MitFormel_DataboxInGrid(db::Connection& portal, int32_t dat
   const int32_t count = BoundQueryInGrid(
       portal,
       std::string(kMeterColumns) +
-          " where meter_databox_id = ? AND Lumio_meters.meter_name LIKE CONCAT('%', ?, '%')"
-          " ORDER BY meter_io_nr",
-      {vb::Variant(databox_id), vb::Variant(filter)}, grid);
+          " where meter_databox_id = ? AND Lumio_meters.meter_name LIKE ? ORDER BY meter_io_nr",
+      {vb::Variant(databox_id), vb::Variant(ContainsPattern(filter))}, grid);
   return count < 0 ? -1 : grid.Rows();
 }
 
@@ -220,6 +223,13 @@ int32_t Lumio_GetNextNumber(db::Connection& portal, const std::string& column,
   return column == "meter_id" ? n : n + 1;
 }
 
+int32_t Lumio_NextFormelKopieLznr(db::Connection& portal) {
+  const int32_t highest = HighestNumber(
+      portal, "SELECT max(meter_lznr) as NextNumber from Lumio_meters where meter_lznr >= ?",
+      {vb::Variant(kFormelKopieLznrAb)});
+  return highest >= kFormelKopieLznrAb ? highest + 1 : kFormelKopieLznrAb;
+}
+
 int16_t Lumio_Meters_Index_1_Anlegen(db::Connection& portal, int32_t source_id, int32_t new_id) {
   try {
     return CopyLowestIndex(portal, source_id, new_id);
@@ -230,8 +240,10 @@ int16_t Lumio_Meters_Index_1_Anlegen(db::Connection& portal, int32_t source_id, 
 }
 
 int16_t Lumio_Meters_Formelzaehler_Kopieren(db::Connection& portal, int32_t source_id) {
-  if (source_id <= 0) return -1;
-  int16_t step = -1;
+  if (source_id <= 0) {
+    LetzterFehler = "Kein Formelzähler gewählt";
+    return -1;
+  }
   bool in_transaction = false;
   try {
     Row row;
@@ -239,12 +251,13 @@ int16_t Lumio_Meters_Formelzaehler_Kopieren(db::Connection& portal, int32_t sour
     const bool found = FirstRow(portal, " select * from Lumio_meters where meter_id = ?",
                                 {vb::Variant(source_id)}, row, opened);
     if (!opened) return -1;
-    step = -2;
-    if (!found) return -2;
-    step = -3;
+    if (!found) {
+      LetzterFehler = "Zähler " + std::to_string(source_id) + " nicht in der Lumio gefunden!";
+      return -2;
+    }
     row.Set("meter_name", vb::Variant("Kopie " + vb::CStr(row.Get("meter_name"))));
     row.Set("meter_nr", vb::Variant("Kopie " + vb::CStr(row.Get("meter_nr"))));
-    row.Set("meter_lznr", vb::Variant(Lumio_GetNextNumber(portal, "meter_lznr", "Lumio_meters")));
+    row.Set("meter_lznr", vb::Variant(Lumio_NextFormelKopieLznr(portal)));
     portal.BeginTrans();
     in_transaction = true;
     const int32_t new_id = InsertWithoutKey(portal, "Lumio_meters", row);
@@ -255,13 +268,13 @@ int16_t Lumio_Meters_Formelzaehler_Kopieren(db::Connection& portal, int32_t sour
                  " where a_meter_id = ? ORDER BY part_id",
                  {vb::Variant(new_id), vb::Variant(source_id)});
     portal.CommitTrans();
-    return step;
+    return -3;
   } catch (const std::exception& error) {
     if (in_transaction) {
       RollbackQuietly(portal);
     }
     Trap("Lumio_Meters_Formelzaehler_Kopieren", error);
-    return step;
+    return -99;
   }
 }
 
@@ -293,7 +306,7 @@ int32_t Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox(db::Connection& portal, in
     row.Set("meter_nr", vb::Variant("VBZ " + vb::CStr(row.Get("meter_nr"))));
     row.Set("meter_type_id", vb::Variant(type_id));
     row.Set("meter_databox_id", vb::Variant(databox_id));
-    row.Set("meter_lznr", vb::Variant(Lumio_GetNextNumber(portal, "meter_lznr", "Lumio_meters")));
+    row.Set("meter_lznr", vb::Variant(Lumio_NextFormelKopieLznr(portal)));
     row.Set("meter_io_nr",
             vb::Variant(1 + Lumio_GetNextNumberWhere(portal, "meter_io_nr", "meter_databox_id",
                                                      databox_id, "Lumio_meters")));

@@ -14,11 +14,21 @@ class FlexGrid;
 // Names, numbers and ids from outside reach the server as bound values.
 namespace orvo {
 
+// The meter numbers (meter_lznr) from which the copies of formula meters are numbered: a range
+// of their own, far above the basis database's meter numbers, so that no basis meter ever
+// takes a copy's number and the meter import never takes a copy for a basis meter.
+inline constexpr int32_t kFormelKopieLznrAb = 1000000000;
+
+// The next meter number of a copy of a formula meter: the highest of the copies' range + 1,
+// or the range's first number.
+int32_t Lumio_NextFormelKopieLznr(platform::db::Connection& portal);
+
 // The formula meters of customer `customer_id` whose name contains `filter` (none when empty;
 // "%" and "_" keep their LIKE meaning), one row per index row: meter_id, meter_type_id,
-// meter_nr, meter_name, meter_digits, meter_arithmetic_formular.
-void Lumio_Formelzaehler_KundeInGrid(platform::db::Connection& portal, int32_t customer_id,
-                                     platform::ui::FlexGrid& grid, const std::string& filter);
+// meter_nr, meter_name, meter_digits, meter_arithmetic_formular. The number of meter rows; -1
+// when the query fails (LetzterFehler says why).
+int32_t Lumio_Formelzaehler_KundeInGrid(platform::db::Connection& portal, int32_t customer_id,
+                                        platform::ui::FlexGrid& grid, const std::string& filter);
 
 // The meters of databox `databox_id` whose name contains `filter` (an empty filter leaves out
 // names that are NULL), in the columns above, by meter_io_nr. The grid's row count with the
@@ -56,16 +66,17 @@ int16_t Lumio_Meters_Index_1_Anlegen(platform::db::Connection& portal, int32_t s
                                      int32_t new_id);
 
 // Copies formula meter `source_id` within its databox as "Kopie " + number and name, with a new
-// meter_lznr, its lowest index row and its part rows, in one transaction. Step code: -1 no
-// source id or the read failed, -2 no such meter, -3 copied. Errors roll back and give the
-// step code with LetzterFehler, a beep and "Fehler in Lumio_Meters_Formelzaehler_Kopieren : ".
+// meter_lznr of the copies' range, its lowest index row and its part rows, in one transaction.
+// -3 copied; -1 no source id or the read failed, -2 no such meter (LetzterFehler says why);
+// -99 an error, rolled back (LetzterFehler, a beep and "Fehler in
+// Lumio_Meters_Formelzaehler_Kopieren : ").
 int16_t Lumio_Meters_Formelzaehler_Kopieren(platform::db::Connection& portal, int32_t source_id);
 
 // Copies formula meter `source_id` onto databox `databox_id` as its VBZ meter: "VBZ " + number
-// and name, type `type_id`, a new meter_lznr, meter_io_nr the databox's highest + 2 (1 on an
-// empty databox), its lowest index row, no parts; one transaction. The new meter's id, or the
-// step code -1 to -3 as above (ids not above 0 are logged; errors roll back and are logged
-// as "Fehler in Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox : ").
+// and name, type `type_id`, a new meter_lznr of the copies' range, meter_io_nr the databox's
+// highest + 2 (1 on an empty databox), its lowest index row, no parts; one transaction. The new
+// meter's id, or the step code -1 to -3 as above (ids not above 0 are logged; errors roll back and
+// are logged as "Fehler in Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox : ").
 int32_t Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox(platform::db::Connection& portal,
                                                       int32_t source_id, int32_t databox_id,
                                                       int32_t type_id);

@@ -130,7 +130,7 @@ TEST_F(FormulaMetersTest, CopiesOntoTheVbzDataboxAndWithinTheDatabox) {
   EXPECT_EQ(Query("SELECT meter_nr, meter_name, meter_type_id, meter_databox_id, meter_io_nr, "
                   "meter_lznr, meter_arithmetic_formular FROM lumio_meters WHERE meter_id = " +
                   std::to_string(vbz)),
-            "VBZ F12|VBZ Summe Halle|4|41|9|36|(Z01+Z02)÷Z03;");
+            "VBZ F12|VBZ Summe Halle|4|41|9|1000000000|(Z01+Z02)÷Z03;");
   // The index row with the lowest index_id, whatever the insert order.
   EXPECT_EQ(Query("SELECT index_id, index_type_id, index_color FROM lumio_meter_indices "
                   "WHERE meter_id = " +
@@ -145,7 +145,7 @@ TEST_F(FormulaMetersTest, CopiesOntoTheVbzDataboxAndWithinTheDatabox) {
   EXPECT_EQ(Lumio_Meters_Formelzaehler_Kopieren(adoExport, 12), -3);
   EXPECT_EQ(Query("SELECT meter_nr, meter_name, meter_databox_id, meter_io_nr, meter_lznr FROM "
                   "lumio_meters WHERE meter_nr LIKE 'Kopie%'"),
-            "Kopie F12|Kopie Summe Halle|40|4|37;");
+            "Kopie F12|Kopie Summe Halle|40|4|1000000001;");
   EXPECT_EQ(Query("SELECT p.meter_id, p.meter_z_nr FROM lumio_arithmetic_meter_parts p JOIN "
                   "lumio_meters m ON m.meter_id = p.a_meter_id WHERE m.meter_nr = 'Kopie F12' "
                   "ORDER BY p.meter_z_nr"),
@@ -171,7 +171,7 @@ TEST_F(FormulaMetersTest, ACopyIsOneTransaction) {
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meters WHERE meter_nr LIKE 'VBZ%'"), "0;");
   EXPECT_NE(Log().find("Fehler in Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox : "),
             std::string::npos);
-  EXPECT_EQ(Lumio_Meters_Formelzaehler_Kopieren(adoExport, 12), -3);
+  EXPECT_EQ(Lumio_Meters_Formelzaehler_Kopieren(adoExport, 12), -99);
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_meters WHERE meter_nr LIKE 'Kopie%'"), "0;");
   EXPECT_EQ(Query("SELECT COUNT(*) FROM lumio_arithmetic_meter_parts"), "3;");
 }

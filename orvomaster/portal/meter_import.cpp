@@ -3,7 +3,6 @@
 #include <array>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "orvomaster/database/bound_rows.h"
@@ -14,12 +13,14 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/databox_create.h"
+#include "orvomaster/portal/formula_meters.h"
 #include "orvomaster/portal/meter_indices.h"
 #include "orvomaster/portal/portal_lookups.h"
 #include "orvomaster/portal/source_rows.h"
 #include "platform/db/ado_enums.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/error.h"
+#include "platform/vb/strings.h"
 
 namespace orvo {
 
@@ -28,12 +29,15 @@ namespace vb = platform::vb;
 
 namespace {
 
-// A portal meter of the customer as the import matches it.
+// A portal meter of the customer as the import matches it. A formula meter (one with a
+// formula, or a copy the portal made of one) is the basis row's that names it in its
+// meter_id alone.
 struct PortalMeter {
   int32_t id = 0;
   std::string lznr;
   int32_t databox_id = 0;
   int32_t io_nr = 0;
+  bool formula = false;
 };
 
 // The levels the parent table has room for (0 to 8).
@@ -42,6 +46,10 @@ constexpr int32_t kLevels = 9;
 int32_t WholeNumber(const vb::Variant& value) {
   if (value.IsNull() || value.IsEmpty()) return 0;
   return static_cast<int32_t>(vb::Val(vb::CStr(value)));
+}
+
+std::string Text(const vb::Variant& value) {
+  return value.IsNull() || value.IsEmpty() ? std::string() : vb::CStr(value);
 }
 
 // The state of one import call.
@@ -55,6 +63,11 @@ class MeterImport {
   // Runs one step of the current meter; an error is logged with the context and the step left
   // without effect. False when the step failed.
   bool Step(const std::function<void()>& step);
+  // The field `name` of the source row; a column the basis table lacks fails its step
+  // (logged) and gives nullptr, and the step that needs it is left out.
+  const vb::Variant* Read(const SourceRow& row, const std::string& name);
+  // The customer's meter that the source row refreshes, nullptr for a new one.
+  PortalMeter* Match(const std::string& lznr, int32_t io_nr, int32_t basis_meter_id);
   bool ReadPortalMeters();
   void ImportMeter(const SourceRow& row);
   void FindDataboxAndBranch(const std::string& zquelle);
@@ -83,20 +96,44 @@ bool MeterImport::Step(const std::function<void()>& step) {
   }
 }
 
+const vb::Variant* MeterImport::Read(const SourceRow& row, const std::string& name) {
+  const vb::Variant* value = nullptr;
+  Step([&] { value = &row.Field(name); });
+  return value;
+}
+
 bool MeterImport::ReadPortalMeters() {
   std::vector<std::vector<vb::Variant>> fields;
   if (!ReadBoundRows(adoExport,
-                     "Select meter_id, meter_lznr, meter_databox_id, meter_io_nr from lumio_meters"
+                     "Select meter_id, meter_lznr, meter_databox_id, meter_io_nr,"
+                     " meter_arithmetic_formular from lumio_meters"
                      " where meter_customer_id = ? ORDER BY meter_id",
                      {vb::Variant(customer_id_)}, fields)) {
     return false;
   }
   for (size_t r = 0; !fields.empty() && r < fields[0].size(); ++r) {
-    meters_.push_back({WholeNumber(fields[0][r]),
-                       fields[1][r].IsNull() ? std::string() : vb::CStr(fields[1][r]),
-                       WholeNumber(fields[2][r]), WholeNumber(fields[3][r])});
+    const std::string lznr = Text(fields[1][r]);
+    const bool formula =
+        !vb::Trim(Text(fields[4][r])).empty() || vb::Val(lznr) >= kFormelKopieLznrAb;
+    meters_.push_back({WholeNumber(fields[0][r]), lznr, WholeNumber(fields[2][r]),
+                       WholeNumber(fields[3][r]), formula});
   }
   return true;
+}
+
+PortalMeter* MeterImport::Match(const std::string& lznr, int32_t io_nr, int32_t basis_meter_id) {
+  for (PortalMeter& meter : meters_) {
+    const bool same = all_ ? vb::Val(meter.lznr) == vb::Val(lznr)
+                           : meter.databox_id == databox_id_ && meter.io_nr == io_nr;
+    if (!same) continue;
+    if (meter.formula && meter.id != basis_meter_id) {
+      LogSchreiben("LumioImportZaehlerAusBasisMdb : Formelzähler meter_id=" +
+                   std::to_string(meter.id) + " bleibt unverändert  " + context_);
+      continue;
+    }
+    return &meter;
+  }
+  return nullptr;
 }
 
 void MeterImport::FindDataboxAndBranch(const std::string& zquelle) {
@@ -131,27 +168,33 @@ void MeterImport::FindDataboxAndBranch(const std::string& zquelle) {
 }
 
 void MeterImport::ImportMeter(const SourceRow& row) {
-  const std::string lznr = row.Text("lznr");
-  const std::string eingnr = row.Text("eingnr");
+  const vb::Variant* lznr_field = Read(row, "lznr");
+  const vb::Variant* eingnr_field = Read(row, "eingnr");
+  const std::string lznr = lznr_field ? Text(*lznr_field) : std::string();
+  const std::string eingnr = eingnr_field ? Text(*eingnr_field) : std::string();
   if (lznr.empty() || eingnr.empty()) {
+    const vb::Variant* name = row.Find("ZName");
     LogSchreiben(
         "Fehler LumioImportZaehlerAusBasisMdb : lznr oder eingnr leer, Zähler "
         "übersprungen  lznr=" +
-        lznr + " eingnr=" + eingnr + " ZName=" + row.Text("ZName"));
+        lznr + " eingnr=" + eingnr + " ZName=" + (name ? Text(*name) : std::string()));
     return;
   }
-  const int32_t io_nr = static_cast<int32_t>(ZahlAusText(row.Field("Eingnr")));
+  const int32_t io_nr = static_cast<int32_t>(ZahlAusText(*eingnr_field));
+  context_ = "lznr=" + lznr;
 
-  // Match among the customer's meters: by meter number, or by databox and input.
-  PortalMeter* match = nullptr;
-  for (PortalMeter& meter : meters_) {
-    const bool same = all_ ? vb::Val(meter.lznr) == vb::Val(lznr)
-                           : meter.databox_id == databox_id_ && meter.io_nr == io_nr;
-    if (same) {
-      match = &meter;
-      break;
-    }
+  // The meter's databox first: a one-source run matches by it.
+  const vb::Variant* zquelle_field = Read(row, "ZQuelle");
+  const std::string zquelle = zquelle_field ? Text(*zquelle_field) : std::string();
+  if (zquelle_field) Step([&] { FindDataboxAndBranch(zquelle); });
+  if (!all_ && databox_id_ == 0) {
+    // Databox 0 is no collector's: matching on it would rewrite another collector's meter.
+    LogSchreiben("Fehler LumioImportZaehlerAusBasisMdb : Datensammler " + zquelle +
+                 " nicht in der Lumio gefunden! Zähler übersprungen  " + context_);
+    return;
   }
+  const vb::Variant* basis_meter_id = row.Find("meter_id");
+  PortalMeter* match = Match(lznr, io_nr, basis_meter_id ? WholeNumber(*basis_meter_id) : 0);
   const bool is_new = match == nullptr;
   if (is_new) {
     ++new_count_;
@@ -159,16 +202,20 @@ void MeterImport::ImportMeter(const SourceRow& row) {
     ++existing_count_;
   }
 
-  const std::string zquelle = row.Text("ZQuelle");
-  Step([&] { FindDataboxAndBranch(zquelle); });
-  context_ = "lznr=" + lznr;
-
-  // The columns of the meter.
-  const std::string znr = row.Text("ZNr");
-  const std::string zname = row.Text("ZName");
+  // The columns of the meter; one whose source column is missing is left as it is.
+  std::vector<std::string> columns;
+  std::vector<vb::Variant> values;
+  const auto set = [&](const char* column, const vb::Variant& value) {
+    columns.emplace_back(column);
+    values.push_back(value);
+  };
+  const vb::Variant* znr_field = Read(row, "ZNr");
+  const vb::Variant* zname_field = Read(row, "ZName");
+  const std::string znr = znr_field ? Text(*znr_field) : std::string();
+  const std::string zname = zname_field ? Text(*zname_field) : std::string();
   int32_t type_id = 4;
   std::string meter_nr = znr;
-  int32_t level = WholeNumber(row.Field("stufe"));
+  int32_t level = WholeNumber(row.Field("stufe"));  // the source query selects by it
   if (znr == "rest" && zquelle == "virtuell") {
     meter_nr = "Rest_" + zname;
     type_id = 2;
@@ -179,48 +226,51 @@ void MeterImport::ImportMeter(const SourceRow& row) {
     type_id = 1;
   }
   if (znr == "VBZ") type_id = 3;
-  int32_t tariff =
-      static_cast<int32_t>(LumioGetTarif_ID_AusName(adoExport, row.Text("Tarifgruppe")));
-  if (tariff < 1) tariff = 1;
-  vb::Variant faktor = row.Field("faktor");
-  const bool faktor_missing = faktor.IsNull();
-  if (faktor_missing) faktor = vb::Variant(int32_t{1});
-  vb::Variant digits = row.Field("ZStellen");
-  if (!digits.IsNull() && !digits.IsEmpty() && ZahlAusText(digits) == 0) {
-    digits = vb::Variant(int32_t{12});
+  set("meter_lznr", vb::Variant(vb::Val(lznr)));
+  set("meter_type_id", vb::Variant(type_id));
+  if (znr_field) set("meter_nr", vb::Variant(meter_nr));
+  set("meter_level", vb::Variant(level));
+  if (zname_field) set("meter_name", vb::Variant(zname));
+  set("meter_customer_id", vb::Variant(customer_id_));
+  set("meter_branch_id", vb::Variant(branch_id_));
+  set("meter_databox_id", vb::Variant(databox_id_));
+  int32_t tariff = 0;
+  if (const vb::Variant* group = Read(row, "Tarifgruppe")) {
+    tariff = static_cast<int32_t>(LumioGetTarif_ID_AusName(adoExport, Text(*group)));
+    if (tariff < 1) tariff = 1;
+    set("meter_tariff", vb::Variant(tariff));
   }
+  const vb::Variant* faktor_field = Read(row, "faktor");
+  const bool faktor_missing = faktor_field && faktor_field->IsNull();
+  if (faktor_field) {
+    set("meter_factor",
+        vb::Variant(ZahlAusText(faktor_missing ? vb::Variant(int32_t{1}) : *faktor_field)));
+  }
+  if (const vb::Variant* impulse = Read(row, "Impulse")) set("meter_impulse", *impulse);
+  if (const vb::Variant* digits_field = Read(row, "ZStellen")) {
+    vb::Variant digits = *digits_field;
+    if (!digits.IsNull() && !digits.IsEmpty() && ZahlAusText(digits) == 0) {
+      digits = vb::Variant(int32_t{12});
+    }
+    set("meter_digits", digits);
+  }
+  set("meter_io_nr", vb::Variant(io_nr));
+  if (const vb::Variant* info = Read(row, "txtBemerkung"))
+    set("meter_Info", vb::Variant(Text(*info)));
   context_ += " meter_customer_id=" + std::to_string(customer_id_) +
               " meter_branch_id=" + std::to_string(branch_id_) +
               " Databox_id=" + std::to_string(databox_id_);
 
   // The parent: with "Alle" the last meter one level up; otherwise 0 for a new meter.
-  std::optional<int32_t> parent;
   if (all_) {
     if (level >= 0 && level < kLevels) {
-      parent = parents_[level];
+      set("meter_parent_id", vb::Variant(parents_[level]));
     } else {
       LogSchreiben("Fehler LumioImportZaehlerAusBasisMdb : Stufe " + std::to_string(level) +
                    " ohne Platz in der Zählerhierarchie  " + context_);
     }
   } else if (is_new) {
-    parent = 0;
-  }
-
-  std::vector<vb::Variant> values = {
-      vb::Variant(vb::Val(lznr)), vb::Variant(type_id),
-      vb::Variant(meter_nr),      vb::Variant(level),
-      vb::Variant(zname),         vb::Variant(customer_id_),
-      vb::Variant(branch_id_),    vb::Variant(databox_id_),
-      vb::Variant(tariff),        vb::Variant(ZahlAusText(faktor)),
-      row.Field("Impulse"),       digits,
-      vb::Variant(io_nr),         vb::Variant(row.Text("txtBemerkung"))};
-  std::vector<std::string> columns = {
-      "meter_lznr",        "meter_type_id",   "meter_nr",         "meter_level",  "meter_name",
-      "meter_customer_id", "meter_branch_id", "meter_databox_id", "meter_tariff", "meter_factor",
-      "meter_impulse",     "meter_digits",    "meter_io_nr",      "meter_Info"};
-  if (parent) {
-    values.emplace_back(*parent);
-    columns.push_back("meter_parent_id");
+    set("meter_parent_id", vb::Variant(int32_t{0}));
   }
   std::string names, marks, assignments;
   for (const std::string& column : columns) {
@@ -235,7 +285,7 @@ void MeterImport::ImportMeter(const SourceRow& row) {
       ExecuteBound(adoExport, "INSERT INTO lumio_meters (" + names + ") VALUES (" + marks + ")",
                    values);
       meter_id = LastInsertId(adoExport);
-      meters_.push_back({meter_id, lznr, databox_id_, io_nr});
+      meters_.push_back({meter_id, lznr, databox_id_, io_nr, false});
     } else {
       meter_id = match->id;
       values.emplace_back(meter_id);
@@ -252,7 +302,7 @@ void MeterImport::ImportMeter(const SourceRow& row) {
       ExecuteBound(adobasis,
                    faktor_missing ? "UPDATE zaehler SET meter_id = ?, faktor = 1 WHERE lznr = ?"
                                   : "UPDATE zaehler SET meter_id = ? WHERE lznr = ?",
-                   {vb::Variant(meter_id), row.Field("lznr")});
+                   {vb::Variant(meter_id), *lznr_field});
     });
   }
   if (all_) {

@@ -10,7 +10,7 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/portal/name_match.h"
+#include "orvomaster/portal/portal_lookups.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
@@ -24,21 +24,27 @@ std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
                                              const std::string& databox_name, int32_t input,
                                              bool* failed) {
   if (failed != nullptr) *failed = false;
-  const int32_t number = static_cast<int32_t>(vb::Fix(vb::Val(customer_number)));
-  // Every meter on that input of the customer's databoxes, by databox; the name is matched
-  // here, an equal name before a containing one.
-  std::vector<std::vector<vb::Variant>> fields;
+  std::vector<std::vector<vb::Variant>> meters;
+  int32_t databox = 0;
   try {
+    // The customer's databoxes; the collector's own is found here by its name.
+    int32_t customer_id = 0;
+    std::vector<NamedRow> boxes;
+    if (!FindCustomerId(adoExport, customer_number, customer_id) ||
+        (customer_id != 0 && !ReadNamedRows(adoExport,
+                                            " SELECT databox_id, databox_name FROM lumio_databoxes"
+                                            " where databox_customer_id = ? ORDER BY databox_id",
+                                            {vb::Variant(customer_id)}, boxes))) {
+      if (failed != nullptr) *failed = true;
+      return "";
+    }
+    databox = FindCollectorDatabox(boxes, databox_name, "LumioGetMeter_ID_AusDataboxUIoNr");
+    // The meters are asked for also without a databox, so that an unreadable meter table is
+    // reported as a failed lookup, never as an input without a meter.
     if (!ReadBoundRows(adoExport,
-                       " SELECT lumio_meters.meter_id, lumio_databoxes.databox_name"
-                       " FROM lumio_customers INNER JOIN lumio_databoxes"
-                       " ON lumio_customers.customer_id = lumio_databoxes.databox_customer_id"
-                       " INNER JOIN lumio_meters"
-                       " ON lumio_databoxes.databox_id = lumio_meters.meter_databox_id"
-                       " where lumio_customers.customer_db_number = ?"
-                       " And lumio_meters.meter_io_nr = ?"
-                       " ORDER BY lumio_databoxes.databox_id, lumio_meters.meter_id",
-                       {vb::Variant(number), vb::Variant(input)}, fields)) {
+                       " SELECT meter_id FROM lumio_meters"
+                       " where meter_databox_id = ? And meter_io_nr = ? ORDER BY meter_id",
+                       {vb::Variant(databox), vb::Variant(input)}, meters)) {
       if (failed != nullptr) *failed = true;
       return "";
     }
@@ -47,20 +53,8 @@ std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
     if (failed != nullptr) *failed = true;
     return "";
   }
-  if (fields.size() < 2) return "";
-  std::vector<NamedRow> rows;
-  for (size_t r = 0; r < fields[0].size(); ++r) {
-    const vb::Variant& id = fields[0][r];
-    const vb::Variant& name = fields[1][r];
-    rows.push_back({id.IsNull() ? 0 : vb::CLng(id), name.IsNull() ? "" : vb::CStr(name)});
-  }
-  const NameMatch match = MatchName(rows, databox_name);
-  if (match.partial_matches > 1) {
-    LogSchreiben("LumioGetMeter_ID_AusDataboxUIoNr : " + std::to_string(match.partial_matches) +
-                 " Databoxen enthalten " + databox_name +
-                 ", genommen meter_id = " + std::to_string(match.id));
-  }
-  return match.id == 0 ? std::string() : std::to_string(match.id);
+  if (databox == 0 || meters.empty() || meters[0].empty() || meters[0][0].IsNull()) return "";
+  return std::to_string(vb::CLng(meters[0][0]));
 }
 
 int32_t Lumio_meter_GetLetzterZStand(db::Connection& connection, const std::string& customer_number,

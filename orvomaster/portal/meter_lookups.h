@@ -11,10 +11,10 @@ namespace orvo {
 
 // The meter_id, as text, of the meter on input `input` of the databox named `databox_name` of
 // the customer whose customer_db_number is the number `customer_number` starts with, asked on
-// adoExport. A databox whose name equals it wins (readings of "Z12" never reach "Z123"'s meter
-// while "Z12" has one); without one, the databox with the lowest id whose name contains it
-// (several such are logged). "" when there is none or the lookup fails (LetzterFehler then
-// says why, and `failed`, when given, becomes true).
+// adoExport: only the customer's databox whose name is `databox_name` counts (FindCollectorDatabox
+// of portal_lookups.h: readings of "Z12" never reach "Z123"'s meter), the lowest meter_id on that
+// input when several. "" when there is none (a missing databox logged) or the lookup fails
+// (LetzterFehler then says why, and `failed`, when given, becomes true).
 std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
                                              const std::string& databox_name, int32_t input,
                                              bool* failed = nullptr);

@@ -1,21 +1,45 @@
 #include "orvomaster/portal/name_match.h"
 
 #include "platform/vb/strings.h"
+#include "platform/vb/text_compare.h"
 
 namespace orvo {
 
 namespace vb = platform::vb;
 
-bool SameName(const std::string& a, const std::string& b) { return vb::UCase(a) == vb::UCase(b); }
+namespace {
+
+bool Contains(const std::string& text, const std::string& upper_part) {
+  return vb::UCase(text).find(upper_part) != std::string::npos;
+}
+
+}  // namespace
+
+bool SameName(const std::string& a, const std::string& b) { return vb::CompareText(a, b) == 0; }
+
+const NamedRow* FindEqualName(const std::vector<NamedRow>& rows, const std::string& name) {
+  for (const NamedRow& row : rows) {
+    if (SameName(row.name, name)) return &row;
+  }
+  return nullptr;
+}
+
+std::string NamesContaining(const std::vector<NamedRow>& rows, const std::string& name) {
+  const std::string wanted = vb::UCase(name);
+  std::string names;
+  for (const NamedRow& row : rows) {
+    if (SameName(row.name, name) || !Contains(row.name, wanted)) continue;
+    names += (names.empty() ? "" : ", ") + row.name;
+  }
+  return names;
+}
 
 NameMatch MatchName(const std::vector<NamedRow>& rows, const std::string& name) {
+  if (const NamedRow* equal = FindEqualName(rows, name)) return {equal->id, 0};
   const std::string wanted = vb::UCase(name);
-  for (const NamedRow& row : rows) {
-    if (vb::UCase(row.name) == wanted) return {row.id, 0};
-  }
   NameMatch match;
   for (const NamedRow& row : rows) {
-    if (vb::UCase(row.name).find(wanted) == std::string::npos) continue;
+    if (!Contains(row.name, wanted)) continue;
     if (match.partial_matches++ == 0) match.id = row.id;
   }
   return match;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-// Finding a name among the rows of a portal table the way the lookups do: a row whose name
-// equals the search name wins; only without one does a row whose name contains the search name
-// count, the lowest key first. Names compare without regard to case, as the portal server
-// compares them.
+// Finding a name among the rows of a portal table. Every lookup of a portal name compares it
+// here by one rule, the program's own text compare (vb::CompareText): letter case does not
+// count, accents do ("Süd" and "SÜD" are one name, "Süd" and "Sud" two), whatever collation
+// the portal's server applies to "=".
 namespace orvo {
 
 // One row: its key and its name.
@@ -24,10 +24,18 @@ struct NameMatch {
   size_t partial_matches = 0;
 };
 
-// Searches `rows` (in key order) for `name`.
-NameMatch MatchName(const std::vector<NamedRow>& rows, const std::string& name);
-
-// Whether two names are equal without regard to case.
+// Whether two names are one name by the rule above.
 bool SameName(const std::string& a, const std::string& b);
+
+// The first row of `rows` (in key order) whose name is `name`; nullptr for none.
+const NamedRow* FindEqualName(const std::vector<NamedRow>& rows, const std::string& name);
+
+// The names of the rows that contain `name` without being it, joined by ", ".
+std::string NamesContaining(const std::vector<NamedRow>& rows, const std::string& name);
+
+// Searches `rows` (in key order) for `name`: a row whose name is `name` wins; only without one
+// does the first row whose name contains it count. Only for lookups whose answer is shown,
+// never for one whose key is written or deleted.
+NameMatch MatchName(const std::vector<NamedRow>& rows, const std::string& name);
 
 }  // namespace orvo

@@ -8,6 +8,7 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/databox_import.h"
+#include "orvomaster/portal/formula_meters.h"
 #include "orvomaster/portal/meter_import.h"
 #include "orvomaster/portal/testing/portal_mariadb.h"
 #include "platform/text/codepage.h"
@@ -154,14 +155,14 @@ TEST_F(PortalImportMariaDbTest, AllMetersEndToEnd) {
             Rows{"1"});
 }
 
-// A run for one source: the match by databox and input stays within the customer, so a source
-// without databox never rewrites another customer's meter on databox 0; the first virtual meter
-// takes the branch of the source's databox; a missing type "M-Bus" is created before its
-// databox.
+// A run for one source: the match by databox and input stays within the customer's databox of
+// that source, so a source without databox is skipped (logged) and never rewrites a meter on
+// databox 0, its own customer's or another's; the first virtual meter takes the branch of the
+// source's databox; a missing type "M-Bus" is created before its databox.
 TEST_F(PortalImportMariaDbTest, OneSourceStaysWithinTheCustomer) {
   Portal(
       {"INSERT INTO lumio_meters (meter_id, meter_customer_id, meter_databox_id, meter_io_nr, "
-       "meter_name) VALUES (500, 25, 0, 1, 'fremd')",
+       "meter_name) VALUES (500, 25, 0, 1, 'fremd'), (501, 1, 0, 1, 'ohne Databox')",
        "INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
        "databox_name) VALUES (20, 1, 12, 'virtuell'), (22, 1, 12, 'Lager2')",
        "DELETE FROM lumio_databox_types WHERE databox_type_name = 'M-Bus'"});
@@ -173,16 +174,23 @@ TEST_F(PortalImportMariaDbTest, OneSourceStaysWithinTheCustomer) {
        "INSERT INTO Zaehler VALUES (3, '3', 'M-Bus', 1, 'Z-3', 'Lager 3', 'Strom', 1, 1, 1, 8, "
        "NULL, NULL)"});
   MandantNr = "001";
-  EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Lager"), 1) << LetzterFehler;
-  EXPECT_EQ(RawRows(adoExport,
-                    "SELECT meter_customer_id, meter_name FROM lumio_meters "
-                    "WHERE meter_id = 500"),
-            Rows{"25|fremd"});
-  EXPECT_EQ(RawRows(adoExport,
-                    "SELECT meter_customer_id, meter_databox_id, meter_io_nr, "
-                    "meter_parent_id FROM lumio_meters WHERE meter_lznr = 1"),
-            Rows{"1|0|1|0"});
-  EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Lager"), 1000) << LetzterFehler;
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Lager"), 0) << LetzterFehler;
+    EXPECT_EQ(RawRows(adoExport,
+                      "SELECT meter_id, meter_customer_id, meter_name, meter_lznr FROM "
+                      "lumio_meters WHERE meter_databox_id = 0 ORDER BY meter_id"),
+              (Rows{"500|25|fremd|NULL", "501|1|ohne Databox|NULL"}));
+  }
+  EXPECT_TRUE(
+      RawRows(adobasis, "SELECT meter_id FROM Zaehler WHERE lznr = 1 AND meter_id > 0").empty());
+  EXPECT_NE(Text().find("Fehler LumioImportZaehlerAusBasisMdb : Datensammler Lager nicht in der "
+                        "Lumio gefunden! Zähler übersprungen  lznr=1"),
+            std::string::npos)
+      << Text();
+  // "Lager2" has its own databox, which only contains the name "Lager".
+  EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Lager2"), 1) << LetzterFehler;
+  EXPECT_EQ(RawRows(adoExport, "SELECT meter_databox_id FROM lumio_meters WHERE meter_lznr = 2"),
+            Rows{"22"});
 
   // The first virtual meter of a run takes the branch of the databox found for the source (12),
   // not branch 0.
@@ -201,6 +209,86 @@ TEST_F(PortalImportMariaDbTest, OneSourceStaysWithinTheCustomer) {
                     "lumio_databoxes d JOIN lumio_databox_types t ON "
                     "t.databox_type_id = d.databox_type WHERE d.databox_name = 'M-Bus'"),
             Rows{"1|M-Bus"});
+}
+
+// Copies of formula meters are numbered in a range of their own, and the import never rewrites
+// a formula meter but its own basis row's: a meter the basis adds later, with the number the
+// copy would have taken before, is a new meter; the exported formula meter itself is refreshed
+// with its formula kept.
+TEST_F(PortalImportMariaDbTest, FormulaMeterCopiesAreNeverRewritten) {
+  Portal(
+      {"INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_branch_id, "
+       "databox_name, databox_type) VALUES (21, 1, 11, 'T0012', 3), "
+       "(30, 1, 11, 'VBZ Formelzaehler', 1)"});
+  Basis(
+      {"INSERT INTO Zaehler VALUES (1, '1', 'T0012', 1, 'Z-1', 'Eins', 'Strom', 1, 1, 1, 8, "
+       "NULL, NULL)",
+       "INSERT INTO Zaehler VALUES (2, '2', 'T0012', 1, 'VBZ', 'Formel', 'Strom', 1, 1, 1, 8, "
+       "NULL, NULL)"});
+  MandantNr = "001";
+  ASSERT_EQ(LumioImportZaehlerAusBasisMdb("Alle"), 2) << LetzterFehler;
+  const std::string formel = RawRows(adobasis, "SELECT meter_id FROM Zaehler WHERE lznr = 2")[0];
+  // The formula export gives the basis formula meter its formula and index row.
+  Portal({"UPDATE lumio_meters SET meter_arithmetic_formular = 'Z01x2' WHERE meter_id = " + formel,
+          // A copy made before copies had their range: it took the next basis number, 3.
+          "INSERT INTO lumio_meters (meter_id, meter_customer_id, meter_databox_id, "
+          "meter_type_id, meter_nr, meter_name, meter_lznr, meter_io_nr, "
+          "meter_arithmetic_formular) VALUES (90, 1, 30, 4, 'VBZ alt', 'VBZ Alt', 3, 1, 'Z01')"});
+  const int32_t vbz =
+      Lumio_Meters_Formelzaehler_CopyIn_VBZ_Databox(adoExport, std::stoi(formel), 30, 4);
+  ASSERT_GT(vbz, 0) << LetzterFehler;
+  ASSERT_EQ(Lumio_Meters_Formelzaehler_Kopieren(adoExport, std::stoi(formel)), -3);
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_nr, meter_lznr FROM lumio_meters WHERE meter_lznr >= 1000000000 "
+                    "ORDER BY meter_lznr"),
+            (Rows{"VBZ VBZ|1000000000", "Kopie VBZ|1000000001"}));
+
+  Basis(
+      {"INSERT INTO Zaehler VALUES (3, '3', 'T0012', 1, 'Z-3', 'Neuer Zaehler', 'Strom', 1, 1, "
+       "1, 8, NULL, NULL)",
+       "INSERT INTO Zaehler VALUES (4, '4', 'T0012', 1, 'Z-4', 'Noch einer', 'Strom', 1, 1, 1, "
+       "8, NULL, NULL)"});
+  EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Alle"), 2002) << LetzterFehler;
+  EXPECT_EQ(LumioImportZaehlerAusBasisMdb("T0012"), 4000) << LetzterFehler;
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_lznr, meter_nr, meter_name, meter_databox_id, "
+                    "meter_arithmetic_formular FROM lumio_meters ORDER BY meter_lznr, meter_id"),
+            (Rows{"1|Z-1|Eins|21|NULL", "2|VBZ|Formel|21|Z01x2", "3|VBZ alt|VBZ Alt|30|Z01",
+                  "3|Z-3|Neuer Zaehler|21|NULL", "4|Z-4|Noch einer|21|NULL",
+                  "1000000000|VBZ VBZ|VBZ Formel|30|Z01x2",
+                  "1000000001|Kopie VBZ|Kopie Formel|21|Z01x2"}));
+  EXPECT_NE(Text().find("LumioImportZaehlerAusBasisMdb : Formelzähler meter_id=90 bleibt "
+                        "unverändert  lznr=3"),
+            std::string::npos)
+      << Text();
+}
+
+// A column the basis meter table lacks leaves its portal column as it is, with a log line per
+// meter; the other columns and meters are imported.
+TEST_F(PortalImportMariaDbTest, AMissingBasisColumnSkipsItsStep) {
+  Basis({"DROP TABLE Zaehler",
+         "CREATE TABLE Zaehler (lznr INTEGER, eingnr TEXT, ZQuelle TEXT, stufe INTEGER, "
+         "ZNr TEXT, ZName TEXT, FELD INTEGER, faktor DOUBLE, ZStellen INTEGER, meter_id INTEGER)",
+         "INSERT INTO Zaehler VALUES (1, '1', 'Z25', 1, 'Z-1', 'Eins', 1, 2, 6, NULL)",
+         "INSERT INTO Zaehler VALUES (2, '2', 'Z25', 1, 'Z-2', 'Zwei', 1, NULL, 6, NULL)"});
+  MandantNr = "001";
+  EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Z25"), 2) << LetzterFehler;
+  EXPECT_EQ(RawRows(adoExport,
+                    "SELECT meter_lznr, meter_nr, meter_name, meter_databox_id, meter_factor, "
+                    "meter_impulse, meter_digits, meter_tariff, meter_Info FROM lumio_meters "
+                    "ORDER BY meter_lznr"),
+            (Rows{"1|Z-1|Eins|5|2|NULL|6|NULL|NULL", "2|Z-2|Zwei|5|1|NULL|6|NULL|NULL"}));
+  EXPECT_EQ(RawRows(adobasis, "SELECT lznr, faktor FROM Zaehler WHERE meter_id > 0 ORDER BY lznr"),
+            (Rows{"1|2", "2|1"}));
+  const std::string log = Text();
+  for (const char* spalte : {"Tarifgruppe", "Impulse", "txtBemerkung"}) {
+    EXPECT_NE(log.find(std::string("Fehler LumioImportZaehlerAusBasisMdb : Feld nicht gefunden: ") +
+                       spalte + "  lznr=2"),
+              std::string::npos)
+        << spalte << "\n"
+        << log;
+  }
+  EXPECT_EQ(LumioImportZaehlerAusBasisMdb("Z25"), 2000) << LetzterFehler;
 }
 
 }  // namespace

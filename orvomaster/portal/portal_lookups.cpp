@@ -9,6 +9,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/name_match.h"
+#include "platform/db/ado_enums.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
@@ -31,8 +32,8 @@ std::string Text(const vb::Variant& value) {
   return value.IsNull() || value.IsEmpty() ? std::string() : vb::CStr(value);
 }
 
-// The rows (key, name) of a query whose first two fields are they, in the query's order.
-// False when the query fails (LetzterFehler says why).
+}  // namespace
+
 bool ReadNamedRows(db::Connection& portal, const std::string& sql,
                    const std::vector<vb::Variant>& values, std::vector<NamedRow>& rows) {
   std::vector<std::vector<vb::Variant>> fields;
@@ -50,13 +51,53 @@ bool ReadNamedRows(db::Connection& portal, const std::string& sql,
   return true;
 }
 
-}  // namespace
+bool ReadDataboxTypes(db::Connection& portal, std::vector<NamedRow>& types) {
+  return ReadNamedRows(portal,
+                       "select databox_type_id, databox_type_name FROM lumio_databox_types"
+                       " ORDER BY databox_type_id",
+                       {}, types);
+}
+
+bool FindCustomerId(db::Connection& portal, const std::string& customer_number,
+                    int32_t& customer_id) {
+  customer_id = 0;
+  if (portal.State() != db::adStateOpen) {
+    LetzterFehler = "Datenbank nicht geöffnet!";
+    return false;
+  }
+  LetzterFehler.clear();
+  // The numbers are compared here: an engine that compares a text column with a bound number
+  // as text would not find "001" for 1.
+  const double number = vb::Fix(vb::Val(customer_number));
+  std::vector<NamedRow> customers;
+  if (!ReadNamedRows(portal,
+                     "SELECT customer_id, customer_db_number FROM lumio_customers"
+                     " ORDER BY customer_id",
+                     {}, customers)) {
+    return false;
+  }
+  for (const NamedRow& customer : customers) {
+    if (!customer.name.empty() && vb::Val(customer.name) == number) {
+      customer_id = customer.id;
+      break;
+    }
+  }
+  return true;
+}
 
 double LumioGetCustomer_ID_AusDbNumber(db::Connection& portal, const std::string& customer_number) {
-  // A whole number, so that it also matches a customer number stored as text.
-  const int32_t number = static_cast<int32_t>(vb::Fix(vb::Val(customer_number)));
-  return vb::Val(ADO_GetTabellenFeld(portal, "lumio_customers", "customer_db_number",
-                                     vb::Variant(number), "customer_id", "", false));
+  int32_t customer_id = 0;
+  FindCustomerId(portal, customer_number, customer_id);
+  return customer_id;
+}
+
+int32_t FindCollectorDatabox(const std::vector<NamedRow>& boxes, const std::string& name,
+                             const std::string& procedure) {
+  if (const NamedRow* box = FindEqualName(boxes, name)) return box->id;
+  const std::string others = NamesContaining(boxes, name);
+  LogSchreiben(procedure + " : Datensammler " + name + " nicht in der Lumio gefunden!" +
+               (others.empty() ? std::string() : " Nicht genommen: " + others));
+  return 0;
 }
 
 double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_id,
@@ -69,23 +110,23 @@ double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_i
       return 0;
     }
   }
-  // One installation files its stations under another number on the portal.
-  const std::string search = customer_number == "4650" && DBPath.find("Quelm2") != std::string::npos
-                                 ? std::string("46510")
-                                 : name;
   const std::string sql =
       " SELECT databox_id, databox_name from lumio_databoxes where databox_customer_id = ?"
       " ORDER BY databox_id";
-  LogSchreibenAdmin("Fehler LumioGetDatabox_ID_AusNrUName : " + sql + " name = " + search);
+  LogSchreibenAdmin("Fehler LumioGetDatabox_ID_AusNrUName : " + sql + " name = " + name);
   std::vector<NamedRow> rows;
   if (!ReadNamedRows(portal, sql, {vb::Variant(customer_id)}, rows)) return 0;
-  const NameMatch match = MatchName(rows, search);
-  if (match.partial_matches > 1) {
-    LogSchreiben("LumioGetDatabox_ID_AusNrUName : " + std::to_string(match.partial_matches) +
-                 " Databoxen enthalten " + search +
-                 ", genommen databox_id = " + std::to_string(match.id));
+  // One installation files all its stations under the one databox whose name holds its
+  // portal number.
+  if (customer_number == "4650" && DBPath.find("Quelm2") != std::string::npos) {
+    const NameMatch match = MatchName(rows, "46510");
+    if (match.partial_matches > 1) {
+      LogSchreiben("LumioGetDatabox_ID_AusNrUName : " + std::to_string(match.partial_matches) +
+                   " Databoxen enthalten 46510, genommen databox_id = " + std::to_string(match.id));
+    }
+    return match.id;
   }
-  return match.id;
+  return FindCollectorDatabox(rows, name, "LumioGetDatabox_ID_AusNrUName");
 }
 
 double LumioGetBranch_ID(db::Connection& portal, int32_t databox_id, int32_t customer_id) {
@@ -100,54 +141,48 @@ double LumioGetBranch_ID(db::Connection& portal, int32_t databox_id, int32_t cus
 int16_t LumioGetDataboxDaten(db::Connection& portal, const std::string& name, int32_t& databox_id,
                              int32_t& customer_id, int32_t& branch_id) {
   std::string sql =
-      "Select databox_id, databox_customer_id, databox_branch_id from Lumio_Databoxes";
+      "Select databox_id, databox_name, databox_customer_id, databox_branch_id"
+      " from Lumio_Databoxes";
   std::vector<vb::Variant> values;
-  if (name == "Alle") {
+  const bool first_by_name = name == "Alle";
+  if (first_by_name) {
     sql += " where databox_customer_id = ? ORDER BY databox_name, databox_id";
     values = {vb::Variant(customer_id)};
   } else if (customer_id != 0) {
-    sql += " where databox_name = ? and databox_customer_id = ? ORDER BY databox_id";
-    values = {vb::Variant(name), vb::Variant(customer_id)};
+    sql += " where databox_customer_id = ? ORDER BY databox_id";
+    values = {vb::Variant(customer_id)};
   } else {
-    sql += " where databox_name = ? ORDER BY databox_id";
-    values = {vb::Variant(name)};
+    sql += " ORDER BY databox_id";
   }
+  std::vector<std::vector<vb::Variant>> fields;
   try {
-    db::Recordset rs;
-    if (!OpenBoundQuery(portal, rs, sql, values)) return -1;
-    if (rs.Eof()) {
-      LetzterFehler = "Datensammler " + name + " nicht in der Lumio gefunden!";
-      return -1;
-    }
-    databox_id = WholeNumber(rs.Fields(0).Value());
-    customer_id = WholeNumber(rs.Fields(1).Value());
-    branch_id = WholeNumber(rs.Fields(2).Value());
-    return 0;
+    if (!ReadBoundRows(portal, sql, values, fields)) return -1;
   } catch (const std::exception& error) {
     LetzterFehler = error.what();
     return -1;
   }
+  // The name is compared here, so that every lookup of a databox name follows one rule.
+  const size_t count = fields.size() < 4 ? 0 : fields[0].size();
+  for (size_t r = 0; r < count; ++r) {
+    if (!first_by_name && !SameName(Text(fields[1][r]), name)) continue;
+    databox_id = WholeNumber(fields[0][r]);
+    customer_id = WholeNumber(fields[2][r]);
+    branch_id = WholeNumber(fields[3][r]);
+    return 0;
+  }
+  LetzterFehler = "Datensammler " + name + " nicht in der Lumio gefunden!";
+  return -1;
 }
 
 int32_t LumioGetDataboxTyp_ID(db::Connection& portal, const std::string& name, bool& not_found) {
-  try {
-    db::Recordset rs;
-    if (!OpenBoundQuery(portal, rs,
-                        "select databox_type_id FROM lumio_databox_types"
-                        " WHERE databox_type_name = ? ORDER BY databox_type_id",
-                        {vb::Variant(name)})) {
-      return -1;
-    }
-    if (rs.Eof()) {
-      not_found = true;
-      return -1;
-    }
-    const int32_t id = WholeNumber(rs.Fields(0).Value());
-    return id > 0 ? id : -1;
-  } catch (const std::exception& error) {
-    LetzterFehler = error.what();
+  std::vector<NamedRow> types;
+  if (!ReadDataboxTypes(portal, types)) return -1;
+  const NamedRow* type = FindEqualName(types, name);
+  if (type == nullptr) {
+    not_found = true;
     return -1;
   }
+  return type->id > 0 ? type->id : -1;
 }
 
 int16_t LumioGetTarifDaten(db::Connection& portal, int32_t tariff_id, std::string& data) {

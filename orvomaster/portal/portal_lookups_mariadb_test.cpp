@@ -9,6 +9,7 @@
 #include "orvomaster/portal/databox_create.h"
 #include "orvomaster/portal/meter_lookups.h"
 #include "orvomaster/portal/portal_lookups.h"
+#include "orvomaster/portal/testing/accented_names.h"
 #include "orvomaster/portal/testing/portal_mariadb.h"
 #include "platform/text/codepage.h"
 
@@ -27,8 +28,8 @@ TEST_F(PortalLookupsMariaDbTest, CustomerByNumber) {
   }
 }
 
-// A databox whose name equals the search name wins within the customer; only without one does
-// the lowest id containing it count, and several such are logged.
+// Only a databox whose name is the search name counts, within the customer; one that merely
+// contains it is never taken (its id would be written to), and the miss is logged with it.
 TEST_F(PortalLookupsMariaDbTest, DataboxByName) {
   struct Fall {
     const char* name;
@@ -42,8 +43,8 @@ TEST_F(PortalLookupsMariaDbTest, DataboxByName) {
       {"z25", 1, "001", 5, 1},  // names without regard to case
       {"Z2519", 1, "001", 3, 1},
       {"Z25", 25, "001", 7, 25},  // a given customer is kept
-      {"Z251", 1, "001", 3, 1},   // no equal name: the one containing it
-      {"Halle 1", 1, "001", 8, 1},
+      {"Z251", 1, "001", 0, 1},   // only contained in "Z2519"
+      {"Halle 1", 1, "001", 0, 1},
       {"Z99", 1, "001", 0, 1},
       {"Z25", 0, "777", 0, 0},  // no customer for the number
       {"Z25' OR '1'='1", 1, "001", 0, 1},
@@ -57,7 +58,9 @@ TEST_F(PortalLookupsMariaDbTest, DataboxByName) {
   }
   const std::string log = Log();
   EXPECT_NE(log.find("Fehler LumioGetDatabox_ID_AusNrUName : "), std::string::npos) << log;
-  EXPECT_NE(log.find("2 Databoxen enthalten Halle 1, genommen databox_id = 8"), std::string::npos)
+  EXPECT_NE(log.find("LumioGetDatabox_ID_AusNrUName : Datensammler Halle 1 nicht in der Lumio "
+                     "gefunden! Nicht genommen: Halle 10, Halle 11"),
+            std::string::npos)
       << log;
 }
 
@@ -121,8 +124,8 @@ TEST_F(PortalLookupsMariaDbTest, BranchDataboxDataTypeAndTariff) {
   }
 }
 
-// A meter by customer number, databox name and input: the equal databox name first, then the
-// lowest databox containing it, within the customer.
+// A meter by customer number, databox name and input: only on the customer's databox of that
+// name, never on one that contains it.
 TEST_F(PortalLookupsMariaDbTest, MeterByDataboxAndInput) {
   Portal(
       {"INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES "
@@ -135,11 +138,17 @@ TEST_F(PortalLookupsMariaDbTest, MeterByDataboxAndInput) {
   };
   for (const Fall& f :
        {Fall{"001", "Z25", 1, "101"}, Fall{"1", "Z25", 1, "101"}, Fall{"2500", "Z25", 1, "102"},
-        Fall{"001", "Z2519", 1, "100"}, Fall{"001", "Z251", 1, "100"}, Fall{"001", "Z25", 2, ""},
-        Fall{"001", "Halle", 2, "103"}, Fall{"8190", "Z25", 1, ""}}) {
+        Fall{"001", "Z2519", 1, "100"}, Fall{"001", "Z251", 1, ""}, Fall{"001", "Z25", 2, ""},
+        Fall{"001", "Halle", 2, ""}, Fall{"001", "halle 11", 2, "103"},
+        Fall{"8190", "Z25", 1, ""}}) {
     EXPECT_EQ(LumioGetMeter_ID_AusDataboxUIoNr(f.number, f.box, f.input), f.meter)
         << f.number << " " << f.box << " " << f.input;
   }
+}
+
+// The server's collation takes "Süd" for "Sud"; the lookups do not.
+TEST_F(PortalLookupsMariaDbTest, AccentedNamesAreTwoNamesForEveryLookup) {
+  testing::ExpectEveryLookupOfANameFindsOneRow();
 }
 
 // "LUMIO_DATABOXES", "Lumio_Databoxes" and "lumio_databoxes" are one table on the server.

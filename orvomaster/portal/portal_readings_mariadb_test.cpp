@@ -125,8 +125,9 @@ TEST_F(PortalReadingsMariaDbTest, LastReadingAndSpan) {
             -1);
 }
 
-// The read times of MINMAXTM (raw data on the embedded engine) reach the databoxes as MaxTm -
-// 3600: a table without databox and a row without MaxTm are logged and skipped, and the
+// The read times of MINMAXTM (raw data on the embedded engine) reach the databoxes of their
+// names as MaxTm - 3600: a table without a databox of its name (one that only contains it does
+// not count) and a row without MaxTm are logged and skipped, and the
 // customer's last action is stamped 0 after them.
 TEST_F(PortalReadingsMariaDbTest, ReadTimesReachTheDataboxes) {
   const std::string file = *folder_ / "DB001/raw.mdb";
@@ -136,6 +137,8 @@ TEST_F(PortalReadingsMariaDbTest, ReadTimesReachTheDataboxes) {
                               "INSERT INTO MINMAXTM VALUES ('Z2519', 1, 10, 1800000000)",
                               "INSERT INTO MINMAXTM VALUES ('Z25', 0, 10, NULL)",
                               "INSERT INTO MINMAXTM VALUES ('Halle 11', 0, 10, 1700007200)",
+                              // only contained in "Halle 10" and "Halle 11": no databox
+                              "INSERT INTO MINMAXTM VALUES ('Halle 1', 0, 10, 1700010800)",
                               "INSERT INTO MINMAXTM VALUES ('Fremd', 0, 10, 1700007200)"});
   rohdaten.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
   Portal({"UPDATE lumio_customers SET customer_last_action = 5"});
@@ -152,7 +155,9 @@ TEST_F(PortalReadingsMariaDbTest, ReadTimesReachTheDataboxes) {
   for (const char* line :
        {"databox_customer_id : 001 ID = 1", "Eintragen MaxTm in Lumio für : Z2519 Tm = ",
         "Fehler Lumio_Alle_TabellenMaxTmEintragen : MaxTm fehlt : Z25",
-        "Fehler Lumio_Alle_TabellenMaxTmEintragen :  : Fremd error = "}) {
+        "Fehler Lumio_Alle_TabellenMaxTmEintragen :  : Fremd error = ",
+        "LumioGetDatabox_ID_AusNrUName : Datensammler Halle 1 nicht in der Lumio gefunden! "
+        "Nicht genommen: Halle 10, Halle 11"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
   EXPECT_FALSE(Lumio_Databox_LastReadTmSet(adoExport, 999, 1));

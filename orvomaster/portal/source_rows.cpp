@@ -14,11 +14,16 @@ namespace orvo {
 namespace db = platform::db;
 namespace vb = platform::vb;
 
-const vb::Variant& SourceRow::Field(const std::string& name) const {
+const vb::Variant* SourceRow::Find(const std::string& name) const {
   const std::string wanted = vb::UCase(name);
   for (const auto& [field, value] : fields_) {
-    if (vb::UCase(field) == wanted) return value;
+    if (vb::UCase(field) == wanted) return &value;
   }
+  return nullptr;
+}
+
+const vb::Variant& SourceRow::Field(const std::string& name) const {
+  if (const vb::Variant* value = Find(name)) return *value;
   throw vb::VbError(db::kAdoItemNotFound, "Feld nicht gefunden: " + name);
 }
 

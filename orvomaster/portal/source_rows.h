@@ -20,6 +20,8 @@ class SourceRow {
   // The value of field `name`; a name the row does not have raises error 3265, as reading a
   // missing field of a recordset does.
   const platform::vb::Variant& Field(const std::string& name) const;
+  // The value of field `name`; nullptr when the row has no such field.
+  const platform::vb::Variant* Find(const std::string& name) const;
   // The field's value as text; Null and Empty give "".
   std::string Text(const std::string& name) const;
 

@@ -108,6 +108,32 @@ TEST_F(RawToolsMariaDbTest, ThePortalReadingsOfTheResetMetersGoAfterTheResetTime
       (Rows{"21|-4500", "21|-3600", "22|-4500", "22|-3600", "23|-4500", "23|-3600", "23|-2700"}));
 }
 
+// A collector without a databox of its own deletes no portal readings, not even those of the
+// databox whose name contains its name; the log names it.
+TEST_F(RawToolsMariaDbTest, ACollectorWithoutItsOwnDataboxDeletesNoPortalReadings) {
+  for (const std::string& sql :
+       {std::string("INSERT INTO lumio_customers (customer_id, customer_db_number) VALUES "
+                    "(50, '005')"),
+        std::string("INSERT INTO lumio_databoxes (databox_id, databox_customer_id, databox_name, "
+                    "databox_connection_number) VALUES (3, 50, 'S0100', '')"),
+        std::string("INSERT INTO lumio_meters (meter_id, meter_databox_id, meter_io_nr) VALUES "
+                    "(21, 3, 1)")}) {
+    adoExport.Execute(sql);
+  }
+  for (int32_t tm : {T0 - 4500, T0 - 2700, T0 + 900}) {
+    adoExport.Execute("INSERT INTO lumio_meter_readings_005 VALUES (21, 1, " + Tm(tm) + ", 1)");
+  }
+  TolvTyp s01;
+  s01.iername = "S01";
+  s01.AnzEing = 2;
+  ASSERT_TRUE(PortalZaehlerstaendeLoeschen("005", {&s01}, T0)) << LetzterFehler;
+  EXPECT_EQ(RawRows(adoExport, "SELECT count(*) FROM lumio_meter_readings_005"), Rows{"3"});
+  const std::string log = folder_->Log();
+  EXPECT_NE(log.find("Datensammler S01 nicht in der Lumio gefunden! Nicht genommen: S0100"),
+            std::string::npos)
+      << log;
+}
+
 // A station's day file (times from 1980) imported twice into its table on the server is
 // stored once.
 TEST_F(RawToolsMariaDbTest, ARawFileImportedTwiceIsStoredOnce) {

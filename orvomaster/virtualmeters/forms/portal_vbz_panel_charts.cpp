@@ -16,6 +16,7 @@
 #include "orvomaster/virtualmeters/forms/portal_vbz_panel.h"
 #include "orvomaster/virtualmeters/formula_notation.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
 
@@ -46,25 +47,30 @@ void LumioVbzPanel::Lumio_EnPi_Dia_Load_in_Listbox() {
       " SELECT * from lumio_saved_indy_charts Where indy_chart_name Like '%ENPI%'"
       " ORDER BY indy_chart_name";
   List2->clear();
-  ADO_ListBoxFuellen(adoExport, sql, *List2, "indy_chart_name", "indy_chart_id", vb::Variant());
+  // -3 is an empty list, no failure.
+  const int16_t rc =
+      ADO_ListBoxFuellen(adoExport, sql, *List2, "indy_chart_name", "indy_chart_id", vb::Variant());
+  if (rc == -1 || rc == -2) ui::MsgBox("Fehler beim laden  " + LetzterFehler);
 }
 
 void LumioVbzPanel::List2_Click() {
   QListWidgetItem* item = List2->currentItem();
   if (item == nullptr) return;
   const int32_t chart = item->data(Qt::UserRole).toInt();
-  BoundQueryInGrid(adoExport,
-                   " SELECT lumio_saved_indy_charts.indy_chart_id , indy_chart_name"
-                   " , lumio_meters.meter_id , lumio_meters.meter_lznr , lumio_meters.meter_name"
-                   " , meter_index , meter_index_color , meter_arithmetic_formular"
-                   " , meter_type_id FROM lumio_saved_indy_charts"
-                   " INNER JOIN  lumio_saved_indy_charts_meter"
-                   " ON  lumio_saved_indy_charts.indy_chart_id ="
-                   " lumio_saved_indy_charts_meter.indy_chart_id"
-                   " INNER JOIN lumio_meters"
-                   " on  lumio_saved_indy_charts_meter.meter_id = lumio_meters.meter_id"
-                   " WHERE lumio_saved_indy_charts.indy_chart_id = ?",
-                   {vb::Variant(chart)}, *MSFlexGrid9);
+  const int32_t zeilen = BoundQueryInGrid(
+      adoExport,
+      " SELECT lumio_saved_indy_charts.indy_chart_id , indy_chart_name"
+      " , lumio_meters.meter_id , lumio_meters.meter_lznr , lumio_meters.meter_name"
+      " , meter_index , meter_index_color , meter_arithmetic_formular"
+      " , meter_type_id FROM lumio_saved_indy_charts"
+      " INNER JOIN  lumio_saved_indy_charts_meter"
+      " ON  lumio_saved_indy_charts.indy_chart_id ="
+      " lumio_saved_indy_charts_meter.indy_chart_id"
+      " INNER JOIN lumio_meters"
+      " on  lumio_saved_indy_charts_meter.meter_id = lumio_meters.meter_id"
+      " WHERE lumio_saved_indy_charts.indy_chart_id = ?",
+      {vb::Variant(chart)}, *MSFlexGrid9);
+  if (zeilen < 0) ui::MsgBox("Fehler beim laden  " + LetzterFehler);
   int32_t breite = 0;
   FlexGridSpaltenBreiteAnpassen(*this, *MSFlexGrid8, breite, 0);
 }
@@ -86,17 +92,19 @@ void LumioVbzPanel::MSFlexGrid9_Click() {
       }
       std::string formel = g.TextMatrix(a, i - 1);
       Label5->setText(QString::fromStdString(FormelZeichenErsetzen(formel)));
-      BoundQueryInGrid(adoExport,
-                       " SELECT Lumio_meters.meter_id ,meter_name,meter_factor,meter_impulse,"
-                       "meter_value_offset,meter_digits,index_type_id,"
-                       " lumio_arithmetic_meter_parts.meter_z_nr"
-                       " from lumio_arithmetic_meter_parts INNER JOIN Lumio_meters"
-                       " ON Lumio_meters.meter_id = lumio_arithmetic_meter_parts.meter_id"
-                       " INNER JOIN lumio_meter_indices"
-                       " ON Lumio_meters.meter_id = lumio_meter_indices.meter_id"
-                       " Where a_meter_id = ? AND lumio_meter_indices.index_id = 1"
-                       " ORDER BY lumio_arithmetic_meter_parts.meter_z_nr",
-                       {vb::Variant(mid)}, *MSFlexGrid8);
+      const int32_t teile =
+          BoundQueryInGrid(adoExport,
+                           " SELECT Lumio_meters.meter_id ,meter_name,meter_factor,meter_impulse,"
+                           "meter_value_offset,meter_digits,index_type_id,"
+                           " lumio_arithmetic_meter_parts.meter_z_nr"
+                           " from lumio_arithmetic_meter_parts INNER JOIN Lumio_meters"
+                           " ON Lumio_meters.meter_id = lumio_arithmetic_meter_parts.meter_id"
+                           " INNER JOIN lumio_meter_indices"
+                           " ON Lumio_meters.meter_id = lumio_meter_indices.meter_id"
+                           " Where a_meter_id = ? AND lumio_meter_indices.index_id = 1"
+                           " ORDER BY lumio_arithmetic_meter_parts.meter_z_nr",
+                           {vb::Variant(mid)}, *MSFlexGrid8);
+      if (teile < 0) ui::MsgBox("Fehler beim laden  " + LetzterFehler);
     }
   }
 }
@@ -106,6 +114,7 @@ void LumioVbzPanel::TmMinMax_in_Grid_Eintragen(ui::FlexGrid& grid) {
   grid.SetCols(erste + 2);
   grid.SetTextMatrix(0, erste, "TmMin");
   grid.SetTextMatrix(0, erste + 1, "TmMax");
+  bool fehler = false;
   for (int32_t r = 1; r < grid.Rows(); ++r) {
     const int32_t id = static_cast<int32_t>(vb::Round(vb::Val(grid.TextMatrix(r, 0))));
     int32_t max_tm = 0;
@@ -116,8 +125,12 @@ void LumioVbzPanel::TmMinMax_in_Grid_Eintragen(ui::FlexGrid& grid) {
                                                  min_wert, 1) >= 0) {
       grid.SetTextMatrix(r, erste, std::to_string(min_tm));
       grid.SetTextMatrix(r, erste + 1, std::to_string(max_tm));
+    } else {
+      fehler = true;
     }
   }
+  // The rows whose span could not be read keep empty cells; the failure is shown once.
+  if (fehler) ui::MsgBox("Fehler beim laden  " + LetzterFehler);
 }
 
 void LumioVbzPanel::GridKopieren(ui::FlexGrid& grid) {

@@ -37,6 +37,11 @@ void LumioVbzPanel::cmdVBZ_Datenbox_anlegen_Click() {
   Label4[0]->setText("0");
   int32_t branch = 0;
   const int16_t typ = Lumio_DataboxTyp_SuchenOderAnlegen(adoExport, "VBZ", AktVBZDataboxTypID);
+  if (typ != 1 && typ != 2) {
+    if (typ == 0) LetzterFehler = "Keine Verbindung zur Lumio Datenbank!";
+    ui::MsgBox("Fehler beim anlegen  " + LetzterFehler);
+    return;
+  }
   if (typ == 1) {
     if (Lumio_Databox_SuchenOderAnlegen(adoExport, AktKundenID, branch, "VBZ Formelzaehler",
                                         AktVBZDataboxTypID) == 0 &&
@@ -46,7 +51,15 @@ void LumioVbzPanel::cmdVBZ_Datenbox_anlegen_Click() {
   }
   AktVBZDataboxID = static_cast<int32_t>(vb::Round(Lumio_Databox_SuchenOderAnlegen(
       adoExport, AktKundenID, branch, "VBZ Formelzaehler", AktVBZDataboxTypID)));
-  if (Lumio_Meters_MitFormel_DataboxInGrid(adoExport, AktVBZDataboxID, *MSFlexGrid7, "") > 0) {
+  // Right after the type was created its id is not known yet, so -1 is no failure then.
+  if (AktVBZDataboxID == -2 || (AktVBZDataboxID == -1 && typ == 2)) {
+    ui::MsgBox("Fehler beim anlegen  " + LetzterFehler);
+  }
+  const int32_t zeilen =
+      Lumio_Meters_MitFormel_DataboxInGrid(adoExport, AktVBZDataboxID, *MSFlexGrid7, "");
+  if (zeilen < 0) {
+    ui::MsgBox("Fehler beim laden  " + LetzterFehler);
+  } else if (zeilen > 0) {
     FlexGridSpaltenBreiteAusText(*this, *MSFlexGrid7);
     cmdFormelzaehler_laden_Click();
   }
@@ -65,7 +78,14 @@ void LumioVbzPanel::cmdVBZ_Datenbox_Zaehler_laden_Click() {
 void LumioVbzPanel::cmdFormelzaehler_laden_Click() {
   AktKundenID =
       static_cast<int32_t>(vb::Round(LumioGetCustomer_ID_AusDbNumber(adoExport, MandantNr)));
-  Lumio_Formelzaehler_KundeInGrid(adoExport, AktKundenID, *MSFlexGrid5, T(Text6[1]));
+  if (AktKundenID == 0) {
+    ui::MsgBox("Fehler beim laden  Customer ID nicht gefunden " + MandantNr);
+    return;
+  }
+  if (Lumio_Formelzaehler_KundeInGrid(adoExport, AktKundenID, *MSFlexGrid5, T(Text6[1])) < 0) {
+    ui::MsgBox("Fehler beim laden  " + LetzterFehler);
+    return;
+  }
   TmMinMax_in_Grid_Eintragen(*MSFlexGrid5);
   int32_t breite = 0;
   FlexGridSpaltenBreiteAnpassen(*this, *MSFlexGrid5, breite, 0);
@@ -87,7 +107,9 @@ void LumioVbzPanel::cmdFormelZ_kopieren_auf_VBZ_Datensammler_Click() {
 }
 
 void LumioVbzPanel::cmdFormelZ_kopieren_Click() {
-  Lumio_Meters_Formelzaehler_Kopieren(adoExport, AktuelleID(*MSFlexGrid5));
+  if (Lumio_Meters_Formelzaehler_Kopieren(adoExport, AktuelleID(*MSFlexGrid5)) != -3) {
+    ui::MsgBox("FEHLER Formelzaehler kopieren " + LetzterFehler);
+  }
 }
 
 void LumioVbzPanel::cmdForlmelzaehlerLoeschen_Click() {
@@ -95,7 +117,9 @@ void LumioVbzPanel::cmdForlmelzaehlerLoeschen_Click() {
   if (ui::MsgBox("Wollen Sie den Zähler mit der ID = " + std::to_string(id) + " löschen",
                  ui::vbYesNo) != ui::vbYes)
     return;
-  Lumio_Meter_Loeschen_Alles(id, MandantNr);
+  if (Lumio_Meter_Loeschen_Alles(id, MandantNr) != 0) {
+    ui::MsgBox("Fehler beim löschen  " + LetzterFehler);
+  }
   cmdFormelzaehler_laden_Click();
 }
 
@@ -104,7 +128,9 @@ void LumioVbzPanel::cmd_VBZ_ZaehlerLoeschen_Click() {
   if (ui::MsgBox("Wollen Sie den Zähler mit der ID = " + std::to_string(id) + " löschen",
                  ui::vbYesNo) != ui::vbYes)
     return;
-  Lumio_Meter_Loeschen_Alles(id, MandantNr);
+  if (Lumio_Meter_Loeschen_Alles(id, MandantNr) != 0) {
+    ui::MsgBox("Fehler beim löschen  " + LetzterFehler);
+  }
   cmdVBZ_Datenbox_Zaehler_laden_Click();
 }
 
@@ -117,17 +143,23 @@ void LumioVbzPanel::cmdVerb_Loeschen_Click() {
                      " (MESZ) werden gelöscht. Wollen Sie fortfahren?",
                  ui::vbYesNo) != ui::vbYes)
     return;
-  const Sanduhr sanduhr;
-  try {
-    if (!vb::IsDate(vb::Variant(datum))) throw vb::VbError(13, "Typen unverträglich");
-    const std::string tabelle = PortalReadingsTable(adoExport, MandantNr);
-    if (tabelle.empty()) throw vb::VbError(5, "Ungültige Kundennummer: " + MandantNr);
-    ExecuteBound(adoExport, "delete from  " + tabelle + " WHERE meter_id = ? AND Tm > ?",
-                 {vb::Variant(id), vb::Variant(DateToTm(vb::Variant(datum)))});
-  } catch (const std::exception& error) {
-    LetzterFehler = error.what();
-    LogSchreiben("Fehler in cmdVerb_Loeschen_Click : " + LetzterFehler);
+  bool fehler = false;
+  {
+    const Sanduhr sanduhr;
+    try {
+      if (!vb::IsDate(vb::Variant(datum))) throw vb::VbError(13, "Typen unverträglich");
+      const std::string tabelle = PortalReadingsTable(adoExport, MandantNr);
+      if (tabelle.empty()) throw vb::VbError(5, "Ungültige Kundennummer: " + MandantNr);
+      ExecuteBound(adoExport, "delete from  " + tabelle + " WHERE meter_id = ? AND Tm > ?",
+                   {vb::Variant(id), vb::Variant(DateToTm(vb::Variant(datum)))});
+    } catch (const std::exception& error) {
+      LetzterFehler = error.what();
+      LogSchreiben("Fehler in cmdVerb_Loeschen_Click : " + LetzterFehler);
+      fehler = true;
+    }
   }
+  // Shown with the normal mouse pointer.
+  if (fehler) ui::MsgBox("Fehler in cmdVerb_Loeschen_Click : " + LetzterFehler);
 }
 
 }  // namespace orvo

@@ -1,0 +1,29 @@
+// The portal lookups on the embedded engine, whose text compare is the program's own.
+#include "orvomaster/portal/portal_lookups.h"
+
+#include <gtest/gtest.h>
+
+#include "orvomaster/portal/testing/accented_names.h"
+#include "orvomaster/portal/testing/portal_embedded.h"
+
+namespace orvo {
+namespace {
+
+using PortalLookupsEmbeddedTest = PortalEmbeddedTest;
+
+TEST_F(PortalLookupsEmbeddedTest, AccentedNamesAreTwoNamesForEveryLookup) {
+  testing::ExpectEveryLookupOfANameFindsOneRow();
+}
+
+// A databox that only contains the collector's name is never taken.
+TEST_F(PortalLookupsEmbeddedTest, OnlyTheCollectorsOwnDataboxCounts) {
+  int32_t customer = 1;
+  EXPECT_EQ(LumioGetDatabox_ID_AusNrUName(adoExport, customer, "z25", "001"), 5);
+  EXPECT_EQ(LumioGetDatabox_ID_AusNrUName(adoExport, customer, "Z251", "001"), 0);
+  EXPECT_NE(Log().find("Datensammler Z251 nicht in der Lumio gefunden! Nicht genommen: Z2519"),
+            std::string::npos)
+      << Log();
+}
+
+}  // namespace
+}  // namespace orvo
