@@ -2,11 +2,12 @@
 
 #include <exception>
 
-#include "orvomaster/foundation/skip_on_fault.h"
+#include "orvomaster/database/engine_sql.h"
 #include "orvomaster/database/raw_table_name.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/skip_on_fault.h"
 #include "orvomaster/foundation/state.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
@@ -29,21 +30,6 @@ std::string Table(const platform::db::Connection& connection, const std::string&
   return QuotedRawTableName(table, EngineTypeOf(connection));
 }
 
-// Whole-number division of two SQL expressions in the engine's own dialect.
-std::string IntegerDivision(int16_t engine_type, const std::string& a, const std::string& b) {
-  switch (engine_type) {
-    case 5:
-      return "(" + a + ") DIV " + b;
-    case 2:
-    case 3:
-      return "(" + a + ") / " + b;
-    case 4:
-      return "TRUNC((" + a + ") / " + b + ")";
-    default:
-      return "(" + a + ") \\ " + b;
-  }
-}
-
 void CloseQuietly(Recordset& recordset) {
   SkipOnFault([&] {
     if (recordset.State() != 0) recordset.Close();
@@ -60,8 +46,9 @@ Variant ADO_RohdatenEingangWerteLaden(const std::string& table, int32_t from, in
   try {
     const std::string t = Table(rohdaten, table);
     std::string sql = "SELECT TM, " + RawValueColumn(input) + " AS wert FROM " + t +
-                      " WHERE DATEINR = " + std::to_string(datei) + " AND TM >= " +
-                      std::to_string(from) + " AND TM <= " + std::to_string(to) + " ORDER BY TM";
+                      " WHERE DATEINR = " + std::to_string(datei) +
+                      " AND TM >= " + std::to_string(from) + " AND TM <= " + std::to_string(to) +
+                      " ORDER BY TM";
     if (!ADO_GetRecordset(rohdaten, recordset, sql, 3)) platform::vb::Raise(3704);
     if (recordset.Eof()) {
       recordset.Close();
@@ -92,8 +79,10 @@ void ADO_GetMinMaxTmZaehlerstaende(platform::db::Connection& connection, const Z
   first_tm = 0;
   last_tm = 0;
   Recordset recordset;
-  std::string sql = "SELECT max(tm) AS TmMax, min(tm) AS TmMin FROM zaehlerstaende "
-                    "WHERE Meter_id = " + std::to_string(meter.lznr);
+  std::string sql =
+      "SELECT max(tm) AS TmMax, min(tm) AS TmMin FROM zaehlerstaende "
+      "WHERE Meter_id = " +
+      std::to_string(meter.lznr);
   if (!SkipOnFault([&] {
         if (!ADO_GetRecordset(connection, recordset, sql, 0)) platform::vb::Raise(3704);
       })) {
@@ -113,8 +102,8 @@ void ADO_GetRohdatenVonBis(platform::db::Connection& connection, const std::stri
   Recordset recordset;
   if (!SkipOnFault([&] {
         std::string sql = "SELECT DATEINR, Min(TM) AS rbVon, Max(TM) AS rbBis FROM " +
-                          Table(connection, table) + " GROUP BY DATEINR HAVING DATEINR = " +
-                          std::to_string(datei);
+                          Table(connection, table) +
+                          " GROUP BY DATEINR HAVING DATEINR = " + std::to_string(datei);
         if (!ADO_GetRecordset(connection, recordset, sql, 0)) platform::vb::Raise(3704);
       })) {
     return;
@@ -134,21 +123,22 @@ int32_t ADO_SummeImpulseRohdaten(platform::ui::FlexGrid& grid, const std::string
   Recordset recordset;
   try {
     // Sum k is named "S" and the input's three digits, so the input comes back from its name.
-    std::string sql = "SELECT sum(" + RawValueColumn(first) + ") AS S" +
-                      RawValueColumn(first).substr(1);
+    std::string sql =
+        "SELECT sum(" + RawValueColumn(first) + ") AS S" + RawValueColumn(first).substr(1);
     for (int32_t k = first + 1; k <= last; ++k) {
       sql += ", sum(" + RawValueColumn(k) + ") AS S" + RawValueColumn(k).substr(1);
     }
-    sql += " FROM " + Table(rohdaten, table) + " WHERE DATEINR = 0 AND TM >= " +
-           std::to_string(from) + " AND TM <= " + std::to_string(to);
+    sql += " FROM " + Table(rohdaten, table) +
+           " WHERE DATEINR = 0 AND TM >= " + std::to_string(from) +
+           " AND TM <= " + std::to_string(to);
     if (!ADO_GetRecordset(rohdaten, recordset, sql, 1)) return -2;
     grid.SetTextMatrix(0, column, "Impulse im Brask");
     if (!recordset.Eof()) {
       for (int i = 0; i < recordset.FieldCount(); ++i) {
         const Variant value = recordset.Fields(i).Value();
         if (value.IsNull()) continue;
-        const int32_t input = platform::vb::CLng(
-            platform::vb::Val(platform::vb::Mid(recordset.Fields(i).Name(), 2)));
+        const int32_t input =
+            platform::vb::CLng(platform::vb::Val(platform::vb::Mid(recordset.Fields(i).Name(), 2)));
         grid.SetTextMatrix(input, column, platform::vb::CStr(value));
       }
     }
@@ -167,7 +157,7 @@ Variant ADO_GetPeakVollstaendigkeit(platform::db::Connection& connection, const 
   Recordset recordset;
   try {
     const int16_t engine = EngineTypeOf(connection);
-    const std::string span = IntegerDivision(engine, "MAX(TM) - MIN(TM)", "900");
+    const std::string span = IntegerDivisionSql(engine, "MAX(TM) - MIN(TM)", "900");
     std::string sql = "SELECT MAX(TM) AS MaxTm, MIN(TM) AS MinTm, " + span +
                       " AS AnzPeak, COUNT(TM) AS CountPeak, " + span +
                       " - COUNT(TM) AS CountDiff FROM " + Table(connection, table) +

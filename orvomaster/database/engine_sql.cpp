@@ -302,4 +302,18 @@ std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int32_t 
   return text;
 }
 
+std::string IntegerDivisionSql(int16_t engine_type, const std::string& a, const std::string& b) {
+  switch (engine_type) {
+    case 5:
+      return "(" + a + ") DIV " + b;
+    case 2:
+    case 3:
+      return "(" + a + ") / " + b;
+    case 4:
+      return "TRUNC((" + a + ") / " + b + ")";
+    default:
+      return "(" + a + ") \\ " + b;
+  }
+}
+
 }  // namespace orvo

@@ -31,4 +31,9 @@ int16_t EngineTypeOfProvider(std::string_view provider);
 std::string AdaptSqlToEngine(std::string_view sql, int16_t engine_type, int32_t row_limit,
                              bool keep_aliases);
 
+// Whole-number division of two SQL expressions in the dialect of `engine_type`: DIV on MySQL,
+// "/" on SQL Server (whole numbers divide whole there), TRUNC on Oracle, and Jet's "\" on the
+// embedded engine, which its provider translates.
+std::string IntegerDivisionSql(int16_t engine_type, const std::string& a, const std::string& b);
+
 }  // namespace orvo
