@@ -53,8 +53,8 @@ std::string NotReadText(const std::string& what, Tm last_read) {
 }
 
 // Reads the rows of memory file `datei` with TM between the bounds (both exclusive).
-bool OpenFile(const std::string& table, int32_t datei, Tm from, int64_t to_bound,
-              int32_t row_limit, Recordset& recordset) {
+bool OpenFile(const std::string& table, int32_t datei, Tm from, int64_t to_bound, int32_t row_limit,
+              Recordset& recordset) {
   std::string sql = "SELECT * FROM " + table + " WHERE DATEINR = " + std::to_string(datei) +
                     " AND TM > " + std::to_string(from) + " AND TM < " + std::to_string(to_bound) +
                     " ORDER BY TM";
@@ -63,17 +63,20 @@ bool OpenFile(const std::string& table, int32_t datei, Tm from, int64_t to_bound
 }
 
 // Writes the values of the file's rows: input i of the file is the collector's input
-// i + `offset`; inputs without a meter take no column. Returns the last column written.
-// With `dated` the date column is written too.
+// i + `offset`; inputs without a meter take no column. Returns the last column written and
+// counts the rows in `rows`. With `dated` the date column is written too.
 int32_t FillColumns(const TolvTyp& tolv, Recordset& recordset, FlexGrid& grid, Tm from,
-                    int32_t inputs, int32_t offset, int32_t first_column, bool dated) {
+                    int32_t inputs, int32_t offset, int32_t first_column, bool dated,
+                    int32_t& rows) {
   std::vector<int32_t> fields(static_cast<size_t>(inputs) + 1, -1);
   for (int32_t i = 1; i <= inputs; ++i) {
     fields[static_cast<size_t>(i)] = FieldIndex(recordset, RawValueColumn(i));
   }
   const int32_t tm_field = FieldIndex(recordset, "TM");
   int32_t column = first_column;
+  rows = 0;
   for (; !recordset.Eof(); recordset.MoveNext()) {
+    ++rows;
     platform::ui::DoEvents();
     column = first_column;
     const int64_t tm = platform::vb::CLng(recordset.Fields(tm_field).Value());
@@ -89,15 +92,21 @@ int32_t FillColumns(const TolvTyp& tolv, Recordset& recordset, FlexGrid& grid, T
       if (eing.lznr == 0) continue;
       ++column;
       grid.SetTextMatrix(0, column, eing.ZNr);
-      grid.SetTextMatrix(row, column, platform::vb::Format(
-                                          recordset.Fields(fields[static_cast<size_t>(i)]).Value(),
-                                          "0.00"));
+      grid.SetTextMatrix(
+          row, column,
+          platform::vb::Format(recordset.Fields(fields[static_cast<size_t>(i)]).Value(), "0.00"));
     }
   }
   return column;
 }
 
 }  // namespace
+
+int32_t RohdatenGridZeilen(const TolvTyp& tolv) {
+  const int32_t inputs = tolv.HS_Datei[0].HS_AnzEing;
+  if (inputs <= 0) return 0;
+  return platform::vb::CLng(Variant(300000.0 / inputs + 1)) / 1000 * 1000;
+}
 
 Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, FlexGrid& grid, const Variant& from_arg,
                                 const Variant& to_arg) {
@@ -121,17 +130,22 @@ Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, FlexGrid& grid, const Varia
       platform::vb::Raise(5, "Ungültiger Name der Rohdatentabelle: \"" + tolv.iername + "\"");
     }
     const std::string table = QuotedRawTableName(tolv.iername, EngineTypeOf(rohdaten));
-    const int32_t top =
-        platform::vb::CLng(Variant(300000.0 / counters.HS_AnzEing + 1)) / 1000 * 1000;
+    const int32_t top = RohdatenGridZeilen(tolv);
 
+    // One row more than the grid takes tells a range that the top count would cut.
     result = -2;
-    if (!OpenFile(table, 0, from, to_bound, top, recordset)) return Variant(result);
+    if (!OpenFile(table, 0, from, to_bound, top + 1, recordset)) return Variant(result);
     result = -3;
     grid.SetCols(counters.HS_AnzEing + 1);
     grid.SetTextMatrix(0, 0, "Datum Uhrzeit");
     grid.SetRows(top + 2);
-    int32_t column = FillColumns(tolv, recordset, grid, from, counters.HS_AnzEing, 0, 0, true);
+    int32_t rows = 0;
+    int32_t column =
+        FillColumns(tolv, recordset, grid, from, counters.HS_AnzEing, 0, 0, true, rows);
     recordset.Close();
+    if (rows > top) {
+      platform::vb::Raise(6, "Mehr als " + std::to_string(top) + " Zähler-Datensätze im Zeitraum");
+    }
 
     result = -4;
     for (int32_t datei : {3, 4}) {
@@ -146,7 +160,7 @@ Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, FlexGrid& grid, const Varia
       }
       grid.SetCols(grid.Cols() + analog.HS_AnzEing);
       column = FillColumns(tolv, recordset, grid, from, analog.HS_AnzEing, analog.HS_EingOffset,
-                           column, false);
+                           column, false, rows);
       recordset.Close();
     }
     grid.SetCols(column + 1);

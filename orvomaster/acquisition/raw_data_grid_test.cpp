@@ -90,7 +90,7 @@ TEST_F(RawDataGridTest, OneDayOfAllThreeFiles) {
   EXPECT_EQ(grid_.TextMatrix(2, 0), "01.03.2024 00:15");
   EXPECT_EQ(grid_.TextMatrix(97, 0), "02.03.2024 00:00");
   EXPECT_EQ(grid_.TextMatrix(0, 1), "Z101");
-  EXPECT_EQ(grid_.TextMatrix(0, 2), "Z103");  // input 2 has no meter
+  EXPECT_EQ(grid_.TextMatrix(0, 2), "Z103");   // input 2 has no meter
   EXPECT_EQ(grid_.TextMatrix(0, 16), "Z117");  // file 3's first input is input 17
   EXPECT_EQ(grid_.TextMatrix(0, 20), "Z121");  // and file 4 follows
   const std::string quarter = std::to_string((From() + 900) / 900);
@@ -147,6 +147,18 @@ TEST_F(RawDataGridTest, DataBeyondTheTopCountFail) {
   EXPECT_EQ(ADO_RohdatenInGridLaden(tolv_, grid_, Variant("01.03.2024"), Variant("30.03.2024")),
             Variant(-99));
   EXPECT_FALSE(LetzterFehler.empty());
+
+  // More counter rows than the top count inside the grid's quarter hours (two a quarter hour):
+  // the fill fails rather than leaving the later ones out.
+  rohdaten.Execute("DELETE FROM Halle3");
+  rohdaten.Execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2001) "
+      "INSERT INTO Halle3 (DATEINR, TM, E001) SELECT 0, " +
+      std::to_string(From()) + " + i * 450, 1 FROM n");
+  EXPECT_EQ(RohdatenGridZeilen(tolv_), 2000);
+  EXPECT_EQ(ADO_RohdatenInGridLaden(tolv_, grid_, Variant("01.03.2024"), Variant("30.03.2024")),
+            Variant(-99));
+  EXPECT_EQ(LetzterFehler, "Mehr als 2000 Zähler-Datensätze im Zeitraum");
 }
 
 }  // namespace

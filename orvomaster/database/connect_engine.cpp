@@ -11,6 +11,7 @@
 #include "orvomaster/foundation/password_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/string_ops.h"
+#include "platform/db/connection_string.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"
 #include "platform/fs/path_map.h"
@@ -37,12 +38,10 @@ std::string OdbcValue(const std::string& value) {
   return "{" + quoted + "}";
 }
 
-// The error text of an exception with the password taken out, should a driver repeat it.
-std::string ErrorText(const std::exception& e, const std::string& passwort) {
-  std::string text = e.what();
-  if (!passwort.empty()) ReplaceText(text, passwort, "***", static_cast<int32_t>(text.size()) + 1);
-  return text;
-}
+// The error text of an exception with the password field masked where it stands, should a
+// driver repeat the connection text. The password's letters elsewhere stay: replacing them
+// everywhere would show which letters it has.
+std::string ErrorText(const std::exception& e) { return db::PasswordFieldsMasked(e.what()); }
 
 // The number of a VB error, 0 for any other exception.
 int32_t ErrorNumber(const std::exception& e) {
@@ -107,7 +106,7 @@ int16_t CreateMySqlDatabase(db::Connection& conn, const std::string& user,
                  " DEFAULT CHARACTER SET utf8 COLLATE utf8_general_ci;");
     conn.Close();
   } catch (const std::exception& e) {
-    LetzterFehler = ErrorText(e, passwort);
+    LetzterFehler = ErrorText(e);
     return 0;
   }
   if (ADO_ConnectMySQL(conn, user, passwort, server, port, dbname, treiber) != -1) return 0;
@@ -171,7 +170,7 @@ int16_t ADO_ConnectDB(db::Connection& conn, int16_t& typ, const std::string& use
     conn.Open("", "", "", -1);
     return -1;
   } catch (const std::exception& e) {
-    LetzterFehler = ErrorText(e, plain);
+    LetzterFehler = ErrorText(e);
     const int32_t number = ErrorNumber(e);
     if (anlegen && (number == db::kAdoObjectOpen || number == db::kEFail)) {
       return CreateMySqlDatabase(conn, user, plain, server, port, dbname, treiber);
@@ -203,7 +202,7 @@ int16_t ADO_ConnectDBStart(db::Connection& conn, int16_t typ, const std::string&
     conn.Open("", "", "", -1);
     return conn.State() != db::adStateClosed ? -1 : 0;
   } catch (const std::exception& e) {
-    LetzterFehler = ErrorText(e, passwort);
+    LetzterFehler = ErrorText(e);
     return 0;
   }
 }
@@ -221,7 +220,7 @@ int16_t ADO_ConnectMySQL(db::Connection& conn, const std::string& user, const st
     conn.Open("", "", "", -1);
     return conn.State() != db::adStateClosed ? -1 : 0;
   } catch (const std::exception& e) {
-    LetzterFehler = ErrorText(e, passwort);
+    LetzterFehler = ErrorText(e);
     return 0;
   }
 }
@@ -260,7 +259,7 @@ bool ADO_LumioKundenDBNrLesen(db::Connection& conn, const std::string& server,
     return true;
   } catch (const std::exception& e) {
     LetzterFehler = "Fehler Lumio Connect " + server + "  " + port + "  " + user +
-                    "errorcode : " + ErrorText(e, passwort);
+                    "errorcode : " + ErrorText(e);
     return false;
   }
 }

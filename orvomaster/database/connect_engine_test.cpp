@@ -140,6 +140,17 @@ TEST_F(ConnectEngineTest, ServerEngineTextsAndClearErrors) {
   EXPECT_EQ(LetzterFehler.find("tiger"), std::string::npos);
 }
 
+// A driver's message keeps its words whatever the password's letters: with the one-letter
+// password "p" the missing driver "packet" is named as it is, nothing in it masked.
+TEST_F(ConnectEngineTest, ADriverErrorKeepsTheLettersOfAShortPassword) {
+  db::Connection conn;
+  int16_t typ = 5;
+  std::string dbname = "_", treiber = "packet";
+  EXPECT_EQ(ADO_ConnectDB(conn, typ, "u", "p", "127.0.0.1", "1", dbname, treiber, false), 0);
+  EXPECT_NE(LetzterFehler.find("\"packet\""), std::string::npos) << LetzterFehler;
+  EXPECT_EQ(LetzterFehler.find("***"), std::string::npos) << LetzterFehler;
+}
+
 TEST_F(ConnectEngineTest, DefaultUsersReachThePortalDatabaseOutsideMandant2230) {
   struct Case {
     const char* mandant;

@@ -1,8 +1,12 @@
 #include "orvomaster/exports/csv_export.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
+#include <vector>
 
 #include "orvomaster/acquisition/collector_record_load.h"
 #include "orvomaster/acquisition/newest_readings.h"
@@ -19,6 +23,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
+#include "platform/vb/strings.h"
 
 namespace orvo {
 
@@ -51,21 +56,36 @@ bool DateinameErlaubt(const std::string& name) {
 
 std::string Jetzt() { return vb::CStr(vb::Variant(vb::Now())); }
 
-}  // namespace
+std::string Tag(vb::VbDate tag) { return vb::Format(tag, "dd.mm.yyyy"); }
 
-bool ExportGridSchreiben(const platform::ui::FlexGrid& grid, const std::string& path) {
-  platform::text::ReplacementFile datei;
-  const std::string nativ = platform::fs::ToNativePath(path);
-  bool ok = datei.Open(nativ);
-  for (int32_t row = 0; ok && row < grid.Rows(); ++row) {
+// Appends the file lines of an export grid to `zeilen`: its header row when `mitKopf`, then
+// the rows with a time in column 0.
+void GridZeilen(const platform::ui::FlexGrid& grid, bool mitKopf,
+                std::vector<std::string>& zeilen) {
+  for (int32_t row = mitKopf ? 0 : 1; row < grid.Rows(); ++row) {
     if (row > 0 && grid.TextMatrix(row, 0).empty()) continue;
     std::string zeile;
     for (int32_t col = 0; col < grid.Cols(); ++col) zeile += Zelle(grid.TextMatrix(row, col)) + ";";
-    ok = datei.Write(zeile + "\r\n");
+    zeilen.push_back(zeile + "\r\n");
   }
+}
+
+// Writes the lines under a temporary name that replaces `path` only when complete.
+bool ZeilenSchreiben(const std::vector<std::string>& zeilen, const std::string& path) {
+  platform::text::ReplacementFile datei;
+  bool ok = datei.Open(platform::fs::ToNativePath(path));
+  for (size_t i = 0; ok && i < zeilen.size(); ++i) ok = datei.Write(zeilen[i]);
   if (ok) ok = datei.Commit();
   if (!ok) LetzterFehler = std::strerror(errno);
   return ok;
+}
+
+}  // namespace
+
+bool ExportGridSchreiben(const platform::ui::FlexGrid& grid, const std::string& path) {
+  std::vector<std::string> zeilen;
+  GridZeilen(grid, true, zeilen);
+  return ZeilenSchreiben(zeilen, path);
 }
 
 int32_t ErzeugeExportDatei(std::string& lastSend, std::string& txtMasterMail,
@@ -77,14 +97,16 @@ int32_t ErzeugeExportDatei(std::string& lastSend, std::string& txtMasterMail,
   };
   try {
     if (!vb::IsDate(vb::Variant(lastSend))) {
-      throw std::runtime_error("Typen unverträglich");
+      throw std::runtime_error(kLastSendKeinDatum + lastSend);
     }
     const vb::VbDate heute = vb::Date();
-    const vb::VbDate vonTag = vb::DateAdd("d", 1, vb::CDate(vb::Variant(lastSend)));
-    const std::string von = vb::Format(vonTag, "dd.mm.yyyy");
-    const std::string bis = vb::Format(heute, "dd.mm.yyyy");
-    if (von == bis) return 0;
-    grid1Zeile(Jetzt() + "Erzeuge ftp-Export Datei von " + von + " bis " + bis);
+    // Whole days: a time in the field does not count.
+    const vb::VbDate vonTag{
+        std::floor(vb::DateAdd("d", 1, vb::CDate(vb::Variant(lastSend))).serial)};
+    if (Tag(vonTag) == Tag(heute)) return 0;
+    // An empty folder would put the file into the root of the file system.
+    if (vb::Trim(FtpExportPfad).empty()) throw std::runtime_error(kKeinExportPfad);
+    grid1Zeile(Jetzt() + "Erzeuge ftp-Export Datei von " + Tag(vonTag) + " bis " + Tag(heute));
 
     if (MandantNr != "1450") {
       int32_t iernr = 0;
@@ -92,31 +114,47 @@ int32_t ErzeugeExportDatei(std::string& lastSend, std::string& txtMasterMail,
     } else {
       ADO_Tolv_GetZaehlerMaxTm(AktTolv);
     }
+    if (FtpExportPfad.back() != '\\') FtpExportPfad += "\\";
 
+    // The period in pieces of whole days that the grid holds, each up to its end day's 00:00;
+    // a piece that cannot be built ends the export with the days before it.
+    const int32_t tageJeStueck = std::max(1, RohdatenGridZeilen(AktTolv) / 96);
+    std::vector<std::string> zeilen;
+    vb::VbDate fertigBis = vonTag;  // the first day not yet in the file
     platform::ui::FlexGrid grid;
-    if (vb::CLng(ADO_RohdatenInGridLaden(AktTolv, grid, vb::Variant(von), vb::Variant(bis))) != 0) {
-      const std::string text = "Fehler beim erzeugen ftp-Exportgrid von " + von + " bis " + bis;
-      melden(text, text);
-      return 0;
-    }
-    if (FtpExportPfad.empty() || FtpExportPfad.back() != '\\') FtpExportPfad += "\\";
-    const std::string gestern = vb::Format(vb::DateAdd("d", -1, heute), "dd.mm.yyyy");
-    const std::string pfad = FtpExportPfad + AktTolv.iername + "_" +
-                             vb::Format(vb::DateAdd("d", -1, heute), "yyyymmdd") + ".csv";
+    do {
+      const vb::VbDate bis = std::min(vb::DateAdd("d", tageJeStueck, fertigBis), heute);
+      const std::string von = Tag(fertigBis);
+      if (vb::CLng(ADO_RohdatenInGridLaden(AktTolv, grid, vb::Variant(von),
+                                           vb::Variant(Tag(bis)))) != 0) {
+        const std::string text =
+            "Fehler beim erzeugen ftp-Exportgrid von " + von + " bis " + Tag(bis);
+        melden(text, text);
+        break;
+      }
+      GridZeilen(grid, zeilen.empty(), zeilen);
+      fertigBis = bis;
+    } while (fertigBis < heute);
+    if (fertigBis <= vonTag) return 0;
+
+    // The file is named after the last day it holds whole, and only that day counts as sent.
+    const vb::VbDate letzterTag = vb::DateAdd("d", -1, fertigBis);
+    const std::string pfad =
+        FtpExportPfad + AktTolv.iername + "_" + vb::Format(letzterTag, "yyyymmdd") + ".csv";
     bool gespeichert = false;
     if (!DateinameErlaubt(AktTolv.iername)) {
       LetzterFehler = "Datensammlername als Dateiname nicht erlaubt";
     } else {
       LetzterFehler.clear();
-      gespeichert = ExportGridSchreiben(grid, pfad);
+      gespeichert = ZeilenSchreiben(zeilen, pfad);
     }
     if (!gespeichert) {
       melden("Fehler speichern " + pfad, "Fehler speichern : " + pfad + " " + LetzterFehler);
     } else {
       melden("Datei gespeichert " + pfad, "Datei gespeichert : " + pfad);
       platform::ini::WritePrivateProfileString("ADOMaster" + MandantSuffix, "ftpExportLastSendTag",
-                                               gestern, kOrvoIni);
-      lastSend = gestern;
+                                               Tag(letzterTag), kOrvoIni);
+      lastSend = Tag(letzterTag);
     }
     return 0;
   } catch (const std::exception& e) {

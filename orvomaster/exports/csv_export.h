@@ -20,17 +20,27 @@ namespace orvo {
 // LetzterFehler when the file cannot be written; an earlier file then stays as it was.
 bool ExportGridSchreiben(const platform::ui::FlexGrid& grid, const std::string& path);
 
+// The refusals of ErzeugeExportDatei: the field "Last Send : " holds no date (its text
+// follows), the export folder is not set.
+inline constexpr const char* kLastSendKeinDatum = "Kein gültiges Datum bei Last Send : ";
+inline constexpr const char* kKeinExportPfad = "Kein Export-Pfad eingestellt (ftpExportDPath)";
+
 // ErzeugeExportDatei: `lastSend` is the field "Last Send : " (Text10(9)), a day text; the
 // period runs from the day after it up to today (the grid loader's range), and nothing is due
 // when that day is today. The collector record is refreshed (ADO_Tolv_GetInfoAll; Mandant
-// 1450: ADO_Tolv_GetZaehlerMaxTm), the grid filled by ADO_RohdatenInGridLaden and written by
-// ExportGridSchreiben. Each outcome goes to the daily log, to `grid1Zeile` (the date and time
-// directly followed by the message, for the main window's log grid) and, but for the start
-// line, to `txtMasterMail` (date and time, TAB, message, CR). Only after a successful write
-// do ftpExportLastSendTag (Orvo.INI) and `lastSend` take yesterday. No message box is shown.
+// 1450: ADO_Tolv_GetZaehlerMaxTm) and the period loaded by ADO_RohdatenInGridLaden in pieces
+// of as many whole days as the grid's top count holds quarter hours, so every quarter hour
+// of the period is written once. A piece that cannot be loaded is reported ("Fehler beim
+// erzeugen ftp-Exportgrid von " with its days) and ends the export: the file then holds the
+// days before it and is named after the last of them. Each outcome goes to the daily log, to
+// `grid1Zeile` (the date and time directly followed by the message, for the main window's log
+// grid) and, but for the start line, to `txtMasterMail` (date and time, TAB, message, CR).
+// Only after a successful write do ftpExportLastSendTag (Orvo.INI) and `lastSend` take the last
+// day the file holds whole. No message box is shown.
 // Result: 0 when the routine ran to its end (also with nothing due or a reported failure);
-// -1 when `lastSend` is no date or an error interrupted it ("Fehler in ErzeugeExportDatei : "
-// in the log, the text in LetzterFehler).
+// -1 when it refused (`lastSend` no date, no export folder) or an error interrupted it
+// ("Fehler in ErzeugeExportDatei : " in the log, the text in LetzterFehler); nothing is written
+// then.
 int32_t ErzeugeExportDatei(std::string& lastSend, std::string& txtMasterMail,
                            const std::function<void(const std::string&)>& grid1Zeile);
 

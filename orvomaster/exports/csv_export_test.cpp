@@ -13,9 +13,12 @@
 #include "orvomaster/exports/testing/file_size_limit.h"
 #include "orvomaster/exports/testing/lpex_basis.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message_box.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 
 namespace orvo {
 namespace {
@@ -91,8 +94,9 @@ TEST_F(CsvExportTest, WritesTheMissedDaysAndMovesTheLastDay) {
 }
 
 // The failures, as a table: a last day after today (the loader finds nothing), an export
-// folder that does not exist (the write fails), a field that holds no date. None moves the
-// last day sent; the first two report to the log grid and the status mail.
+// folder that does not exist (the write fails), a field that holds no date, an export folder
+// that is not set (refused, not the root of the file system). None moves the last day sent;
+// the first two report to the log grid and the status mail, the refusals to the log.
 TEST_F(CsvExportTest, FailuresKeepTheLastDay) {
   struct Case {
     const char* lastSend;
@@ -104,7 +108,9 @@ TEST_F(CsvExportTest, FailuresKeepTheLastDay) {
       {"12.12.2026", ".\\Export\\", 0,
        "Fehler beim erzeugen ftp-Exportgrid von 13.12.2026 bis 10.12.2026"},
       {"07.12.2026", ".\\Fehlt\\", 0, "Fehler speichern : .\\Fehlt\\T0012_20261209.csv "},
-      {"", ".\\Export\\", -1, nullptr},
+      {"", ".\\Export\\", -1, kLastSendKeinDatum},
+      {"07.12.2026", "", -1, kKeinExportPfad},
+      {"07.12.2026", " ", -1, kKeinExportPfad},
   };
   int boxen = 0;
   platform::ui::SetMsgBoxAnswerer([&](const std::string&, int, const std::string&) {
@@ -112,17 +118,19 @@ TEST_F(CsvExportTest, FailuresKeepTheLastDay) {
     return platform::ui::vbOK;
   });
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lastSend);
+    SCOPED_TRACE(std::string(c.lastSend) + "|" + c.folder);
     lastSend_ = c.lastSend;
     FtpExportPfad = c.folder;
     mail_.clear();
     EXPECT_EQ(Export(), c.result);
     EXPECT_EQ(lastSend_, c.lastSend);
     EXPECT_EQ(Ini(), "<fehlt>");
-    if (c.meldung != nullptr) {
+    if (c.result == 0) {
       EXPECT_EQ(mail_.rfind(std::string("10.12.2026 06:38:46\t") + c.meldung, 0), 0u) << mail_;
     } else {
-      EXPECT_NE(basis_.LogText().find("Fehler in ErzeugeExportDatei : "), std::string::npos);
+      EXPECT_EQ(LetzterFehler, c.meldung);
+      EXPECT_NE(basis_.LogText().find(std::string("Fehler in ErzeugeExportDatei : ") + c.meldung),
+                std::string::npos);
     }
   }
   // A collector name that would leave the export folder is refused; nothing is written.
@@ -155,6 +163,116 @@ TEST_F(CsvExportTest, WriteFailingMidwayKeepsTheOldFile) {
   std::sort(dateien.begin(), dateien.end());
   EXPECT_EQ(dateien, (std::vector<std::string>{".keep", "T0012_20261209.csv"}));
   EXPECT_EQ(mail_.rfind("10.12.2026 06:38:46\tFehler speichern : ", 0), 0u) << mail_;
+}
+
+// Collector T0124 with 124 inputs in its counter file (so a fill of the grid takes at most 2000
+// quarter hours) and one analog input in each of its files 3 and 4; meters on counter input 1
+// and on both analog inputs. Every file holds a row every quarter hour from 10.11.2026 00:00
+// to 10.12.2026 06:00, each value the row's number. The last day sent lies 30 days back.
+class CsvExportBacklogTest : public CsvExportTest {
+ protected:
+  void SetUp() override {
+    CsvExportTest::SetUp();
+    std::string ddl =
+        "CREATE TABLE T0124 (NR COUNTER, DateiNr LONG, DT DATETIME, Tm LONG, SatzNr LONG";
+    for (int i = 1; i <= 124; ++i)
+      ddl += ", E" +
+             std::string(i < 10    ? "00"
+                         : i < 100 ? "0"
+                                   : "") +
+             std::to_string(i) + " DOUBLE";
+    basis_.Raw({ddl + ")"});
+    const int32_t erste = TmOf(2026, 11, 10);
+    const int32_t viertelstunden = (TmOf(2026, 12, 10, 6) - erste) / 900;
+    basis_.Raw({"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(viertelstunden) +
+                "), d(nr) AS (SELECT 0 UNION ALL SELECT 3 UNION ALL SELECT 4) "
+                "INSERT INTO T0124 (DateiNr, Tm, SatzNr, E001) SELECT d.nr, " +
+                std::to_string(erste) + " + 900 * n.i, n.i, n.i FROM n, d"});
+    AktTolv = TolvTyp();
+    AktTolv.iername = "T0124";
+    AktTolv.Eing[1].lznr = 101;
+    AktTolv.Eing[1].ZNr = "Z101";
+    AktTolv.Eing[125].lznr = 301;
+    AktTolv.Eing[125].ZNr = "A301";
+    AktTolv.Eing[126].lznr = 302;
+    AktTolv.Eing[126].ZNr = "A302";
+    AktTolv.HS_Datei[0].HS_AnzEing = 124;
+    AktTolv.HS_Datei[3].HS_AnzEing = 1;
+    AktTolv.HS_Datei[3].HS_EingOffset = 124;
+    AktTolv.HS_Datei[4].HS_AnzEing = 1;
+    AktTolv.HS_Datei[4].HS_EingOffset = 125;
+    for (size_t datei : {0, 3, 4}) AktTolv.HS_Datei[datei].HS_PosLastReadTm = TmOf(2026, 12, 10, 6);
+    lastSend_ = "10.11.2026";
+  }
+
+  // The data lines of a file: their times as Tm, and the lines themselves.
+  static void Zeilen(const std::string& datei, std::vector<int32_t>& tms,
+                     std::vector<std::string>& zeilen) {
+    size_t start = datei.find("\r\n") + 2;
+    for (size_t ende = datei.find("\r\n", start); ende != std::string::npos;
+         start = ende + 2, ende = datei.find("\r\n", start)) {
+      const std::string zeile = datei.substr(start, ende - start);
+      zeilen.push_back(zeile);
+      tms.push_back(DateToTm(platform::vb::Variant(platform::vb::CDate(
+                                 platform::vb::Variant(zeile.substr(0, zeile.find(';'))))),
+                             false));
+    }
+  }
+};
+
+// 29 days of quarter hours (2784) are more than one fill holds: the file named after
+// yesterday holds every quarter hour from 11.11. 00:15 to 10.12. 00:00 exactly once, in order,
+// with its counter and analog values; the last day sent becomes yesterday.
+TEST_F(CsvExportBacklogTest, EveryQuarterHourOfABacklogLongerThanTheGridIsWrittenOnce) {
+  ASSERT_EQ(Export(), 0) << LetzterFehler;
+  const std::string datei = basis_.ReadFile("Export/T0124_20261209.csv");
+  EXPECT_EQ(datei.rfind("Datum Uhrzeit;Z101;A301;A302;\r\n", 0), 0u) << datei.substr(0, 80);
+  std::vector<int32_t> tms;
+  std::vector<std::string> zeilen;
+  Zeilen(datei, tms, zeilen);
+  ASSERT_EQ(tms.size(), 2784u);
+  EXPECT_EQ(tms.front(), TmOf(2026, 11, 11, 0, 15));
+  EXPECT_EQ(tms.back(), TmOf(2026, 12, 10));
+  for (size_t i = 1; i < tms.size(); ++i) ASSERT_EQ(tms[i] - tms[i - 1], 900) << zeilen[i];
+  // Values are the quarter hour's number from 10.11. 00:00; the analog files, read up to the
+  // range's end without it, give the period's last quarter hour no value.
+  EXPECT_EQ(zeilen[2783 - 4 * 96 - 48], "05.12.2026 12:00;2448,00;2448,00;2448,00;");
+  EXPECT_EQ(zeilen.back(), "10.12.2026 00:00;2880,00;;;");
+  EXPECT_EQ(lastSend_, "09.12.2026");
+  EXPECT_EQ(Ini(), "09.12.2026");
+  EXPECT_EQ(mail_, "10.12.2026 06:38:46\tDatei gespeichert : .\\Export\\T0124_20261209.csv\r");
+}
+
+// A piece that cannot be built (the counter file read only up to 05.12.) ends the export
+// after the days before it: the file holds the first piece's 20 whole days and is named after
+// the last of them, the last day sent moves to that day, and the failure is reported.
+TEST_F(CsvExportBacklogTest, ThePiecesBeforeAFailedOneAreWrittenAndCountAsSent) {
+  AktTolv.HS_Datei[0].HS_PosLastReadTm = TmOf(2026, 12, 5);
+  ASSERT_EQ(Export(), 0) << LetzterFehler;
+  EXPECT_EQ(basis_.ReadFile("Export/T0124_20261209.csv"), "");
+  std::vector<int32_t> tms;
+  std::vector<std::string> zeilen;
+  Zeilen(basis_.ReadFile("Export/T0124_20261130.csv"), tms, zeilen);
+  ASSERT_EQ(tms.size(), 20u * 96u);
+  EXPECT_EQ(tms.front(), TmOf(2026, 11, 11, 0, 15));
+  EXPECT_EQ(tms.back(), TmOf(2026, 12, 1));
+  EXPECT_EQ(lastSend_, "30.11.2026");
+  EXPECT_EQ(Ini(), "30.11.2026");
+  EXPECT_EQ(mail_,
+            "10.12.2026 06:38:46\tFehler beim erzeugen ftp-Exportgrid von 01.12.2026 bis "
+            "10.12.2026\r10.12.2026 06:38:46\tDatei gespeichert : .\\Export\\T0124_20261130.csv\r");
+
+  // The next export takes up the rest.
+  AktTolv.HS_Datei[0].HS_PosLastReadTm = TmOf(2026, 12, 10, 6);
+  mail_.clear();
+  ASSERT_EQ(Export(), 0) << LetzterFehler;
+  tms.clear();
+  zeilen.clear();
+  Zeilen(basis_.ReadFile("Export/T0124_20261209.csv"), tms, zeilen);
+  ASSERT_EQ(tms.size(), 9u * 96u);
+  EXPECT_EQ(tms.front(), TmOf(2026, 12, 1, 0, 15));
+  EXPECT_EQ(lastSend_, "09.12.2026");
 }
 
 // The file writer's cell rules: separators and line breaks inside a cell become blanks, and

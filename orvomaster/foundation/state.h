@@ -39,6 +39,8 @@ inline std::string LetzterFehler;
 // The busy flag of the main window: 1 while a long operation runs (the fetch cycle, the
 // meter-list copy); the scheduler tick starts nothing while it is 1.
 inline int32_t Beschaeftigt = 0;
+// What a start refused while a fetch is at work tells the operator.
+inline constexpr const char* kDatenholenLaeuft = "Datenholen läuft bereits";
 // The operator's name in log rows; nothing assigns it.
 inline std::string AktBenutzer;
 

@@ -105,7 +105,6 @@ int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen
     int16_t link_kind = -1;
     int32_t rc = Tolv_GetSlaveInfo(d.Comm1, d.Winsock1, r, d.Grid1, d.lbstatus, link_kind);
     if (rc < 0) {
-      geoeffnet = false;
       SlaveinfoFehler(d, r, zeile, rc, true);
       return -3;
     }
@@ -115,11 +114,14 @@ int32_t Alle_Tolv_Datenholen(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen
     if (TolvPfad(r)) rc = LoggerLesen(d, r, uhrzeitsetzen, max_datensaetze);
     LeseErgebnis(d, r, zeile, rc);
     IerVersionSchreiben(r);
-    geoeffnet = false;  // the closing below releases the link
     LeseAbschluss(d, r, uhrzeitsetzen, war_offen, LeseArt::kDatenholen);
     return 0;
   } catch (const std::exception& e) {
-    return LaufzeitFehler(e, "Alle_Tolv_Datenholen", d, r, geoeffnet);
+    // The link this read opened is closed on this way out too, also when the error came in the
+    // closing sequence itself (closing twice does no harm).
+    const int32_t rc = LaufzeitFehler(e, "Alle_Tolv_Datenholen", d, r, false);
+    if (geoeffnet) LinkNachFehlerSchliessen(d, r);
+    return rc;
   }
 }
 

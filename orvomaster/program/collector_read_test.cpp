@@ -16,8 +16,10 @@
 #include "orvomaster/program/collector_read_steps.h"
 #include "orvomaster/program/read_closing.h"
 #include "orvomaster/program/testing/collector_row_read.h"
+#include "orvomaster/program/version_pass.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/error.h"
 #include "tests/peers/faults.h"
 
@@ -133,6 +135,51 @@ TEST_F(CollectorReadTest, ARunTimeErrorClosesOnlyTheLinkTheReadOpened) {
     int32_t limit = 0;
     return Alle_Tolv_Datenholen(broken, 1, 0, limit);
   });
+}
+
+// A run-time error in the closing sequence after the read (the clock setting meets a Mandant
+// number beyond a Long, armed once the read is done) ends the read with -99 and still closes
+// the link the read opened.
+TEST_F(CollectorReadTest, AnErrorInTheClosingStillClosesTheLinkTheReadOpened) {
+  class NachDemLesen : public PlainStatusLabel {
+   public:
+    void SetCaption(std::string_view caption) override {
+      if (caption == "Fertig T12") {
+        MandantNr = "99999999999";
+        // A noon that allows the clock setting.
+        platform::vb::SetClockForTesting(
+            [] { return platform::vb::CDate(platform::vb::Variant("10.06.2026 12:00:00")); });
+      }
+      PlainStatusLabel::SetCaption(caption);
+    }
+  } label_nach;
+  Datenholen armed{collectors, log, label_nach, mail, b.tcp, b.comm, {}};
+  const std::string mandant = MandantNr;
+  int32_t limit = 0;
+  const int32_t rc = Alle_Tolv_Datenholen(armed, 1, 1, limit);
+  MandantNr = mandant;
+  platform::vb::ResetClock();
+  EXPECT_EQ(rc, -99);
+  EXPECT_NE(LetzterFehler.find("   err=6"), std::string::npos) << LetzterFehler;
+  EXPECT_EQ(Cell(10), "Ok");
+  EXPECT_NE(b.tcp.State(), Winsock::sckConnected);
+}
+
+// The version pass hands a run-time error on to its caller after closing the link it opened; a
+// link found open stays open.
+TEST_F(CollectorReadTest, TheVersionPassClosesTheLinkItOpenedOnARunTimeError) {
+  testing::FailingLabel failing;
+  failing.fail_on = "T12 Lese Slaveinfo ";
+  Datenholen broken{collectors, log, failing, mail, b.tcp, b.comm, {}};
+  for (const bool open_before : {false, true}) {
+    SCOPED_TRACE(open_before);
+    if (open_before) {
+      ASSERT_EQ(ADO_Tolv_Connect(TolvListe[1], b.tcp, b.comm, label), platform::vb::Variant(0));
+    }
+    EXPECT_THROW(Alle_Tolv_GetVersionUndRTCTime(broken, 1, 0), platform::vb::VbError);
+    EXPECT_EQ(b.tcp.State() == Winsock::sckConnected, open_before);
+  }
+  ADO_Tolv_Close(TolvListe[1], b.tcp, b.comm, label);
 }
 
 TEST(NightRestart, OnlyNode7501BetweenNineInTheEveningAndNineInTheMorning) {

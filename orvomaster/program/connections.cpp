@@ -28,8 +28,8 @@
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 #include "orvomaster/rawtools/forms/gap_tools_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
-#include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_check_form_open.h"
+#include "orvomaster/rawtools/forms/raw_panel.h"
 #include "orvomaster/rawtools/forms/raw_viewer_panel.h"
 #include "orvomaster/rawtools/forms/raw_viewer_tools.h"
 #include "orvomaster/rawtools/gap_tools.h"
@@ -133,6 +133,8 @@ void ConnectCollectorMaintenance(frmZuvereDirere& window) {
   pflege->Check2 = window.Check2;
   pflege->lbStatus = window.lbstatus;
   pflege->ListeNeuLaden = [&window] { DatensammlerListeNeuLaden(window, *window.MSFlexGrid1); };
+  // What the fetch uses is not changed under it: these tools wait until it has ended.
+  pflege->DatenholenLaeuft = [&window] { return window.DatenholenLaeuft(); };
   QObject::connect(window.cmdAlleDatensammlerRuecksetzen, &QPushButton::clicked, pflege,
                    [pflege] { pflege->cmdAlleDatensammlerRuecksetzen_Click(); });
   QObject::connect(window.cmdDatenSammlerLoeschenVorDatum, &QPushButton::clicked, pflege,
@@ -187,6 +189,7 @@ void ConnectMainWindow(frmZuvereDirere& window) {
     window.frame25->VbzListeZeigen = [fenster](const std::string& datum) {
       VbzPortalFensterZeigen(fenster).RuecksetzDatumSetzen(datum);
     };
+    window.frame25->DatenholenLaeuft = [fenster] { return fenster->DatenholenLaeuft(); };
     // "Import Zähler In Lumio" ends with the export of the formula meters.
     window.frame25->LumioImportVbzFormel = [](platform::db::Connection& basis) {
       Lumio_Import_VBZ_Formel(basis);

@@ -1,5 +1,6 @@
 #include "orvomaster/program/read_closing.h"
 
+#include <exception>
 #include <string>
 
 #include "orvomaster/acquisition/clock_setting.h"
@@ -52,6 +53,13 @@ void StationsTag(Datenholen& d, TolvTyp& record) {
 }
 
 }  // namespace
+
+void LinkNachFehlerSchliessen(Datenholen& d, TolvTyp& record) {
+  try {
+    ADO_Tolv_Close(record, d.Winsock1, d.Comm1, d.lbstatus);
+  } catch (const std::exception&) {
+  }
+}
 
 bool NeustartFaellig(const TolvTyp& record, int stunde) {
   return platform::vb::Val(record.KNOTENADR.str()) == 7501 && (stunde > 20 || stunde < 9);

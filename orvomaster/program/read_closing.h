@@ -22,6 +22,11 @@ enum class LeseArt { kDatenholen, kVersion };
 void LeseAbschluss(Datenholen& d, TolvTyp& record, int32_t uhrzeitsetzen, bool link_war_offen,
                    LeseArt art);
 
+// The link of `record` closed on the way out of a read that opened it and was ended by a
+// run-time error, wherever the error came (the closing sequence too). An error of this closing
+// is passed over: the read's own error is the one reported.
+void LinkNachFehlerSchliessen(Datenholen& d, TolvTyp& record);
+
 // True when node 7501's night restart is due at hour `stunde` (0 to 23) of the present time.
 bool NeustartFaellig(const TolvTyp& record, int stunde);
 

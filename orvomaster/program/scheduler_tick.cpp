@@ -20,7 +20,6 @@
 #include "orvomaster/program/station_mbus_pass.h"
 #include "orvomaster/program/tandrel_start.h"
 #include "orvomaster/program/unread_report.h"
-#include "orvomaster/readings/operator_presence.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/flex_grid.h"
@@ -45,25 +44,6 @@ void MailTagSpeichern(ZeitplanFenster& f) {
   platform::ini::WritePrivateProfileString("ADOMaster" + MandantSuffix, "LastSendMailTag",
                                            std::to_string(f.zustand.LetzterMailTag), kOrvoIni);
 }
-
-// Marks the scheduler's cycle as run without an operator while it lives, also when the cycle
-// fails.
-class OhneBediener {
- public:
-  OhneBediener() : vorher_(platform::ui::IsUnattended()) {
-    ZeitplanLaufMarkieren(true);
-    platform::ui::SetUnattended(true);
-  }
-  ~OhneBediener() {
-    ZeitplanLaufMarkieren(false);
-    platform::ui::SetUnattended(vorher_);
-  }
-  OhneBediener(const OhneBediener&) = delete;
-  OhneBediener& operator=(const OhneBediener&) = delete;
-
- private:
-  bool vorher_;
-};
 
 // One tick's run of steps under the tick's error rule.
 class Tick {
@@ -179,11 +159,7 @@ bool Tick::ZyklischesLesen(const std::string& mailHinweis) {
       })) {
     return false;
   }
-  // The scheduler's cycle: nobody answers its questions, every box takes its default.
-  if (!Schritt([&] {
-        OhneBediener ohneBediener;
-        f_.Datenholen();
-      })) {
+  if (!Schritt([&] { f_.Datenholen(); })) {
     return false;
   }
   Beschaeftigt = 1;
@@ -223,7 +199,9 @@ void Tick::LpexExport() {
   std::string cc = f_.Text10(1);
   std::string betreff = "Orvo_Master ";
   std::string text = "Gas Daten bis " + ZeitplanJetzt();
-  const int32_t rc = ADO_SendMail(an, cc, betreff, text, datei, 60);
+  // Another send still at work (the operator's LPEX mailing): this one is not started and
+  // counts as failed, as a refused one would.
+  const int32_t rc = MailVersandLaeuft() ? -3 : ADO_SendMail(an, cc, betreff, text, datei, 60);
   if (rc == 0) {
     Zeile(f_, "Send Mail an" + f_.Text10(0) + "Ok");
     LogSchreiben(ZeitplanJetzt() + "Send Mail an" + f_.Text10(0) + "Ok");
@@ -268,6 +246,8 @@ void Tick::EndeSkript() {
 void Tick::StatusMailSenden() {
   ZeitplanZustand& z = f_.zustand;
   if (MailFaellig != 1 || z.MailZeit >= z.AktTm) return;
+  // Another send still at work: the mail stays due for a later tick.
+  if (MailVersandLaeuft()) return;
   const std::string kennung = f_.zyklus.txtMasterMailFehler.empty() ? "" : "--";
   std::string an = f_.Text10(2);
   std::string cc = f_.Text10(3);
@@ -320,6 +300,9 @@ void LogGridKuerzen(platform::ui::FlexGrid& grid) {
 }
 
 void Timer2_Timer(ZeitplanFenster& f) {
+  // Nobody asked for what the tick does: its own questions take their default answers. An
+  // operator's click served while it waits is attended as usual.
+  platform::ui::UnattendedChain ohneBediener;
   Tick tick(f);
   try {
     tick.Lauf();

@@ -60,7 +60,7 @@ struct ZeitplanFenster {
 
   std::function<void()> OnlinePass;         // HolenAktV3 with the window's own link controls
   std::function<void()> ZStaendeVerbinden;  // Connect_ADO_ZStande
-  // The fetch cycle from row 1 of the collector grid, as the scheduler's cycle: no operator.
+  // The fetch cycle from row 1 of the collector grid, as the scheduler's cycle.
   std::function<void()> Datenholen;
   std::function<void()> LeseplanNeu;        // the read schedule's Click, recomputing the start
   std::function<void()> ErsteZeileWaehlen;  // row 1 of the collector grid selected
@@ -78,7 +78,10 @@ inline constexpr const char* kFehlerFestgestellt = "_Fehler festgestellt";
 // "Fehler Timer2 : " with its text to the daily log and the log grid and ends the tick (the
 // grid trimmed, the flag given back); after the end script has been created, and for the
 // CSV export, the tick goes on with the next step instead. A failure between the steps ends
-// the tick the same way (the flag given back when the tick took it).
+// the tick the same way (the flag given back when the tick took it). The tick is an unattended
+// chain (platform/ui/unattended.h): the questions of its own steps take their default answers,
+// while an operator's click served as it waits is attended. It starts no mail while another send of
+// the mail form is at work: a due status mail then waits for a later tick.
 void Timer2_Timer(ZeitplanFenster& f);
 
 // The log grid's length rule: more than 700 rows are cut to 500.

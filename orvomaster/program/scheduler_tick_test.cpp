@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -29,7 +30,9 @@
 #include "orvomaster/program/read_schedule.h"
 #include "orvomaster/readings/operator_presence.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ui/event_pump.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/unattended.h"
 #include "platform/vb/dates.h"
 
@@ -283,6 +286,74 @@ TEST_F(SchedulerTickTest, TheTickMarksItsCycleAsRunWithoutOperator) {
   Tick();
   EXPECT_EQ(ohneBedienerBeiDialogen_, (std::vector<bool>{true, true}));
   EXPECT_FALSE(KeinBedienerAnwesend(true));
+}
+
+// An operator's click served while the tick's cycle waits is the operator's: its question is
+// put in front of the operator. The cycle's own question, after the click, is not.
+TEST_F(SchedulerTickTest, AClickDuringTheTicksCycleAsksTheOperator) {
+  std::vector<std::string> boxen;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string& text, int, const std::string&) {
+    boxen.push_back(text + (platform::ui::IsUnattended() ? " ohne Bediener" : " am Bediener"));
+    return platform::ui::vbNo;
+  });
+  QObject empfaenger;
+  f_->Datenholen = [&] {
+    QMetaObject::invokeMethod(
+        &empfaenger, [] { platform::ui::MsgBox("Klick", platform::ui::vbYesNo); },
+        Qt::QueuedConnection);
+    platform::ui::DoEvents();
+    platform::ui::MsgBox("Zyklus", platform::ui::vbYesNo);
+  };
+  Faellig();
+  Tick();
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  EXPECT_EQ(boxen, (std::vector<std::string>{"Klick am Bediener", "Zyklus ohne Bediener"}));
+  EXPECT_FALSE(platform::ui::IsUnattended());
+}
+
+// A send folder that does not exist: the status mail shows no box, logs the folder, fails and
+// stays due; nothing reaches the server.
+TEST_F(SchedulerTickTest, AMissingSendFolderFailsTheStatusMailWithoutABox) {
+  std::vector<std::string> boxen;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string& text, int, const std::string&) {
+    boxen.push_back(text);
+    return platform::ui::vbOK;
+  });
+  PythonPeer peer("mail_peer.py", MailArgs());
+  Port(peer);
+  Mail("005", "SendOrdner", basis_ / "fehlt");
+  MailFaellig = 1;
+  zustand_.MailZeit = TmOf(2026, 12, 10, 9, 59, 59);
+  Tick();
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  EXPECT_EQ(boxen, std::vector<std::string>{});
+  EXPECT_EQ(MailFaellig, 1);
+  EXPECT_EQ(zustand_.MailZeit, TmOf(2026, 12, 10, 11, 0, 0));
+  EXPECT_NE(Log().find("Pfad nicht gefunden  " + basis_ / "fehlt"), std::string::npos) << Log();
+  EXPECT_NE(GridText().find("Fehler Send Mail an status@example.org"), std::string::npos);
+  EXPECT_EQ(Lesen(basis_ / "mails/1.env"), "");
+}
+
+// A tick that comes while another send waits for the server (the operator's LPEX mailing)
+// starts no status mail: the mail stays due as it was and goes out at a later tick, and the
+// waiting send keeps its own result.
+TEST_F(SchedulerTickTest, TheStatusMailWaitsWhileAnotherSendRuns) {
+  PythonPeer peer("mail_peer.py", MailArgs());
+  Port(peer);
+  MailFaellig = 1;
+  zustand_.MailZeit = 1;
+  QObject empfaenger;
+  QTimer::singleShot(0, &empfaenger, [this] { Tick(); });
+  std::string an = "lpex@example.org", cc, betreff = "Orvo_Master ", text = "Gas", anhang;
+  EXPECT_EQ(ADO_SendMail(an, cc, betreff, text, anhang, 60), 0);
+  EXPECT_EQ(MailFaellig, 1);
+  EXPECT_EQ(zustand_.MailZeit, 1);
+  EXPECT_EQ(Lesen(basis_ / "mails/1.env"), "orvo@example.org\nlpex@example.org\n");
+  EXPECT_EQ(Lesen(basis_ / "mails/2.env"), "");
+  Tick();
+  EXPECT_EQ(MailFaellig, 0);
+  EXPECT_EQ(Lesen(basis_ / "mails/2.env"),
+            "orvo@example.org\nstatus@example.org\nkopie@example.org\n");
 }
 
 // The raw-data database cannot be opened: the start moves one hour on and nothing else

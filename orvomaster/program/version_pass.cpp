@@ -1,5 +1,6 @@
 #include "orvomaster/program/version_pass.h"
 
+#include <exception>
 #include <string>
 
 #include "orvomaster/acquisition/collector_link.h"
@@ -17,21 +18,13 @@
 #include "platform/vb/strings.h"
 
 namespace orvo {
+namespace {
 
-int32_t Alle_Tolv_GetVersionUndRTCTime(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen) {
-  using platform::vb::Variant;
-  TolvTyp& r = TolvListe.at(static_cast<size_t>(zeile));
-  LogZeile(d, "Lese Daten aus Datenbank für " + r.iername);
-  d.lbstatus.SetCaption("Lade Gerätedaten " + r.iername);
-  int32_t nr = r.iernr;
-  const Variant geladen = ADO_Tolv_GetInfoAll(r, nr, true);
-  if (geladen != Variant(0)) {
-    LogSchreiben("Fehler lesen Tolv Info All für : " + r.iername +
-                 " rc=" + platform::vb::CStr(geladen) + " Errorcode=" + LetzterFehler);
-  }
+using platform::vb::Variant;
 
-  LogZeile(d, "Starte Connect " + r.iername);
-  const bool war_offen = platform::vb::InStr(platform::vb::UCase(r.Status.str()), "OK") > 0;
+// The pass from the link on: opened unless `war_offen`, the slave information read, version
+// and last-read time stored, then the closing sequence. Its result as the pass's.
+int32_t VersionLesen(Datenholen& d, TolvTyp& r, int32_t uhrzeitsetzen, bool war_offen) {
   if (war_offen) {
     d.lbstatus.SetCaption("Verbindung bereits hergestellt");
     platform::ui::DoEvents();
@@ -66,6 +59,30 @@ int32_t Alle_Tolv_GetVersionUndRTCTime(Datenholen& d, int32_t zeile, int32_t uhr
   }
   LeseAbschluss(d, r, uhrzeitsetzen, war_offen, LeseArt::kVersion);
   return result;
+}
+
+}  // namespace
+
+int32_t Alle_Tolv_GetVersionUndRTCTime(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen) {
+  TolvTyp& r = TolvListe.at(static_cast<size_t>(zeile));
+  LogZeile(d, "Lese Daten aus Datenbank für " + r.iername);
+  d.lbstatus.SetCaption("Lade Gerätedaten " + r.iername);
+  int32_t nr = r.iernr;
+  const Variant geladen = ADO_Tolv_GetInfoAll(r, nr, true);
+  if (geladen != Variant(0)) {
+    LogSchreiben("Fehler lesen Tolv Info All für : " + r.iername +
+                 " rc=" + platform::vb::CStr(geladen) + " Errorcode=" + LetzterFehler);
+  }
+
+  LogZeile(d, "Starte Connect " + r.iername);
+  const bool war_offen = platform::vb::InStr(platform::vb::UCase(r.Status.str()), "OK") > 0;
+  try {
+    return VersionLesen(d, r, uhrzeitsetzen, war_offen);
+  } catch (const std::exception&) {
+    // A link this pass opened is closed on this way out too; the error goes on to the caller.
+    if (!war_offen) LinkNachFehlerSchliessen(d, r);
+    throw;
+  }
 }
 
 }  // namespace orvo

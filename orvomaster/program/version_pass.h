@@ -14,7 +14,7 @@ namespace orvo {
 // (PeakLastReadTm), else that of memory file 0 as the record was loaded; with neither it is
 // left as it was. Results: the result of that write (0 written, also when nothing needed
 // writing); -2 the link did not open (closed again); -3 the slave information failed (silent).
-// Errors reach the caller.
+// Errors reach the caller, after the link that the pass opened has been closed.
 int32_t Alle_Tolv_GetVersionUndRTCTime(Datenholen& d, int32_t zeile, int32_t uhrzeitsetzen);
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 #include "orvomaster/acquisition/station_readout_lines.h"
 #include "orvomaster/devices/status_label.h"
 #include "orvomaster/devices/tolv_typ.h"
+#include "orvomaster/foundation/state.h"
 #include "platform/net/winsock.h"
 #include "platform/serial/serial_port.h"
 
@@ -27,7 +28,7 @@ inline constexpr const char* kKeinZeitraumGeladen = "Bitte erst Zeitraum anzeige
 inline constexpr const char* kVonZeileAb2 = "Von Zeile muß 2 oder größer sein";
 inline constexpr const char* kSpPlatzFehlt = "Bitte Von Sp Platz und Bis Sp Platz eintragen";
 inline constexpr const char* kKeineZeit = "Die Zeile hat keine Zeit (Tm)";
-inline constexpr const char* kBeschaeftigt = "Datenholen läuft bereits";
+inline constexpr const char* kBeschaeftigt = kDatenholenLaeuft;
 
 // The mark of a row that "AnalogAuffuellen" filled.
 inline constexpr int32_t kFarbeAufgefuellt = 0xFF00;

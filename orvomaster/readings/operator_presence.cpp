@@ -6,19 +6,10 @@
 
 namespace orvo {
 
-namespace {
-
-// Set while the scheduler's fetch cycle runs.
-bool zeitplanLauf = false;
-
-}  // namespace
-
-void ZeitplanLaufMarkieren(bool markiert) { zeitplanLauf = markiert; }
-
 bool KeinBedienerAnwesend() { return KeinBedienerAnwesend(platform::ui::ShowsDialogs()); }
 
 bool KeinBedienerAnwesend(bool zeigtDialoge) {
-  if (zeitplanLauf) return true;
+  if (platform::ui::InUnattendedChain()) return true;
   const std::string words = platform::vb::UCase(Kommandozeile);
   if (words.find("AUTO") != std::string::npos) return true;
   if (words.find("ZSTANDEINTRAGEN") != std::string::npos) return true;

@@ -6,16 +6,13 @@
 namespace orvo {
 
 // True when nobody can answer: AUTO or ZSTANDEINTRAGEN on the command line (any letter
-// case), no display, or a run marked unattended (the scheduler tick marks its cycle).
+// case), no display, or a run marked unattended (the scheduler tick marks its own call chain,
+// platform/ui/unattended.h).
 bool KeinBedienerAnwesend();
 
 // The same decision with the display's part given: `zeigtDialoge` whether a dialog would reach
 // an operator (KeinBedienerAnwesend() asks the display). The command line and the scheduler's
 // mark still count.
 bool KeinBedienerAnwesend(bool zeigtDialoge);
-
-// Marks what runs from now on as the scheduler's own run, which nobody watches (true), or ends
-// the mark (false). The scheduler tick sets it around the fetch cycle it starts.
-void ZeitplanLaufMarkieren(bool markiert);
 
 }  // namespace orvo

@@ -1,5 +1,7 @@
 #include "platform/db/connection_string.h"
 
+#include <algorithm>
+
 #include "platform/fs/path_map.h"
 
 namespace platform::db {
@@ -143,5 +145,61 @@ std::string PasswordsHidden(std::string_view text, bool mask) {
 std::string WithoutPasswords(std::string_view text) { return PasswordsHidden(text, false); }
 
 std::string PasswordsMasked(std::string_view text) { return PasswordsHidden(text, true); }
+
+namespace {
+
+bool WordLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The length of the password key that starts at text[pos] as a word and is followed (after
+// blanks) by "=", up to and with the "="; 0 when none starts there.
+size_t PasswordKeyAt(std::string_view text, size_t pos) {
+  if (pos > 0 && WordLetter(text[pos - 1])) return 0;
+  for (std::string_view key : {std::string_view("PWD"), std::string_view("Password")}) {
+    if (text.size() - pos < key.size() || !SameKey(text.substr(pos, key.size()), key)) continue;
+    size_t end = pos + key.size();
+    if (end < text.size() && WordLetter(text[end])) continue;
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    if (end < text.size() && text[end] == '=') return end + 1 - pos;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string PasswordFieldsMasked(std::string_view text) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t key = PasswordKeyAt(text, pos);
+    if (key == 0) {
+      out += text[pos++];
+      continue;
+    }
+    out.append(text.substr(pos, key));
+    pos += key;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) out += text[pos++];
+    // The value as a connection text holds it: braced or quoted (a doubled closing mark
+    // inside), else up to the next ";". The message goes on after it.
+    const size_t start = pos;
+    if (pos < text.size() && (text[pos] == '{' || text[pos] == '"' || text[pos] == '\'')) {
+      const char close = text[pos] == '{' ? '}' : text[pos];
+      for (++pos; pos < text.size(); ++pos) {
+        if (text[pos] != close) continue;
+        if (pos + 1 < text.size() && text[pos + 1] == close) {
+          ++pos;
+          continue;
+        }
+        ++pos;
+        break;
+      }
+    } else {
+      pos = std::min(text.find(';', pos), text.size());
+    }
+    if (pos > start) out += "***";
+  }
+  return out;
+}
 
 }  // namespace platform::db

@@ -43,4 +43,10 @@ std::string WithoutPasswords(std::string_view text);
 // that show the whole connection text.
 std::string PasswordsMasked(std::string_view text);
 
+// A free text that may quote a connection text, such as a driver's error message: the value of
+// every password field ("PWD=", "Password=", also as the end of "Jet OLEDB:Database Password=",
+// the key standing as a word of its own) replaced by "***" where it stands; everything else
+// stays letter for letter, so the password's letters elsewhere in the text give nothing away.
+std::string PasswordFieldsMasked(std::string_view text);
+
 }  // namespace platform::db

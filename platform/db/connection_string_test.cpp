@@ -60,5 +60,27 @@ TEST(ConnectionStringTest, MasksEveryFormOfPasswordAndKeepsTheRest) {
   }
 }
 
+// In a driver's message the password field is masked where it stands, and only there: the
+// letters of a short password elsewhere in the text stay as they are.
+TEST(ConnectionStringTest, MasksThePasswordFieldsOfAFreeTextByTheirPlace) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  for (const Case& c : {
+           Case{"[unixODBC] packet error: DRIVER={x}; UID=u; PWD=p; Option=3 packet",
+                "[unixODBC] packet error: DRIVER={x}; UID=u; PWD=***; Option=3 packet"},
+           Case{"Verbindung (Pwd = {a;b}}c}) fehlgeschlagen",
+                "Verbindung (Pwd = ***) fehlgeschlagen"},
+           Case{"Data Source=a.mdb;Jet OLEDB:Database Password='g h';Mode=3",
+                "Data Source=a.mdb;Jet OLEDB:Database Password=***;Mode=3"},
+           Case{"Access denied (using password: YES)", "Access denied (using password: YES)"},
+           Case{"XPWD=p; OldPassword=q; PWD=; PWDs=r", "XPWD=p; OldPassword=q; PWD=; PWDs=r"},
+           Case{"PWD=p", "PWD=***"},
+       }) {
+    EXPECT_EQ(PasswordFieldsMasked(c.text), c.masked) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace platform::db

@@ -5,10 +5,15 @@
 #include <thread>
 #include <utility>
 
+#include "platform/ui/unattended.h"
+
 namespace platform::ui {
 
 void DoEvents() {
   if (QCoreApplication::instance() == nullptr) return;
+  // The handlers served here are not part of the chain that yields: an operator's click during
+  // the scheduler's cycle is attended.
+  ChainMarkLifted lifted;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -9,7 +9,7 @@ namespace platform::ui {
 // VB's DoEvents: handles the events that are waiting (timers that are due, posted events, input,
 // repaints) and returns at once; it never waits for new ones. Does nothing when no Qt
 // application exists. Handlers run inside the call, so callers guard against re-entry as the
-// program's busy flags do.
+// program's busy flags do. They run outside the caller's unattended chain (unattended.h).
 void DoEvents();
 
 // DoEvents for loops that yield on every row of a long walk: the first call handles the waiting

@@ -7,6 +7,8 @@
 #include <QtCore/QTimer>
 #include <vector>
 
+#include "platform/ui/unattended.h"
+
 namespace platform::ui {
 namespace {
 
@@ -108,6 +110,45 @@ TEST_F(EventPumpTest, SleepOfZeroOrLessReturnsAtOnce) {
   Sleep(-1);
   Sleep(-2147483647 - 1);
   EXPECT_LT(clock.elapsed(), 500);
+}
+
+// An unattended chain holds for its own code, also nested and after DoEvents; the handlers that
+// DoEvents serves inside it (an operator's click) are attended, a chain of their own included.
+TEST_F(EventPumpTest, AChainMarksItsOwnCodeButNotTheEventsItServes) {
+  QObject receiver;
+  std::vector<bool> served;
+  QMetaObject::invokeMethod(
+      &receiver,
+      [&] {
+        served.push_back(IsUnattended());
+        {
+          UnattendedChain own;
+          served.push_back(IsUnattended());
+        }
+        served.push_back(InUnattendedChain());
+      },
+      Qt::QueuedConnection);
+  ASSERT_FALSE(IsUnattended());
+  {
+    UnattendedChain chain;
+    EXPECT_TRUE(IsUnattended());
+    {
+      UnattendedChain nested;
+      DoEvents();
+      EXPECT_TRUE(InUnattendedChain());
+    }
+    EXPECT_TRUE(IsUnattended());
+    EXPECT_FALSE(ShowsDialogs());
+  }
+  EXPECT_FALSE(IsUnattended());
+  EXPECT_EQ(served, (std::vector<bool>{false, true, false}));
+  // The process-wide mark of an unattended run holds in the served events too.
+  SetUnattended(true);
+  QMetaObject::invokeMethod(
+      &receiver, [&] { served.push_back(IsUnattended()); }, Qt::QueuedConnection);
+  DoEvents();
+  SetUnattended(false);
+  EXPECT_EQ(served.back(), true);
 }
 
 }  // namespace

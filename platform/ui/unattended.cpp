@@ -12,6 +12,9 @@ namespace {
 
 std::atomic<bool> unattended_run{false};
 
+// The unattended chains open on this thread; 0 while an event pump serves events inside one.
+thread_local int chain_depth = 0;
+
 // The hook is installed once by the program but may be replaced by tests; calls take a copy so
 // that a hook may itself replace the hook.
 std::mutex hook_mutex;
@@ -24,7 +27,17 @@ MessageLogHook& Hook() {
 
 void SetUnattended(bool unattended) { unattended_run = unattended; }
 
-bool IsUnattended() { return unattended_run; }
+bool IsUnattended() { return unattended_run || chain_depth > 0; }
+
+UnattendedChain::UnattendedChain() { ++chain_depth; }
+
+UnattendedChain::~UnattendedChain() { --chain_depth; }
+
+bool InUnattendedChain() { return chain_depth > 0; }
+
+ChainMarkLifted::ChainMarkLifted() : depth_(chain_depth) { chain_depth = 0; }
+
+ChainMarkLifted::~ChainMarkLifted() { chain_depth = depth_; }
 
 bool ShowsDialogs() { return !IsUnattended() && !IsHeadless(); }
 

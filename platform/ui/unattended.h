@@ -9,7 +9,37 @@ namespace platform::ui {
 // display exists: they are logged and take their default answer, so the run never waits for an
 // operator.
 void SetUnattended(bool unattended);
+// True in an unattended run, and inside an unattended chain (below) of an attended one.
 bool IsUnattended();
+
+// Marks the calling chain as unattended while it lives: the work that the program starts on
+// its own in an attended run (the scheduler's tick). The dialogs that the chain raises itself
+// are logged and take their default answer. The events that DoEvents serves inside the chain
+// (an operator's click, another timer) run outside the mark, so their questions reach the
+// operator as usual; the mark holds again when DoEvents returns. Marks nest; a mark belongs to
+// the thread that made it.
+class UnattendedChain {
+ public:
+  UnattendedChain();
+  ~UnattendedChain();
+  UnattendedChain(const UnattendedChain&) = delete;
+  UnattendedChain& operator=(const UnattendedChain&) = delete;
+};
+
+// True inside an unattended chain of this thread, outside the events served within it.
+bool InUnattendedChain();
+
+// Lifts the chain's mark while it lives: the event pump makes one around the handlers it runs.
+class ChainMarkLifted {
+ public:
+  ChainMarkLifted();
+  ~ChainMarkLifted();
+  ChainMarkLifted(const ChainMarkLifted&) = delete;
+  ChainMarkLifted& operator=(const ChainMarkLifted&) = delete;
+
+ private:
+  int depth_;
+};
 
 // True when a dialog is put in front of an operator: a display exists and the run is attended.
 bool ShowsDialogs();

@@ -7,7 +7,8 @@ Each accepted message is written to <folder>/<n>.eml, its envelope to <n>.env (M
 first line, one RCPT TO a line after it). With --cert and --key the server offers STARTTLS;
 with --user and --password it offers AUTH LOGIN and PLAIN (only after STARTTLS when TLS is on)
 and refuses any other account with 535. Modes: ok (default), refuse (550 to every DATA),
-stall (never answers DATA), tempfail (451 to every DATA).
+stall (never answers DATA), tempfail (451 to every DATA). With --refuse-rcpt A the recipient A
+is refused with 550 (any other is accepted).
 """
 
 import argparse
@@ -23,10 +24,17 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, folder, mode):
+    def __init__(self, folder, mode, refused):
         self.folder = pathlib.Path(folder)
         self.mode = mode
+        self.refused = refused
         self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address == self.refused:
+            return "550 Empfaenger abgelehnt"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         if self.mode == "refuse":
@@ -51,6 +59,7 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--mode", default="ok")
+    parser.add_argument("--refuse-rcpt")
     args = parser.parse_args()
 
     tls = None
@@ -74,7 +83,7 @@ def main():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
-    controller = Controller(Handler(args.folder, args.mode), hostname="127.0.0.1", port=port,
+    controller = Controller(Handler(args.folder, args.mode, args.refuse_rcpt), hostname="127.0.0.1", port=port,
                             tls_context=tls, require_starttls=False, **kwargs)
     controller.start()
     print(f"smtp 127.0.0.1:{controller.port}", flush=True)

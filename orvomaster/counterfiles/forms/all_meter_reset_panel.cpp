@@ -50,6 +50,7 @@ Frame25::Frame25(QWidget* parent, ZaehlerlisteSteuerung& steuerung)
 }
 
 void Frame25::cmdAlleZaehlerRuecksetzen_Click() {
+  if (DatenholenAbgewiesen(DatenholenLaeuft)) return;
   int32_t tm = 0;
   if (!DatumsFeldTm(*Text20, tm)) return;
   const std::string datum = Text20->text().toStdString();

@@ -44,6 +44,9 @@ class Frame25 : public QGroupBox {
   // Writes the virtual meters' formulas into the portal (Lumio_Import_VBZ_Formel on the basis
   // connection); while unset the formulas are not exported.
   std::function<void(platform::db::Connection& basis)> LumioImportVbzFormel;
+  // True while a fetch cycle or another run of the collectors is at work: "Alle Zähler
+  // rücksetzen" is refused then with "Datenholen läuft bereits". Unset: never.
+  std::function<bool()> DatenholenLaeuft;
 
  private:
   ZaehlerlisteSteuerung& s_;

@@ -4,6 +4,10 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
 #include <cstdint>
+#include <functional>
+
+#include "orvomaster/foundation/state.h"
+#include "platform/ui/message_box.h"
 
 // Small helpers of the database forms, which place their controls in twips as the program's
 // forms were laid out.
@@ -30,6 +34,15 @@ inline void SetOleFarbe(QWidget& control, int32_t farbe) {
   palette.setColor(QPalette::Base, color);
   control.setPalette(palette);
   control.setAutoFillBackground(true);
+}
+
+// The refusal of a button whose work would change data that a running fetch uses (raw tables,
+// counter files): while `laeuft` reports a fetch at work, the operator is told "Datenholen
+// läuft bereits" and true is returned. An unset `laeuft` refuses nothing.
+inline bool DatenholenAbgewiesen(const std::function<bool()>& laeuft) {
+  if (!laeuft || !laeuft()) return false;
+  platform::ui::MsgBox(kDatenholenLaeuft);
+  return true;
 }
 
 }  // namespace orvo

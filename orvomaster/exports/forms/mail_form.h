@@ -62,6 +62,14 @@ class frmMSConsSendMail : public QWidget {
   void AnhaengeLeeren();
   // Waits, running events, until no send runs or `sekunden` pass; true when none runs.
   bool SendungAbwarten(int sekunden);
+  // True while the component transfers a mail.
+  bool SendungLaeuft() const;
+  // The result of the send that the latest send step started, kept with that send alone: a
+  // send started later (while its starter still waits) has its own. 1 while it runs, 0 sent,
+  // -1 failed, -2 given up by its waiting caller. Null before the first send step.
+  std::shared_ptr<int32_t> LetzteSendung() const { return sendung_; }
+  // True when the send folder (Text8) names an existing folder.
+  bool SendOrdnerVorhanden() const;
 
   // The component's events.
   void SendMail_Progress(int percent);
@@ -69,7 +77,8 @@ class frmMSConsSendMail : public QWidget {
   void SendMail_SendSuccesful();
   void SendMail_Status(const std::string& status);
 
-  // 1 while a send runs, 0 after success, -1 after failure, -2 when ADO_SendMail gave up.
+  // 1 while a send runs, 0 after success, -1 after failure, -2 when ADO_SendMail gave up: the
+  // state of the latest send, as the form shows it.
   int32_t SendStatus = 0;
   // The full paths of the attachments, in List1's order.
   std::vector<std::string> Att;
@@ -128,7 +137,11 @@ class frmMSConsSendMail : public QWidget {
   void Option2_Click();
   void Check1_Click();
 
+  // Sets the latest send's state, in SendStatus and in that send's own result.
+  void Sendestand(int32_t stand);
+
   std::unique_ptr<SendMail> mail_;
+  std::shared_ptr<int32_t> sendung_;
   QFileSystemModel* ordnerModell_ = nullptr;
   std::string ordner_;
   bool ordnerSetzen_ = false;  // Dir1 follows File1: its change handler stays quiet
@@ -145,10 +158,17 @@ frmMSConsSendMail* MailForm();
 // Sends one mail through the form: `an` recipients, `cc`, `betreff`, `text`, `anhang` paths
 // separated by ";" (every one is attached), and waits up to `sendTimeout` seconds (steady
 // clock), running events meanwhile; a send already running is waited for within the same
-// limit. -1 nothing sent (no recipient: the form is not loaded; no SMTP server: the form stays
-// open with the mail filled); 0 sent (the form unloads); -3 failed or not finished in time
-// (the form stays open with its status list).
+// limit. The result is that of this call's own send, whatever another send started during the
+// wait reports. -1 nothing sent (no recipient: the form is not loaded; no SMTP server: the form
+// stays open with the mail filled); 0 sent (the form unloads unless another send runs); -3
+// failed or not finished in time (the form stays open with its status list). In an unattended
+// run or chain a send folder (SendOrdner) that does not exist is logged ("Pfad nicht gefunden
+// " and the folder) and fails the mail with -3, without a box.
 int32_t ADO_SendMail(std::string& an, std::string& cc, std::string& betreff, std::string& text,
                      std::string& anhang, int32_t sendTimeout);
+
+// True while a mail goes out through the form: an ADO_SendMail waits for its send, or the
+// component transfers one (the operator's "Senden").
+bool MailVersandLaeuft();
 
 }  // namespace orvo

@@ -26,6 +26,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/ui/event_pump.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/unattended.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -49,6 +50,21 @@ bool ImBefehl(const char* wort) { return Gross(Kommandozeile).find(wort) != std:
 
 // How long an unattended mode waits for one send at most.
 constexpr int kModusWarteSekunden = 300;
+
+// The ADO_SendMail calls now waiting for their sends (nested ones included).
+int wartendeSendungen = 0;
+
+// Counts one waiting ADO_SendMail while it lives.
+class WartendeSendung {
+ public:
+  WartendeSendung() { ++wartendeSendungen; }
+  ~WartendeSendung() { --wartendeSendungen; }
+  WartendeSendung(const WartendeSendung&) = delete;
+  WartendeSendung& operator=(const WartendeSendung&) = delete;
+};
+
+// The text of a send folder that is missing.
+std::string OrdnerFehltText(const std::string& ordner) { return "Pfad nicht gefunden  " + ordner; }
 
 // A stored send folder as this installation uses it: an absolute path stays, anything else
 // becomes DatenPath + "Mailversand" (created).
@@ -93,9 +109,14 @@ void frmMSConsSendMail::Form_Load() {
   Text12->setText(Q(MailIniLesen("Port")));
   Text8->setText(Q(SendOrdnerPruefen(MailIniLesen("SendOrdner"))));
   if (!OrdnerZeigen(S(Text8->text()))) {
-    // A failing load step is shown and the load goes on; File1 keeps its folder.
+    // A failing load step is shown and the load goes on; File1 keeps its folder. Without an
+    // operator it is only logged: the mail that loads the form then fails (ADO_SendMail).
     LetzterFehler = "Pfad nicht gefunden";
-    platform::ui::MsgBox(LetzterFehler);
+    if (platform::ui::IsUnattended()) {
+      LogSchreiben(OrdnerFehltText(S(Text8->text())));
+    } else {
+      platform::ui::MsgBox(LetzterFehler);
+    }
   }
   if (Text1->text().isEmpty() && IfExistFile(kNeuinstallationsIni)) {
     auto lesen = [](const char* key) {
@@ -163,6 +184,18 @@ void frmMSConsSendMail::GetFile(std::string& nr) const {
   while (!nr.empty() && nr.back() == ' ') nr.pop_back();
 }
 
+bool frmMSConsSendMail::SendungLaeuft() const { return mail_ && mail_->Busy(); }
+
+bool frmMSConsSendMail::SendOrdnerVorhanden() const {
+  const std::string ordner = S(Text8->text());
+  return !ordner.empty() && QDir(QDir::cleanPath(Q(platform::fs::ResolvePath(ordner)))).exists();
+}
+
+void frmMSConsSendMail::Sendestand(int32_t stand) {
+  SendStatus = stand;
+  if (sendung_) *sendung_ = stand;
+}
+
 bool frmMSConsSendMail::SendungAbwarten(int sekunden) {
   const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
   while (((mail_ && mail_->Busy()) || SendStatus == 1) && std::chrono::steady_clock::now() < ende) {
@@ -177,6 +210,8 @@ void frmMSConsSendMail::cmdMailSend_Click() {
   SendungAbwarten(kModusWarteSekunden);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   List2->clear();
+  // A new result for this send: the one of a send before stays with that send's caller.
+  sendung_ = std::make_shared<int32_t>(1);
   SendStatus = 1;
   MailIniSchreiben("SendOrdner", S(Text8->text()));
   mail_ = std::make_unique<SendMail>();
@@ -250,12 +285,12 @@ void frmMSConsSendMail::SendMail_SendFailed(const std::string& explanation) {
   LetzterFehler = "Fehler beim Senden: \r\n" + explanation;
   if (!ImBefehl("AUTOSEND")) List2->addItem(Q(LetzterFehler));
   FortschrittZeichnen(0, 0, 100);
-  SendStatus = -1;
+  Sendestand(-1);
 }
 
 void frmMSConsSendMail::SendMail_SendSuccesful() {
   FortschrittZeichnen(0, 0, 100);
-  SendStatus = 0;
+  Sendestand(0);
 }
 
 void frmMSConsSendMail::SendMail_Status(const std::string& status) {
@@ -272,6 +307,7 @@ void frmMSConsSendMail::SendMail_Status(const std::string& status) {
 int32_t ADO_SendMail(std::string& an, std::string& cc, std::string& betreff, std::string& text,
                      std::string& anhang, int32_t sendTimeout) {
   if (an.empty()) return -1;
+  const WartendeSendung wartend;
   frmMSConsSendMail& form = MailFormLaden();
   const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sendTimeout);
   // A send of another caller still running is waited for within this call's limit.
@@ -290,21 +326,37 @@ int32_t ADO_SendMail(std::string& an, std::string& cc, std::string& betreff, std
     if (p > start) form.AnhangHinzufuegen(liste.substr(start, p - start));
   }
   if (form.Text1->text().isEmpty()) return -1;
+  if (platform::ui::IsUnattended() && !form.SendOrdnerVorhanden()) {
+    // Nobody could answer the form's question about it: the mail fails and stays due.
+    LetzterFehler = OrdnerFehltText(form.Text8->text().toStdString());
+    LogSchreiben(LetzterFehler);
+    return -3;
+  }
   LogSchreiben("Starte EMail Versand");
   form.cmdMailSend_Click();
-  while (form.SendStatus > 0) {
+  // This call's own send: a send started while it waits (a timer's, the operator's) reports to
+  // its own result, and may even unload the form.
+  const std::shared_ptr<int32_t> meine = form.LetzteSendung();
+  const QPointer<frmMSConsSendMail> geladen(&form);
+  while (*meine > 0) {
     if (std::chrono::steady_clock::now() >= ende) {
-      form.SendStatus = -2;
+      *meine = -2;
+      if (geladen && geladen->LetzteSendung() == meine) geladen->SendStatus = -2;
       break;
     }
     platform::ui::DoEvents();
     platform::ui::Sleep(10);
   }
-  if (form.SendStatus == 0) {
-    form.cmdClose_Click();
-    return 0;
-  }
-  return -3;
+  if (*meine != 0) return -3;
+  // The form unloads unless another send has begun on it meanwhile.
+  if (geladen && !geladen->Entladen() && !geladen->SendungLaeuft()) geladen->cmdClose_Click();
+  return 0;
+}
+
+bool MailVersandLaeuft() {
+  if (wartendeSendungen > 0) return true;
+  const frmMSConsSendMail* form = MailForm();
+  return form != nullptr && form->SendungLaeuft();
 }
 
 }  // namespace orvo

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtGui/QFileSystemModel>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -34,6 +35,7 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
+#include "platform/ui/unattended.h"
 
 namespace orvo {
 namespace {
@@ -134,6 +136,52 @@ TEST_F(MailFormTest, RefusedAndStalledSendsFail) {
   unsetenv("ORVO_NET_STALL_TIMEOUT");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_LT(MailForm()->SendStatus, 0);
+}
+
+// A send started while another waits for its result (from a timer, to a recipient the server
+// takes) has its own result: the first, whose recipient the server refused, still fails, and
+// only the second mail arrives.
+TEST_F(MailFormTest, EachSendKeepsItsOwnResult) {
+  PythonPeer peer("mail_peer.py", Args({"--refuse-rcpt", "abgelehnt@example.org"}));
+  Ini("Port", std::to_string(peer.port()));
+  QObject empfaenger;
+  int32_t zweite = 99;
+  QTimer::singleShot(0, &empfaenger, [&] {
+    std::string an = "b@example.org", cc, betreff = "zweite", text = "T", anhang;
+    zweite = ADO_SendMail(an, cc, betreff, text, anhang, 60);
+  });
+  std::string an = "abgelehnt@example.org", cc, betreff = "erste", text = "T", anhang;
+  EXPECT_EQ(ADO_SendMail(an, cc, betreff, text, anhang, 60), -3);
+  EXPECT_EQ(zweite, 0);
+  EXPECT_FALSE(MailVersandLaeuft());
+  EXPECT_EQ(Lesen(folder_ / "mails/1.env"), "orvo@example.org\nb@example.org\n");
+  EXPECT_EQ(Lesen(folder_ / "mails/2.env"), "");
+}
+
+// In an unattended run a send folder that does not exist shows no box: it is logged and the
+// mail fails; attended, the load shows it and the mail goes out.
+TEST_F(MailFormTest, AMissingSendFolderFailsAnUnattendedMail) {
+  PythonPeer peer("mail_peer.py", Args());
+  Ini("Port", std::to_string(peer.port()));
+  Ini("SendOrdner", folder_ / "fehlt");
+  std::vector<std::string> boxen;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string& text, int, const std::string&) {
+    boxen.push_back(text);
+    return platform::ui::vbOK;
+  });
+  platform::ui::SetUnattended(true);
+  const int32_t ohne = Senden("");
+  platform::ui::SetUnattended(false);
+  EXPECT_EQ(ohne, -3);
+  EXPECT_EQ(boxen, std::vector<std::string>{});
+  EXPECT_NE(
+      platform::text::Cp1252ToUtf8(folder_.Log()).find("Pfad nicht gefunden  " + folder_ / "fehlt"),
+      std::string::npos);
+  EXPECT_EQ(Lesen(folder_ / "mails/1.env"), "");
+  delete MailForm();
+  EXPECT_EQ(Senden(""), 0);
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  EXPECT_EQ(boxen, std::vector<std::string>{"Pfad nicht gefunden"});
 }
 
 // Without recipient nothing is loaded; without a server the form stays open with the mail.

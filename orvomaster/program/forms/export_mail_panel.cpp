@@ -171,11 +171,14 @@ void Frame7::cmdConnectFTPServer_Click() {
 void Frame7::cmdExportErzeugen_Click() {
   std::string lastSend = Text10[9]->text().toStdString();
   std::string statusMail;
-  ErzeugeExportDatei(lastSend, statusMail, [this](const std::string& zeile) {
+  const int32_t rc = ErzeugeExportDatei(lastSend, statusMail, [this](const std::string& zeile) {
     if (Grid1Zeile) Grid1Zeile(zeile);
   });
   Text10[9]->setText(QString::fromStdString(lastSend));
   File1Aktualisieren();
+  // A refusal (no date in "Last Send : ", no export folder) or an error is shown, not only
+  // logged.
+  if (rc < 0) platform::ui::MsgBox(LetzterFehler, platform::ui::vbExclamation);
 }
 
 void Frame7::Check3_Click(int index) {

@@ -45,7 +45,8 @@ class Frame7 : public QGroupBox {
   // "Sendfile": uploads the file of Text10(8) with the FTP settings of the boxes and shows
   // "FTP Send File OK" or "Fehler FTP Send File".
   void cmdConnectFTPServer_Click();
-  // "Exportdatei erzeugen": the CSV export of the selected collector, then the file list.
+  // "Exportdatei erzeugen": the CSV export of the selected collector, then the file list; a
+  // refusal of the export (or its error) is shown in a message box.
   void cmdExportErzeugen_Click();
 
   // Where the export reports its lines (the main window's log grid); unset: nowhere.

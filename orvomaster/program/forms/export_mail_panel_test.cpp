@@ -6,10 +6,14 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <string>
+#include <vector>
 
 #include "orvomaster/database/connection_settings.h"
+#include "orvomaster/exports/csv_export.h"
+#include "orvomaster/exports/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
 
 namespace orvo {
@@ -76,6 +80,25 @@ TEST_F(ExportMailPanelTest, PasswordMaskedAndBackHides) {
   panel_.show();
   panel_.findChild<QPushButton*>("cmdEinstZurueck")->click();
   EXPECT_FALSE(panel_.isVisible());
+}
+
+// "Exportdatei erzeugen" with empty fields shows why nothing is written: first the missing
+// date of "Last Send : ", then, with a date, the missing export folder.
+TEST_F(ExportMailPanelTest, ExportWithEmptyFieldsShowsTheRefusal) {
+  std::vector<std::string> meldungen;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string& text, int, const std::string&) {
+    meldungen.push_back(text);
+    return platform::ui::vbOK;
+  });
+  ResetExportsState();
+  panel_.Text10[9]->setText("");
+  panel_.cmdExportErzeugen->click();
+  panel_.Text10[9]->setText("01.03.2024");
+  panel_.cmdExportErzeugen->click();
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  EXPECT_EQ(meldungen, (std::vector<std::string>{kLastSendKeinDatum, kKeinExportPfad}));
+  EXPECT_EQ(panel_.Text10[9]->text().toStdString(), "01.03.2024");
+  EXPECT_EQ(Ini("ftpExportLastSendTag"), "<fehlt>");
 }
 
 // The panel as its user sees it, for a look at the layout.

@@ -11,8 +11,8 @@
 
 #include "orvomaster/counterfiles/forms/meter_list_controls.h"
 #include "orvomaster/program/fetch_cycle.h"
-#include "orvomaster/program/scheduler_tick.h"
 #include "orvomaster/program/forms/vb_timer.h"
+#include "orvomaster/program/scheduler_tick.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/variant.h"
 
@@ -140,6 +140,9 @@ class frmZuvereDirere : public QMainWindow {
   QPushButton* cmdSpeicherAuslesenAlleAbbrechen = nullptr;  // hidden at rest
   QCheckBox* Check5 = nullptr;
   QPushButton* Command4 = nullptr;
+  // True while Beschaeftigt is 1 or a cycle or single run is running: the maintenance buttons
+  // that change raw data or counter files are refused then.
+  bool DatenholenLaeuft() const;
   // The status mail's texts, the record limit and the cancel mark of the cycles.
   ZyklusFelder zyklus;
   QPushButton* cmdASCIIDatenholenAlle = nullptr;       // "Start Datenholen Alle"
@@ -265,10 +268,10 @@ class frmZuvereDirere : public QMainWindow {
   QGroupBox* Frame10 = nullptr;  // raw data (class Frame10, frame10)
   orvo::Frame10* frame10 = nullptr;
   RohdatenWerkzeuge* rohdatenWerkzeuge = nullptr;  // the raw-data tools on frame10, Frame16
-  QGroupBox* Frame11 = nullptr;  // "Modem"
-  QGroupBox* Frame12 = nullptr;  // meter list
-  QGroupBox* Frame13 = nullptr;  // "Daten holen"
-  QGroupBox* Frame14 = nullptr;  // raw-table viewer inside Frame10
+  QGroupBox* Frame11 = nullptr;                    // "Modem"
+  QGroupBox* Frame12 = nullptr;                    // meter list
+  QGroupBox* Frame13 = nullptr;                    // "Daten holen"
+  QGroupBox* Frame14 = nullptr;                    // raw-table viewer inside Frame10
   Frame17* frame17 = nullptr;
   Frame18* frame18 = nullptr;
   Frame23* frame23 = nullptr;

@@ -116,9 +116,11 @@ ZyklusFenster frmZuvereDirere::ZyklusFensterWerte() {
   return f;
 }
 
+bool frmZuvereDirere::DatenholenLaeuft() const { return Beschaeftigt == 1 || zyklus.laeuft; }
+
 bool frmZuvereDirere::DatenholenFrei() {
-  if (Beschaeftigt != 1 && !zyklus.laeuft) return true;
-  LogZeile("Datenholen läuft bereits");
+  if (!DatenholenLaeuft()) return true;
+  LogZeile(kDatenholenLaeuft);
   return false;
 }
 

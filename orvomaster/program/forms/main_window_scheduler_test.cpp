@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -12,20 +13,26 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/counterfiles/forms/all_meter_reset_panel.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/exports/forms/mail_form.h"
 #include "orvomaster/exports/state.h"
 #include "orvomaster/exports/testing/net_peers.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
+#include "orvomaster/program/connections.h"
 #include "orvomaster/program/forms/export_mail_panel.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/testing/single_collector_window.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/unattended.h"
 #include "platform/vb/dates.h"
 
 namespace orvo {
@@ -129,6 +136,56 @@ TEST_F(MainWindowSchedulerTest, TheInstalledTickRunsTheDueCycleAndSendsTheStatus
             std::string::npos);
   fenster.cmdTimer2Stop->click();
   EXPECT_FALSE(fenster.Timer2.Running());
+}
+
+// The operator clicks while the scheduler's cycle reads T12: "Alle Datensammler löschen vor"
+// and "Alle Zähler rücksetzen" are refused with a box in front of the operator and the raw
+// rows stay; "Import Zähler In Lumio" asks its two questions in front of the operator as usual
+// (answered No). With the cycle over the deletion asks its question again.
+TEST_F(MainWindowSchedulerTest, TheOperatorsClicksDuringTheSchedulersCycleAreAttended) {
+  ConnectProgram(&fenster);
+  std::vector<std::pair<std::string, bool>> boxen;
+  platform::ui::SetMsgBoxAnswerer([&](const std::string& text, int, const std::string&) {
+    boxen.emplace_back(text, platform::ui::IsUnattended());
+    return platform::ui::vbNo;
+  });
+  fenster.frame25->Text20->setText("01.01.2030 00:00");
+  bool geklickt = false;
+  QTimer klicks;
+  QObject::connect(&klicks, &QTimer::timeout, [&] {
+    if (geklickt || !fenster.zyklus.laeuft) return;
+    geklickt = true;
+    fenster.cmdDatenSammlerLoeschenVorDatum->click();
+    fenster.frame25->cmdAlleZaehlerRuecksetzen->click();
+    fenster.frame25->cmdImportAlleZaehlerIn_Lumio->click();
+  });
+  klicks.start(1);
+  Faellig();
+  fenster.cmdTimer2Stop->click();
+  const bool fertig =
+      Warten([this] { return Zeile("Datenholen alle beendet") > 0 && Beschaeftigt == 0; });
+  klicks.stop();
+  fenster.cmdTimer2Stop->click();
+  ASSERT_TRUE(fertig);
+  ASSERT_TRUE(geklickt);
+  EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 5u);
+  using Box = std::pair<std::string, bool>;
+  EXPECT_EQ(boxen,
+            (std::vector<Box>{
+                {kDatenholenLaeuft, false},
+                {kDatenholenLaeuft, false},
+                {"Importiert die Zähler aus dem Orvo in die Lumio. Wollen Sie fortfahren?", false},
+                {"Importiert die VBZ Zähler aus dem Orvo in die Lumio. Wollen Sie "
+                 "fortfahren?",
+                 false},
+            }));
+
+  boxen.clear();
+  fenster.cmdDatenSammlerLoeschenVorDatum->click();
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  ASSERT_FALSE(boxen.empty());
+  EXPECT_EQ(boxen[0].first.rfind("Wollen Sie aus allen Datensammler", 0), 0u) << boxen[0].first;
+  EXPECT_EQ(testing::LoggerReadoutBasis::Rows().size(), 5u);
 }
 
 // A tick that finds a fetch cycle still at its last step (Mandant 2500's second M-Bus import,

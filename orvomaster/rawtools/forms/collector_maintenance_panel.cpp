@@ -97,6 +97,7 @@ bool DatensammlerPflege::RohdatenOeffnen() const {
 }
 
 void DatensammlerPflege::cmdAlleDatensammlerRuecksetzen_Click() {
+  if (DatenholenAbgewiesen(DatenholenLaeuft)) return;
   vb::Variant datum;
   if (!DatumLesen(*Text20, datum)) return;
   const std::string text = Text20->text().toStdString();
@@ -150,6 +151,7 @@ void DatensammlerPflege::cmdAlleDatensammlerRuecksetzen_Click() {
 }
 
 void DatensammlerPflege::cmdDatenSammlerLoeschenVorDatum_Click() {
+  if (DatenholenAbgewiesen(DatenholenLaeuft)) return;
   std::vector<std::string> fehler;
   if (MandantNr == "8210" && Ja("Soll die Datenbank 8120 repariert werden?")) {
     for (int32_t r = 1; r < MSFlexGrid1->Rows(); ++r) {
@@ -191,6 +193,7 @@ void DatensammlerPflege::cmdDatenSammlerLoeschenVorDatum_Click() {
 }
 
 void DatensammlerPflege::cmdRohdatenLoeschenab_Click() {
+  if (DatenholenAbgewiesen(DatenholenLaeuft)) return;
   const std::string text = Text9->text().toStdString();
   if (!vb::IsDate(vb::Variant(text))) {
     ui::MsgBox("Kein gültiges Datum angegeben.", ui::vbOKOnly);
@@ -221,6 +224,7 @@ void DatensammlerPflege::cmdRohdatenLoeschenab_Click() {
 }
 
 void DatensammlerPflege::cmdImportAusLogDatei_Click() {
+  if (DatenholenAbgewiesen(DatenholenLaeuft)) return;
   // The dialog starts where the last one ended; a cancel hands on an empty name, which the
   // import passes over without a message.
   std::string filter = "Export | *.txt| Alle Dateien (*.*) | *.*";
@@ -237,6 +241,7 @@ void DatensammlerPflege::LogZeile(const std::string& text) const {
 }
 
 void DatensammlerPflege::cmdTmMinMaxLoeschen_Click() {
+  if (DatenholenAbgewiesen(DatenholenLaeuft)) return;
   Sanduhr sanduhr;
   if (!MinMaxTmLeeren(rohdaten)) LogSchreiben("Fehler in TmMinMax Löschen : " + LetzterFehler);
   if (ListeNeuLaden) ListeNeuLaden();

@@ -24,7 +24,8 @@ namespace orvo {
 // window's collector grid MSFlexGrid1 (row i: TolvListe element i, column 1 the collector's
 // name) and its status line; the program sets the controls and connects the buttons. A
 // collector whose raw table fails is logged and named in one closing message while the others
-// go on. Beside them Frame25 holds "Import aus LogDatei".
+// go on. Beside them Frame25 holds "Import aus LogDatei". The buttons that change raw tables
+// are refused with "Datenholen läuft bereits" while a fetch is at work (DatenholenLaeuft).
 class DatensammlerPflege : public QObject {
  public:
   DatensammlerPflege() = default;
@@ -61,6 +62,8 @@ class DatensammlerPflege : public QObject {
   std::function<void()> Combo1Click;
   // Loads the collector list again (DatensammlerListeNeuLaden with the window).
   std::function<void()> ListeNeuLaden;
+  // True while a fetch cycle or another run of the collectors is at work; unset: never.
+  std::function<bool()> DatenholenLaeuft;
 
  private:
   // The rows the tool acts on, by the two questions; false when the operator declines.
