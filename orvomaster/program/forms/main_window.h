@@ -11,8 +11,8 @@
 
 #include "orvomaster/counterfiles/forms/meter_list_controls.h"
 #include "orvomaster/program/fetch_cycle.h"
-#include "orvomaster/program/scheduler_tick.h"
 #include "orvomaster/program/forms/vb_timer.h"
+#include "orvomaster/program/scheduler_tick.h"
 #include "platform/ui/flex_grid_model.h"
 #include "platform/vb/variant.h"
 
@@ -199,7 +199,8 @@ class frmZuvereDirere : public QMainWindow {
   platform::vb::Variant GetTolvZeile(const std::string& tolvName);
 
   // --- Shell handlers ----------------------------------------------------------------------
-  // Fits the raw-data panel and its grids to the window's width.
+  // Fits the raw-data panel and its grids to the room up to the button column and down to the
+  // window's bottom edge, and the operating-hours panel to the lower panels' width.
   void Form_Resize();
   // The stop order: the log line, the end script, the program end. Runs once per window,
   // whether the button, the window's close or the program end brings it.
@@ -265,10 +266,10 @@ class frmZuvereDirere : public QMainWindow {
   QGroupBox* Frame10 = nullptr;  // raw data (class Frame10, frame10)
   orvo::Frame10* frame10 = nullptr;
   RohdatenWerkzeuge* rohdatenWerkzeuge = nullptr;  // the raw-data tools on frame10, Frame16
-  QGroupBox* Frame11 = nullptr;  // "Modem"
-  QGroupBox* Frame12 = nullptr;  // meter list
-  QGroupBox* Frame13 = nullptr;  // "Daten holen"
-  QGroupBox* Frame14 = nullptr;  // raw-table viewer inside Frame10
+  QGroupBox* Frame11 = nullptr;                    // "Modem"
+  QGroupBox* Frame12 = nullptr;                    // meter list
+  QGroupBox* Frame13 = nullptr;                    // "Daten holen"
+  QGroupBox* Frame14 = nullptr;                    // raw-table viewer inside Frame10
   Frame17* frame17 = nullptr;
   Frame18* frame18 = nullptr;
   Frame23* frame23 = nullptr;
@@ -338,6 +339,9 @@ class frmZuvereDirere : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The raw-data panel's heights: down to the window's bottom edge, its raw-row table and the
+  // right-hand column inside (Form_Resize).
+  void RohdatenHoeheAnpassen();
   // Controls, menus and panels (main_window.cpp).
   void CreateFrames();
   void CreateButtonColumn();
