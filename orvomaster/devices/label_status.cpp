@@ -28,8 +28,15 @@ class StatusFarbe : public QObject {
   // The colour behind the text now: -1 once the label shows another text.
   int32_t Gezeigt() const { return farbe_ >= 0 && label_.text() == text_ ? farbe_ : -1; }
 
+  // Another message was written: the colour is gone for good, even should the message of the
+  // colour come again later.
+  void Vergessen() {
+    if (label_.text() != text_) farbe_ = -1;
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == &label_ && event->type() == QEvent::Paint) {
+      Vergessen();
       const int32_t farbe = Gezeigt();
       if (farbe >= 0) {
         QPainter painter(&label_);
@@ -46,19 +53,29 @@ class StatusFarbe : public QObject {
   QString text_;
 };
 
+StatusFarbe* Waechter(const QLabel& label) {
+  return dynamic_cast<StatusFarbe*>(
+      label.findChild<QObject*>(kWaechterName, Qt::FindDirectChildrenOnly));
+}
+
 }  // namespace
+
+void LabelStatus::SetCaption(std::string_view caption) {
+  caption_ = caption;
+  if (label_ == nullptr) return;
+  label_->setText(QString::fromStdString(caption_));
+  if (StatusFarbe* farbe = Waechter(*label_)) farbe->Vergessen();
+}
 
 void LabelStatus::SetBackColor(int32_t color) {
   if (label_ == nullptr) return;
-  auto* farbe = dynamic_cast<StatusFarbe*>(
-      label_->findChild<QObject*>(kWaechterName, Qt::FindDirectChildrenOnly));
+  StatusFarbe* farbe = Waechter(*label_);
   if (farbe == nullptr) farbe = new StatusFarbe(*label_);
   farbe->Setzen(color);
 }
 
 int32_t LabelStatus::ShownBackColor(const QLabel& label) {
-  const auto* farbe = dynamic_cast<const StatusFarbe*>(
-      label.findChild<QObject*>(kWaechterName, Qt::FindDirectChildrenOnly));
+  const StatusFarbe* farbe = Waechter(label);
   return farbe != nullptr ? farbe->Gezeigt() : -1;
 }
 

@@ -18,10 +18,7 @@ class LabelStatus : public StatusLabel {
   explicit LabelStatus(QLabel* label) : label_(label) {
     if (label_ != nullptr) caption_ = label_->text().toStdString();
   }
-  void SetCaption(std::string_view caption) override {
-    caption_ = caption;
-    if (label_ != nullptr) label_->setText(QString::fromStdString(caption_));
-  }
+  void SetCaption(std::string_view caption) override;
   std::string Caption() const override {
     return label_ != nullptr ? label_->text().toStdString() : caption_;
   }

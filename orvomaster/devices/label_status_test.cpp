@@ -51,6 +51,15 @@ TEST(LabelStatusTest, TheColourFollowsTheLastMessage) {
          s.SetBackColor(kLabelGruen);
        },
        kLabelGruen},
+      {"the coloured message written again later without a colour",
+       [](QLabel& l) {
+         LabelStatus s(&l);
+         s.SetCaption("Keine Verbindung!");
+         s.SetBackColor(kLabelRot);
+         s.SetCaption("Verbunden mit S0001");
+         s.SetCaption("Keine Verbindung!");
+       },
+       -1},
       {"no colour ever", [](QLabel& l) { LabelStatus(&l).SetCaption("Bereit"); }, -1},
   };
   for (const Folge& folge : folgen) {
