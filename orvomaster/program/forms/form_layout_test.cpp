@@ -152,7 +152,7 @@ class FormLayoutTest : public ::testing::Test {
     const std::vector<Texte> texte = {
         {nullptr,
          F().lbstatus,
-         {"Starte Datenholen am : 13.12.2026 23:45:00   [in 86399 sec] Sende Mail um "
+         {"Starte Datenholen am : So  13.12.2026  23:45:00   [in 86399 sec] Sende Mail um "
           "13.12.2026 06:00:00 ",
           "Quelm_DatenholenAlleDateienAusHS beendet rc = -2147221504",
           "Lese S0012 Pos = 21400  Sa 21.11.2026 04:58:20 [f=0/ R=7400] Anz gespeichert=72000",
