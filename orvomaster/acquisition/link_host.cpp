@@ -1,6 +1,7 @@
 #include "orvomaster/acquisition/link_host.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QWidget>
 
 #include "orvomaster/acquisition/collector_list.h"
 #include "orvomaster/acquisition/state.h"
@@ -50,7 +51,9 @@ platform::ui::FlexGrid& LinkHost::ListGrid() {
 void LinkHost::LoadOnce() {
   if (loaded_) return;
   loaded_ = true;
-  grid_ = std::make_unique<platform::ui::FlexGrid>();
+  form_ = std::make_unique<QWidget>();
+  form_->setObjectName("frmVerbindung");
+  grid_ = new platform::ui::FlexGrid(form_.get());
   ADO_OeffneBasisMDB(false, false);
   // The list is rebuilt with the main window's selection, so that its grid rows keep naming
   // their collectors; all collectors only when nothing has filled it yet.
@@ -65,7 +68,7 @@ void LinkHost::LoadOnce() {
 LinkHost& frmVerbindung() {
   if (!Shared()) {
     Shared() = std::make_unique<LinkHost>();
-    // The host owns a widget, which must go before the application does: the application
+    // The host owns widgets, which must go before the application does: the application
     // ends it on its way out, whether the program returns from main or ends otherwise.
     if (QCoreApplication::instance() != nullptr) qAddPostRoutine(ResetLinkHost);
   }

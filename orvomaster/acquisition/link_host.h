@@ -5,6 +5,8 @@
 #include "platform/net/winsock.h"
 #include "platform/serial/serial_port.h"
 
+class QWidget;
+
 namespace platform::ui {
 class FlexGrid;
 }
@@ -15,6 +17,8 @@ class FlexGrid;
 // collector list is rebuilt into the host's own grid with the selection of its last fill (all
 // collectors of table IER when there was none) and the Mandant's online table in the portal
 // is made and its recordset opened. It stays for the rest of the run; one link at a time uses it.
+// The grid lies on the host's own form, which is never shown, so the grid's fills that show it
+// never turn it into a window of its own.
 namespace orvo {
 
 class LinkHost {
@@ -26,7 +30,7 @@ class LinkHost {
 
   platform::serial::SerialPort& Comm1();
   platform::net::Winsock& Winsock1();
-  // The grid the collector list was loaded into; never shown.
+  // The grid the collector list was loaded into; it lies on the hidden form.
   platform::ui::FlexGrid& ListGrid();
 
  private:
@@ -35,7 +39,8 @@ class LinkHost {
   bool loaded_ = false;
   std::unique_ptr<platform::serial::SerialPort> comm_;
   std::unique_ptr<platform::net::Winsock> winsock_;
-  std::unique_ptr<platform::ui::FlexGrid> grid_;
+  std::unique_ptr<QWidget> form_;  // the hidden form, owner of the grid
+  platform::ui::FlexGrid* grid_ = nullptr;
 };
 
 // The shared instance, made on first use; it ends with the Qt application.

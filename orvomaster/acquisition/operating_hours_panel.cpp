@@ -18,8 +18,7 @@
 namespace orvo {
 namespace {
 
-// The panel's place below the window's top part, in twips.
-constexpr int kOben = 4400;
+// The room the panel leaves below it, in twips.
 constexpr int kUntenFrei = 400;
 
 // The value of a box as the program reads it: 0 clear, 1 ticked, 2 greyed.
@@ -48,6 +47,7 @@ Frame23::Frame23(QWidget* parent, const int32_t& aktTolvZeile, StatusLabel& lbSt
       aktTolvZeile_(aktTolvZeile),
       lbStatus_(lbStatus) {
   setObjectName("Frame23");
+  setAutoFillBackground(true);
   resize(Px(13200), Px(3600));
   for (int g = 0; g < 8; ++g) {
     Frame24[g] = new QGroupBox(QString("Port %1").arg(g + 1), this);
@@ -92,9 +92,10 @@ void Frame23::TolvCfg_Click() {
   Text7[2]->hide();
   cmdReadBtrhEingaenge->hide();
   const int hoehe =
-      parentWidget() ? parentWidget()->height() - Px(kOben) - Px(kUntenFrei) : height();
-  setGeometry(0, Px(kOben), width(), hoehe);
+      parentWidget() ? parentWidget()->height() - Px(Oben) - Px(kUntenFrei) : height();
+  setGeometry(0, Px(Oben), width(), hoehe);
   show();
+  raise();
   for (int i = 1; i <= 64; ++i) Check4[i - 1]->setText(QString::number(i));
 }
 

@@ -18,16 +18,19 @@ class QPushButton;
 // and "Send" sends that setting to the device. Inputs 1 to 8 and 9 to 16 are also kept as the
 // bytes BtrhPort1 and BtrhPort2, shown in the two fields Text26 that the "A2"/"B2" requests
 // carry. The window gives the panel its selected row of TolvListe and its status label, which
-// must outlive the panel; the links go over the link host's Comm1 and Winsock1.
+// must outlive the panel; the links go over the link host's Comm1 and Winsock1. The panel is
+// opaque: it lies over the window's other lower panels while it is shown.
 namespace orvo {
 
 class Frame23 : public QGroupBox {
  public:
   Frame23(QWidget* parent, const int32_t& aktTolvZeile, StatusLabel& lbStatus);
 
-  // The menu entry "Tolv cfg": hides a shown panel, else places it under the window's top
-  // part, shows it and captions the boxes.
+  // The menu entry "Tolv cfg": hides a shown panel, else places it at `Oben`, reaching down to
+  // 400 twips above the window's bottom, shows it and captions the boxes.
   void TolvCfg_Click();
+  // The panel's top in the window, in twips: where the window's lower panels begin.
+  int32_t Oben = 4400;
   // Box k changed: the bit of its input in BtrhPort1 or BtrhPort2 follows it (inputs 17 and
   // up have none), and both fields show the bytes again.
   void Check4_Click(int k);

@@ -133,8 +133,8 @@ int32_t ModemAntwortAbwarten(SerialPort& port, double seconds, std::string_view 
 
 int32_t ModemAuflegen(SerialPort& port, StatusLabel& label, int32_t /*tries*/) {
   try {
-    label.SetBackColor(kLabelGelb);
     label.SetCaption("Auflegen");
+    label.SetBackColor(kLabelGelb);
     for (int attempt = 0; attempt < 2; ++attempt) {
       port.Output("+++");
       if (ModemAntwortAbwarten(port, 2, "OK") != 0) continue;

@@ -203,10 +203,13 @@ void frmCalendar::CreateControls() {
   place(HScroll2_, "HScroll2", 120, 2640);
   HScroll2_->resize(Px(2760), Px(255));
   HScroll2_->setRange(0, 23);
+  // The hour and its unit beside the hour bar, each as wide as its text.
   Label1_ = new QLabel("00:00", this);
-  place(Label1_, "Label1", 3000, 2640);
+  place(Label1_, "Label1", 2940, 2640);
+  Label1_->resize(Px(540), Px(255));
   auto* unit = new QLabel("Uhr", this);
-  place(unit, "Label2", 3480, 2640);
+  place(unit, "Label2", 3510, 2640);
+  unit->resize(Px(360), Px(255));
 
   connect(cboMonate_, &QComboBox::currentIndexChanged, this, [this] { OnListChanged(); });
   connect(cboJahre_, &QComboBox::currentIndexChanged, this, [this] { OnListChanged(); });

@@ -1,6 +1,8 @@
 // Window positions of top-level widgets: a FormWindow over a QWidget.
+#include <QtCore/QMargins>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <cmath>
 
@@ -17,26 +19,62 @@ constexpr int32_t kErrInvalidPropertyValue = 380;
 
 int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
+// The frame of the last window whose frame the window manager had told.
+QMargins& GemerkterRahmen() {
+  static QMargins rahmen;
+  return rahmen;
+}
+
+// The frame a window manager put around a shown window; none when it has not put one yet.
+QMargins BekannterRahmen(const QWidget& widget) {
+  const QRect aussen = widget.frameGeometry();
+  const QRect innen = widget.geometry();
+  return {innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
+          aussen.bottom() - innen.bottom()};
+}
+
+// The frame `widget` has or will have. A window that is not on the screen yet has none so far:
+// the window manager adds it once the window is shown, and a window opened again gets its
+// stored size before that. It will get the frame the other windows have, so that frame stands
+// in: the one last seen, else that of a shown window of the program.
+QMargins KuenftigerRahmen(const QWidget& widget) {
+  const QMargins eigener = BekannterRahmen(widget);
+  if (!eigener.isNull()) return GemerkterRahmen() = eigener;
+  if (widget.testAttribute(Qt::WA_Mapped)) return eigener;
+  if (GemerkterRahmen().isNull()) {
+    for (const QWidget* fenster : QApplication::topLevelWidgets()) {
+      if (fenster == &widget || !fenster->isVisible() || !fenster->testAttribute(Qt::WA_Mapped) ||
+          fenster->windowType() == Qt::Popup || fenster->windowType() == Qt::ToolTip) {
+        continue;
+      }
+      const QMargins anderer = BekannterRahmen(*fenster);
+      if (!anderer.isNull()) return GemerkterRahmen() = anderer;
+    }
+  }
+  return GemerkterRahmen();
+}
+
 // A top-level widget seen as a VB form. Position and size are those of the window with its
-// frame, as VB's Top, Left, Width and Height were.
+// frame, as VB's Top, Left, Width and Height were: a stored size is the outer size, and the
+// window gets it back as its outer size whether or not its frame is known yet.
 class WidgetFormWindow : public FormWindow {
  public:
   explicit WidgetFormWindow(QWidget& widget) : widget_(widget) {}
 
   double Top() const override { return widget_.y() * kTwipsPerPixel; }
   double Left() const override { return widget_.x() * kTwipsPerPixel; }
-  double Width() const override { return widget_.frameGeometry().width() * kTwipsPerPixel; }
-  double Height() const override { return widget_.frameGeometry().height() * kTwipsPerPixel; }
+  double Width() const override { return Aussen().width() * kTwipsPerPixel; }
+  double Height() const override { return Aussen().height() * kTwipsPerPixel; }
 
   void SetTop(double twips) override { widget_.move(widget_.x(), Pixels(twips)); }
   void SetLeft(double twips) override { widget_.move(Pixels(twips), widget_.y()); }
   void SetWidth(double twips) override {
-    const int frame = widget_.frameGeometry().width() - widget_.width();
-    widget_.resize(Pixels(twips) - frame, widget_.height());
+    const QMargins rahmen = KuenftigerRahmen(widget_);
+    widget_.resize(Pixels(twips) - rahmen.left() - rahmen.right(), widget_.height());
   }
   void SetHeight(double twips) override {
-    const int frame = widget_.frameGeometry().height() - widget_.height();
-    widget_.resize(widget_.width(), Pixels(twips) - frame);
+    const QMargins rahmen = KuenftigerRahmen(widget_);
+    widget_.resize(widget_.width(), Pixels(twips) - rahmen.top() - rahmen.bottom());
   }
 
   int BorderStyle() const override {
@@ -72,6 +110,14 @@ class WidgetFormWindow : public FormWindow {
   double ScreenHeight() const override { return ScreenSize().height() * kTwipsPerPixel; }
 
  private:
+  // The window's size with its frame; the frame, once known, is remembered for the windows
+  // that open later.
+  QSize Aussen() const {
+    const QMargins rahmen = BekannterRahmen(widget_);
+    if (!rahmen.isNull()) GemerkterRahmen() = rahmen;
+    return widget_.frameGeometry().size();
+  }
+
   QSize ScreenSize() const {
     const QScreen* screen = widget_.screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();

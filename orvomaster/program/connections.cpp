@@ -1,5 +1,6 @@
 #include "orvomaster/program/connections.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -25,6 +26,7 @@
 #include "orvomaster/program/forms/export_mail_panel.h"
 #include "orvomaster/program/forms/main_window.h"
 #include "orvomaster/program/forms/meter_list_panel.h"
+#include "orvomaster/program/forms/window_texts.h"
 #include "orvomaster/rawtools/forms/collector_maintenance_panel.h"
 #include "orvomaster/rawtools/forms/gap_tools_panel.h"
 #include "orvomaster/rawtools/forms/import_panel.h"
@@ -252,6 +254,8 @@ void ConnectStationLink() {
 }  // namespace
 
 void ConnectProgram(frmZuvereDirere* window) {
+  // The version the update form shows is the one the window's title names.
+  QCoreApplication::setApplicationVersion(QString::fromStdString(ProgrammVersion()));
   // Message boxes that nobody sees are kept in the daily log.
   platform::ui::SetMessageLogHook([](const std::string& line) { LogSchreiben(line); });
   InstallDatabaseHooks();

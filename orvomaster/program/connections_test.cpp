@@ -94,7 +94,7 @@ Fenster* Offen() {
   return nullptr;
 }
 
-// "Update" in the menu opens the self-update form, once.
+// "Update" in the menu opens the self-update form, once, showing the program's version.
 TEST_F(ConnectionsTest, TheUpdateMenuOpensTheUpdateForm) {
   auto window = std::make_unique<frmZuvereDirere>();
   ConnectProgram(window.get());
@@ -103,6 +103,8 @@ TEST_F(ConnectionsTest, TheUpdateMenuOpensTheUpdateForm) {
   frmOrvoUpdate* form = Offen<frmOrvoUpdate>();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->windowTitle().toStdString(), "Orvo Update");
+  const std::string version = form->Label3[0]->text().toStdString();
+  EXPECT_EQ(version.substr(version.find("  ")), "  2.63.0") << version;
   window->mnuUpdate->trigger();
   EXPECT_EQ(Offen<frmOrvoUpdate>(), form);
   delete form;

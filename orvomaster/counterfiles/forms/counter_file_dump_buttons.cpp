@@ -64,7 +64,7 @@ ZaehlerDateienUmwandelnTasten::ZaehlerDateienUmwandelnTasten(QWidget* parent,
       SpaltenTaste(this, "cmdErzeugeRB6ausRBDateien", "Erzeuge RB6 aus RB Dateien", 420);
   cmdRB_Auffuellen = SpaltenTaste(this, "cmdRB_Auffuellen", "RB Auffüllen", 840);
   cmRB_Datei_Erzeugen = SpaltenTaste(this, "cmRB_Datei_Erzeugen", "RB Dateien erzeugen", 1260);
-  resize(Px(2655), Px(1635));
+  resize(Px(kSpaltenBreite), Px(1635));
   connect(cmdRBDump, &QPushButton::clicked, this, [this] { cmdRBDump_Click(); });
   connect(cmdErzeugeRB6ausRBDateien, &QPushButton::clicked, this,
           [this] { cmdErzeugeRB6ausRBDateien_Click(); });

@@ -48,7 +48,7 @@ ZaehlerDateienRuecksetzTasten::ZaehlerDateienRuecksetzTasten(QWidget* parent,
   cmdRB6DateienLoeschen = SpaltenTaste(this, "cmdRB6DateienLöschen", "RB6Dateien löschen", 420);
   cmdRBDateienGroesseAendern =
       SpaltenTaste(this, "cmdRBDateienGroesseAendern", "RB Dateien Größe ändern", 840);
-  resize(Px(2655), Px(1215));
+  resize(Px(kSpaltenBreite), Px(1215));
   connect(cmdRB6Ruecksetzen, &QPushButton::clicked, this, [this] { cmdRB6Ruecksetzen_Click(); });
   connect(cmdRB6DateienLoeschen, &QPushButton::clicked, this,
           [this] { cmdRB6DateienLoeschen_Click(); });

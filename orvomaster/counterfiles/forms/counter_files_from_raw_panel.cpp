@@ -58,7 +58,8 @@ ZaehlerDateienAusRohdatenTasten::ZaehlerDateienAusRohdatenTasten(QWidget* parent
   chkImportZStand = new QCheckBox(QString::fromUtf8("Zählerstände eintragen"), this);
   chkImportZStand->setObjectName("chkImportZStand");
   chkImportZStand->setChecked(true);
-  chkImportZStand->setGeometry(0, Px(2100), Px(4500), Px(255));
+  // As wide as a button of the column: the opener of the impulse panel stands beside it.
+  chkImportZStand->setGeometry(0, Px(2100), Px(kSpaltenBreite), Px(255));
   // The virtual-meter caption needs a wider column.
   for (QPushButton* taste :
        {cmdRB6DateienerzeugenAlle, cmdRBEintragenAbbrechen, cmdRB6DateienerzeugenBrask,

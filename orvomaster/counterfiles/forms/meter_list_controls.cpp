@@ -73,7 +73,7 @@ bool Bestaetigt(const std::string& frage) {
 QPushButton* SpaltenTaste(QWidget* parent, const char* name, const char* text, int top) {
   auto* taste = new QPushButton(QString::fromUtf8(text), parent);
   taste->setObjectName(QString::fromUtf8(name));
-  taste->setGeometry(0, Px(top), Px(2655), Px(375));
+  taste->setGeometry(0, Px(top), Px(kSpaltenBreite), Px(375));
   return taste;
 }
 

@@ -71,6 +71,10 @@ void Status(const ZaehlerlisteSteuerung& s, const std::string& text);
 // A confirmation: Yes/No with the stop icon, No the default. True for Yes.
 bool Bestaetigt(const std::string& frage);
 
+// The width of a column of buttons in twips: the longest caption ("Erzeuge RB6 aus RB
+// Dateien") fits.
+inline constexpr int kSpaltenBreite = 2700;
+
 // A button of a column of buttons: `top` twips down, the column's width.
 QPushButton* SpaltenTaste(QWidget* parent, const char* name, const char* text, int top);
 

@@ -63,7 +63,7 @@ void frmEinstellungen::CreateControls() {
 
   auto* frame2 = new QGroupBox(this);
   frame2->setObjectName("Frame2");
-  frame2->setGeometry(0, Px(2760), Px(11295), Px(735));
+  frame2->setGeometry(0, Px(2775), Px(11295), Px(735));
   auto button = [&](const char* name, const char* caption, int left, int width) {
     auto* b = new QPushButton(caption, frame2);
     b->setObjectName(name);

@@ -67,23 +67,27 @@ frmKesk_V2_AufkleberDrucken::frmKesk_V2_AufkleberDrucken() {
   Picture1->setGeometry(535, 5, 310, 170);
   Text1 = new QLineEdit(this);
   Text1->setGeometry(535, 412, 250, 22);
-  auto knopf = [this](const char* name, const char* text, int x, int y) {
+  // Two columns of buttons in the middle; the second is wider for "SubnetGatewaySpeichern".
+  auto knopf = [this](const char* name, const char* text, int x, int y, int breite = 150) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
-    b->setGeometry(x, y, 150, 26);
+    b->setGeometry(x, y, breite, 26);
     return b;
   };
-  QPushButton* laden = knopf("cmdListeLaden", "Liste Laden", 535, 440);
+  constexpr int kLinks = 535;
+  constexpr int kRechts = 685;
+  QPushButton* laden = knopf("cmdListeLaden", "Liste Laden", kLinks, 440, 145);
   laden->setToolTip("Alle Datensammler aus basis.mdb laden");
-  QPushButton* ausDatei = knopf("cmdListeAusDateLaden", "ListeAusDateLaden", 535, 470);
+  QPushButton* ausDatei = knopf("cmdListeAusDateLaden", "ListeAusDateLaden", kLinks, 470, 145);
   ausDatei->setToolTip("Liste aus AufkleberListe.csv laden");
-  QPushButton* inDatei = knopf("cmdListeInDateSpeichen", "ListeInDateSpeichen", 535, 500);
-  QPushButton* speichern = knopf("cmdSubnetGatewaySpeichern", "SubnetGatewaySpeichern", 690, 440);
-  QPushButton* bildschirm = knopf("cmdBildschirm", "Bildschirm", 690, 470);
-  QPushButton* drucken = knopf("cmdDrucken", "Drucken", 690, 500);
-  QPushButton* waehlen = knopf("cmdDruckerWaehlen", "Drucker :", 535, 530);
+  QPushButton* inDatei = knopf("cmdListeInDateSpeichen", "ListeInDateSpeichen", kLinks, 500, 145);
+  QPushButton* speichern =
+      knopf("cmdSubnetGatewaySpeichern", "SubnetGatewaySpeichern", kRechts, 440, 163);
+  QPushButton* bildschirm = knopf("cmdBildschirm", "Bildschirm", kRechts, 470, 163);
+  QPushButton* drucken = knopf("cmdDrucken", "Drucken", kRechts, 500, 163);
+  QPushButton* waehlen = knopf("cmdDruckerWaehlen", "Drucker :", kLinks, 530, 145);
   Label2 = new QLabel(this);
-  Label2->setGeometry(690, 530, 400, 22);
+  Label2->setGeometry(kRechts, 530, 405, 22);
   Check1 = new QCheckBox("Neu", this);
   Check1->setToolTip("Datei wird neu erzeugt wenn Haken gesetzt.");
   Check1->setGeometry(850, 5, 80, 22);
@@ -94,13 +98,16 @@ frmKesk_V2_AufkleberDrucken::frmKesk_V2_AufkleberDrucken() {
   Dir1 = new QTreeView(this);
   Dir1->setModel(ordnerModell_);
   for (int c = 1; c < 4; ++c) Dir1->hideColumn(c);
-  Dir1->setGeometry(850, 30, 240, 300);
-  new QLabel("Prozessor :", this);
+  Dir1->setGeometry(850, 30, 240, 250);
+  // The processor box and the sheet path, each with its caption above it.
+  auto* prozessor = new QLabel("Prozessor :", this);
+  prozessor->setGeometry(850, 286, 240, 20);
   Combo1 = new QComboBox(this);
-  Combo1->setGeometry(850, 340, 240, 24);
-  new QLabel("Datei :", this);
+  Combo1->setGeometry(850, 306, 240, 24);
+  auto* datei = new QLabel("Datei :", this);
+  datei->setGeometry(850, 336, 240, 20);
   Text3 = new QLineEdit(this);
-  Text3->setGeometry(850, 370, 240, 22);
+  Text3->setGeometry(850, 356, 240, 22);
   QPushButton* erzeugen = knopf("cmdDateiErzeugen", "Dateien Erzeugen", 850, 400);
   QPushButton* oeffnen = knopf("cmdDateienOeffnen", "Dateien öffnen", 850, 430);
 
@@ -287,7 +294,20 @@ void frmKesk_V2_AufkleberDrucken::cmdBildschirm_Click() {
   GeraeteText = GeraeteKopf(Combo1->currentText().toStdString(), false) + GeraeteText;
 }
 
+bool frmKesk_V2_AufkleberDrucken::AuswahlVorhanden() const {
+  const std::string auswahl = Text1->text().toStdString();
+  for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+    if (InAuswahl(auswahl, MSFlexGrid1->TextMatrix(r, 0))) return true;
+  }
+  return false;
+}
+
 void frmKesk_V2_AufkleberDrucken::cmddrucken_Click() {
+  // Without a selected collector the print would be an empty page.
+  if (!AuswahlVorhanden()) {
+    platform::ui::MsgBox("Keine Datensammler ausgewählt");
+    return;
+  }
   if (platform::ui::MsgBox("Aufkleber drucken auf " + Label2->text().toStdString(),
                            platform::ui::vbYesNo) != platform::ui::vbYes) {
     return;

@@ -41,6 +41,8 @@ class frmKesk_V2_AufkleberDrucken : public QWidget {
   void cmdListeInDateSpeichen_Click();
   void cmdListeAusDateLaden_Click();
   void cmdBildschirm_Click();
+  // "Drucken": with no collector selected only the message "Keine Datensammler ausgewählt";
+  // else the question, then the labels on the printer or into the PDF file.
   void cmddrucken_Click();
   void cmdDruckerWaehlen_Click();
   void cmdDateiErzeugen_Click();
@@ -71,6 +73,8 @@ class frmKesk_V2_AufkleberDrucken : public QWidget {
  private:
   std::vector<AufkleberZeile> GridZeilen() const;
   bool ProzessorGewaehlt();
+  // True when a row of the grid is in the selection list, so that a print has labels.
+  bool AuswahlVorhanden() const;
   void SheetsOeffnen(bool schreiben);
 
   QFileSystemModel* ordnerModell_ = nullptr;

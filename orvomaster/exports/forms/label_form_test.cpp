@@ -125,6 +125,18 @@ TEST_F(LabelFormTest, ListFile) {
   EXPECT_EQ(Grid().TextMatrix(1, 0), "7");
 }
 
+// "Drucken" with no collector selected says so and prints nothing; a selection list whose
+// entries name no row of the grid counts as none.
+TEST_F(LabelFormTest, PrintWithoutSelectionSaysSo) {
+  for (const char* auswahl : {"", "42;"}) {
+    form_->Text1->setText(auswahl);
+    meldungen_.clear();
+    form_->cmddrucken_Click();
+    EXPECT_EQ(meldungen_, std::vector<std::string>{"Keine Datensammler ausgewählt"}) << auswahl;
+    EXPECT_FALSE(std::filesystem::exists(form_->PdfDatei())) << auswahl;
+  }
+}
+
 // Print without a printer goes to the PDF file that Label2 names; the device sheets of the
 // printed collectors are written beside it, "/" in a name turned into "_", and read back.
 TEST_F(LabelFormTest, PdfAndDeviceSheets) {

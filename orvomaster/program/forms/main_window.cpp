@@ -75,6 +75,7 @@ using fensterlage::kUntenOben;
 constexpr int kUntenBreite = 12900;  // width of the lower panels
 constexpr int kSpalteLinks = 13020;  // left of the button column
 constexpr int kSpalteBreite = 3120;
+constexpr int kSpalteRand = 60;  // the edge left and right of the column's buttons
 
 }  // namespace
 
@@ -118,12 +119,15 @@ void frmZuvereDirere::CreateFrames() {
   }
   Label3[12] = Control<QLabel>(Frame1, "Label3(12)", 2820, 240, 1680, 240);
   Label3[2]->hide();
-  cmdAufKleberDrucken = Control<QPushButton>(Frame1, "cmdAufKleberDrucken", 2820, 600, 1680, 375);
+  cmdAufKleberDrucken = Control<QPushButton>(Frame1, "cmdAufKleberDrucken", 2790, 600, 1740, 375);
   cmdAufKleberDrucken->setText("AufKleberDrucken");
 
-  lbstatus = Control<QLabel>(w, "lbstatus", 0, 3960, 4560, 300);
+  // The status label breaks a long message (the schedule's countdown with the mail time) into
+  // up to three lines in the room left of "Daten holen".
+  lbstatus = Control<QLabel>(w, "lbstatus", 0, 3960, 4560, 840);
   lbstatus->setFrameShape(QFrame::Panel);
   lbstatus->setFrameShadow(QFrame::Sunken);
+  lbstatus->setWordWrap(true);
   lbStatus_ = std::make_unique<LabelStatus>(lbstatus);
 
   Frame13 = Rahmen(w, "Frame13", "Daten holen", 4620, fensterlage::kFrame13Oben, 4860,
@@ -188,8 +192,10 @@ void frmZuvereDirere::CreateButtonColumn() {
   const int hoehe = kUntenOben + kUntenHoehe + 165;
   Frame9 = Rahmen(Hauptflaeche, "Frame9", "", kSpalteLinks, 0, kSpalteBreite, hoehe);
   int top = 240;
+  // The buttons take the column's width but for a small edge: the longest captions need it.
   auto taste = [this, &top](const char* name, const char* text) {
-    auto* t = Control<QPushButton>(Frame9, name, 120, top, kSpalteBreite - 240, 375);
+    auto* t =
+        Control<QPushButton>(Frame9, name, kSpalteRand, top, kSpalteBreite - 2 * kSpalteRand, 375);
     t->setText(Q(text));
     top += 405;
     return t;
@@ -216,7 +222,8 @@ void frmZuvereDirere::CreateButtonColumn() {
   cmdSlaveInfoEinAus = taste("cmdSlaveInfoEinAus", "Slave-Info Ein/Aus");
   cmdMBusImport = taste("cmdMBusImport", "MB Z-Import in Lumio");
   cmdMBusImport->setToolTip(Q("Plexa Import vom MBuszähler die über Comport ausgelesen werden"));
-  Text11 = Control<QLineEdit>(Frame9, "Text11", 120, top, kSpalteBreite - 240, 315);
+  Text11 =
+      Control<QLineEdit>(Frame9, "Text11", kSpalteRand, top, kSpalteBreite - 2 * kSpalteRand, 315);
   top += 375;
   frame25 = new Frame25(Frame9, steuerung);
   frame25->move(Px(120), Px(top));
@@ -237,7 +244,8 @@ void frmZuvereDirere::CreateButtonColumn() {
   cmdImportAusLogDatei->setText(Q("Import aus LogDatei"));
   cmdImportAusLogDatei->setToolTip(
       Q("Durchsucht die Logdatei nach Datensätze und importiert diese in die HS Datei."));
-  cmdEnde = Control<QPushButton>(Frame9, "cmdEnde", 120, hoehe - 540, kSpalteBreite - 240, 435);
+  cmdEnde = Control<QPushButton>(Frame9, "cmdEnde", kSpalteRand, hoehe - 540,
+                                 kSpalteBreite - 2 * kSpalteRand, 435);
   cmdEnde->setText(Q("Master &beenden"));
 }
 
@@ -304,7 +312,7 @@ void frmZuvereDirere::PlacePanels() {
   frame17 = new Frame17(Frame12, steuerung);
   frame17->hide();
   // Its opener sits beside the box "Zählerstände eintragen", clear of the panel's caption.
-  frame17->cmdNeueImpulswertigkeit->setGeometry(Px(12300), Px(2700), Px(2040), Px(375));
+  frame17->cmdNeueImpulswertigkeit->setGeometry(Px(12360), Px(2700), Px(2160), Px(375));
 
   frame18 = new Frame18(Hauptflaeche);
   frame18->setAutoFillBackground(true);
@@ -317,6 +325,7 @@ void frmZuvereDirere::PlacePanels() {
   frame18->Frame9_cmdRB6DateienerzeugenAlle = ausRohdaten->cmdRB6DateienerzeugenAlle;
 
   frame23 = new Frame23(Hauptflaeche, AktTolvZeile, *lbStatus_);
+  frame23->Oben = kUntenOben;
   frame23->hide();
 
   // The single-collector panel works on the window's collector grid, log and status label.

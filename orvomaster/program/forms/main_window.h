@@ -202,7 +202,8 @@ class frmZuvereDirere : public QMainWindow {
   platform::vb::Variant GetTolvZeile(const std::string& tolvName);
 
   // --- Shell handlers ----------------------------------------------------------------------
-  // Fits the raw-data panel and its grids to the window's width.
+  // Fits the raw-data panel and its grids to the room up to the button column and down to the
+  // window's bottom edge, and the operating-hours panel to the lower panels' width.
   void Form_Resize();
   // The stop order: the log line, the end script, the program end. Runs once per window,
   // whether the button, the window's close or the program end brings it.
@@ -341,6 +342,9 @@ class frmZuvereDirere : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The raw-data panel's heights: down to the window's bottom edge, its raw-row table and the
+  // right-hand column inside (Form_Resize).
+  void RohdatenHoeheAnpassen();
   // Controls, menus and panels (main_window.cpp).
   void CreateFrames();
   void CreateButtonColumn();

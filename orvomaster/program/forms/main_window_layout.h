@@ -10,7 +10,8 @@ inline constexpr int kFrame13Oben = 2760;
 inline constexpr int kFrame13Hoehe = 3000;
 inline constexpr int kUntenOben = kFrame13Oben + kFrame13Hoehe + 60;  // top of the lower panels
 inline constexpr int kUntenHoehe = 4695;                              // log, import, collector
-inline constexpr int kRohdatenHoehe = 8000;                           // the raw-data panel
+// The raw-data panel as designed; the window fits it to end at its bottom edge (Form_Resize).
+inline constexpr int kRohdatenHoehe = 8000;
 inline constexpr int kFensterBreite = 16260;
 inline constexpr int kFensterHoehe = 9960 + kUntenOben - 4440;
 

@@ -72,6 +72,8 @@ void frmZuvereDirere::GroesseUndPanelsSetzen() {
   }
   Frame10->setGeometry(0, Px(fensterlage::kUntenOben), Frame10->width(),
                        Px(fensterlage::kRohdatenHoehe));
+  // Fitted at once to the window's new size, whether or not it is shown yet.
+  Form_Resize();
   Text11->setText(Q(vb::Format(vb::Date(), "dd.mm.yyyy")));
   Frame11->hide();
 }

@@ -6,6 +6,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 
 #include "orvomaster/acquisition/operating_hours_panel.h"
 #include "orvomaster/acquisition/state.h"
@@ -49,6 +50,20 @@ void Breite(QWidget* control, int twips) {
 }
 
 void Links(QWidget* control, int twips) { control->move(Px(twips), control->y()); }
+
+// Sets a height in twips; a negative height fails as Breite does.
+void Hoehe(QWidget* control, int twips) {
+  if (twips < 0) vb::Raise(380);
+  control->resize(control->width(), Px(twips));
+}
+
+void Oben(QWidget* control, int twips) { control->move(control->x(), Px(twips)); }
+
+// The change list keeps at least this height, and the statement box above it between these
+// heights, as far as the raw-data panel's height allows (twips).
+constexpr int kAenderungslisteMin = 1200;
+constexpr int kAnweisungMin = 600;
+constexpr int kAnweisungMax = 1200;
 
 void IniSchreiben(const char* key, const std::string& wert) {
   platform::ini::WritePrivateProfileString("ADOMaster" + MandantSuffix, key, wert, kOrvoIni);
@@ -105,17 +120,49 @@ platform::vb::Variant frmZuvereDirere::GetTolvZeile(const std::string& /*tolvNam
 // --- Window events -----------------------------------------------------------------------
 
 void frmZuvereDirere::Form_Resize() {
-  SkipOnFault([this] { Breite(Frame10, Tw(width()) - Tw(Frame10->x()) - 120); });
+  // The raw-data panel and the operating-hours panel reach up to the button column, which
+  // stays within reach ("Master beenden" at its foot).
+  SkipOnFault([this] { Breite(Frame10, Tw(Frame9->x()) - Tw(Frame10->x()) - 120); });
   SkipOnFault([this] { Breite(Frame14, Tw(Frame10->width()) - Tw(Frame14->x())); });
   SkipOnFault(
       [this] { Links(MSFlexGrid17, Tw(Frame14->width()) - Tw(MSFlexGrid17->width()) - 120); });
   SkipOnFault(
       [this] { Breite(MSFlexGrid13, Tw(MSFlexGrid17->x()) - Tw(MSFlexGrid13->x()) - 120); });
-  SkipOnFault([this] { Breite(frame23, Tw(Frame9->x()) + Tw(Frame9->width())); });
+  SkipOnFault([this] { Breite(frame23, Tw(Frame9->x()) - Tw(frame23->x()) - 120); });
   SkipOnFault([this] { Links(cmdAenderungenAusfuehren, Tw(MSFlexGrid17->x())); });
   // The statement box and its button stand above the change list.
   SkipOnFault([this] { Links(frame10->Text25, Tw(MSFlexGrid17->x())); });
   SkipOnFault([this] { Links(frame10->cmdSQlAusfuehren, Tw(MSFlexGrid17->x())); });
+  RohdatenHoeheAnpassen();
+}
+
+void frmZuvereDirere::RohdatenHoeheAnpassen() {
+  // The panel ends at the window's bottom edge; the raw-row table scrolls inside what is left.
+  SkipOnFault([this] { Hoehe(Frame10, Tw(Hauptflaeche->height()) - Tw(Frame10->y())); });
+  SkipOnFault([this] { Hoehe(Frame14, Tw(Frame10->height()) - Tw(Frame14->y()) - 120); });
+  SkipOnFault([this] { Hoehe(MSFlexGrid13, Tw(Frame14->height()) - Tw(MSFlexGrid13->y()) - 120); });
+  // The right-hand column from the statement box down to "Alle Änderungen ausführen" and the
+  // box "Nur Null Werte korregieren" at the frame's foot: the change list takes the height the
+  // statement box leaves.
+  QPushButton* ausfuehren = cmdAenderungenAusfuehren;
+  QWidget* anweisung = frame10->Text25;
+  QPushButton* sql = frame10->cmdSQlAusfuehren;
+  int fuss = Tw(Frame14->height()) - 60;
+  if (auto* nurNull = Frame14->findChild<QCheckBox*>("Check6")) {
+    SkipOnFault([&] { Links(nurNull, Tw(MSFlexGrid17->x())); });
+    SkipOnFault([&] { Oben(nurNull, fuss - Tw(nurNull->height())); });
+    fuss = Tw(nurNull->y()) - 15;
+  }
+  SkipOnFault([&] { Oben(ausfuehren, fuss - Tw(ausfuehren->height())); });
+  const int listeUnten = Tw(ausfuehren->y()) - 60;
+  const int frei = listeUnten - Tw(anweisung->y()) - Tw(sql->height()) - 105;
+  SkipOnFault([&] {
+    Hoehe(anweisung, std::clamp(frei - kAenderungslisteMin, kAnweisungMin, kAnweisungMax));
+  });
+  SkipOnFault([&] { Oben(sql, Tw(anweisung->y()) + Tw(anweisung->height()) + 60); });
+  SkipOnFault([&] { Oben(MSFlexGrid17, Tw(sql->y()) + Tw(sql->height()) + 45); });
+  // In a window too low for it the list shrinks to nothing rather than lie under the button.
+  SkipOnFault([&] { Hoehe(MSFlexGrid17, std::max(0, listeUnten - Tw(MSFlexGrid17->y()))); });
 }
 
 void frmZuvereDirere::Form_Unload(int16_t& cancel) {

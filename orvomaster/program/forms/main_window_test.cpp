@@ -534,25 +534,35 @@ TEST_F(MainWindowTest, WithoutAnEndScriptTheProgramEndsAtOnce) {
 
 // --- Shell buttons, menus and fields -------------------------------------------------------
 
+// The raw-data panel reaches up to the button column and down to the window's bottom edge,
+// whatever the window's size; its tables and the right-hand column follow.
 TEST_F(MainWindowTest, ResizeFitsTheRawDataPanelAndPassesOverWhatCannotFit) {
   frmZuvereDirere& f = *fenster_;
   f.show();
-  f.resize(1000, 700);
-  QApplication::processEvents();
-  EXPECT_EQ(f.Frame10->width(), f.width() - 8);
-  EXPECT_EQ(f.Frame14->width(), f.Frame10->width() - f.Frame14->x());
-  EXPECT_EQ(f.MSFlexGrid17->x(), f.Frame14->width() - f.MSFlexGrid17->width() - 8);
-  EXPECT_EQ(f.MSFlexGrid13->width(), f.MSFlexGrid17->x() - f.MSFlexGrid13->x() - 8);
-  EXPECT_EQ(f.cmdAenderungenAusfuehren->x(), f.MSFlexGrid17->x());
-  EXPECT_EQ(f.frame23->width(), f.Frame9->x() + f.Frame9->width());
+  for (const int hoehe : {fensterlage::kFensterHoehe / 15, 900}) {
+    f.resize(1000, hoehe);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Frame10->width(), f.Frame9->x() - 8);
+    EXPECT_EQ(f.Frame10->y() + f.Frame10->height(), f.Hauptflaeche->height());
+    EXPECT_EQ(f.Frame14->width(), f.Frame10->width() - f.Frame14->x());
+    EXPECT_LE(f.Frame14->y() + f.Frame14->height(), f.Frame10->height());
+    EXPECT_EQ(f.MSFlexGrid17->x(), f.Frame14->width() - f.MSFlexGrid17->width() - 8);
+    EXPECT_EQ(f.MSFlexGrid13->width(), f.MSFlexGrid17->x() - f.MSFlexGrid13->x() - 8);
+    EXPECT_LE(f.MSFlexGrid13->y() + f.MSFlexGrid13->height(), f.Frame14->height());
+    EXPECT_EQ(f.cmdAenderungenAusfuehren->x(), f.MSFlexGrid17->x());
+    EXPECT_LE(f.MSFlexGrid17->y() + f.MSFlexGrid17->height(), f.cmdAenderungenAusfuehren->y());
+    EXPECT_LE(f.cmdAenderungenAusfuehren->y() + f.cmdAenderungenAusfuehren->height(),
+              f.Frame14->height());
+    EXPECT_EQ(f.frame23->width(), f.Frame9->x() - 8);
+  }
 
-  // Too narrow for the left grid: its width stays, the steps after it still run.
-  const int breite13 = f.MSFlexGrid13->width();
-  f.resize(200, 700);
+  // Too low for the raw-data panel: its height stays, the steps after it still run.
+  const int hoehe10 = f.Frame10->height();
+  f.resize(1000, 300);
   QApplication::processEvents();
-  ASSERT_LT(f.width(), 240);
-  EXPECT_EQ(f.Frame10->width(), f.width() - 8);
-  EXPECT_EQ(f.MSFlexGrid13->width(), breite13);
+  ASSERT_LT(f.Hauptflaeche->height(), f.Frame10->y());
+  EXPECT_EQ(f.Frame10->height(), hoehe10);
+  EXPECT_EQ(f.Frame10->width(), f.Frame9->x() - 8);
   EXPECT_EQ(f.cmdAenderungenAusfuehren->x(), f.MSFlexGrid17->x());
 }
 
@@ -600,8 +610,12 @@ TEST_F(MainWindowTest, MenusToggleTheirPanels) {
   f.mnuTblZStaende->trigger();
   EXPECT_TRUE(f.frame18->isHidden());
 
+  // The operating-hours panel lies where the other lower panels lie, and hides what is
+  // beneath it.
   f.mnuTolvCfg->trigger();
   EXPECT_TRUE(f.frame23->isVisible());
+  EXPECT_EQ(f.frame23->pos(), QPoint(0, fensterlage::kUntenOben / 15));
+  EXPECT_TRUE(f.frame23->autoFillBackground());
   f.mnuTolvCfg->trigger();
   EXPECT_FALSE(f.frame23->isVisible());
 

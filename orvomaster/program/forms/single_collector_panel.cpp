@@ -75,7 +75,7 @@ Frame2::Frame2(QWidget* parent, Frame2Umgebung umgebung)
     umgebung_.Grid1->hide();
   }
   if (umgebung_.lbstatus == nullptr) umgebung_.lbstatus = &eigenerStatus_;
-  resize(Px(10200), Px(6600));
+  resize(Px(12900), Px(4695));  // the main window's lower panels' place
   Frame3 = new QGroupBox(this);
   Frame3->setObjectName("Frame3");
   Frame3->setGeometry(Px(120), Px(240), Px(1695), Px(1140));
@@ -100,9 +100,11 @@ Frame2::Frame2(QWidget* parent, Frame2Umgebung umgebung)
   cmdReadSpeicher = Taste(this, "cmdReadSpeicher", "Read All", 120, 3240, 1695);
   cmdStoppReadAll = Taste(this, "cmdStoppReadAll", "Stop", 120, 3240, 1695);
   cmdStoppReadAll->hide();
+  // The progress of "Read All" ("Lese n von m" and a date and time) in the free column on the
+  // right, beside the memory-file grid, where its two lines have room.
   Label4_0 = new QLabel(this);
   Label4_0->setObjectName("Label4(0)");
-  Label4_0->setGeometry(Px(120), Px(4110), Px(1695), Px(465));
+  Label4_0->setGeometry(Px(10200), Px(3240), Px(2580), Px(840));
   Label4_0->setWordWrap(true);
 
   // The panel stands in the main window's lower area (4695 twips high): the slave-information
@@ -110,7 +112,7 @@ Frame2::Frame2(QWidget* parent, Frame2Umgebung umgebung)
   MSFlexGrid2 = Gitter(this, "MSFlexGrid2", 1920, 240, 4200, 2415);
   MSFlexGrid6 = Gitter(this, "MSFlexGrid6", 1920, 2760, 8160, 1815);
   cmdZaehlerilsteVonBisTm =
-      Taste(this, "cmdZaehlerilsteVonBisTm", "ZaehlerlisteVonBisTm", 120, 3690, 1695);
+      Taste(this, "cmdZaehlerilsteVonBisTm", "ZaehlerlisteVonBisTm", 120, 3690, 1770);
   // The caption is longer than the buttons of the column: a smaller font shows it whole.
   QFont klein = cmdZaehlerilsteVonBisTm->font();
   klein.setPointSizeF(klein.pointSizeF() * 0.8);

@@ -6,6 +6,11 @@
 
 namespace orvo {
 
+std::string ProgrammVersion() {
+  return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+         std::to_string(kProgrammRevision);
+}
+
 std::string HauptfensterTitel() {
   const std::string basis = DBVerbindungZant.size() > 1 ? DBVerbindungZant[1] : "";
   return "DB" + MandantSuffix + " " + kBasisTitel + "  " + basis;

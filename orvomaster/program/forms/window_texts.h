@@ -14,6 +14,9 @@ inline constexpr int kVersionMajor = 2;
 inline constexpr int kVersionMinor = 63;
 inline constexpr const char* kProduktName = "Orvo Master";
 
+// The running version as the update form shows it: major, minor and revision joined by ".".
+std::string ProgrammVersion();
+
 // "DB" & MandantSuffix & " " & kBasisTitel & "  " & the basis file or server of the connection
 // file (DBVerbindungZant line 1; nothing when it has not been read).
 std::string HauptfensterTitel();

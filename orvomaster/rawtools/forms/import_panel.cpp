@@ -113,12 +113,14 @@ Frame6::Frame6(QWidget* parent)
   Beschriftung(this, "Label3(9)", "DateiNr txt : ", 120, 1080, 1500);
   Text5[0] = Control<QLineEdit>(this, "Text5(0)", 1680, 1050, 900, 285);
   Text5[0]->setText("4");
-  Beschriftung(this, "Label3(10)", "HS DateiNr : ", 2640, 1080, 1140);
+  Beschriftung(this, "Label3(10)", "HS DateiNr : ", 2600, 1080, 1180);
   Text5[1] = Control<QLineEdit>(this, "Text5(1)", 3780, 1050, 900, 285);
   Text5[1]->setText("0");
-  MSFlexGrid7 = Control<ui::FlexGrid>(this, "MSFlexGrid7", 120, 1440, 4560, 2000);
-  Label3[7] = Control<QLabel>(this, "Label3(7)", 120, 3480, 2200, 255);
-  Label3[8] = Control<QLabel>(this, "Label3(8)", 2400, 3480, 2280, 255);
+  // Below the file list two lines of the column's width: the progress of the imports and of
+  // the slave-information read, and the data folder.
+  MSFlexGrid7 = Control<ui::FlexGrid>(this, "MSFlexGrid7", 120, 1440, 4560, 1680);
+  Label3[7] = Control<QLabel>(this, "Label3(7)", 120, 3180, 4560, 255);
+  Label3[8] = Control<QLabel>(this, "Label3(8)", 120, 3480, 4560, 255);
   cmdAlleDateienLaden = Taste(this, "cmdAlleDateienLaden", "AlleDateienLaden", 120, 3780, 2220);
   cmdDateiImportieren = Taste(this, "cmdDateiImportieren", "Datei Importieren", 2460, 3780, 2220);
   cmdAlleDateienImportieren =
@@ -134,7 +136,7 @@ Frame6::Frame6(QWidget* parent)
   lbStatusEinlesen->setText("Bereit");
   status_ = std::make_unique<LabelStatus>(lbStatusEinlesen);
   cmdImportInKeskTabelle =
-      Taste(this, "cmdImportInKeskTabelle", "Import In Kesk Tabelle", 4800, 3780, 2400);
+      Taste(this, "cmdImportInKeskTabelle", "Import In Kesk Tabelle", 4800, 3780, 2460);
   cmdImportInKeskTabelle->setToolTip(
       QString::fromUtf8("Schreibt das aktuelle Grid in die Rohdatentabelle"));
   cmdTolv_ImportInZstande =
@@ -142,7 +144,7 @@ Frame6::Frame6(QWidget* parent)
   cmdTolv_ImportInZstande->setToolTip(
       QString::fromUtf8("Schreibt das aktuelle Grid in Tabelle Zaehlerstaende."));
   cmdZaehlerstaendeAusTolvTabelleeintragen = Taste(this, "cmdZaehlerstaendeAusTolvTabelleeintragen",
-                                                   "Zaehlerstaende schreiben", 4800, 4200, 2400);
+                                                   "Zaehlerstaende schreiben", 4800, 4200, 2460);
   cmdHSInRBLesen =
       Taste(this, "cmdHSInRBLesen", "Hauptspeicher_Datei In_RB_Lesen", 7320, 4200, 2480);
   cmdTagPruefen = Taste(this, "cmdTagPruefen", "TagPruefen", 9960, 3900, 1380);

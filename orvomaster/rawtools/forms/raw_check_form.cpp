@@ -69,7 +69,7 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   setAttribute(Qt::WA_DeleteOnClose);
 
   Frame1 = Setzen(Rahmen(this, "Frame1", "Frame1"), "Frame1", 0, 0, 4200, 735);
-  Beschriftung(Frame1, "Rohdaten : ", 120, 270, 1000);
+  Beschriftung(Frame1, "Rohdaten : ", 60, 270, 1065);
   Text1[0] = Feld(Frame1, "Text1(0)", 1140, 240, 700);
   Beschriftung(Frame1, "Jahr : ", 1920, 270, 600);
   Text1[1] = Feld(Frame1, "Text1(1)", 2520, 240, 900);
@@ -115,7 +115,7 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   cmdTagLaden = Taste(Frame7, "cmdTagLaden", "Tag laden", 2430, 690, 2250);
   Beschriftung(Frame7, "Tag : ", 120, 1170, 600);
   Text5 = Feld(Frame7, "Text5", 720, 1140, 1300);
-  Beschriftung(Frame7, "Eingang :", 2430, 1170, 800);
+  Beschriftung(Frame7, "Eingang :", 2385, 1170, 855);
   Text3[2] = Feld(Frame7, "Text3(2)", 3240, 1140, 1440);
   Text3[2]->setToolTip(QString::fromUtf8(
       "Die Eingangsnummer, die gelesen werden soll. Wenn das Feld leer ist, oder das Wort Alle "
@@ -123,10 +123,10 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   cmdZStaendePruefen = Taste(Frame7, "cmdZStaendePruefen", "Zählerstände Prüfen", 120, 1560, 2250);
 
   Frame8 = Setzen(Rahmen(this, "Frame8", "Frame8"), "Frame8", 11580, 3510, 4800, 4345);
-  Beschriftung(Frame8, "TmMEZ von : ", 120, 270, 1000);
-  Text3[0] = Feld(Frame8, "Text3(0)", 1140, 240, 1900);
-  Beschriftung(Frame8, "bis : ", 120, 600, 1000);
-  Text3[1] = Feld(Frame8, "Text3(1)", 1140, 570, 1900);
+  Beschriftung(Frame8, "TmMEZ von : ", 120, 270, 1260);
+  Text3[0] = Feld(Frame8, "Text3(0)", 1380, 240, 1900);
+  Beschriftung(Frame8, "bis : ", 120, 600, 1260);
+  Text3[1] = Feld(Frame8, "Text3(1)", 1380, 570, 1900);
   cmdZaehlerDatenboxLaden =
       Taste(Frame8, "cmdZaehlerDatenboxLaden", "Zähler Lumio laden", 120, 960, 2250);
   cmdZaehlerVerbrauchamDatensammlerLoeschen =
@@ -136,7 +136,7 @@ frmRohdatenPruefen::frmRohdatenPruefen(QWidget* parent) : QWidget(parent, Qt::Wi
   cmdQuelmNeustartkorrigieren =
       Taste(Frame8, "cmdQuelmNeustartkorrigieren", "Neustart korrigieren", 120, 1380, 2250);
   cmdZStandKorrDurchfuehren =
-      Taste(Frame8, "cmdZStandKorrDurchfuehren", "ZStand Korr durchführen", 2430, 1380, 2250);
+      Taste(Frame8, "cmdZStandKorrDurchfuehren", "ZStand Korr durchführen", 2430, 1380, 2310);
   MSFlexGrid3 = Gitter(Frame8, "MSFlexGrid3", 120, 1800, 4560, 1300);
   Text4 = Setzen(new QPlainTextEdit(Frame8), "Text4", 120, 3160, 4560, 1100);
   Text4->viewport()->installEventFilter(this);

@@ -53,13 +53,14 @@ void Frame10::CreateControls() {
   MSFlexGrid12 = Control<ui::FlexGrid>(this, "MSFlexGrid12", 120, 240, kBreite - 240, 3000);
   txtEdit12 = Control<QLineEdit>(this, "txtEdit12", 0, 0, 960, 300);
   txtEdit12->hide();
+  // The period fields hold a date and a time ("01.01.2026  00:00:00") whole.
   auto* von = new QLabel(Q("von : "), this);
   von->setGeometry(Px(120), Px(3390), Px(600), Px(255));
-  Text2[5] = Control<QLineEdit>(this, "Text2(5)", 720, 3360, 2000, 315);
+  Text2[5] = Control<QLineEdit>(this, "Text2(5)", 720, 3360, 2220, 315);
   auto* bis = new QLabel(Q("bis : "), this);
-  bis->setGeometry(Px(2880), Px(3390), Px(600), Px(255));
-  Text2[6] = Control<QLineEdit>(this, "Text2(6)", 3480, 3360, 2000, 315);
-  cmdZeitRaumAnzeigen = Taste(this, "cmdZeitRaumAnzeigen", "Zeitraum anzeigen", 5640, 3330, 2000);
+  bis->setGeometry(Px(3000), Px(3390), Px(540), Px(255));
+  Text2[6] = Control<QLineEdit>(this, "Text2(6)", 3540, 3360, 2220, 315);
+  cmdZeitRaumAnzeigen = Taste(this, "cmdZeitRaumAnzeigen", "Zeitraum anzeigen", 5820, 3330, 2000);
 
   // The tables' frame lies over the list once a period is loaded.
   Frame14 = Control<QGroupBox>(this, "Frame14", 120, 240, kBreite - 240, kHoehe - 400);

@@ -50,8 +50,10 @@ RohdatenAuswahl::RohdatenAuswahl(QWidget& frame14) {
   };
   int left = 120;
   for (const Feld& f : felder) {
-    // The date of "Von Row" needs the room of two fields.
-    const int breite = f.ziel == &Text14 ? 2200 : 1260;
+    // The date of "Von Row" needs the room of two fields, the captions of the memory places
+    // a little more than the others.
+    const bool platz = f.ziel == &Text7[0] || f.ziel == &Text7[1];
+    const int breite = f.ziel == &Text14 ? 2200 : platz ? 1320 : 1260;
     auto* label = new QLabel(QString::fromUtf8(f.label), &frame14);
     label->setGeometry(Px(left), Px(240), Px(breite), Px(240));
     auto* box = new QLineEdit(QString::fromUtf8(f.text), &frame14);

@@ -65,7 +65,7 @@ void Frame10::CreateTools() {
   cmdWerteMinUndMaxAngezeigtEntfernen->setToolTip(QString::fromUtf8(
       "Entfernt alle Werte im angezeigtenZeitraum welche kleiner als der Anfang und größer als "
       "der Ende ZStand. Mit Klick auf rechte Maustaste wird der SQL String angezeigt."));
-  cmdSummenBerechnen = Taste(Frame14, "cmdSummenBerechnen", "SummenBerechnen", 10720, 840, 1800);
+  cmdSummenBerechnen = Taste(Frame14, "cmdSummenBerechnen", "SummenBerechnen", 10720, 840, 1860);
 }
 
 void Frame10::ConnectTools() {

@@ -49,7 +49,8 @@ bool ZStaendeOffen() { return ado_ZStaende.State() == platform::db::adStateOpen;
 
 Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"), parent) {
   setObjectName("Frame18");
-  resize(960, 600);
+  // As wide as the main window leaves left of its button column, which stays within reach.
+  resize(860, 600);
 
   Frame15 = new QGroupBox(QString::fromUtf8("MySQL Anmeldung Datenbank Zaehlerstände"), this);
   Frame15->setObjectName("Frame15");
@@ -152,22 +153,22 @@ Frame18::Frame18(QWidget* parent) : QGroupBox(QString::fromUtf8("Zählerstände"
       QString::fromUtf8("Select * from Zaehler where zquelle = 'Ausgebaut'  Order by feld, stufe"),
       this);
   Text21->setObjectName("Text21");
-  Text21->setGeometry(450, 25, 500, 24);
-  cmdSQLListeLaden = taste("cmdSQLListeLaden", "Liste Laden", QRect(450, 55, 110, 26));
+  Text21->setGeometry(445, 25, 407, 24);
+  cmdSQLListeLaden = taste("cmdSQLListeLaden", "Liste Laden", QRect(445, 55, 100, 26));
   cmdZaehlerliste =
-      taste("cmdZaehlerliste", "Zählerliste Aktuelles Tolv ", QRect(565, 55, 190, 26));
+      taste("cmdZaehlerliste", "Zählerliste Aktuelles Tolv ", QRect(550, 55, 187, 26));
   cmdZaehlerliste->setToolTip(
       QString::fromUtf8("Zeigt die Zählerliste aus der MySQL für das ausgewählte Kesk"));
-  cmdZwischenAblage = taste("cmdZwischenAblage", "Zwischenablage", QRect(760, 55, 120, 26));
+  cmdZwischenAblage = taste("cmdZwischenAblage", "Zwischenablage", QRect(742, 55, 110, 26));
   Frame19 = new QGroupBox(this);
   Frame19->setObjectName("Frame19");
-  Frame19->setGeometry(450, 90, 500, 500);
+  Frame19->setGeometry(445, 90, 407, 500);
   MSFlexGrid10 = new ui::FlexGrid(Frame19);
   MSFlexGrid10->setObjectName("MSFlexGrid10");
-  MSFlexGrid10->setGeometry(8, 20, 484, 300);
+  MSFlexGrid10->setGeometry(8, 20, 391, 300);
   MSFlexGrid19 = new ui::FlexGrid(Frame19);
   MSFlexGrid19->setObjectName("MSFlexGrid19");
-  MSFlexGrid19->setGeometry(8, 326, 484, 166);
+  MSFlexGrid19->setGeometry(8, 326, 391, 166);
 
   connect(cmd_MySQL_Connect, &QPushButton::clicked, this, [this] { cmd_MySQL_Connect_Click(); });
   connect(cmdImortInZaehlerstaende, &QPushButton::clicked, this,

@@ -87,10 +87,10 @@ LumioVbzPanel::LumioVbzPanel(QWidget* fenster, QGroupBox* frame4, ui::FlexGrid* 
 void LumioVbzPanel::Aufbauen(QWidget* p, QGroupBox* frame4) {
   Frame8 = Rahmen(p, "Frame8", "VBZ Datenbox", 60, 0, 4800, 4700);
   cmdVBZ_Datenbox_anlegen =
-      Taste(Frame8, "cmdVBZ_Datenbox_anlegen", "VBZ Datenbox anlegen", 120, 240, 2100);
+      Taste(Frame8, "cmdVBZ_Datenbox_anlegen", "VBZ Datenbox anlegen", 120, 240, 2160);
   cmdVBZ_Datenbox_Zaehler_laden =
-      Taste(Frame8, "cmdVBZ_Datenbox_Zaehler_laden", "VBZ_Zaehler_laden", 2280, 240, 1800);
-  Label4[0] = Beschriftung(Frame8, "Label4(0)", "0", 4140, 285, 600);
+      Taste(Frame8, "cmdVBZ_Datenbox_Zaehler_laden", "VBZ_Zaehler_laden", 2310, 240, 1860);
+  Label4[0] = Beschriftung(Frame8, "Label4(0)", "0", 4230, 285, 510);
   MSFlexGrid7 = Raster(Frame8, "MSFlexGrid7", 120, 660, 4560, 2400);
   Check1 = new QCheckBox(QString::fromUtf8("Alle VBZ Zähler"), Frame8);
   Check1->setObjectName("Check1");
@@ -111,8 +111,8 @@ void LumioVbzPanel::Aufbauen(QWidget* p, QGroupBox* frame4) {
       Taste(Frame7, "cmdFormelzaehler_laden", "Formelzaehler laden", 120, 240, 2000);
   cmdFormelZ_kopieren_auf_VBZ_Datensammler =
       Taste(Frame7, "cmdFormelZ_kopieren_auf_VBZ_Datensammler", "FormelZ_kopieren_auf_VBZ", 2220,
-            240, 2400);
-  Beschriftung(Frame7, "lblFilter", "Filter", 4740, 285, 600);
+            240, 2580);
+  Beschriftung(Frame7, "lblFilter", "Filter", 4860, 285, 540);
   Text6[1] = Feld(Frame7, "Text6(1)", 5400, 270, 2000);
   MSFlexGrid5 = Raster(Frame7, "MSFlexGrid5", 120, 660, 9180, 2880);
   Label6[1] = Beschriftung(Frame7, "Label6(1)", "", 120, 3600, 4000);
@@ -126,7 +126,7 @@ void LumioVbzPanel::Aufbauen(QWidget* p, QGroupBox* frame4) {
       "benötigter Zeitraum : ", "Verfügbarar Zeitraum : ", "MaxDaten berechnen : ",
       "VBZ meter_id : ",        "VBZ Last ZStand : ",      "Anz  : "};
   for (int i = 0; i < 6; ++i) {
-    Beschriftung(Frame6, Index("lblText4", i), beschriftungen[i], 120, 270 + i * 360, 2100);
+    Beschriftung(Frame6, Index("lblText4", i), beschriftungen[i], 120, 270 + i * 360, 2160);
     Text4[i] = Feld(Frame6, Index("Text4", i), 2280, 240 + i * 360, i == 1 ? 4680 : 2400);
   }
   Text4[5]->setToolTip("Wie viele Durchläufe zum Berechnen");

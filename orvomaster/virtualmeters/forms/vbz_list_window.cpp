@@ -104,15 +104,15 @@ void VbzListenFenster::Aufbauen() {
       Taste(Frame3, "cmdAlleDateienLoeschen", "Alle Dateien löschen", 2040, 240, 2040, 375);
   cmdDateiLoeschen = Taste(Frame3, "cmdDateiLoeschen", "Datei löschen", 2040, 660, 2040, 375);
   cmdDateinamenEintragen =
-      Taste(Frame3, "cmdDateinamenEintragen", "DateiNamen eintragen", 4200, 240, 2040, 375);
+      Taste(Frame3, "cmdDateinamenEintragen", "DateiNamen eintragen", 4170, 240, 2160, 375);
   cmdRuecksetzten = Taste(Frame3, "cmdRuecksetzten", "Alle VBZ Rücksetzten", 6360, 240, 2040, 375);
   cmdRuecksetzenEinenZaehler =
       Taste(Frame3, "cmdRuecksetzenEinenZaehler", "VBZ Rücksetzten", 6360, 660, 2040, 375);
   cmdVBZFuellen = Taste(Frame3, "cmdVBZFuellen", "VBZ Auffüllen", 6360, 1080, 2040, 375);
-  cmdRbDump = Taste(Frame3, "cmdRbDump", "RB Dump", 4200, 660, 2040, 375);
-  cmdDatenLaden = Taste(Frame3, "cmdDatenLaden", "DatenLaden", 4200, 1080, 2040, 375);
+  cmdRbDump = Taste(Frame3, "cmdRbDump", "RB Dump", 4170, 660, 2160, 375);
+  cmdDatenLaden = Taste(Frame3, "cmdDatenLaden", "DatenLaden", 4170, 1080, 2160, 375);
   cmdDatenLaden->hide();
-  cmdZeitRaum = Taste(Frame3, "cmdZeitRaum", "Zeitraum ermitteln", 4200, 1500, 2040, 375);
+  cmdZeitRaum = Taste(Frame3, "cmdZeitRaum", "Zeitraum ermitteln", 4170, 1500, 2160, 375);
   cmdZeitRaum->hide();
   Text1 = Feld(Frame3, "Text1", "1.8.2012", 120, 660, 1800);
   Text2 = Feld(Frame3, "Text2", "", 8520, 240, 2160);
