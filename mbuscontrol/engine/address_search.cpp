@@ -13,13 +13,9 @@ namespace mbus {
 
 namespace {
 
-bool IsHexPairPosition(bool hexPairs, int pos) { return hexPairs && pos >= 9 && pos <= 16; }
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 15;
-}
+// In a search of job 9006 the manufacturer, version and medium (positions 9 to 16) are
+// hexadecimal digits; every other position is a decimal digit.
+bool IsHexDigitPosition(bool hexDigits, int pos) { return hexDigits && pos >= 9 && pos <= 16; }
 
 }  // namespace
 
@@ -32,20 +28,23 @@ int32_t MBChannel::StepDecimalDigit(char& c) {
   return 0;
 }
 
-// The pair counts through every byte value 00 to FE, those with a digit F among them: a meter
-// may carry such a manufacturer, version or medium byte. Past FE the pair is the wildcard FF
-// again and the walk carries on to the left, so that later masks hold no stale constraint.
-int32_t MBChannel::StepHexPair(char& low, char& high) {
-  if (low == 'F' && high == 'F') return 0;
-  static const char kDigits[] = "0123456789ABCDEF";
-  const int next = HexDigitValue(high) * 16 + HexDigitValue(low) + 1;
-  if (next >= 0xFF) {
-    low = high = 'F';
-    return 0;
+// A slave takes an F in any digit of a selection as the wildcard of that digit, whatever the
+// digit's place in its byte, so F is no value of its own: a hexadecimal digit counts 0 to E and
+// then is the wildcard again, and the walk carries on to the left. (Counting whole bytes through
+// 00..FE would select the slaves of a byte once more with every value that holds an F digit,
+// each time walking the next byte again.) A meter whose digit is F answers only the wildcard of
+// that digit, so the digits before that one tell it apart from the other meters of its number.
+int32_t MBChannel::StepHexDigit(char& c) {
+  if ((c >= '0' && c <= '8') || (c >= 'A' && c <= 'D')) {
+    ++c;
+    return 1;
   }
-  high = kDigits[next / 16];
-  low = kDigits[next % 16];
-  return 1;
+  if (c == '9') {
+    c = 'A';
+    return 1;
+  }
+  if (c == 'E') c = 'F';
+  return 0;
 }
 
 int32_t MBChannel::SearchKind() const { return jobQueue.empty() ? 0 : jobQueue[0]->code; }
@@ -55,24 +54,12 @@ void MBChannel::StepSecondaryMask(std::string& mask, int32_t length, int32_t nex
   if (length == 16 || length == 24) n = length;
   if (length == 18) n = 16;
   if (n == 0 || static_cast<int>(mask.size()) < n) return;
-  const bool hexPairs = SearchKind() == 9006;
   if (next == 0) {
-    for (int pos = 1; pos <= n;) {
-      if (IsHexPairPosition(hexPairs, pos)) {
-        char& high = mask[static_cast<size_t>(pos - 1)];
-        char& low = mask[static_cast<size_t>(pos)];
-        if (high == 'F' && low == 'F') {
-          high = low = '0';
-          return;
-        }
-        pos += 2;
-        continue;
-      }
+    for (int pos = 1; pos <= n; ++pos) {
       if (mask[static_cast<size_t>(pos - 1)] == 'F') {
         mask[static_cast<size_t>(pos - 1)] = '0';
         return;
       }
-      ++pos;
     }
     // No wildcard left: the mask names one slave that could not be told apart.
     if (SCRSlaveSearchListWithErrorMessages) {
@@ -81,16 +68,10 @@ void MBChannel::StepSecondaryMask(std::string& mask, int32_t length, int32_t nex
     StepSecondaryMask(mask, length, 1);
     return;
   }
-  for (int pos = n; pos >= 1;) {
-    if (IsHexPairPosition(hexPairs, pos)) {
-      if (StepHexPair(mask[static_cast<size_t>(pos - 1)], mask[static_cast<size_t>(pos - 2)])) {
-        return;
-      }
-      pos -= 2;
-      continue;
-    }
-    if (StepDecimalDigit(mask[static_cast<size_t>(pos - 1)])) return;
-    --pos;
+  const bool hexDigits = SearchKind() == 9006;
+  for (int pos = n; pos >= 1; --pos) {
+    char& c = mask[static_cast<size_t>(pos - 1)];
+    if (IsHexDigitPosition(hexDigits, pos) ? StepHexDigit(c) : StepDecimalDigit(c)) return;
   }
   mask[0] = 'F';
 }

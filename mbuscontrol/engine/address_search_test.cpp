@@ -29,24 +29,26 @@ TEST(AddressSearchTest, SecondaryMasksStepDeeperAndToTheNextValue) {
       {9007, "0FFFFFFFFFFFFFFF", 1, "1FFFFFFFFFFFFFFF"},
       {9007, "9FFFFFFFFFFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
       {9007, "1239FFFFFFFFFFFF", 1, "124FFFFFFFFFFFFF"},
-      // Identification digits first, then the hexadecimal pairs of a 9006 search.
+      // Identification digits first, then the hexadecimal digits of a 9006 search, one by one.
       {9006, "0FFFFFFFFFFFFFFF", 0, "00FFFFFFFFFFFFFF"},
-      {9006, "12345678FFFFFFFF", 0, "1234567800FFFFFF"},
-      {9006, "123456780000FFFF", 0, "12345678000000FF"},
+      {9006, "12345678FFFFFFFF", 0, "123456780FFFFFFF"},
+      {9006, "123456780000FFFF", 0, "1234567800000FFF"},
+      {9006, "123456780FFFFFFF", 0, "1234567800FFFFFF"},
       {9006, "12345678000009FF", 1, "1234567800000AFF"},
-      // A pair counts through every byte value, those with a digit F too.
-      {9006, "12345678000000FF", 1, "12345678000001FF"},
-      {9006, "1234567800000EFF", 1, "1234567800000FFF"},
-      {9006, "1234567800000FFF", 1, "12345678000010FF"},
-      {9006, "123456780000EFFF", 1, "123456780000F0FF"},
-      {9006, "12345678A5FF0EFF", 1, "12345678A5FF0FFF"},  // a pair of two wildcards stays
-      // Past FE a pair is the wildcard again, and the walk carries on to the left.
-      {9006, "12345678FEFFFFFF", 1, "12345679FFFFFFFF"},
+      {9006, "1234567800000DFF", 1, "1234567800000EFF"},
+      // Past E a digit is the wildcard again and the walk carries on to the left: F is no value
+      // of its own, since a slave takes it as the wildcard of its digit.
+      {9006, "1234567800000EFF", 1, "1234567800001FFF"},
+      {9006, "123456780000EFFF", 1, "123456780001FFFF"},
+      {9006, "12345678A5FF0EFF", 1, "12345678A5FF1FFF"},  // digits F pass
+      {9006, "12345678EFFFFFFF", 1, "12345679FFFFFFFF"},
       {9006, "1234567800FE01FE", 1, "1234567800FE02FF"},
       {9006, "1234567800FEFEFE", 1, "1234567801FFFFFF"},
-      {9006, "99999999FEFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
-      // Going deeper passes pairs that hold a value, even one with a digit F.
-      {9006, "123456780FFFFFFF", 0, "123456780F00FFFF"},
+      {9006, "99999999EFFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
+      // A fabrication number after them is stepped as decimal digits again.
+      {9006, "12345678C514000499999999", 1, "12345678C5140005FFFFFFFF"},
+      // Every other search steps these positions as decimal digits.
+      {9007, "12345678000009FF", 1, "1234567800001FFF"},
       // Eighteen characters step the first sixteen; the bus address stays.
       {9007, "0FFFFFFFFFFFFFFF05", 1, "1FFFFFFFFFFFFFFF05"},
   };

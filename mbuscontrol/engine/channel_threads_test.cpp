@@ -342,6 +342,58 @@ TEST_F(ChannelThreadsTest, SecondarySearchTellsSlavesWithCommonLeadingDigitsApar
   EXPECT_EQ(list.substr(102, 11), "00812345678");
 }
 
+// Three meters share an identification number; two of them differ only in their medium, one has
+// a version with the digit F. A slave takes an F in any digit of a selection as the wildcard of
+// that digit, so the search walks the manufacturer, version and medium digit by digit: each of
+// the seven is listed once, in mask order, within a bounded number of frames (the search is
+// broken off past the bound, so that a walk that multiplies fails at once).
+TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigit) {
+  ChannelLines lines(1);
+  peers::MBusLine& line = lines.Line(0);
+  // Answers of different lengths, so that two or more at once never make a valid frame.
+  line.AddSlave(Sibling("EFE_Engelmann-Elster-SensoStar-2", 4, 0x12345671));  // 14C5h 00 04
+  line.AddSlave(Sibling("EFE_Engelmann-WaterStar", 5, 0x12345671));           // 14C5h 00 06
+  line.AddSlave(Sibling("ELS_Elster-F96-Plus", 6, 0x12345671));               // 1593h 2F 04
+  line.AddSlave(Sibling("ACW_Itron-BM-plus-m", 1, 0x12345678));
+  line.AddSlave(Sibling("LGB_G350", 3, 0x12345673));
+  line.AddSlave(Sibling("abb_f95", 7, 0x12340000));
+  line.AddSlave(Sibling("tecson", 2, 0x22345678));
+  line.SetAnswerDelay(kQuickAnswer);
+  auto channel = OpenChannel(0, 1, 0);
+  channel->SCRSlaveSearchDelay = 0;
+  constexpr size_t kFrameBound = 1800;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(StartScript(
+      *channel, Script(Job(9006, 0x52, "0FFFFFFFFFFFFFFF"), Job(9000, 253), Job(9001, 0))));
+  size_t frames = 0;
+  while (channel->stepNumber != 0) {
+    frames = line.FramesHeard().size();
+    if (frames > kFrameBound || std::chrono::steady_clock::now() - start > 600s) {
+      channel->scriptBreakFlag = 1;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  frames = line.FramesHeard().size();
+  RecordProperty("frames", static_cast<int>(frames));
+  RecordProperty(
+      "search_ms",
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_LE(frames, kFrameBound);
+  MBusLockGuard lock(MBusLockLayer);
+  const std::string list = channel->layer->layer2.slaveList;
+  // Address, number, manufacturer, version and medium of each line.
+  std::vector<std::string> heads;
+  for (size_t at = 0; at + kSlaveListLineLength <= list.size(); at += kSlaveListLineLength) {
+    heads.push_back(list.substr(at, 19));
+  }
+  EXPECT_EQ(heads, (std::vector<std::string>{"00712340000HYD04004", "00412345671EFE00004",
+                                             "00512345671EFE00006", "00612345671ELS04704",
+                                             "00312345673LGB06403", "00112345678ACW01422",
+                                             "00222345678TEC01601"}))
+      << list;
+}
+
 TEST_F(ChannelThreadsTest, ASecondCommandWhileBusyTakesOverTheListenThread) {
   ChannelLines lines(1);
   lines.Line(0).AddSlave(TelegramSlave("ACW_Itron-BM-plus-m", 1));

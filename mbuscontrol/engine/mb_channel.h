@@ -127,9 +127,9 @@ class MBChannel {
   void StepIdentMask(std::string& mask, int32_t length, int32_t next);
   // Steps one decimal digit ('0'..'8' up, '9' to 'F'): 1 when the stepping ends here.
   static int32_t StepDecimalDigit(char& c);
-  // Steps a hexadecimal pair through 00..FE (FF, the wildcard, stays; past FE the pair becomes
-  // FF again): 1 when the stepping ends here.
-  static int32_t StepHexPair(char& low, char& high);
+  // Steps one hexadecimal digit ('0'..'D' up, 'E' to 'F', the wildcard): 1 when the stepping
+  // ends here.
+  static int32_t StepHexDigit(char& c);
 
   // Hands a command to the listen thread: its state, repeat address and send buffer, swapped in
   // under the command mutex.

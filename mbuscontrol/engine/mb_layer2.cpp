@@ -1,8 +1,6 @@
 // Layer 2: construction and the frame count bit handling.
 #include "mbuscontrol/engine/mb_layer2.h"
 
-#include <unistd.h>
-
 #include "mbuscontrol/engine/fcb_state.h"
 #include "mbuscontrol/engine/frame_build.h"
 #include "mbuscontrol/engine/options.h"
@@ -41,9 +39,7 @@ MBLayer2::MBLayer2() : lastCField(255), serviceReplyExpected(0), fcbState(&ownFc
   SeedFrameRandom();
 }
 
-MBLayer2::~MBLayer2() {
-  if (ymodemFile >= 0) close(ymodemFile);
-}
+MBLayer2::~MBLayer2() { EndYmodemFile(false); }
 
 unsigned char MBLayer2::FCBitHandling(unsigned char A, unsigned char kind) {
   MBFcbState& fcb = *fcbState;

@@ -76,6 +76,11 @@ class MBLayer2 {
   // a good block (in `ymodemBuffer` or the file) and returns a receive code 10..19 (ymodem.h).
   // A file download whose block 0 names no usable file ends with 14, as a CAN would.
   int YMODEMStoreAndTestBlock();
+  // Ends the file of a transfer. A download's data go to a part file beside the target name;
+  // with `keep` they are put on disk and the part is renamed over that name, otherwise (or when
+  // that fails) the part is removed and an older file of the name stays as it was. An upload's
+  // file is only closed. False when a kept download or the close failed.
+  bool EndYmodemFile(bool keep);
 
   // Converts a received central-unit slave list into `slaveList` (51-character lines) and sets
   // `slaveListReady`; takes MBusLockResultList for the text.
@@ -106,6 +111,8 @@ class MBLayer2 {
   int64_t ymodemFileBytes = 0;
   int64_t ymodemFileSize = 0;
   int ymodemFile = -1;  // descriptor of the open file, -1 when none
+  // The part file a download writes until it is renamed over `ymodemFileName`; empty when none.
+  std::string ymodemPartName;
 
  private:
   // The C field after the FCB step for its class; kSndUd is the kind for SND_UD codes.

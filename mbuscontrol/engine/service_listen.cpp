@@ -109,18 +109,14 @@ int KeptBlockLength(const MBLayer2& l) {
 // fields and leaves YMODEM mode. Returns the job result. A download's file holds no more than
 // the announced size (the block store writes no padding past it), so it is never cut or
 // stretched here; a download that did not end regularly, or whose file could not be created,
-// written or closed, ends with 4 and leaves no file. Caller holds MBusLockLayer.
+// written, closed or put in place, ends with 4, leaves no part behind and an older file of its
+// name as it was. Caller holds MBusLockLayer.
 int32_t EndYmodemTransfer(MBChannel& channel, MBLayer2& l) {
   int32_t result = 0;
   if (!l.ymodemFileName.empty()) {
-    const bool download = l.ymodemBufferPos == 0;
-    const bool created = l.ymodemFile >= 0;
-    bool failed = l.ymodemState != 13 && l.ymodemState != 14;
-    if (created && close(l.ymodemFile) != 0) failed = true;
-    if (failed) {
-      if (download && created) unlink(l.ymodemFileName.c_str());
-      result = 4;
-    }
+    const bool ended = l.ymodemState == 13 || l.ymodemState == 14;
+    const bool kept = l.EndYmodemFile(ended);
+    if (!ended || !kept) result = 4;
   } else {
     MBusLockGuard lock(MBusLockLog);
     const int32_t length =

@@ -134,6 +134,7 @@ void StartServiceDownload(MBChannel& channel, bool memory) {
     if (!channel.layer) return;
     MBLayer2& layer2 = channel.layer->layer2;
     if (memory) {
+      layer2.EndYmodemFile(false);
       layer2.ymodemFileName.clear();
       layer2.ymodemBuffer.assign(static_cast<size_t>(kYmodemImageBufferSize), 0);
       layer2.ymodemBlockNumber = 0;

@@ -64,6 +64,8 @@ bool StartYmodemDownload(MBChannel& channel, const std::string& folder) {
     MBusLockGuard lock(MBusLockLayer);
     if (!channel.layer) return false;
     MBLayer2& l = channel.layer->layer2;
+    // A transfer cut by a channel stop may have left its file open and its part behind.
+    l.EndYmodemFile(false);
     l.ymodemBuffer.assign(kTransferBufferSize, 0);
     l.ymodemBlockNumber = 0;
     l.ymodemBufferPos = 0;
@@ -71,9 +73,6 @@ bool StartYmodemDownload(MBChannel& channel, const std::string& folder) {
     l.ymodemFileName = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
     l.ymodemFileBytes = 0;
     l.ymodemFileSize = 0;
-    // A transfer cut by a channel stop may have left its file open.
-    if (l.ymodemFile >= 0) close(l.ymodemFile);
-    l.ymodemFile = -1;
   }
   channel.lastReceiveCode = 4;
   return StartTransfer(channel);
@@ -96,12 +95,12 @@ bool StartYmodemUpload(MBChannel& channel, const std::string& file) {
       return false;
     }
     MBLayer2& l = channel.layer->layer2;
+    l.EndYmodemFile(false);
     l.ymodemBuffer.assign(kTransferBufferSize, 0);
     l.ymodemBlockNumber = 0;
     l.ymodemBufferPos = 1;
     l.ymodemState = 10;
     l.ymodemFileName = file;
-    if (l.ymodemFile >= 0) close(l.ymodemFile);
     l.ymodemFile = fd;
     l.ymodemFileSize = info.st_size;
     l.ymodemFileBytes = 0;

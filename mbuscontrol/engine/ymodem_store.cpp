@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "mbuscontrol/engine/mb_layer2.h"
 #include "mbuscontrol/engine/ymodem.h"
@@ -14,21 +17,32 @@ namespace mbus {
 
 namespace {
 
-// Creates (or replaces) the regular file `name` inside `folder` without following a symbolic
-// link at the name and without opening anything else found there (a folder, a device, a pipe);
-// returns the descriptor, -1 when it cannot be created.
-int CreateInFolder(const std::string& folder, const std::string& name) {
+// Creates the part file of a download of `name` into `folder`: a new file of its own beside the
+// name (never an entry that exists, never through a link), which the end of the download renames
+// over the name. Refused when something other than a regular file stands at the name (a
+// symbolic link, a folder, a device, a pipe), since the rename would replace it. The part takes
+// the mode of an older file of the name. Returns the descriptor and sets `part` to the part's
+// name; -1 when it cannot be created.
+int CreatePartInFolder(const std::string& folder, const std::string& name, std::string* part) {
   const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return -1;
-  const int fd =
-      openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  close(dir);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0) {
-    close(fd);
+  struct stat older {};
+  const bool hasOlder = fstatat(dir, name.c_str(), &older, AT_SYMLINK_NOFOLLOW) == 0;
+  if ((hasOlder && !S_ISREG(older.st_mode)) || (!hasOlder && errno != ENOENT)) {
+    close(dir);
     return -1;
   }
+  static std::atomic<uint32_t> counter{0};
+  int fd = -1;
+  // Another download into the folder may hold a part of the same name: the next number is tried.
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    *part = ".ymodem-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
+    fd = openat(dir, part->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  close(dir);
+  // A mode that cannot be taken over leaves the part with the mode of a new file.
+  if (fd >= 0 && hasOlder) fchmod(fd, older.st_mode & 07777);
   return fd;
 }
 
@@ -48,8 +62,10 @@ bool OpenAnnouncedFile(MBLayer2& layer2, const unsigned char* data) {
   std::string& path = layer2.ymodemFileName;
   const std::string folder = path;
   if (!path.empty() && path.back() != '/') path.push_back('/');
+  std::string part;
+  layer2.ymodemFile = CreatePartInFolder(folder, name, &part);
+  if (layer2.ymodemFile >= 0) layer2.ymodemPartName = path + part;
   path += name;
-  layer2.ymodemFile = CreateInFolder(folder, name);
   return layer2.ymodemFile >= 0;
 }
 
@@ -92,6 +108,21 @@ bool StoreBlock(MBLayer2& layer2, const unsigned char* data, int size) {
 }
 
 }  // namespace
+
+bool MBLayer2::EndYmodemFile(bool keep) {
+  bool ok = true;
+  if (ymodemFile >= 0) {
+    // The data are on disk before the name shows them.
+    if (keep && !ymodemPartName.empty() && fsync(ymodemFile) != 0) ok = false;
+    if (close(ymodemFile) != 0) ok = false;
+    ymodemFile = -1;
+  }
+  if (ymodemPartName.empty()) return ok;
+  const bool kept = keep && ok && rename(ymodemPartName.c_str(), ymodemFileName.c_str()) == 0;
+  if (!kept) unlink(ymodemPartName.c_str());
+  ymodemPartName.clear();
+  return kept;
+}
 
 int MBLayer2::YMODEMStoreAndTestBlock() {
   const unsigned char* b = layer1.receiveBuffer;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,15 @@ class YmodemStoreTest : public ::testing::Test {
   void StartFileDownload() {
     layer_.ymodemFileName = (dir_ / "target").string() + "/";
     layer_.ymodemFileBytes = 0;
+  }
+  // The names in `folder`, sorted.
+  static std::vector<std::string> Entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
   std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -156,10 +166,10 @@ TEST_F(YmodemStoreTest, FileDownloadCreatesTheBaseNameInsideTheFolder) {
   EXPECT_EQ(Store(Block(1, std::string(100, 'd'), 128, 0x1A)), kYmodemShortStored);
   EXPECT_EQ(layer_.ymodemFileBytes, 100);
   ASSERT_GE(layer_.ymodemFile, 0);
-  close(layer_.ymodemFile);
-  layer_.ymodemFile = -1;
+  EXPECT_TRUE(layer_.EndYmodemFile(true));
   EXPECT_EQ(Read(dir_ / "target" / "x"), std::string(100, 'd'));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
+  EXPECT_EQ(Entries(dir_ / "target"), std::vector<std::string>{"x"});
 }
 
 TEST_F(YmodemStoreTest, FileDownloadReplacesAFileButNotThroughASymbolicLink) {
@@ -170,11 +180,12 @@ TEST_F(YmodemStoreTest, FileDownloadReplacesAFileButNotThroughASymbolicLink) {
   StartFileDownload();
   EXPECT_EQ(Store(Header("old.txt", "3")), kYmodemShortStored);
   EXPECT_EQ(Store(Block(1, "new", 128)), kYmodemShortStored);
-  close(layer_.ymodemFile);
+  // Until the download is kept the older file stays as it was.
+  EXPECT_EQ(Read(dir_ / "target" / "old.txt"), "previous content, longer");
+  EXPECT_TRUE(layer_.EndYmodemFile(true));
   EXPECT_EQ(Read(dir_ / "target" / "old.txt"), "new");
 
   // A link at the name cannot be the file: the transfer ends at block 0.
-  layer_.ymodemFile = -1;
   layer_.ymodemBlockNumber = 0;
   StartFileDownload();  // a second transfer
   EXPECT_EQ(Store(Header("link.txt", "3")), kYmodemCancel);

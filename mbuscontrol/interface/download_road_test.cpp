@@ -1,7 +1,7 @@
 // YMODEM file downloads whose file cannot be created or written, as a container sees them: the
 // four-channel library created by ProgID, a simulated central unit on a pseudo-terminal as COM1
-// offering the file. Each such download ends with 4, leaves no file behind and never shows
-// progress beyond what was written.
+// offering the file. Each such download ends with 4, leaves no file behind (an older file of its
+// name stays as it was) and never shows progress beyond what was written.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "mbuscontrol/engine/testing/central_unit_line.h"
 #include "mbuscontrol/engine/testing/channel_lines.h"
@@ -169,6 +170,44 @@ TEST_F(DownloadRoadTest, AFileSizeLimitEndsTheDownloadAndRemovesThePart) {
   EXPECT_LE(end.topProgress, 43);
   EXPECT_FALSE(fs::exists(folder / "meter.bin"));
   EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A download of a file the folder holds already writes beside it: a download that fails, by a
+// write that fails or by the unit breaking off, ends with 4 and leaves the older copy as it was
+// and nothing else; one that ends regularly replaces it.
+TEST_F(DownloadRoadTest, AFailedDownloadKeepsTheOlderCopyOfItsFile) {
+  ASSERT_TRUE(library_.ok());
+  const fs::path folder = line_.Dir() / "in";
+  fs::create_directories(folder);
+  const std::string older = "the good copy of yesterday";
+  std::ofstream(folder / "meter.bin") << older;
+  {
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(Download("meter.bin", folder.string()).code, 4);
+  }
+  EXPECT_EQ(mbus::testing::ReadWholeFile(folder / "meter.bin"), older);
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"meter.bin"});
+
+  line_.Unit().SetYmodemFaults({0, 0, 5});
+  EXPECT_EQ(Download("meter.bin", folder.string()).code, 4);
+  EXPECT_EQ(mbus::testing::ReadWholeFile(folder / "meter.bin"), older);
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"meter.bin"});
+
+  const DownloadEnd end = Download("meter.bin", folder.string());
+  EXPECT_EQ(end.code, 0);
+  EXPECT_TRUE(mbus::testing::ReadWholeFile(folder / "meter.bin") == data_);
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"meter.bin"});
 }
 
 // A real full file system where this process may mount one (root with the right to mount);

@@ -201,15 +201,12 @@ std::multiset<std::string> AddressesAndIdents(const std::string& list) {
 }
 
 // Two pairs of meters share their identification numbers and two meters their primary address.
-// The search tells the meters of a pair apart by the high byte of their manufacturer, which it
-// counts through every value, lists each meter once although it answers a mask with a digit F
-// in that byte too, and keeps no manufacturer constraint after the pair: the meters with higher
-// numbers are found as well.
+// The search tells the meters of a pair apart by the digits of their manufacturer, lists each
+// meter once and keeps no manufacturer constraint after the pair: the meters with higher numbers
+// are found as well.
 TEST(SlaveSearchMembersTest, SecondarySearchFindsMetersThatShareTheirNumbers) {
   LineControl line;
-  // Answers of different lengths, so that two or more at once never make a valid frame. The
-  // manufacturer high bytes of a pair differ in both digits, so that a mask with one digit F
-  // selects one meter of the pair, never both.
+  // Answers of different lengths, so that two or more at once never make a valid frame.
   line.Line().AddSlave(Meter("ACW_Itron-BM-plus-m", 1, 0x12345671));      // manufacturer 04xxh
   line.Line().AddSlave(Meter("LGB_G350", 3, 0x12345671));                 // 30xxh
   line.Line().AddSlave(Meter("EFE_Engelmann-WaterStar", 8, 0x12345673));  // 14xxh
@@ -218,7 +215,7 @@ TEST(SlaveSearchMembersTest, SecondarySearchFindsMetersThatShareTheirNumbers) {
   line.Line().AddSlave(Meter("tecson", 2, 0x12345670));
   line.Line().AddSlave(Meter("Elster-F2", 0, 0x12340000));
   line.Line().AddSlave(Meter("SEN_Pollustat", 4, 0x22345678));
-  // Some 600 masks, most of them silent, one script step of 100 ms each: the answer window
+  // Some 120 masks, most of them silent, one script step of 100 ms each: the answer window
   // (35 ms and the offset) ends before the next step, and an answer 20 ms after the request
   // still has room to come late.
   line.Line().SetAnswerDelay(20ms);

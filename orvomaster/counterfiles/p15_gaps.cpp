@@ -1,6 +1,7 @@
 #include "orvomaster/counterfiles/p15_gaps.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "orvomaster/counterfiles/data_file_period_unlocked.h"
 #include "orvomaster/counterfiles/file_lock.h"
@@ -56,11 +57,13 @@ int32_t RB_15pLueckenFuellen(const std::string& pfad, int32_t ziel) {
   RecordFile datei;
   datei.Open(nativ, true);
   int32_t slot = kopf.PosNeu;
-  for (int32_t t = neuester; t < ziel;) {
+  // The times are counted in 64 bits: a quarter hour past the last second a Tm can hold has no
+  // time to be stored under, so the fill ends before it even when the target lies beyond.
+  for (int64_t t = neuester; t < ziel && t + 900 <= std::numeric_limits<int32_t>::max();) {
     platform::ui::DoEvents();
     slot = slot + 1 >= kopf.AnzWerte ? 0 : slot + 1;
     t += 900;
-    SlotSchreiben(datei, kopf, slot, {t, 900, 0});
+    SlotSchreiben(datei, kopf, slot, {static_cast<int32_t>(t), 900, 0});
   }
   KopfNachFuellen(datei, slot, Gespiegelt(slot + 513, kopf.AnzWerte), ziel);
   return 0;

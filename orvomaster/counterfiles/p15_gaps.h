@@ -7,7 +7,8 @@
 // time stays in step with the ring after a station was not read for a while.
 namespace orvo {
 
-// Appends (t, 900, 0) for t = newest + 900, + 1800, ... until t reaches `ziel`, then sets
+// Appends (t, 900, 0) for t = newest + 900, + 1800, ... until t reaches `ziel` (or would pass
+// the largest Tm, 2^31 - 1, which no sample can carry), then sets
 // PosNeu to the last slot, Back to PosNeu + 513 (reflected at AnzWerte, at least 1) and the
 // newest-time fields to `ziel`; the samples are on disk before the header. Logs the fill.
 // 0 done; otherwise the header reader's code (nothing written). File errors raise VbError;

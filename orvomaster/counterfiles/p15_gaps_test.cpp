@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "orvomaster/counterfiles/p15_file.h"
 #include "orvomaster/counterfiles/testing/p15_testing.h"
@@ -86,6 +88,38 @@ TEST_F(P15GapsTest, FillsQuarterHoursAfterTheNewestSample) {
 
   EXPECT_EQ(RB_15pLueckenFuellen(dir_ / "fehlt.15p", zehn), -1);
   EXPECT_FALSE(fs::exists(dir_ / "fehlt.15p"));
+}
+
+// Near the largest Tm the next quarter hour has no 32-bit time: the fill ends there instead of
+// counting on past it. A bound on the file writes turns an endless fill into a failure.
+TEST_F(P15GapsTest, FillEndsBeforeTheLargestTm) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int32_t neuester;
+    int32_t ziel;
+    std::vector<Slot> gefuellt;  // the slots after PosNeu 5, in order
+  };
+  const Case cases[] = {
+      {kMax - 500, kMax - 100, {}},
+      {kMax - 500, kMax, {}},
+      {kMax - 1400, kMax, {Slot{kMax - 500, 900, 0}}},
+      {kMax - 2300, kMax - 1000, {Slot{kMax - 1400, 900, 0}, Slot{kMax - 500, 900, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.neuester);
+    const std::string pfad = Reihe("a.15p", 10, 5, c.neuester);
+    {
+      testing::StoppingSeam grenze(100);
+      ASSERT_EQ(RB_15pLueckenFuellen(pfad, c.ziel), 0);
+    }
+    const std::string bytes = DateiBytes(pfad);
+    for (size_t i = 0; i < c.gefuellt.size(); ++i) {
+      EXPECT_EQ(SlotAus(bytes, 6 + static_cast<int32_t>(i)), c.gefuellt[i]) << i;
+    }
+    EXPECT_EQ(SlotAus(bytes, 6 + static_cast<int32_t>(c.gefuellt.size())), (Slot{0, 0, 0}));
+    EXPECT_EQ(KopfAus(bytes).PosNeu, 5 + static_cast<int32_t>(c.gefuellt.size()));
+    EXPECT_EQ(KopfAus(bytes).Jahr, 2038);
+  }
 }
 
 TEST_F(P15GapsTest, IntervalFilesGetOneZeroPerInterval) {
