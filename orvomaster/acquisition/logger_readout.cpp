@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "orvomaster/acquisition/late_input_wait.h"
@@ -198,6 +200,13 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
       return -1;
     }
 
+    // A read over a range of positions may reach back past the last stored record: its
+    // duplicate test sees every stored time of the file, so that only what is missing is
+    // stored again.
+    if (first_position >= 0) {
+      std::unordered_set<int32_t> stored;
+      if (RawTableTimes(name_, "DateiNr = 0", stored)) answers_.AlsoStored(std::move(stored));
+    }
     if (!OpenRawTableRows(name_, "Tm > " + Text(File0().HS_PosLastReadTm) + " and DateiNr = 0",
                           recordset_)) {
       grid_.Append(ReadoutLineStart() + "Tolv_DatenholenAusHS Fehler öffnen Tabelle " + name_);

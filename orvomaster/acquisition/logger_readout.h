@@ -22,7 +22,8 @@ namespace orvo {
 //    from its oldest position; ends at PeakAktSpeicherPlatz. After at least one stored record
 //    it books MinMaxTm, the progress file (logger_progress_file.h) and IER.ErfassungBis.
 //  - Range mode (`first_position` >= 0): reads `first_position` to `last_position`; with
-//    `range` nothing is booked and older records are stored again.
+//    `range` nothing is booked and older records are stored again, those missing only: the
+//    duplicate test sees every stored time of memory file 0.
 //  - `clock_flag` becomes 1 when the device clock is to be set after the readout, 0 when not;
 //    left alone otherwise. `read_limit` > 0 ends the readout after more reads than that.
 // When the current position is the last stored one, the record there is read all the same:

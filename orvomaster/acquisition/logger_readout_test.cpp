@@ -363,6 +363,15 @@ TEST_F(LoggerReadoutTest, ARangeReadStoresOlderRecordsAgainAndBooksNothing) {
             std::string::npos);
   EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(11) + "|12"});
   EXPECT_EQ(Progress("PeakLastReadPosASCII"), "12");
+
+  // A range over stored positions with a gap stores the gap only, and read again nothing.
+  rohdaten.Execute("DELETE FROM T12 WHERE SatzNr BETWEEN 7 AND 8");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(b.Run(0, {}, 1, 12, true), 0);
+    EXPECT_EQ(b.Requests(), Range(1, 12));
+    EXPECT_EQ(b.Rows(), b.RecordRows(0, 11));
+  }
 }
 
 // The record of `slot` as the logger sends it, cut to its first `values` values (with the

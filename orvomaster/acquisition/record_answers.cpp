@@ -1,13 +1,16 @@
 #include "orvomaster/acquisition/record_answers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/number_text.h"
+#include "orvomaster/foundation/state.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -46,24 +49,43 @@ bool DeviceNumber(std::string_view text, double& value) {
 // A number as people write it into a file (German or Swiss separators), read as ZahlAusText
 // reads it; false when ZahlAusText would only make a 0 of it.
 bool WrittenNumber(std::string_view text, double& value) {
-  const std::string trimmed(Trimmed(text));
+  const std::string_view trimmed = Trimmed(text);
   if (trimmed.empty()) return false;
-  const std::string plain = vb::Replace(trimmed, "'", "");
+  // Digits with at most a decimal comma, as the program's own files hold them, read directly.
+  const size_t comma = trimmed.find(',');
+  if (trimmed.size() < 64 && trimmed.find_first_of(".'eEdD&") == std::string_view::npos &&
+      (comma == std::string_view::npos || trimmed.find(',', comma + 1) == std::string_view::npos)) {
+    char point[64];
+    trimmed.copy(point, trimmed.size());
+    if (comma != std::string_view::npos) point[comma] = '.';
+    if (DeviceNumber(std::string_view(point, trimmed.size()), value)) return true;
+  }
+  const std::string plain = vb::Replace(std::string(trimmed), "'", "");
   if (!vb::IsNumeric(vb::Variant(plain)) &&
       !vb::IsNumeric(vb::Variant(vb::Replace(plain, ",", ".")))) {
     return false;
   }
-  value = ZahlAusText(vb::Variant(trimmed));
+  value = ZahlAusText(vb::Variant(std::string(trimmed)));
   return std::isfinite(value);
 }
 
-// A number as the raw record store reads it back (Val): digits and a decimal point, as few
-// as give the same Double.
-std::string PlainNumber(double value) {
-  char text[400];
+// Appends a number as the raw record store reads it back (Val): digits and a decimal point,
+// as few as give the same Double.
+void AppendPlainNumber(std::string& text, double value) {
+  char digits[400];
   const auto [end, error] =
-      std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed);
-  return error == std::errc() ? std::string(text, end) : std::string("0");
+      std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed);
+  if (error == std::errc()) {
+    text.append(digits, end);
+  } else {
+    text += '0';
+  }
+}
+
+// Field `n` (from 0) of a line's fields; "" past the last.
+const std::string& FieldOf(const std::vector<std::string>& fields, int32_t n) {
+  static const std::string kNone;
+  return n >= 0 && static_cast<size_t>(n) < fields.size() ? fields[static_cast<size_t>(n)] : kNone;
 }
 
 bool WithinLong(double value) {
@@ -119,11 +141,16 @@ AnswerVerdict RecordAnswers::Refuse(int32_t position, AnswerVerdict verdict,
 
 AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
                                    const std::string& line) {
+  return Judge(record, position, TextFields(line, ";"));
+}
+
+AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
+                                   const std::vector<std::string>& fields) {
   if (position != judged_position_) refusals_ = 0;
   judged_position_ = position;
   const TolvHSDatei& h = record.HS_Datei[CheckedIndex(rules_.datei, kMaxHSDateiNr)];
   double time = 0;
-  const std::string time_field = TextFieldGet(line, static_cast<int16_t>(h.HS_SpalteTm), ";");
+  const std::string time_field = FieldOf(fields, h.HS_SpalteTm);
   if (!DeviceNumber(time_field, time) ||
       !WithinLong(time + RawLineTimeBase(record, rules_.time_kind))) {
     return Refused(AnswerVerdict::kBadValue,
@@ -131,37 +158,29 @@ AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
   }
   line_tm_ = static_cast<Tm>(std::nearbyint(time + RawLineTimeBase(record, rules_.time_kind)));
   // A line cut short is refused as such, whatever its cut time says.
-  const AnswerVerdict values = JudgeValues(record, position, line);
+  const AnswerVerdict values = JudgeValues(record, position, fields);
   if (values != AnswerVerdict::kFits) return values;
   if (line_tm_ + rules_.offset < rules_.earliest) return AnswerVerdict::kUnwritten;
   return JudgeTime(position, line_tm_);
 }
 
 AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position,
-                                         const std::string& line) {
+                                         const std::vector<std::string>& fields) {
   const TolvHSDatei& h = record.HS_Datei[CheckedIndex(rules_.datei, kMaxHSDateiNr)];
-  const int32_t fields = TextFieldGetAnz(line, ";");
   int32_t present = 0;
   for (int32_t k = 0; k < rules_.values; ++k) {
-    const int32_t field = h.HS_SpalteStartEing + k;
-    if (field < fields && !Trimmed(TextFieldGet(line, static_cast<int16_t>(field), ";")).empty()) {
-      ++present;
-    }
+    if (!Trimmed(FieldOf(fields, h.HS_SpalteStartEing + k)).empty()) ++present;
   }
   if (present < rules_.values) {
     return Refused(AnswerVerdict::kIncomplete, "Satz unvollständig auf Pos " + Text(position) +
                                                    " : " + Text(present) + " von " +
                                                    Text(rules_.values) + " Werten");
   }
-  std::vector<std::string> plain;
-  if (rules_.written_numbers) {
-    for (int32_t f = 0; f < fields; ++f) {
-      plain.push_back(TextFieldGet(line, static_cast<int16_t>(f), ";"));
-    }
-  }
+  // The line again with each value as the number it was read as (values people wrote).
+  numbers_.resize(static_cast<size_t>(std::max(rules_.values, 0)));
   for (int32_t k = 0; k < rules_.values; ++k) {
     const int32_t field = h.HS_SpalteStartEing + k;
-    const std::string text = TextFieldGet(line, static_cast<int16_t>(field), ";");
+    const std::string& text = FieldOf(fields, field);
     double value = 0;
     const bool number =
         rules_.written_numbers ? WrittenNumber(text, value) : DeviceNumber(text, value);
@@ -170,11 +189,23 @@ AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position
                                                    " : Wert ungültig in Eingang " + Text(k + 1) +
                                                    " : " + text);
     }
-    if (rules_.written_numbers) plain[static_cast<size_t>(field)] = PlainNumber(value);
+    numbers_[static_cast<size_t>(k)] = value;
   }
   if (rules_.written_numbers) {
     plain_.clear();
-    for (const std::string& field : plain) plain_ += field + ";";
+    plain_fields_.resize(fields.size());
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const int64_t k = static_cast<int64_t>(f) - h.HS_SpalteStartEing;
+      std::string& field = plain_fields_[f];
+      if (k >= 0 && k < rules_.values) {
+        field.clear();
+        AppendPlainNumber(field, numbers_[static_cast<size_t>(k)]);
+      } else {
+        field = fields[f];
+      }
+      plain_ += field;
+      plain_ += ';';
+    }
   }
   return AnswerVerdict::kFits;
 }
@@ -213,10 +244,23 @@ void RecordAnswers::Known(int32_t position, Tm tm) {
 }
 
 AnswerVerdict RecordAnswers::Store(platform::db::Recordset& recordset, TolvTyp& record,
-                                   const std::string& line, double offset) const {
+                                   const std::string& line, double offset) {
+  int32_t tm = 0;
+  if (!also_stored_.empty()) {
+    // The Tm the store gives the row.
+    const TolvHSDatei& h = record.HS_Datei[CheckedIndex(rules_.datei, kMaxHSDateiNr)];
+    try {
+      tm = vb::CLng(vb::Variant(offset + (RawLineNumber(line, h.HS_SpalteTm) +
+                                          RawLineTimeBase(record, rules_.time_kind))));
+    } catch (const std::exception&) {
+      // A time the store cannot take either: its own refusal follows.
+    }
+    if (also_stored_.count(tm) != 0) return AnswerVerdict::kPresent;
+  }
   switch (ADO_RohdatensatzSpeichern(recordset, record, line, rules_.datei, offset, false,
                                     rules_.convert_registers, rules_.time_kind)) {
     case 0:
+      if (!also_stored_.empty()) also_stored_.insert(tm);
       return AnswerVerdict::kStored;
     case -1:
       return AnswerVerdict::kRefused;
@@ -232,6 +276,30 @@ AnswerVerdict RecordAnswers::Take(platform::db::Recordset& recordset, TolvTyp& r
   const AnswerVerdict verdict = Judge(record, position, line);
   if (verdict != AnswerVerdict::kFits) return verdict;
   return Store(recordset, record, rules_.written_numbers ? plain_ : line, offset);
+}
+
+AnswerVerdict RecordAnswers::Insert(RawRowInserter& inserter, TolvTyp& record,
+                                    const std::vector<std::string>& fields, double offset) const {
+  RawRow row;
+  const int32_t made = RawRowOfLine(record, fields, rules_.datei, offset, rules_.convert_registers,
+                                    rules_.time_kind, row);
+  if (made == -1) return AnswerVerdict::kRefused;
+  if (made != 0) return AnswerVerdict::kNotWritten;
+  if (inserter.Holds(row.tm)) return AnswerVerdict::kPresent;
+  try {
+    inserter.Insert(row, rules_.datei);
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return AnswerVerdict::kNotWritten;
+  }
+  return AnswerVerdict::kStored;
+}
+
+AnswerVerdict RecordAnswers::Take(RawRowInserter& inserter, TolvTyp& record, int32_t position,
+                                  const std::vector<std::string>& fields, double offset) {
+  const AnswerVerdict verdict = Judge(record, position, fields);
+  if (verdict != AnswerVerdict::kFits) return verdict;
+  return Insert(inserter, record, rules_.written_numbers ? plain_fields_ : fields, offset);
 }
 
 std::string RecordAnswers::SkipText(int32_t position) const {

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "orvomaster/acquisition/raw_record_store.h"
+#include "orvomaster/acquisition/raw_row_inserter.h"
 #include "orvomaster/devices/tolv_typ.h"
 #include "platform/db/recordset.h"
 
@@ -85,17 +89,30 @@ class RecordAnswers {
   // taken (the device really holds a gap or a clock step there). A record that fits
   // becomes the neighbour of the next answer.
   AnswerVerdict Judge(const TolvTyp& record, int32_t position, const std::string& line);
+  // The same for a line given as its fields (field 0 first).
+  AnswerVerdict Judge(const TolvTyp& record, int32_t position,
+                      const std::vector<std::string>& fields);
   // Counts an answer that the device read refused already (`verdict`, one of the refusing
   // ones) for `position`, with `reason` for the log line.
   AnswerVerdict Refuse(int32_t position, AnswerVerdict verdict, const std::string& reason);
   // Stores a line judged kFits into `recordset` (open on the raw table, holding the rows
   // the duplicate test must see) with `offset` seconds added to its time.
   AnswerVerdict Store(platform::db::Recordset& recordset, TolvTyp& record, const std::string& line,
-                      double offset) const;
+                      double offset);
+  // Tms the raw table holds beyond the rows of the recordset Store is given (a read over
+  // positions stored long ago): the duplicate test of Store sees them too.
+  void AlsoStored(std::unordered_set<int32_t> times) { also_stored_ = std::move(times); }
   // Judge, then Store what fits; values written by people are stored as the numbers they
   // were read as.
   AnswerVerdict Take(platform::db::Recordset& recordset, TolvTyp& record, int32_t position,
                      const std::string& line, double offset);
+  // Stores a line judged kFits through `inserter` (an import of many rows), whose times are
+  // the duplicate test; the row is made as the recordset store makes it.
+  AnswerVerdict Insert(RawRowInserter& inserter, TolvTyp& record,
+                       const std::vector<std::string>& fields, double offset) const;
+  // Judge, then Insert what fits (values written by people as the numbers they were read as).
+  AnswerVerdict Take(RawRowInserter& inserter, TolvTyp& record, int32_t position,
+                     const std::vector<std::string>& fields, double offset);
   // A record known to lie at `position` with time `tm` (read to check where a reading
   // starts): the neighbour of the next answer.
   void Known(int32_t position, Tm tm);
@@ -112,7 +129,8 @@ class RecordAnswers {
 
  private:
   AnswerVerdict Refused(AnswerVerdict verdict, std::string reason);
-  AnswerVerdict JudgeValues(const TolvTyp& record, int32_t position, const std::string& line);
+  AnswerVerdict JudgeValues(const TolvTyp& record, int32_t position,
+                            const std::vector<std::string>& fields);
   AnswerVerdict JudgeTime(int32_t position, Tm tm);
   // Positions from the neighbour forward to `position`, across the end of the ring.
   int64_t StepsFromNeighbour(int32_t position) const;
@@ -126,8 +144,12 @@ class RecordAnswers {
   int32_t refusals_ = 0;
   std::string reason_;
   Tm line_tm_ = 0;
-  // The line judged last with its values as plain numbers (rules with written_numbers).
+  // The line judged last with its values as plain numbers (rules with written_numbers), as
+  // text and as fields, and those values.
   std::string plain_;
+  std::vector<std::string> plain_fields_;
+  std::vector<double> numbers_;
+  std::unordered_set<int32_t> also_stored_;
 };
 
 }  // namespace orvo

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "orvomaster/acquisition/raw_record_grid_import.h"
 #include "orvomaster/devices/tolv_typ.h"
 
 namespace platform::ui {
@@ -14,9 +16,9 @@ namespace orvo {
 
 // How the times of a loaded file become stored times.
 struct RohImportZeiten {
-  int32_t von = 0;      // the file's span in its own time values (ASCII_GetTmVonBis)
+  int32_t von = 0;  // the file's span in its own time values (ASCII_GetTmVonBis)
   int32_t bis = 0;
-  double offset = 0;    // added to every time, after the collector's time base
+  double offset = 0;  // added to every time, after the collector's time base
   // True for the M-Bus and analog files of a central station, whose time column already
   // counts from 1970: neither the time base nor the offset is added.
   bool ab1970 = false;
@@ -25,10 +27,13 @@ struct RohImportZeiten {
 // Stores the grid's rows as rows of memory file `dateiNr` in the raw table of `record`
 // (ADO_GridInKeskTabelleSpeichern). The recordset it compares against holds the table's rows
 // of that memory file within the span as the rows will be stored (the file's times plus time
-// base and offset), so that rows already there are recognised and not stored twice. The raw
-// insert's result (0 done or cancelled, -1 refused or failed); -2 when the raw table does not
-// exist or the recordset cannot be opened (the reason in LetzterFehler).
-int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui::FlexGrid& grid,
-                            const RohImportZeiten& zeiten);
+// base and offset), so that rows already there are recognised and not stored twice. Rows
+// refused by the import (a value missing or unreadable, a line cut short) are marked red in
+// `grid` and named with `quelle` (the file) in the daily log; `counts` receives the counts.
+// The raw insert's result (0 done or cancelled, -1 declined or failed); -2 when the raw table
+// does not exist or the recordset cannot be opened (the reason in LetzterFehler).
+int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, platform::ui::FlexGrid& grid,
+                            const RohImportZeiten& zeiten, const std::string& quelle = "",
+                            GridImportCounts* counts = nullptr);
 
 }  // namespace orvo

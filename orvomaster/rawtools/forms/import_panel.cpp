@@ -292,9 +292,14 @@ void Frame6::DateiImportieren(bool vomBediener) {
   }
   if (OhneOffset(AktTolv)) TmOffset = 0;
   zeiten.offset = TmOffset;
-  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten);
-  // A cancelled import wrote only part of the file, or nothing: it keeps its name.
-  if (rc == 0 && AbbruchTage != "Abbrechen" && zeile != MSFlexGrid7->Rows() - 1) {
+  GridImportCounts gezaehlt;
+  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, pfad, &gezaehlt);
+  lbStatusEinlesen->setText(Q(name + " : " + std::to_string(gezaehlt.stored) + " importiert, " +
+                              std::to_string(gezaehlt.refused) + " abgewiesen"));
+  // A cancelled import wrote only part of the file, or nothing, and a file with refused lines
+  // is to be seen again: either keeps its name.
+  if (rc == 0 && AbbruchTage != "Abbrechen" && gezaehlt.refused == 0 &&
+      zeile != MSFlexGrid7->Rows() - 1) {
     std::string neu = vb::UCase(name);
     const size_t txt = neu.find(".TXT");
     if (txt != std::string::npos) neu.replace(txt, 4, ".sav");
@@ -349,7 +354,7 @@ void Frame6::cmdLadenDatei_Click() {
   if (zeiten.von == 0 || zeiten.bis == 0 || zeiten.bis < zeiten.von) return;
   zeiten.offset = ZahlAusZellText(Text17->text().toStdString());
   Sanduhr sanduhr;
-  if (RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten) != 0) {
+  if (RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, Text16->text().toStdString()) != 0) {
     ui::MsgBox("fehler", ui::vbOKOnly);
   }
 }
