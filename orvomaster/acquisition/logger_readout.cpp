@@ -1,8 +1,9 @@
 #include "orvomaster/acquisition/logger_readout.h"
 
 #include <exception>
-#include <limits>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "orvomaster/acquisition/late_input_wait.h"
@@ -11,10 +12,10 @@
 #include "orvomaster/acquisition/logger_record_line.h"
 #include "orvomaster/acquisition/min_max_tm.h"
 #include "orvomaster/acquisition/raw_record_files.h"
-#include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/raw_row_blocks.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/raw_table_rows.h"
+#include "orvomaster/acquisition/record_answers.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/recordsets.h"
@@ -46,9 +47,6 @@ constexpr int32_t kMostFailures = 15;
 constexpr int32_t kFutureLimit = 87000;
 // Room for the record time and the values of the largest logger.
 constexpr size_t kValueSlots = 141;
-// What a value slot holds until a record read fills it; a slot still holding it after the read
-// was not in the answer (no logger writes the smallest Long as a counter value).
-constexpr int32_t kUnfilled = std::numeric_limits<int32_t>::min();
 // Late input after a time-out is waited out until the link has been quiet for one answer
 // time-out, and for at most this many of them.
 constexpr double kLateInputTimeOuts = 3;
@@ -72,7 +70,9 @@ class LoggerReadout {
         label_(label),
         grid_(grid),
         clock_flag_(clock_flag),
-        read_limit_(read_limit) {}
+        read_limit_(read_limit),
+        clock_added_(NodeAddsClockDifference(tolv.KNOTENADR.str()) ? tolv.TimeDiff : 0),
+        answers_(LoggerAnswerRules(tolv)) {}
 
   int32_t Run(int32_t first_position, int32_t last_position, bool range);
 
@@ -103,11 +103,10 @@ class LoggerReadout {
   Booked Current();
   bool CountsFit(int32_t end);
   int32_t Read(int32_t position, std::vector<int32_t>& values);
-  bool AnswerFits(int32_t position, const std::vector<int32_t>& values);
-  void Answered(int32_t position, const std::vector<int32_t>& values) {
-    answered_position_ = position;
-    answered_tm_ = values[0];
-  }
+  // Reads the record at `position` and judges it: false when the read failed; else `verdict`
+  // says what became of the answer, `line` holds its record line and `t` its time.
+  bool ReadAnswer(int32_t position, std::vector<int32_t>& values, std::string& line, Tm& t,
+                  AnswerVerdict& verdict);
   void WaitOutLateAnswers();
   void Refused(const std::string& text) {
     Line(name_ + " " + text);
@@ -124,22 +123,22 @@ class LoggerReadout {
   ReadoutLines& grid_;
   int32_t& clock_flag_;
   int32_t& read_limit_;
+  // What the record times of this node take: its clock difference (nodes "2237", "2238").
+  const int32_t clock_added_;
+  RecordAnswers answers_;
   platform::db::Recordset recordset_;
   RawRowBlocks blocks_{rohdaten};
   Booked committed_;
   bool confirmed_ = false;
   int32_t stored_ = 0;
   std::string day_file_;
-  // The position and record time of the last answer taken (position 0: none yet).
-  int32_t answered_position_ = 0;
-  Tm answered_tm_ = 0;
 };
 
 // One record request with every value slot cleared first, so that a slot the answer does not
 // fill cannot keep another record's value. A request that timed out on the way (the error
 // count rose) may still be answered: that answer is waited out before anything is sent again.
 int32_t LoggerReadout::Read(int32_t position, std::vector<int32_t>& values) {
-  values.assign(kValueSlots, kUnfilled);
+  values.assign(kValueSlots, kValueNotRead);
   const int32_t errors_before = tolv_.AnzFehler;
   const int32_t rc = Tolv_LesePosAllgemein(comm_, tcp_, tolv_, 0, position, values, kTries, false);
   if (tolv_.AnzFehler != errors_before) WaitOutLateAnswers();
@@ -150,29 +149,18 @@ void LoggerReadout::WaitOutLateAnswers() {
   WaitOutLateInput(tcp_, comm_, tolv_, tolv_.TmOutRead, kLateInputTimeOuts * tolv_.TmOutRead);
 }
 
-// Whether a record read at `position` can be taken: it holds a value for every input, and it
-// is not the record of the answer taken before at another position (a late answer to an
-// earlier request, whose own answer is then waited out). A refused answer is logged.
-bool LoggerReadout::AnswerFits(int32_t position, const std::vector<int32_t>& values) {
-  const int32_t count = tolv_.AnzEing + tolv_.AnalogEingaenge;
-  int32_t filled = 0;
-  while (filled < count && static_cast<size_t>(filled) + 1 < values.size() &&
-         values[filled + 1] != kUnfilled) {
-    ++filled;
+bool LoggerReadout::ReadAnswer(int32_t position, std::vector<int32_t>& values, std::string& line,
+                               Tm& t, AnswerVerdict& verdict) {
+  const int32_t rc = Read(position, values);
+  if (rc == kRecordValuePastLong) {
+    verdict = answers_.Refuse(position, AnswerVerdict::kBadValue, LetzterFehler);
+    return true;
   }
-  if (filled < count) {
-    Refused("Satz unvollständig auf Pos " + Text(position) + " : " + Text(filled) + " von " +
-            Text(count) + " Werten");
-    return false;
-  }
-  if (answered_position_ != 0 && position != answered_position_ && values[0] != 0 &&
-      values[0] == answered_tm_) {
-    Refused("Satz auf Pos " + Text(position) + " passt nicht zur Pos : Tm = " + Text(values[0]) +
-            " wie auf Pos " + Text(answered_position_));
-    WaitOutLateAnswers();
-    return false;
-  }
-  Answered(position, values);
+  if (rc != 0) return false;
+  t = values[0] + clock_added_;
+  values[0] = t;
+  line = LoggerRecordLine(tolv_, position, t, values);
+  verdict = answers_.Judge(tolv_, position, line);
   return true;
 }
 
@@ -212,6 +200,13 @@ int32_t LoggerReadout::Run(int32_t first_position, int32_t last_position, bool r
       return -1;
     }
 
+    // A read over a range of positions may reach back past the last stored record: its
+    // duplicate test sees every stored time of the file, so that only what is missing is
+    // stored again.
+    if (first_position >= 0) {
+      std::unordered_set<int32_t> stored;
+      if (RawTableTimes(name_, "DateiNr = 0", stored)) answers_.AlsoStored(std::move(stored));
+    }
     if (!OpenRawTableRows(name_, "Tm > " + Text(File0().HS_PosLastReadTm) + " and DateiNr = 0",
                           recordset_)) {
       grid_.Append(ReadoutLineStart() + "Tolv_DatenholenAusHS Fehler öffnen Tabelle " + name_);
@@ -253,10 +248,6 @@ LoggerReadout::Start LoggerReadout::ChooseStart(int32_t& start) {
   if (!CountsFit(tolv_.PeakAktSpeicherPlatz)) return Start::kFailed;
   tolv_.PeakLastReadPos = File0().HS_PosLastRead;
   tolv_.PeakLastReadTm = File0().HS_PosLastReadTm;
-  if (tolv_.PeakLastReadPos == tolv_.PeakAktSpeicherPlatz) {
-    Line("Keine Daten benötigt " + name_);
-    return Start::kNothingNeeded;
-  }
   const int32_t oldest = tolv_.PeakDatenVonSpeicherPlatz;
   if (tolv_.PeakLastReadPos == 0) {
     start = oldest;
@@ -265,6 +256,9 @@ LoggerReadout::Start LoggerReadout::ChooseStart(int32_t& start) {
     return Start::kRead;
   }
 
+  // Also when the logger's current position is the last stored one, the record there is
+  // read: the ring may have turned over exactly once or more since, and then every position
+  // holds a record not stored yet.
   const int32_t last = tolv_.PeakLastReadPos;
   const Tm last_tm = tolv_.PeakLastReadTm;
   Line("Prüfe Pos " + Text(last));
@@ -280,23 +274,36 @@ LoggerReadout::Start LoggerReadout::ChooseStart(int32_t& start) {
     return Start::kRead;
   }
   Line("Pos gelesen " + Text(last) + " Tm = " + TimeText(last_tm));
-  Answered(last, values);
   const Tm t = values[0];
   const LoggerContinuation go_on = ContinueAfter(last, last_tm, t, tolv_.AnzPeak, oldest);
   start = go_on.start;
   using Kind = LoggerContinuation::Kind;
+  // Where the reading goes on behind this record, it is the neighbour of the first answer.
+  if (go_on.kind != Kind::kOverwritten) answers_.Known(last, t + clock_added_);
   if (go_on.kind == Kind::kSame) {
+    if (last == tolv_.PeakAktSpeicherPlatz) {
+      Line("Keine Daten benötigt " + name_);
+      return Start::kNothingNeeded;
+    }
     confirmed_ = true;
     return Start::kRead;
   }
   Line("Fehler Pos " + Text(last) + " Tm = " + TimeText(t));
+  if (go_on.kind == Kind::kOverwritten && last == tolv_.PeakAktSpeicherPlatz) {
+    // The ring has turned over whole since the last run: every position holds a record not
+    // stored yet, the one behind the newest as well.
+    start = NextMemoryPosition(last, tolv_.AnzPeak);
+  }
   if (go_on.kind == Kind::kClockChange) {
     const std::string text =
         "Fehler Pos wegen Sommer Winterzeitumstellung Pos=" + Text(last) + " Tm = " + TimeText(t);
     Line(text);
     LogSchreiben(text);
-    if (Read(start, values) == 0 && AnswerFits(start, values) &&
-        ConfirmsAfterClockChange(last_tm, values[0])) {
+    std::string line;
+    Tm next = 0;
+    AnswerVerdict verdict = AnswerVerdict::kFits;
+    if (ReadAnswer(start, values, line, next, verdict) && verdict == AnswerVerdict::kFits &&
+        ConfirmsAfterClockChange(last_tm, next - clock_added_)) {
       confirmed_ = true;
     }
   }
@@ -320,7 +327,6 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
   const Tm start_tm = File0().HS_PosLastReadTm;
   const bool plain_range =
       first_position != -1 && last_position != -1 && tolv_.IERTyp.find("IER") == std::string::npos;
-  const bool adds_clock_difference = NodeAddsClockDifference(tolv_.KNOTENADR.str());
   int32_t reads = 0;
   int32_t failures = 0;
   int32_t search = 0;
@@ -329,38 +335,52 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
   for (bool stop = false; !stop;) {
     bool moved = false;
     int32_t moved_from = 0;
-    bool taken = Read(i, values) == 0;
-    if (!taken) {
+    std::string line;
+    Tm t = 0;
+    AnswerVerdict verdict = AnswerVerdict::kFits;
+    if (!ReadAnswer(i, values, line, t, verdict)) {
       Line(name_ + " Fehler lesen Pos " + Text(i));
-    } else {
-      taken = AnswerFits(i, values);
-    }
-    if (!taken) {
       if (++failures <= kMostFailures) continue;
       LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(i) +
                    " , Datenholen wird beendet");
       stop = true;
+    } else if (AnswerRefused(verdict)) {
+      // The position is asked again; a record refused every time is faulty in the logger
+      // itself and is passed over, so that the records behind it still come in.
+      Refused(answers_.Reason());
+      if (verdict == AnswerVerdict::kMisplaced) WaitOutLateAnswers();
+      ++failures;
+      const int32_t at = i;
+      if (answers_.GiveUp()) {
+        Refused(answers_.SkipText(at));
+        moved = true;
+        moved_from = at;
+        i = NextMemoryPosition(at, tolv_.AnzPeak);
+      } else if (failures <= kMostFailures) {
+        continue;
+      }
+      if (failures > kMostFailures) {
+        LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(at) +
+                     " , Datenholen wird beendet");
+        stop = true;
+      }
     } else {
       ++reads;
       LogSchreibenAdmin(tolv_.MsgRead);
-      Tm t = values[0];
-      if (adds_clock_difference) {
-        t += tolv_.TimeDiff;
-        values[0] = t;
-      }
       label_.SetCaption("Lese " + name_ + " Pos = " + Text(i) + "  " + TimeText(t) +
                         " [f=" + Text(tolv_.AnzFehler) + "/" + " R=" + Text(tolv_.AnzSend) + "]" +
                         " Anz gespeichert=" + Text(stored_));
+      // A slot never written is no record, whatever the confirmation says.
       const bool accepted =
-          (static_cast<int64_t>(t) < static_cast<int64_t>(NowTm()) + kFutureLimit &&
-           t > tolv_.PeakLastReadTm) ||
-          confirmed_;
+          verdict == AnswerVerdict::kFits &&
+          ((static_cast<int64_t>(t) < static_cast<int64_t>(NowTm()) + kFutureLimit &&
+            t > tolv_.PeakLastReadTm) ||
+           confirmed_);
       if (accepted) {
         if (day_file_.empty()) {
           Tm day = t;
           day_file_ = ADO_GetTagesDateiName(TmToDate(day), name_, DatenPath, vb::Variant("0"));
         }
-        const std::string line = LoggerRecordLine(tolv_, i, t, values);
         ADO_TextAnDateiAnhaengen(day_file_, line);
         if (!Store(line, t, i, plain_range, range, start_tm)) stop = true;
       } else {
@@ -410,21 +430,19 @@ bool LoggerReadout::Store(const std::string& line, Tm t, int32_t position, bool 
   if (!(static_cast<int64_t>(t) + lost.offset > start_tm || range)) return true;
   blocks_.BeforeRow();
   if (plain_range) {
-    const int32_t rc =
-        ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, 0, false, true, RawLineKind::kTm);
-    if (rc == 0) {
+    const AnswerVerdict stored = answers_.Store(recordset_, tolv_, line, 0);
+    if (stored == AnswerVerdict::kStored) {
       blocks_.RowWritten();
       Tm day = t;
       LogSchreiben("Insert in " + name_ + " Tm = " + vb::CStr(vb::Variant(TmToDateTage(day))) +
                    " SatzNr = " + Text(position));
     }
-    return rc != -3;
+    return stored != AnswerVerdict::kNotWritten;
   }
-  const int32_t rc = ADO_RohdatensatzSpeichern(recordset_, tolv_, line, 0, lost.offset, false, true,
-                                               RawLineKind::kTm);
-  if (rc != 0) {
-    Line(name_ + " Fehler beim speichern rc = " + Text(rc) + " " + LetzterFehler);
-    return rc != -3;
+  const AnswerVerdict stored = answers_.Store(recordset_, tolv_, line, lost.offset);
+  if (stored != AnswerVerdict::kStored) {
+    Line(name_ + " Fehler beim speichern rc = " + Text(RawStoreCode(stored)) + " " + LetzterFehler);
+    return stored != AnswerVerdict::kNotWritten;
   }
   blocks_.RowWritten();
   ++stored_;

@@ -22,18 +22,23 @@ namespace orvo {
 //    from its oldest position; ends at PeakAktSpeicherPlatz. After at least one stored record
 //    it books MinMaxTm, the progress file (logger_progress_file.h) and IER.ErfassungBis.
 //  - Range mode (`first_position` >= 0): reads `first_position` to `last_position`; with
-//    `range` nothing is booked and older records are stored again.
+//    `range` nothing is booked and older records are stored again, those missing only: the
+//    duplicate test sees every stored time of memory file 0.
 //  - `clock_flag` becomes 1 when the device clock is to be set after the readout, 0 when not;
 //    left alone otherwise. `read_limit` > 0 ends the readout after more reads than that.
-// A row that cannot be written (store result -3) ends the reading; the record's last stored
-// position and MinMaxTm never pass a record that was not stored. An answer without a value
-// for every input, or one repeating the record taken just before at another position (the
-// late answer to an earlier request), is refused with a log line like a failed read: the same
-// position is asked again. After a request timed out, late input is waited out before the
-// next request. A memory size below 1, or an end position outside the memory, gives -1
-// before any record is read. AbbruchAlle containing
-// "Abbrechen" ends it after the record in hand; so do 16 failed or refused reads (one search
-// by date repositions the reading first).
+// When the current position is the last stored one, the record there is read all the same:
+// unless it still carries the last stored time the ring has turned over since, and the whole
+// memory is read. Every answer is judged by record_answers.h (every value there and within
+// the Long range, a quarter hour after the record of the position before it): a refused
+// answer gets a log line and its position is asked again, after a late answer's arrival is
+// waited out; a position refused three times is passed over with the log line
+// "Pos <n> übersprungen ..." and the reading goes on behind it. A row that cannot be written
+// (store result -3) ends the reading; the record's last stored position and MinMaxTm never
+// pass a record that was not stored. After a request timed out, late input is waited out
+// before the next request. A memory size below 1, or an end position outside the memory,
+// gives -1 before any record is read. AbbruchAlle containing "Abbrechen" ends it after the
+// record in hand; so do 16 failed or refused reads (one search by date repositions the
+// reading first).
 // Result: the number of records stored; 0 when nothing new was needed; -1 without slave
 // information, when the last stored position can neither be read nor found by date, or after
 // a trapped error (LetzterFehler).

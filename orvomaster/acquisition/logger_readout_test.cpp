@@ -93,9 +93,9 @@ TEST_F(LoggerReadoutTest, FirstRunStoresTheMemoryThenOnlyWhatWasAddedThenNothing
   EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(15) + "|16"});
   EXPECT_EQ(Progress("PeakLastReadPosASCII"), "16");
 
-  // Nothing new: no request, nothing written.
+  // Nothing new: the last stored record is still there, nothing is written.
   ASSERT_EQ(b.Run(), 0);
-  EXPECT_EQ(b.Requests(), Positions{});
+  EXPECT_EQ(b.Requests(), Positions{16});
   EXPECT_TRUE(HasLine(b.lines.lines, "Keine Daten benötigt T12"));
   EXPECT_EQ(b.Rows().size(), 16u);
 }
@@ -115,6 +115,31 @@ TEST_F(LoggerReadoutTest, TheRingWrapsAtItsLastPositionBothWays) {
   EXPECT_EQ(b.Requests(), Positions{24} + Range(1, 3));
   EXPECT_EQ(b.Rows(), b.RecordRows(0, 26));
   EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(26) + "|3"});
+}
+
+// The current position is the last stored one again after a whole turn of the ring (or
+// several): the record there is newer than the one stored, and every position is read.
+TEST_F(LoggerReadoutTest, ARingThatTurnedOverExactlySinceTheLastRunIsReadWhole) {
+  struct Case {
+    const char* name;
+    int64_t added;      // records written since the first run
+    int64_t first_new;  // the oldest of them the ring still holds
+  };
+  const Case cases[] = {{"once", 24, 5}, {"twice", 48, 29}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoggerReadoutBasis b(24);
+    b.Records(5);
+    ASSERT_EQ(b.Run(), 5);
+    b.Records(5 + c.added);
+    ASSERT_EQ(b.Run(), 24);
+    EXPECT_EQ(b.Requests(), (Positions{5} + Range(6, 24) + Range(1, 5)));
+    Rows expected = b.RecordRows(0, 4);
+    const Rows added = b.RecordRows(c.first_new, 4 + c.added);
+    expected.insert(expected.end(), added.begin(), added.end());
+    EXPECT_EQ(b.Rows(), expected);
+    EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(4 + c.added) + "|5"});
+  }
 }
 
 TEST_F(LoggerReadoutTest, ALinkDroppedMidRunLeavesNoGapAndNoDuplicate) {
@@ -338,6 +363,15 @@ TEST_F(LoggerReadoutTest, ARangeReadStoresOlderRecordsAgainAndBooksNothing) {
             std::string::npos);
   EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(11) + "|12"});
   EXPECT_EQ(Progress("PeakLastReadPosASCII"), "12");
+
+  // A range over stored positions with a gap stores the gap only, and read again nothing.
+  rohdaten.Execute("DELETE FROM T12 WHERE SatzNr BETWEEN 7 AND 8");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(b.Run(0, {}, 1, 12, true), 0);
+    EXPECT_EQ(b.Requests(), Range(1, 12));
+    EXPECT_EQ(b.Rows(), b.RecordRows(0, 11));
+  }
 }
 
 // The record of `slot` as the logger sends it, cut to its first `values` values (with the
@@ -362,6 +396,53 @@ TEST_F(LoggerReadoutTest, AnAnswerWithFewerValuesThanInputsIsRefusedAndAskedAgai
   // The daily log keeps the system's code page.
   EXPECT_NE(FileText("DB005/LOG005/240701ed.log").find("T12 Satz unvollst\xe4ndig auf Pos 5"),
             std::string::npos);
+}
+
+// A record whose counter lies past the Long range is refused every time it is asked: after
+// three refusals its position is passed over with a log line, and the records behind it come
+// in, in this run and the next.
+TEST_F(LoggerReadoutTest, ACorruptRecordIsPassedOverAndTheReadingGoesOn) {
+  testing::LoggerReadoutBasis b(24);
+  b.logger->CorruptPeakSlot(6);
+  b.Records(20);
+  ASSERT_EQ(b.Run(), 19);
+  EXPECT_EQ(b.Requests(), (Range(1, 6) + Positions{6, 6} + Range(7, 20)));
+  Rows expected = b.RecordRows(0, 4);
+  const Rows behind = b.RecordRows(6, 19);
+  expected.insert(expected.end(), behind.begin(), behind.end());
+  EXPECT_EQ(b.Rows(), expected);
+  EXPECT_TRUE(HasLine(b.lines.lines,
+                      "T12 Satz auf Pos 6 abgewiesen : Überlauf in Feld 1 : "
+                      "9999999999"));
+  EXPECT_TRUE(HasLine(b.lines.lines, "T12 Pos 6 übersprungen nach 3 abgewiesenen Antworten"));
+  EXPECT_NE(FileText("DB005/LOG005/240701ed.log")
+                .find("T12 Pos 6 \xfc"
+                      "bersprungen"),
+            std::string::npos);
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(19) + "|20"});
+
+  b.Records(24);
+  ASSERT_EQ(b.Run(), 4);
+  EXPECT_EQ(b.Requests(), Range(20, 24));
+}
+
+// An answer that carries another position's record is not booked under the position asked:
+// it does not lie a quarter hour after the record before, so the position is asked again.
+TEST_F(LoggerReadoutTest, AnAnswerWithAnotherPositionsRecordIsAskedAgain) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(10);
+  // The request for position 5 is answered with the record of position 6.
+  ASSERT_EQ(b.Run(0,
+                  [&] {
+                    for (int k = 0; k < 4; ++k) b.logger->faults().Push(peers::Fault{});
+                    b.logger->faults().Push(peers::Fault::Of(peers::FaultKind::kOtherAddress));
+                  }),
+            10);
+  EXPECT_EQ(b.Requests(), Range(1, 5) + Range(5, 10));
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 9));  // each once, under its own SatzNr
+  EXPECT_TRUE(HasLine(b.lines.lines, "T12 Satz auf Pos 5 passt nicht zur Pos : Tm = " + Tm(5) +
+                                         " erwartet " + Tm(4) + " nach Pos 4"));
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + Tm(9) + "|10"});
 }
 
 TEST_F(LoggerReadoutTest, MemoryCountsTheReadingCouldNotEndWithAreRefusedBeforeAnyRead) {

@@ -11,9 +11,9 @@ std::string LoggerRecordLine(const TolvTyp& record, int32_t position, Tm tm,
   std::string line = record.iername + ";" + std::to_string(position) + ";" +
                      platform::vb::CStr(TmToDate(shown)) + ";" + std::to_string(tm) + ";";
   const int32_t count = record.AnzEing + record.AnalogEingaenge;
-  const int32_t highest = static_cast<int32_t>(values.size()) - 1;
-  for (int32_t i = 1; i <= count; ++i) {
-    line += std::to_string(values[CheckedIndex(i, highest)]) + ";";
+  for (int32_t i = 1; i <= count && static_cast<size_t>(i) < values.size(); ++i) {
+    if (values[static_cast<size_t>(i)] == kValueNotRead) break;
+    line += std::to_string(values[static_cast<size_t>(i)]) + ";";
   }
   return line;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,16 @@
 // the values from field 4 on (the column numbers of a logger's memory file 0).
 namespace orvo {
 
+// What a value slot holds until a record read fills it: a slot still holding it after the
+// read was not in the answer (no logger writes the smallest Long as a counter value).
+inline constexpr int32_t kValueNotRead = std::numeric_limits<int32_t>::min();
+
 // "name;position;date and time;Tm;value 1;...;value n;" with n = AnzEing + AnalogEingaenge:
 // the record time shown as the short date, a blank and the long time (the date alone at
 // midnight), then as a decimal Tm; the values of `values` from element 1 on (element 0, the
-// record time of the record reads, is not used). Raises VB error 9 when `values` holds fewer
-// than n values.
+// record time of the record reads, is not used). The values end at the first element that
+// holds kValueNotRead or lies past `values`: the line of an answer without every value is
+// short, which the judgement of record_answers.h refuses.
 std::string LoggerRecordLine(const TolvTyp& record, int32_t position, Tm tm,
                              const std::vector<int32_t>& values);
 

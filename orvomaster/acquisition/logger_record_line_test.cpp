@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,11 +37,15 @@ TEST(LoggerRecordLineTest, FieldsInTheOrderTheStoreReadsThem) {
   }
 }
 
-TEST(LoggerRecordLineTest, TooFewValuesRaise) {
+// A value the answer did not hold is left out, not made up: the line ends before it.
+TEST(LoggerRecordLineTest, ValuesEndWhereTheAnswerEnded) {
   TolvTyp record;
   record.iername = "T1";
   record.AnzEing = 4;
-  EXPECT_THROW(LoggerRecordLine(record, 1, 1719832500, {0, 1, 2}), std::exception);
+  EXPECT_EQ(LoggerRecordLine(record, 1, 1719832500, {0, 1, 2}),
+            "T1;1;01.07.2024 11:15:00;1719832500;1;2;");
+  EXPECT_EQ(LoggerRecordLine(record, 1, 1719832500, {0, 1, kValueNotRead, 3, 4}),
+            "T1;1;01.07.2024 11:15:00;1719832500;1;");
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "orvomaster/acquisition/collector_link.h"
+#include "orvomaster/acquisition/logger_record_line.h"
 #include "orvomaster/acquisition/memory_reread_line.h"
-#include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/raw_table_rows.h"
+#include "orvomaster/acquisition/record_answers.h"
 #include "orvomaster/acquisition/slave_info_by_family.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_readout_lines.h"
@@ -25,27 +26,57 @@ namespace {
 constexpr int32_t kTries = 2;
 // Failed reads in a row after which the link counts as lost (the logger readout's limit).
 constexpr int32_t kMostFailures = 15;
+// Room for the record time and the values of the largest logger.
+constexpr size_t kValueSlots = 141;
 
 std::string Text(int64_t number) { return std::to_string(number); }
 
+// Reads the record at `p` and offers it to the raw table, asking again while its answer is
+// refused (logged); a position refused RecordAnswers::kMostRefusals times is passed over with
+// a log line. False when the read itself failed.
+bool ReadPosition(platform::net::Winsock& tcp, platform::serial::SerialPort& comm, TolvTyp& record,
+                  RecordAnswers& answers, ReadoutLines& lines, platform::db::Recordset& recordset,
+                  int32_t p, AnswerVerdict& verdict) {
+  const auto refused = [&](const std::string& text) {
+    lines.Insert(ReadoutLineStart() + record.iername + " " + text);
+    LogSchreiben(record.iername + " " + text);
+  };
+  for (;;) {
+    std::vector<int32_t> werte(kValueSlots, kValueNotRead);
+    const int32_t rc = Tolv_LesePosAllgemein(comm, tcp, record, 0, p, werte, kTries, false);
+    if (rc == kRecordValuePastLong) {
+      verdict = answers.Refuse(p, AnswerVerdict::kBadValue, LetzterFehler);
+    } else if (rc != 0) {
+      return false;
+    } else {
+      verdict = answers.Take(recordset, record, p, MemoryRereadLine(record, p, werte), 0);
+    }
+    if (!AnswerRefused(verdict)) return true;
+    refused(answers.Reason());
+    if (answers.GiveUp()) {
+      refused(answers.SkipText(p));
+      return true;
+    }
+  }
+}
+
 // Reads every position of memory file 0 into the open recordset; returns the closing line.
+// A slot never written stores nothing.
 std::string ReadAll(platform::net::Winsock& tcp, platform::serial::SerialPort& comm,
                     TolvTyp& record, StatusLabel& label, ReadoutLines& lines,
                     platform::db::Recordset& recordset) {
   const std::string& name = record.iername;
   const int32_t size = record.AnzPeak;
+  RecordAnswers answers(LoggerAnswerRules(record));
   int32_t count = 0;
   int32_t failures = 0;
   for (int32_t p = 1; p <= size; ++p) {
     label.SetCaption(name + " Lese Satznummer " + Text(p) + " von " + Text(size));
-    std::vector<int32_t> werte(141, 0);
-    if (Tolv_LesePosAllgemein(comm, tcp, record, 0, p, werte, kTries, false) == 0) {
+    AnswerVerdict verdict = AnswerVerdict::kFits;
+    if (ReadPosition(tcp, comm, record, answers, lines, recordset, p, verdict)) {
       failures = 0;
-      const int32_t stored =
-          ADO_RohdatensatzSpeichern(recordset, record, MemoryRereadLine(record, p, werte), 0, 0,
-                                    false, true, RawLineKind::kTm);
-      if (stored == 0) ++count;
-      if (stored == -3) {
+      if (verdict == AnswerVerdict::kStored) ++count;
+      if (verdict == AnswerVerdict::kNotWritten) {
         lines.Insert(ReadoutLineStart() + name + " Fehler beim speichern rc = -3 " + LetzterFehler);
         break;
       }

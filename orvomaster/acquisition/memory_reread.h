@@ -13,7 +13,11 @@ namespace orvo {
 
 // Opens the collector's link, reads its slave information and then every position from 1 to
 // its memory size (AnzPeak), offering each record read to the raw table with the duplicate
-// test, so only records the table lacks are stored. The lines go into `grid` (the log grid,
+// test, so only records the table lacks are stored. Each answer is judged as the readout
+// judges it (record_answers.h): a slot never written (time 0) stores nothing, and an answer
+// without every value, with a value past the Long range or with a time that does not fit its
+// position is logged and asked again, its position passed over after three refusals. The
+// lines go into `grid` (the log grid,
 // which the slave-information read writes to as well); the last one names the count stored
 // (" Fehlende Datensätze eingetragen: " + count). AbbruchAlle is emptied at the start and an
 // "Abbrechen" or "AbbrechenAlle" ends the reading after the record in hand; 16 failed reads

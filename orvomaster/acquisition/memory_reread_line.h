@@ -11,9 +11,10 @@
 namespace orvo {
 
 // "name;position;date and time;Tm;value 1;...;value n;" with n = AnzEing + AnalogEingaenge,
-// `werte` as the record reads fill it (element 0 the Tm, elements 1 to n the values; missing
-// elements count 0). The date and time text is VB's text of the date (the date alone at
-// midnight). The Tm is taken as read, without any correction of the node's clock.
+// `werte` as the record reads fill it (element 0 the Tm, elements 1 to n the values; the
+// values end at a missing element or one holding kValueNotRead, as in LoggerRecordLine). The
+// date and time text is VB's text of the date (the date alone at midnight). The Tm is taken
+// as read, without any correction of the node's clock.
 std::string MemoryRereadLine(const TolvTyp& record, int32_t position,
                              const std::vector<int32_t>& werte);
 

@@ -25,8 +25,8 @@ TEST(MemoryRereadLineTest, NamePositionTimeAndEveryInput) {
       {1, 0, "0012", {1719792000, 9}, "T1;17;01.07.2024;1719792000;9;"},
       // Node 2237 keeps the time as read (no clock correction in a re-read).
       {1, 0, "2237", {1719831600, 3}, "T1;17;01.07.2024 11:00:00;1719831600;3;"},
-      // Inputs the read did not fill count 0.
-      {3, 0, "0012", {1719831600, 4}, "T1;17;01.07.2024 11:00:00;1719831600;4;0;0;"},
+      // Inputs the read did not fill are left out, not made 0.
+      {3, 0, "0012", {1719831600, 4}, "T1;17;01.07.2024 11:00:00;1719831600;4;"},
   };
   for (const Case& c : cases) {
     TolvTyp record;

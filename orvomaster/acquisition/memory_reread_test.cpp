@@ -21,6 +21,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/vb/dates.h"
 #include "tests/peers/peer_server.h"
+#include "tests/peers/tolv_frame.h"
 #include "tests/peers/tolv_logger.h"
 
 namespace orvo {
@@ -62,12 +63,14 @@ class MemoryRereadTest : public ::testing::Test {
     ResetAcquisitionState();
     ResetDevicesState();
   }
-  void Serve(int ring_size) {
+  // `unwritten`: a slot the logger never wrote (0: none).
+  void Serve(int ring_size, int unwritten = 0) {
     peers::TolvLoggerConfig config;
     config.inputs = 8;
     config.peak_ring.resize(ring_size);
     for (int s = 0; s < ring_size; ++s)
       config.peak_ring[s] = kNow - 600 - (ring_size - 1 - s) * 900;
+    if (unwritten > 0) config.peak_ring[unwritten - 1] = 0;
     logger_ = std::make_shared<peers::TolvLogger>(config);
     logger_->SetClock([] { return kNow; });
     const int port = server_.ServeOnTcp(logger_);
@@ -155,6 +158,31 @@ TEST_F(MemoryRereadTest, StoresOnlyTheRecordsTheTableLacks) {
   Reread();
   EXPECT_EQ(Stored(), Ring(12));
   EXPECT_EQ(Lines().front(), "T0012 Fehlende Datensätze eingetragen: 3");
+}
+
+// A slot never written stores no row, and an answer without every value is asked again
+// rather than stored with zeros (which the duplicate test would then keep for good).
+TEST_F(MemoryRereadTest, OnlyWholeRecordsOfWrittenSlotsAreStored) {
+  Serve(12, 5);
+  // The first answer for slot 3 holds two of its eight values.
+  label_.seen = [this](std::string_view caption) {
+    if (caption.ends_with("Lese Satznummer 3 von 12")) {
+      const std::string data = logger_->RecordData(0, 3).substr(0, 10 + 10 * 2);
+      logger_->faults().Push(
+          {peers::FaultKind::kErrorWord, {}, 0, data + peers::DecimalSum(data, 5) + " "});
+    }
+  };
+  ADO_Tolv_FehlendeSaetzeNachlesen(tcp_, unused_port_, record_, label_, grid_);
+
+  Rows expected;
+  for (const std::string& row : Ring(12)) {
+    if (row != "5|0") expected.push_back(row);
+  }
+  EXPECT_EQ(Stored(), expected);
+  EXPECT_EQ(RawRows(rohdaten, "SELECT E001, E002, E008 FROM T0012 WHERE SatzNr = 3"),
+            Rows{"1002|2002|8002"});
+  EXPECT_TRUE(HasLine("T0012 Satz unvollständig auf Pos 3 : 2 von 8 Werten"));
+  EXPECT_TRUE(HasLine("T0012 Fehlende Datensätze eingetragen: 11"));
 }
 
 TEST_F(MemoryRereadTest, ADeadLinkEndsAfterSixteenFailedReads) {

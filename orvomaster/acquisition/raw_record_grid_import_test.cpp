@@ -9,6 +9,7 @@
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "platform/db/sqlite_backend.h"
@@ -41,6 +42,7 @@ class GridImportTest : public ::testing::Test {
                        ", 2, 1, 0)");
     }
     record_.iername = "K7";
+    record_.AnzEing = 2;
     record_.TmBasis = 315532800;
     TolvHSDatei& h = record_.HS_Datei[0];
     h.HS_SpalteSpPlatzNr = 0;
@@ -67,7 +69,8 @@ class GridImportTest : public ::testing::Test {
 
   int32_t Import(double offset = 0) {
     db::Recordset rs = testing::OpenRawTable("K7");
-    return ADO_GridInKeskTabelleSpeichern(rs, record_, 0, grid_, offset);
+    return ADO_GridInKeskTabelleSpeichern(rs, record_, 0, grid_, offset, "K7_0_240101.txt",
+                                          &counts_);
   }
 
   // Rows as "SatzNr:Tm-base:E001:E002", by NR.
@@ -93,25 +96,76 @@ class GridImportTest : public ::testing::Test {
   ui::FlexGrid grid_;
   int answer_ = ui::vbYes;
   std::vector<std::string> prompts_;
+  GridImportCounts counts_;
 };
 
 TEST_F(GridImportTest, AfterAMemoryWrapNewTimesAreStoredWhateverTheirRecordNumbers) {
   const int32_t device = kBase - 315532800;
   AddRow(8, device + 8 * 900, "8", "8");             // stored already
   AddRow(1, device + 20 * 900, "1.234,5", "2'000");  // after the wrap
-  AddRow(2, device + 21 * 900, "7,25", "");
-  AddRow(2, device + 21 * 900, "9", "9");  // the same time again in the file
-  AddRow(3, 1000, "3", "3");               // below 25.04.1980 17:46:40
+  AddRow(2, device + 21 * 900, "9", "9");
+  AddRow(2, device + 21 * 900, "7,25", "7");  // the same time again in the file
+  AddRow(3, 1000, "3", "3");                  // below 25.04.1980 17:46:40
   ASSERT_EQ(Import(), 0);
   std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[5], "1:18000:1234.500000:2000.000000");
-  EXPECT_EQ(rows[6], "2:18900:7.250000:0.000000");
+  EXPECT_EQ(rows[6], "2:18900:9.000000:9.000000");
+  EXPECT_EQ(counts_.stored, 2);
+  EXPECT_EQ(counts_.present, 2);
+  EXPECT_EQ(counts_.refused, 0);
   ASSERT_EQ(prompts_.size(), 1u);
   EXPECT_EQ(prompts_[0],
             "Hier muss jetzt geprüft werden, ob der ZStand aus der Datei umgerechnet werden "
             "muss!\r\nEs können keine IEEE754 importiert werden. Nur Longdaten!\r\nWollen Sie "
             "fortfahren?");
+  EXPECT_NE(platform::text::Cp1252ToUtf8(folder_.Log())
+                .find("K7 Import K7_0_240101.txt : 2 Zeilen gespeichert, 2 vorhanden, 0 "
+                      "abgewiesen"),
+            std::string::npos);
+}
+
+// A line with a value missing or unreadable, or cut short, is refused whole with a log line
+// naming the file and the row; the good lines around it are stored, and a refused line stores
+// nothing that would keep its true record out later.
+TEST_F(GridImportTest, ALineWithoutEveryValueIsRefusedWhole) {
+  struct Case {
+    const char* name;
+    std::string row;  // the cells of the middle row, tab-separated
+    std::string reason;
+  };
+  const int32_t device = kBase - 315532800;
+  const std::string t21 = std::to_string(device + 21 * 900);
+  const Case cases[] = {
+      {"a value missing", "2\t" + t21 + "\t7,25\t",
+       "Satz unvollständig auf Pos 2 : 1 von 2 Werten"},
+      {"a value that is no number", "2\t" + t21 + "\t7\tabc",
+       "Satz auf Pos 2 : Wert ungültig in Eingang 2 : abc"},
+      {"a value past a Double", "2\t" + t21 + "\t1e400\t7",
+       "Satz auf Pos 2 : Wert ungültig in Eingang 1 : 1e400"},
+      {"cut after its first value", "2\t" + t21 + "\t7",
+       "Satz unvollständig auf Pos 2 : 1 von 2 Werten"},
+      {"cut inside its time", "2\t" + t21.substr(0, 5),
+       "Satz unvollständig auf Pos 2 : 0 von 2 Werten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rohdaten.Execute("DELETE FROM K7 WHERE SatzNr < 5");
+    grid_.SetRows(1);
+    AddRow(1, device + 20 * 900, "1", "1");
+    grid_.AddItem(c.row);
+    AddRow(3, device + 22 * 900, "3", "3");
+    ASSERT_EQ(Import(), 0);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[5], "1:18000:1.000000:1.000000");
+    EXPECT_EQ(rows[6], "3:19800:3.000000:3.000000");
+    EXPECT_EQ(counts_.refused, 1);
+    EXPECT_EQ(counts_.refused_rows, std::vector<int32_t>{2});
+    EXPECT_NE(platform::text::Cp1252ToUtf8(folder_.Log())
+                  .find("K7 Import K7_0_240101.txt Zeile 2 abgewiesen : " + c.reason),
+              std::string::npos);
+  }
 }
 
 TEST_F(GridImportTest, TheOffsetMovesTheTimes) {
@@ -131,23 +185,28 @@ TEST_F(GridImportTest, DeclinedOrCancelledStoresNothing) {
   EXPECT_EQ(Rows().size(), 5u);
 }
 
-// The cancel button pressed while a row's values are filled: that row is dropped whole, the
-// import ends normally, and a later import stores the row complete.
-TEST_F(GridImportTest, ACancelWhileARowIsFilledStoresNoHalfRow) {
+// The cancel button pressed during the import ends it before the next row: no row is stored
+// half, and a later import stores the rest.
+TEST_F(GridImportTest, ACancelEndsTheImportBetweenRows) {
   AddRow(1, kBase - 315532800 + 20 * 900, "1", "2");
+  AddRow(2, kBase - 315532800 + 21 * 900, "3", "4");
   QTimer::singleShot(0, [] { AbbruchTage = "Abbrechen"; });
   EXPECT_EQ(Import(), 0);
-  EXPECT_EQ(Rows().size(), 5u);
-  EXPECT_EQ(AbbruchTage, "Abbrechen");  // the cancel came while the row was being filled
+  EXPECT_EQ(AbbruchTage, "Abbrechen");  // the cancel came while the import ran
+  EXPECT_EQ(RawRows(rohdaten,
+                    "SELECT COUNT(*) FROM K7 WHERE SatzNr < 5 AND (E001 IS NULL OR E002 IS NULL)"),
+            std::vector<std::string>{"0"});
   AbbruchTage.clear();
   EXPECT_EQ(Import(), 0);
-  ASSERT_EQ(Rows().size(), 6u);
-  EXPECT_EQ(Rows().back(), "1:18000:1.000000:2.000000");
+  ASSERT_EQ(Rows().size(), 7u);
+  EXPECT_EQ(Rows()[5], "1:18000:1.000000:2.000000");
+  EXPECT_EQ(Rows()[6], "2:18900:3.000000:4.000000");
 }
 
 TEST_F(GridImportTest, AFaultEndsTheImportWithALogLine) {
-  record_.HS_Datei[0].HS_AnzEing = 3;  // the table has no E003
-  AddRow(1, kBase - 315532800 + 20 * 900, "1", "1");
+  record_.AnzEing = 3;  // the table has no E003
+  grid_.SetCols(5);
+  grid_.AddItem("1\t" + std::to_string(kBase - 315532800 + 20 * 900) + "\t1\t1\t1");
   EXPECT_EQ(Import(), -1);
   EXPECT_EQ(Rows().size(), 5u);
   EXPECT_NE(platform::text::Cp1252ToUtf8(folder_.Log())

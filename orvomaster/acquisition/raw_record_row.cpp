@@ -1,12 +1,23 @@
 #include "orvomaster/acquisition/raw_record_row.h"
 
+#include <string>
+#include <string_view>
+
 #include "orvomaster/foundation/tm_conversions.h"
 #include "platform/vb/format.h"
-#include "platform/vb/strings.h"
 
 namespace orvo {
 
 namespace vb = platform::vb;
+
+bool SameColumnName(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
 
 bool RawTableHoldsTm(platform::db::Recordset& recordset, int32_t tm) {
   if (recordset.RecordCount() > 0) recordset.MoveFirst();
@@ -24,7 +35,7 @@ void BeginRawRow(platform::db::Recordset& recordset, const TolvTyp& record, int3
   recordset.Fields("SatzNr").SetValue(vb::Variant(satz_nr));
   recordset.Fields("MEZ").SetValue(vb::Variant(2));
   for (int i = 0; i < recordset.FieldCount(); ++i) {
-    if (vb::UCase(recordset.Fields(i).Name()) == "DATABOX_ID") {
+    if (SameColumnName(recordset.Fields(i).Name(), "DATABOX_ID")) {
       recordset.Fields(i).SetValue(vb::Variant(record.Databox_id));
       break;
     }

@@ -1,8 +1,13 @@
 #include "orvomaster/acquisition/raw_record_store.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "orvomaster/acquisition/raw_record_insert.h"
 #include "orvomaster/acquisition/raw_record_row.h"
@@ -51,18 +56,27 @@ std::optional<double> InputValue(const TolvTyp& record, const RawRecordRules& ru
   return v;
 }
 
-// Sets the values of the row being added.
-void SetInputValues(db::Recordset& recordset, const TolvTyp& record, const RawRecordRules& rules,
-                    const std::string& zeile, int32_t datei, int32_t anzahl, int32_t shift,
-                    bool umrechnen) {
-  const TolvHSDatei& h = record.HS_Datei[datei];
-  for (int32_t i = 1; i <= anzahl; ++i) {
-    platform::ui::DoEvents();
-    double raw = RawLineNumber(zeile, h.HS_SpalteStartEing - 1 + i + shift);
-    std::optional<double> value = InputValue(record, rules, raw, i, datei, umrechnen);
-    recordset.Fields(RawValueColumn(i)).SetValue(value ? vb::Variant(*value) : vb::Variant::Null());
-    if (shift == 1 && datei == 4 && i == 64) recordset.Fields("E064").SetValue(vb::Variant(0));
+// The yields of the store: the event loop is served as rows are written, but at most every
+// few milliseconds, since an event-loop pass costs more than a row.
+platform::ui::EventPacer& StoreEvents() {
+  static platform::ui::EventPacer pacer;
+  return pacer;
+}
+
+// The number value of a field as Val reads it; a field of plain digits (a sign, digits, a
+// decimal point), as devices and the program write values, is read directly.
+double FieldNumber(std::string_view field) {
+  std::string_view digits = field;
+  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+  const bool plain = !digits.empty() && digits.front() != '.' &&
+                     digits.find_first_not_of("0123456789.") == std::string_view::npos &&
+                     digits.find('.') == digits.rfind('.');
+  double value = 0;
+  if (plain) {
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error == std::errc() && end == field.data() + field.size()) return value;
   }
+  return vb::Val(field);
 }
 
 // The number of values a row takes: a station's own count for the file (a "Schalthandlungen"
@@ -106,35 +120,68 @@ int32_t RawLineTimeBase(const TolvTyp& record, RawLineKind art) {
   return 0;
 }
 
-int32_t ADO_RohdatensatzSpeichern(db::Recordset& recordset, TolvTyp& record,
-                                  const std::string& zeile, int32_t datei, double offset,
-                                  bool ohne_test, bool umrechnen, RawLineKind art) {
+int32_t RawRowOfLine(TolvTyp& record, const std::string& zeile, int32_t datei, double offset,
+                     bool umrechnen, RawLineKind art, RawRow& row) {
+  return RawRowOfLine(record, TextFields(zeile, ";"), datei, offset, umrechnen, art, row);
+}
+
+int32_t RawRowOfLine(TolvTyp& record, const std::vector<std::string>& fields, int32_t datei,
+                     double offset, bool umrechnen, RawLineKind art, RawRow& row) {
   try {
     const TolvHSDatei& h = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)];
-    RawRecordRules rules = RawRecordRulesFor(record);
-    int32_t tm = vb::CLng(
-        vb::Variant(offset + (RawLineNumber(zeile, h.HS_SpalteTm) + RawLineTimeBase(record, art))));
+    const RawRecordRules rules = RawRecordRulesFor(record);
+    const auto field = [&fields](int32_t n) {
+      return n >= 0 && static_cast<size_t>(n) < fields.size()
+                 ? FieldNumber(fields[static_cast<size_t>(n)])
+                 : 0.0;
+    };
+    row.tm = vb::CLng(vb::Variant(offset + (field(h.HS_SpalteTm) + RawLineTimeBase(record, art))));
     int32_t shift = 0;
-    if (datei == 4 && TextFieldGetAnz(zeile, ";") == 69) shift = 1;
+    if (datei == 4 && fields.size() == 69) shift = 1;
     if (rules.shift_file_4_on_v108 && datei == 4 && record.SlaveVersion == "V1.08/V1.08") {
       shift = 1;
     }
-    if (tm > DateVarToTm(vb::Variant(vb::Now())) + 3600) return -1;
-    int32_t satz_nr = vb::CLng(vb::Variant(RawLineNumber(zeile, h.HS_SpalteSpPlatzNr)));
-    if (satz_nr == 0) {
+    if (row.tm > DateVarToTm(vb::Variant(vb::Now())) + 3600) return -1;
+    row.satz_nr = vb::CLng(vb::Variant(field(h.HS_SpalteSpPlatzNr)));
+    if (row.satz_nr == 0) {
       LetzterFehler = "Satznummer = 0. [Nicht erlaubt]";
       LogSchreiben(record.iername + " Fehler Satznr 0 gelesen ");
       return -1;
     }
-    if (!ohne_test && RawTableHoldsTm(recordset, tm)) return -2;
-    int32_t anzahl = ValueCount(record, datei);
-    if (rules.insert_by_sql) {
+    const int32_t anzahl = ValueCount(record, datei);
+    row.values.assign(static_cast<size_t>(std::max(anzahl, 0)), std::nullopt);
+    for (int32_t i = 1; i <= anzahl; ++i) {
+      const double raw = field(h.HS_SpalteStartEing - 1 + i + shift);
+      row.values[static_cast<size_t>(i - 1)] = InputValue(record, rules, raw, i, datei, umrechnen);
+      if (shift == 1 && datei == 4 && i == 64) row.values[63] = 0.0;
+    }
+    return 0;
+  } catch (const std::exception& error) {
+    LetzterFehler = error.what();
+    return -3;
+  }
+}
+
+int32_t ADO_RohdatensatzSpeichern(db::Recordset& recordset, TolvTyp& record,
+                                  const std::string& zeile, int32_t datei, double offset,
+                                  bool ohne_test, bool umrechnen, RawLineKind art) {
+  RawRow row;
+  const int32_t made = RawRowOfLine(record, zeile, datei, offset, umrechnen, art, row);
+  if (made != 0) return made;
+  try {
+    if (!ohne_test && RawTableHoldsTm(recordset, row.tm)) return -2;
+    if (RawRecordRulesFor(record).insert_by_sql) {
       const int32_t inserted =
           RawRecordInsert(record, datei, zeile, offset, RawLineTimeBase(record, art), !ohne_test);
       return inserted == -2 ? -2 : (inserted == 0 ? 0 : -3);
     }
-    BeginRawRow(recordset, record, tm, datei, satz_nr);
-    SetInputValues(recordset, record, rules, zeile, datei, anzahl, shift, umrechnen);
+    BeginRawRow(recordset, record, row.tm, datei, row.satz_nr);
+    StoreEvents().DoEvents();
+    for (size_t i = 0; i < row.values.size(); ++i) {
+      const std::optional<double>& value = row.values[i];
+      recordset.Fields(RawValueColumn(static_cast<int32_t>(i) + 1))
+          .SetValue(value ? vb::Variant(*value) : vb::Variant::Null());
+    }
     recordset.Update();
     return 0;
   } catch (const std::exception& error) {

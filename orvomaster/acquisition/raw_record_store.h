@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "orvomaster/devices/tolv_typ.h"
 #include "platform/db/recordset.h"
@@ -16,6 +18,25 @@ enum class RawLineKind {
   kStationTime,    // a station's time: seconds since 01.01.1980 (station replies)
   kCollectorTime,  // the device's own count: the collector's TmBasis is added (text imports)
 };
+
+// The row a record line becomes: its Tm, record number and values, input 1 first (no value
+// for an input whose register lies outside 32 bits).
+struct RawRow {
+  int32_t tm = 0;
+  int32_t satz_nr = 0;
+  std::vector<std::optional<double>> values;
+};
+
+// Makes the row of record line `zeile` as ADO_RohdatensatzSpeichern stores it (the same time
+// base, offset, refusals and value rules; a station's "Schalthandlungen" file raised to 8
+// inputs in the record), without the duplicate test and without writing anything.
+//  0  made; -1 refused (record number 0, with LetzterFehler and the log line; a Tm more than
+//  an hour ahead of the PC clock, silent); -3 a field or `datei` failed (LetzterFehler).
+int32_t RawRowOfLine(TolvTyp& record, const std::string& zeile, int32_t datei, double offset,
+                     bool umrechnen, RawLineKind art, RawRow& row);
+// The same for a line given as its fields (field 0 first).
+int32_t RawRowOfLine(TolvTyp& record, const std::vector<std::string>& fields, int32_t datei,
+                     double offset, bool umrechnen, RawLineKind art, RawRow& row);
 
 // Stores record line `zeile` (fields separated by ";", placed as the record's HS_Datei(datei)
 // says) as a row of the raw table under `recordset` (open, updatable). Tm is the line's time

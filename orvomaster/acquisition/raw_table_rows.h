@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "platform/db/recordset.h"
 
@@ -14,5 +16,10 @@ namespace orvo {
 // LetzterFehler. A failing query is false too, its error in LetzterFehler (ADO_GetRecordset).
 bool OpenRawTableRows(const std::string& name, const std::string& condition,
                       platform::db::Recordset& recordset);
+
+// The Tms of the rows of the raw table of collector `name` (rohdaten) that meet `condition`,
+// asked as OpenRawTableRows asks; false (LetzterFehler) as it is.
+bool RawTableTimes(const std::string& name, const std::string& condition,
+                   std::unordered_set<int32_t>& times);
 
 }  // namespace orvo

@@ -55,9 +55,9 @@ class RawTextImportTest : public ::testing::Test {
 };
 
 // Records run from "y" to "x" (what follows the "x" is no input value) and land once at their
-// collector time; a refused record is logged and not counted; lines without a "y" before an "x" are
-// lines without data. The count of lines read closes the message; a second import stores nothing
-// again.
+// collector time; a refused record (a value missing, record number 0) is logged with its line
+// and counted, not stored; lines without a "y" before an "x" are lines without data. The
+// count of lines read closes the message; a second import stores nothing again.
 TEST_F(RawTextImportTest, StoresEachRecordOnceAndReportsTheCounts) {
   const std::string path = File({
       "12:00:01 Sende r0",
@@ -67,30 +67,42 @@ TEST_F(RawTextImportTest, StoresEachRecordOnceAndReportsTheCounts) {
       "12:00:04 Antwort y;0;2800;9;9;x",
       "12:00:05 x vor y;19;3700;1;1",
   });
-  const std::vector<std::string> rows{std::to_string(kBase + 1000) + "|0|17|5|6",
-                                      std::to_string(kBase + 1900) + "|0|18|7|0"};
-  for (const char* stored : {"2", "0"}) {
+  const std::vector<std::string> rows{std::to_string(kBase + 1000) + "|0|17|5|6"};
+  for (const char* stored : {"1", "0"}) {
     SCOPED_TRACE(stored);
     messages_.clear();
     ADO_RohdatenAusTextImportieren(path, record_, 0);
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(messages_, std::vector<std::string>{std::string(stored) +
-                                                  " Dtensätze importiert  3 Zeilen ohne Daten "
-                                                  "von 6 Zeilen in der Datei " +
+                                                  " Dtensätze importiert  2 Datensätze "
+                                                  "abgewiesen  3 Zeilen ohne Daten von 6 Zeilen "
+                                                  "in der Datei " +
                                                   path});
   }
-  EXPECT_NE(b_.LogText().find("T9 Datensatz Tm 2800 nicht importiert: Satznummer = 0. [Nicht "
-                              "erlaubt]"),
+  EXPECT_NE(b_.LogText().find("T9 Datensatz Zeile 4 Tm 1900 nicht importiert: Satz "
+                              "unvollständig auf Pos 18 : 1 von 2 Werten"),
+            std::string::npos);
+  EXPECT_NE(b_.LogText().find("T9 Datensatz Zeile 5 Tm 2800 nicht importiert: Satznummer = 0. "
+                              "[Nicht erlaubt]"),
             std::string::npos);
 }
 
-// A time field that is no number ends the import without a message, keeping what was stored;
-// so does a file that cannot be read.
-TEST_F(RawTextImportTest, AnErrorEndsTheImportSilently) {
-  ADO_RohdatenAusTextImportieren(File({"y;17;1000;5;6;x", "y;18;abc;7;8;x", "y;19;3000;1;1;x"}),
-                                 record_, 0);
-  EXPECT_EQ(Rows(), std::vector<std::string>{std::to_string(kBase + 1000) + "|0|17|5|6"});
-  EXPECT_NE(LetzterFehler, "");
+// A record whose time is no number is passed over with a log line and the import goes on;
+// a file that cannot be read ends the import without a message.
+TEST_F(RawTextImportTest, ABadTimeIsPassedOverAndAMissingFileEndsSilently) {
+  const std::string path = File({"y;17;1000;5;6;x", "y;18;abc;7;8;x", "y;19;3000;1;1;x"});
+  ADO_RohdatenAusTextImportieren(path, record_, 0);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{std::to_string(kBase + 1000) + "|0|17|5|6",
+                                              std::to_string(kBase + 3000) + "|0|19|1|1"}));
+  EXPECT_EQ(messages_, std::vector<std::string>{"2 Dtensätze importiert  1 Datensätze "
+                                                "abgewiesen  0 Zeilen ohne Daten von 3 Zeilen in "
+                                                "der Datei " +
+                                                path});
+  EXPECT_NE(b_.LogText().find("T9 Datensatz Zeile 2 Tm abc nicht importiert: Satz auf Pos 18 : "
+                              "Zeit ungültig : abc"),
+            std::string::npos);
+
+  messages_.clear();
   ADO_RohdatenAusTextImportieren(b_ / "fehlt.txt", record_, 0);
   EXPECT_NE(LetzterFehler, "");
   EXPECT_TRUE(messages_.empty());

@@ -6,9 +6,9 @@
 
 #include "orvomaster/acquisition/min_max_tm.h"
 #include "orvomaster/acquisition/raw_record_files.h"
-#include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/raw_table_rows.h"
+#include "orvomaster/acquisition/record_answers.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_file_commands.h"
 #include "orvomaster/database/close_quietly.h"
@@ -43,6 +43,9 @@ constexpr int32_t kTwoDaysAfterEpoch = 315705601;
 // stores keep being refused.
 constexpr int32_t kMissesConfirmed = 50;
 constexpr int32_t kMissesRefused = 200;
+// What a read gives for a position whose answers were refused every time: passed over and
+// counted as a miss, as a position without a record.
+constexpr int32_t kPassedOver = -3;
 
 std::string Text(int64_t number) { return std::to_string(number); }
 
@@ -80,6 +83,13 @@ class StationReadout {
   bool ChooseStart(int32_t i, int32_t& start);
   bool CountsFit(const TolvHSDatei& file);
   LoopEnd ReadLoop(int32_t i, const std::string& hs, int32_t start, int32_t& position);
+  int32_t ReadJudged(int32_t i, RecordAnswers& answers, int32_t position, std::string& reply,
+                     int32_t& tm);
+  RecordAnswerRules AnswerRules(int32_t i) const;
+  void Refused(const std::string& text) {
+    Line(name_ + " " + text);
+    LogSchreiben(name_ + " " + text);
+  }
   void Book(int32_t i);
   void WriteProgress();
   int32_t Read(int32_t i, int32_t position, std::string& reply, int32_t& tm) {
@@ -203,10 +213,6 @@ bool StationReadout::CountsFit(const TolvHSDatei& file) {
 
 bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
   TolvHSDatei& file = station_.HS_Datei[i];
-  if (file.HS_PosLastRead == file.HS_PosBis) {
-    Line(name_ + "Keine Daten benötigt " + file.HS_DName);
-    return false;
-  }
   if (station_.IERTyp == "Quelm") file.HS_PosLastRead = 0;
   if (file.HS_PosLastRead == 0) {
     const int32_t p = Quelm_HSGetMaxTmUndPos(rohdaten, station_, i, file.HS_PosLastReadTm);
@@ -222,6 +228,8 @@ bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
     // has turned over since, it holds a newer record and the whole file is read again.
     file.HS_PosLastRead = p;
   }
+  // Also when the newest position is the last stored one the record there is read: the ring
+  // may have turned over exactly once or more since, and then holds nothing but new records.
   Line("Prüfe Pos " + Text(file.HS_PosLastRead));
   std::string reply;
   int32_t t = 0;
@@ -230,6 +238,10 @@ bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
     // The time the record was booked under: the station time plus the clock difference.
     const int64_t booked = static_cast<int64_t>(t) + station_.TimeDiff;
     if (booked == file.HS_PosLastReadTm) {
+      if (file.HS_PosLastRead == file.HS_PosBis) {
+        Line(name_ + "Keine Daten benötigt " + file.HS_DName);
+        return false;
+      }
       confirmed_ = true;
       Line(name_ + "Pos Ok" + Text(file.HS_PosLastRead));
       start = file.HS_PosLastRead + 1 > file.HS_AnzDaten ? 1 : file.HS_PosLastRead + 1;
@@ -264,6 +276,7 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
                                                  int32_t& position) {
   TolvHSDatei& file = station_.HS_Datei[i];
   const int32_t end = file.HS_PosBis;
+  RecordAnswers answers(AnswerRules(i));
   int32_t misses = 0;
   int32_t passes = 0;
   int32_t day = 0;
@@ -275,7 +288,7 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
     std::string reply;
     LetzterFehler.clear();
     int32_t t = 0;
-    const int32_t rc = Read(i, position, reply, t);
+    const int32_t rc = ReadJudged(i, answers, position, reply, t);
     label_.SetCaption("Lese " + name_ + " " + file.HS_DName + " AktPos = " + Text(position) +
                       "   BisPos = " + Text(end) + " [f=" + Text(station_.AnzFehler) + "/" +
                       " R=" + Text(station_.AnzSend) + "]  " + TimeText(t));
@@ -291,9 +304,8 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
           day = vb::Day(date);
         }
         LetzterFehler.clear();
-        const int32_t stored = ADO_RohdatensatzSpeichern(recordset_, station_, reply, i,
-                                                         own_clock ? 0 : station_.TimeDiff, false,
-                                                         true, RawLineKind::kStationTime);
+        const int32_t stored = RawStoreCode(
+            answers.Store(recordset_, station_, reply, own_clock ? 0 : station_.TimeDiff));
         if (stored == -3) {
           // The row was not written: the file ends here, its last stored record stays the
           // last one booked, and the next readout asks this record again.
@@ -318,7 +330,8 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
         ++misses;
         LogSchreibenAdmin("");
       }
-    } else if (rc == -3) {
+    } else if (rc == kPassedOver) {
+      // No record at the position (station time 0), or its answers were refused every time.
       ++misses;
     } else {
       Line(name_ + " Fehler lesen Pos " + Text(position));
@@ -338,6 +351,40 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
     }
   }
   return LoopEnd::kDone;
+}
+
+// A station's answers: every value of the file a number (the switching actions, whose
+// records the store widens to 8 values, are not counted); the reply names its own position,
+// so the times of events are not judged against each other.
+RecordAnswerRules StationReadout::AnswerRules(int32_t i) const {
+  const TolvHSDatei& file = station_.HS_Datei[i];
+  RecordAnswerRules rules;
+  rules.datei = i;
+  rules.time_kind = RawLineKind::kStationTime;
+  rules.values = file.HS_DName == "Schalthandlungen" ? 0 : file.HS_AnzEing;
+  rules.long_values = false;
+  rules.convert_registers = true;
+  rules.interval = 0;
+  rules.memory_size = file.HS_AnzDaten;
+  return rules;
+}
+
+// One read of position `position` of file i whose answer is judged: a refused answer is
+// logged and asked again; after RecordAnswers::kMostRefusals refusals the position is passed
+// over (kPassedOver). Otherwise the read's own result.
+int32_t StationReadout::ReadJudged(int32_t i, RecordAnswers& answers, int32_t position,
+                                   std::string& reply, int32_t& tm) {
+  for (;;) {
+    const int32_t rc = Read(i, position, reply, tm);
+    if (rc != 0) return rc;
+    if (!AnswerRefused(answers.Judge(station_, position, reply))) return 0;
+    Refused(answers.Reason());
+    if (answers.GiveUp()) {
+      Refused(answers.SkipText(position));
+      tm = 0;
+      return kPassedOver;
+    }
+  }
 }
 
 void StationReadout::Book(int32_t i) {

@@ -26,8 +26,12 @@ namespace orvo {
 //  - `file_selection` -1 for all files, else one file index; `start_position` -1 for the
 //    automatic start, else the position a selected file is read from (rounded).
 // The last stored position of a file (also the newest stored row's, which a station of type
-// "Quelm" always starts from) is checked by reading it: when it holds a newer record than the
-// one booked, the ring has turned over and the file is read from its oldest position. A file
+// "Quelm" always starts from) is checked by reading it, also when it is the file's newest
+// position: when it holds a newer record than the one booked, the ring has turned over and
+// the file is read from its oldest position; when it holds the booked one and is the newest,
+// nothing is needed. Every reply is judged by record_answers.h (a number for every value of
+// the file): a refused reply is logged and asked again, and after three refusals the position
+// is passed over with a log line and counted as a miss. A file
 // whose newest position lies outside 1 to its record count is refused before any record read
 // (an error line), and counts as a file ended by a failed request.
 // Result: 0 every file read or skipped; minus the number of files ended by a failed request

@@ -84,14 +84,16 @@ TEST_F(StationReadoutTest, FirstRunStoresBothFilesThenOnlyWhatWasAddedThenNothin
   b_.Add(4, 3);
   ASSERT_EQ(InfoAndReadout(), 0);
   EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));
-  EXPECT_EQ(b_.NewRecordRequests(),
-            (Rows{"y0007r0;4;10;;x", "y0007r0;4;11;;x", "y0007r0;4;12;;x", "y0007r0;4;13;;x"}));
+  // The faults' newest position is the last stored one: its record still carries the stored
+  // time, so nothing more is needed there.
+  EXPECT_EQ(b_.NewRecordRequests(), (Rows{"y0007r0;4;10;;x", "y0007r0;4;11;;x", "y0007r0;4;12;;x",
+                                          "y0007r0;4;13;;x", "y0007r0;3;5;;x"}));
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007Pos Ok10"));
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007Keine Daten benötigt Störungen"));
 
   b_.lines.lines.clear();
   ASSERT_EQ(InfoAndReadout(), 0);
-  EXPECT_EQ(b_.NewRecordRequests(), Rows{});
+  EXPECT_EQ(b_.NewRecordRequests(), (Rows{"y0007r0;4;13;;x", "y0007r0;3;5;;x"}));
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007Keine Daten benötigt Zähleingänge"));
 }
 
@@ -182,7 +184,9 @@ TEST_P(StationReadoutGuessTest, EstimatesTheLastStoredPositionFromTheNewest) {
   // Stored up to the record ten quarter hours before the newest.
   file.HS_PosLastRead = c.last_stored;
   file.HS_PosLastReadTm = file.HS_PosBisTm - 10 * 900;
+  // The faults are read up to their newest record.
   b_.station().HS_Datei[2].HS_PosLastRead = 5;
+  b_.station().HS_Datei[2].HS_PosLastReadTm = b_.station().HS_Datei[2].HS_PosBisTm;
   if (c.guess_empty) b_.memory().Put(4, c.guess, peers::StationRecord{});
   b_.memory().AnswerOtherPosition(3);  // the check read fails after its three tries
   b_.NewRecordRequests();
@@ -198,8 +202,8 @@ TEST_P(StationReadoutGuessTest, EstimatesTheLastStoredPositionFromTheNewest) {
   } else {
     EXPECT_EQ(reads[5], "y0007r0;4;1;;x");
     EXPECT_EQ(b_.limit, 0);
-    EXPECT_EQ(reads.size(), 5u + 100u);
-    EXPECT_EQ(b_.Rows(0).size(), 10u);  // the ten after the last stored one
+    EXPECT_EQ(reads.size(), 5u + 100u + 1u);  // and the faults' check read
+    EXPECT_EQ(b_.Rows(0).size(), 10u);        // the ten after the last stored one
   }
 }
 
@@ -218,6 +222,49 @@ TEST_F(StationReadoutTest, ARingOverwrittenSinceTheLastRunIsReadAgainFromItsOlde
   const Rows ring = b_.RingRows(2, 3);
   const Rows rows = b_.Rows(2);
   EXPECT_TRUE(std::equal(ring.begin(), ring.end(), rows.end() - ring.size()));
+}
+
+// The newest position is the last stored one again after the ring turned over whole (or
+// several times): the record there is newer than the one stored, and the whole file is read.
+TEST_F(StationReadoutTest, ARingThatTurnedOverExactlySinceTheLastRunIsReadWhole) {
+  ASSERT_EQ(InfoAndReadout(), 0);
+  Rows expected = b_.Rows(2);
+  ASSERT_EQ(expected.size(), 5u);
+  for (const int turns : {1, 2}) {
+    SCOPED_TRACE(turns);
+    b_.lines.lines.clear();
+    b_.Add(3, 20 * turns);
+    ASSERT_EQ(InfoAndReadout(), 0);
+    EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007Pos Tm nicht Ok5  "));
+    const Rows ring = b_.RingRows(2, 3);
+    expected.insert(expected.end(), ring.begin(), ring.end());
+    EXPECT_EQ(b_.Rows(2), expected);
+  }
+}
+
+// A reply without every value of its file, or with a value that is no number, is asked again;
+// a position whose replies are refused three times is passed over with a log line, and the
+// records behind it are stored.
+TEST_F(StationReadoutTest, ARefusedReplyIsAskedAgainAndItsPositionPassedOverAtLast) {
+  // Position 2 of the faults answers one value of two, position 4 a value "abc", every time.
+  b_.memory().Put(3, 2, {kFirst + 900, {1}});
+  ASSERT_EQ(b_.ReadInfo(), 2);
+  b_.NewRecordRequests();
+  b_.memory().SetValueText(3, 4, 2, "abc");
+  ASSERT_EQ(b_.Readout(), 0);
+  Rows faults;
+  for (const std::string& request : b_.NewRecordRequests()) {
+    if (request.find("r0;3;") != std::string::npos) faults.push_back(request);
+  }
+  EXPECT_EQ(faults, (Rows{"y0007r0;3;1;;x", "y0007r0;3;2;;x", "y0007r0;3;2;;x", "y0007r0;3;2;;x",
+                          "y0007r0;3;3;;x", "y0007r0;3;4;;x", "y0007r0;3;4;;x", "y0007r0;3;4;;x",
+                          "y0007r0;3;5;;x"}));
+  EXPECT_EQ(b_.Rows(2), (Rows{b_.Row(2, 3, 1), b_.Row(2, 3, 3), b_.Row(2, 3, 5)}));
+  // The reply's check field stands where the missing value should.
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Satz auf Pos 2 : Wert ungültig in Eingang 2 : "));
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Pos 2 übersprungen nach 3 abgewiesenen Antworten"));
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Satz auf Pos 4 : Wert ungültig in Eingang 2 : abc"));
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Pos 4 übersprungen nach 3 abgewiesenen Antworten"));
 }
 
 TEST_F(StationReadoutTest, CancelIsTestedAfterEachRecordAndMustBeExact) {
@@ -311,7 +358,8 @@ TEST_F(StationReadoutTest, TypeQuelmReadsARingThatTurnedOverFromItsOldest) {
   b_.Add(3, 2);
   ASSERT_EQ(InfoAndReadout(), 0);
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007Pos Ok7"));
-  EXPECT_EQ(b_.NewRecordRequests(), (Rows{"y0007r0;3;7;;x", "y0007r0;3;8;;x", "y0007r0;3;9;;x"}));
+  EXPECT_EQ(b_.NewRecordRequests(),
+            (Rows{"y0007r0;4;10;;x", "y0007r0;3;7;;x", "y0007r0;3;8;;x", "y0007r0;3;9;;x"}));
   expected.push_back(b_.Row(2, 3, 8));
   expected.push_back(b_.Row(2, 3, 9));
   EXPECT_EQ(b_.Rows(2), expected);
@@ -326,10 +374,11 @@ TEST_F(StationReadoutTest, StationZ4651StoresItsFile2OnceAfterAnInterruptedRun) 
   ASSERT_EQ(b_.Rows(2).size(), 5u);
   const TolvHSDatei booked = b_.station().HS_Datei[2];
 
-  // Four records more; the check read and three records are answered, then the link is lost.
+  // Four records more; the check reads of both files and three records are answered, then
+  // the link is lost.
   b_.Add(3, 4);
   ASSERT_EQ(b_.ReadInfo(), 2);
-  for (int k = 0; k < 4; ++k) b_.peer.station().faults().Push(peers::Fault{});
+  for (int k = 0; k < 5; ++k) b_.peer.station().faults().Push(peers::Fault{});
   b_.peer.station().faults().SetAlways(peers::Fault::Of(peers::FaultKind::kSilence));
   EXPECT_EQ(b_.Readout(), -1);
   EXPECT_EQ(b_.Rows(2).size(), 8u);

@@ -125,7 +125,8 @@ int32_t Tolv_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsock
       Tolv_SendeBefehl(comm, tcp, tolv, befehl, antwort, platform::vb::CLng(Val(MandantNr)), datei,
                        9, 1, std::to_string(slot), tries);
   if (sent != 0) return -1;
-  return Tolv_ZaehlerwerteZerlegen(tolv, antwort, werte, aktualisieren) == 0 ? 0 : -1;
+  const int32_t split = Tolv_ZaehlerwerteZerlegen(tolv, antwort, werte, aktualisieren);
+  return split == 0 || split == kRecordValuePastLong ? split : -1;
 }
 
 int32_t Brask_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsock& tcp,
@@ -154,10 +155,10 @@ int32_t Brask_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsoc
   std::vector<int32_t> values;
   if (!parameter.empty()) {
     if (Val(fields[1]) != Val(parameter)) return -1;
-    if (!LongsOf(fields, 2, n - 1, values)) return -1;
+    if (!LongsOf(fields, 2, n - 1, values)) return kRecordValuePastLong;
     for (size_t i = 2; i < n; ++i) Store(werte, i - 2, values[i - 2]);
   } else {
-    if (!LongsOf(fields, 1, n - 1, values)) return -1;
+    if (!LongsOf(fields, 1, n - 1, values)) return kRecordValuePastLong;
     Store(werte, 0, DateToTm(platform::vb::Now()) - 1);
     for (size_t i = 1; i < n; ++i) {
       Store(werte, i, values[i - 1]);
@@ -192,10 +193,10 @@ int32_t Brask_LeseSatzAB6(platform::serial::SerialPort& comm, platform::net::Win
   if (Val(field(1)) != Val(parameter)) return -3;
 
   std::vector<int32_t> values;
-  if (!LongsOf(fields, 3, k + 4, values)) return -1;
+  if (!LongsOf(fields, 3, k + 4, values)) return kRecordValuePastLong;
   const bool block = command == "A6" || command == "B6";
   std::vector<int32_t> block_tm;
-  if (block && !LongsOf(fields, k + 5, k + 5, block_tm)) return -1;
+  if (block && !LongsOf(fields, k + 5, k + 5, block_tm)) return kRecordValuePastLong;
   for (size_t i = 0; i <= k + 1 && i + 3 < fields.size(); ++i) Store(werte, i, values[i]);
 
   if (block) {

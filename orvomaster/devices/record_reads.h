@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/devices/tolv_commands.h"
 #include "orvomaster/devices/tolv_typ.h"
 #include "platform/net/winsock.h"
 #include "platform/serial/serial_port.h"
@@ -35,7 +36,8 @@ int32_t Tolv_LesePosEinfach(platform::serial::SerialPort& comm, platform::net::W
                             int32_t tries);
 
 // A Tolv logger's record (function 9) split into the value list; with `aktualisieren` the
-// inputs take the new readings. 0 read, -1 the request or its answer failed.
+// inputs take the new readings. 0 read, -1 the request or its answer failed,
+// kRecordValuePastLong (tolv_commands.h) a value past the Long range (nothing stored).
 int32_t Tolv_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsock& tcp,
                       TolvTyp& tolv, int16_t datei, int32_t slot, std::vector<int32_t>& werte,
                       int32_t tries, bool aktualisieren);
@@ -44,8 +46,9 @@ int32_t Tolv_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsock
 // firmware sends "06" (file 0), "19" (file 1), "01" (slot 0) or "14" (slot -1), the last two
 // without a slot, which give the current values with the PC's time minus 1 s as element 0;
 // firmware 2.9 to below 6 other than 3 reads blocks (Brask_LeseSatzAB6). The firmware text
-// keeps its points turned into commas. 0 read; -1 the transport failed, fewer than 6 fields,
-// an answer for another slot, or a value past the Long range (nothing is stored then); the
+// keeps its points turned into commas. 0 read; -1 the transport failed, fewer than 6 fields
+// or an answer for another slot; kRecordValuePastLong a value past the Long range (nothing is
+// stored then); the
 // block read's results. `antwort` receives the answer when it holds "1" on entry.
 int32_t Brask_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsock& tcp,
                        TolvTyp& tolv, int32_t slot, int16_t datei, std::vector<int32_t>& werte,
@@ -56,7 +59,7 @@ int32_t Brask_LeseSatz(platform::serial::SerialPort& comm, platform::net::Winsoc
 // the record time, the counter values, and for "A6"/"B6" the block time and one raw value per
 // input: "A6" sets GeraetTm and the inputs' PMom, "B6" BlockTm and ZStand, and both the trend
 // once the two block times lie within 900 s. 0 read; -3 an answer for another slot; -1 the
-// transport failed or a value past the Long range (nothing is stored then).
+// transport failed; kRecordValuePastLong a value past the Long range (nothing is stored then).
 int32_t Brask_LeseSatzAB6(platform::serial::SerialPort& comm, platform::net::Winsock& tcp,
                           TolvTyp& tolv, int32_t slot, int16_t datei, std::vector<int32_t>& werte,
                           std::string& antwort);

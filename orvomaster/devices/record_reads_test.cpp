@@ -173,10 +173,10 @@ TEST_F(RecordReadsTest, RefusedAnswersStoreNothing) {
   EXPECT_EQ(Allgemein(0, 7), -1);
   // A value past the Long range refuses the whole answer, so nothing of it is kept.
   module_->SetAnswer("06", {"7", "1700000000", "12", "99999999999", "5"});
-  EXPECT_EQ(Allgemein(0, 7), -1);
+  EXPECT_EQ(Allgemein(0, 7), kRecordValuePastLong);
   module_->SetAnswer("B6", {"7", "1", "1700000000", "12", "99999999999", "1700000500", "1", "2"});
   tolv_.SlaveVersion = "3.10";
-  EXPECT_EQ(Allgemein(0, 7), -1);
+  EXPECT_EQ(Allgemein(0, 7), kRecordValuePastLong);
   EXPECT_EQ(werte_, before);
   EXPECT_EQ(tolv_.BlockTm, 0);
 }
@@ -262,7 +262,9 @@ TEST_F(RecordReadsTest, TheTypeTextChoosesTheFamily) {
   };
   // Stations go to the station's current values, which this Kesk module does not answer.
   const Case cases[] = {
-      {"Dupline", 7, -1, -1, 0}, {"kesk", 7, 0, 0, 2}, {"Brask", 7, 0, 0, 2},
+      {"Dupline", 7, -1, -1, 0},
+      {"kesk", 7, 0, 0, 2},
+      {"Brask", 7, 0, 0, 2},
       {"Kesk08 MB", 7, -4, 0, 2},
   };
   size_t heard = 0;
@@ -354,7 +356,7 @@ TEST(RecordReadsTolvTest, ATolvValuePastTheLongRangeRefusesTheRecord) {
   std::vector<int32_t> werte(9, -7);
   {
     testing::CaughtLogLines log;
-    EXPECT_EQ(Tolv_LesePosAllgemein(unused, tcp, tolv, 0, 2, werte, 2, true), -1);
+    EXPECT_EQ(Tolv_LesePosAllgemein(unused, tcp, tolv, 0, 2, werte, 2, true), kRecordValuePastLong);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Fehler Tolv_ZaehlerwerteZerlegen T0012 : "
                                                      "Überlauf in Feld 3 : 9999999001"}));
   }

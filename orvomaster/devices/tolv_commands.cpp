@@ -40,7 +40,6 @@ int32_t ReadRecord(platform::serial::SerialPort& port, platform::net::Winsock& s
                           std::to_string(slot), kTries);
 }
 
-
 // The width of one counter value in a stored record.
 int32_t ValueWidth(const TolvTyp& tolv, const TolvBefehlTyp& antwort) {
   if (antwort.Nummer == 0) return 10;
@@ -182,7 +181,7 @@ int32_t Tolv_ZaehlerwerteZerlegen(TolvTyp& tolv, const TolvBefehlTyp& antwort,
     if (!LongOf(field, value)) {
       LetzterFehler = "Überlauf in Feld " + std::to_string(i) + " : " + field;
       LogSchreiben("Fehler Tolv_ZaehlerwerteZerlegen " + tolv.iername + " : " + LetzterFehler);
-      return -1;
+      return kRecordValuePastLong;
     }
     fields.push_back(value);
   }

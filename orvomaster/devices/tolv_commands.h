@@ -43,10 +43,15 @@ int32_t Tolv_LeseDatenAnfang(platform::serial::SerialPort& port, platform::net::
 // lies past the Long range, where CLng would raise an overflow; `value` is then unchanged.
 bool LongOf(const std::string& field, int32_t& value);
 
+// What a record read gives when the device answered but a value of its record lies past the
+// Long range: the record itself is faulty, and asking again brings the same.
+inline constexpr int32_t kRecordValuePastLong = -4;
+
 // Splits a stored record: `werte[0]` the record time as a Tm, `werte[1..n]` the counter
 // values; with `aktualisieren` the collector's inputs take the new readings. 0 done; -1 when
-// the record holds more values than the collector has inputs, or a field lies past the Long
-// range (LetzterFehler and a daily-log line name the field); nothing is changed then.
+// the record holds more values than the collector has inputs; kRecordValuePastLong when a
+// field lies past the Long range (LetzterFehler and a daily-log line name the field); nothing
+// is changed then.
 int32_t Tolv_ZaehlerwerteZerlegen(TolvTyp& tolv, const TolvBefehlTyp& antwort,
                                   std::vector<int32_t>& werte, bool aktualisieren);
 

@@ -56,6 +56,16 @@ std::string TextFieldGet(const vb::Variant& text, int16_t n, std::string_view se
   return TextFieldGet(std::string_view(FieldTextOf(text)), n, sep);
 }
 
+std::vector<std::string> TextFields(std::string_view text, std::string_view sep) {
+  std::vector<std::string> fields;
+  if (sep.empty()) return fields;
+  ForEachField(text, sep, [&](size_t start, size_t length) {
+    fields.emplace_back(text.substr(start, length));
+    return true;
+  });
+  return fields;
+}
+
 int16_t TextFieldGetAnz(std::string_view text, std::string_view sep) {
   if (text.empty()) return 0;
   int32_t count = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::vb {
 class Variant;
@@ -26,6 +27,10 @@ inline std::string TextFieldGet(const std::string& text, int16_t n, std::string_
 inline std::string TextFieldGet(const char* text, int16_t n, std::string_view sep) {
   return TextFieldGet(std::string_view(text), n, sep);
 }
+
+// Every field, in order (the fields TextFieldGet gives one by one); none for an empty text.
+// For a walk over many fields of one text: it is read once.
+std::vector<std::string> TextFields(std::string_view text, std::string_view sep);
 
 // The number of fields; 0 for an empty text (the original's Empty result, which every caller
 // reads as 0). More than 32767 fields do not fit the 16-bit count: then LetzterFehler holds

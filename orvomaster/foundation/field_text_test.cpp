@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "orvomaster/foundation/state.h"
 #include "platform/vb/variant.h"
@@ -28,6 +29,12 @@ TEST(TextFieldGetTest, FieldsWithAndWithoutTheLastSeparator) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TextFieldGet(c.text, c.n, c.sep), c.field) << c.text << " n=" << c.n;
+    // All fields at once are the same fields.
+    const std::vector<std::string> fields = TextFields(c.text, c.sep);
+    EXPECT_EQ(static_cast<int16_t>(fields.size()), TextFieldGetAnz(c.text, c.sep)) << c.text;
+    if (c.n >= 0 && static_cast<size_t>(c.n) < fields.size()) {
+      EXPECT_EQ(fields[static_cast<size_t>(c.n)], c.field) << c.text << " n=" << c.n;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "orvomaster/foundation/grid_delimited_file.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "orvomaster/foundation/state.h"
@@ -16,6 +17,13 @@ namespace text = platform::text;
 namespace ui = platform::ui;
 namespace vb = platform::vb;
 
+// The yields of a load: the event loop is served every few milliseconds, not on every line
+// and field, since a pass of it costs more than splitting a line.
+ui::EventPacer& LoadEvents() {
+  static ui::EventPacer pacer;
+  return pacer;
+}
+
 // Field i (from 1) of a split line; a missing one is a subscript error, as the array read was.
 const std::string& FieldAt(const std::vector<std::string>& fields, int32_t i) {
   if (i < 1 || i >= static_cast<int32_t>(fields.size())) vb::Raise(vb::kErrSubscript);
@@ -26,7 +34,10 @@ int32_t FieldCount(const std::vector<std::string>& fields) {
   return static_cast<int32_t>(fields.size()) - 1;
 }
 
-// Loads the split lines of a delimited file into the grid, as FlexGridAusTextDatei says.
+// Loads the split lines of a delimited file into the grid, as FlexGridAusTextDatei says. The
+// grid doubles its rows as it needs more and is cut to the rows loaded by Finish, since each change
+// of the row count lays the grid out anew; the cells are written directly, and the current cell
+// ends, as before, on the last cell written.
 class DelimitedLoader {
  public:
   DelimitedLoader(ui::FlexGrid& grid, bool captions, int16_t column_count)
@@ -35,7 +46,8 @@ class DelimitedLoader {
   // Takes one line that ends with the separator; returns the lines taken so far.
   int32_t Take(const std::vector<std::string>& fields) {
     ++lines_;
-    grid_.SetRows(grid_.Rows() + 1);
+    Grow(rows_ + 1);
+    ++rows_;
     if (lines_ == 1) {
       k_ = column_count_ >= 1 ? column_count_ : FieldCount(fields);
       grid_.SetCols(k_);
@@ -45,25 +57,46 @@ class DelimitedLoader {
         return lines_;
       }
       for (int32_t c = 0; c < k_; ++c) grid_.SetTextMatrix(0, c, "Feld " + std::to_string(c + 1));
-      grid_.SetRows(grid_.Rows() + 1);
+      Grow(rows_ + 1);
+      ++rows_;
     }
-    grid_.SetRow(grid_.Rows() - 1);
+    const int32_t row = rows_ - 1;
     const int32_t count = FieldCount(fields);
     for (int32_t i = 1; i <= count; ++i) {
       // A line with more fields than the first widens the grid; it never narrows.
       if (i > k_ && count > grid_.Cols()) grid_.SetCols(count);
-      grid_.SetCol(i - 1);
-      grid_.SetText(fields[i]);
+      grid_.SetTextMatrix(row, i - 1, fields[i]);
+    }
+    if (count >= 1) {
+      last_row_ = row;
+      last_col_ = count - 1;
     }
     return lines_;
   }
 
+  // Cuts the grid to the rows loaded and makes the last cell written the current one.
+  void Finish() {
+    if (grid_.Rows() != rows_) grid_.SetRows(rows_);
+    if (last_row_ >= 0 && last_row_ < grid_.Rows()) {
+      grid_.SetRow(last_row_);
+      grid_.SetCol(last_col_);
+    }
+  }
+
  private:
+  // Makes room for `rows` rows, doubling the rows held.
+  void Grow(int32_t rows) {
+    if (rows <= grid_.Rows()) return;
+    grid_.SetRows(std::max(rows, 2 * grid_.Rows()));
+  }
   ui::FlexGrid& grid_;
   bool captions_;
   int16_t column_count_;
   int32_t lines_ = 0;
-  int32_t k_ = 0;  // the column count the first line set
+  int32_t rows_ = 0;  // rows loaded, the caption row included
+  int32_t k_ = 0;     // the column count the first line set
+  int32_t last_row_ = -1;
+  int32_t last_col_ = 0;
 };
 
 }  // namespace
@@ -78,20 +111,31 @@ void FlexGridAusTextDatei(ui::FlexGrid& grid, const std::string& path, bool erst
     file = text::FreeFile();
     text::Open(path, text::OpenMode::kInput, file);
     DelimitedLoader loader(grid, ersteZeileUeberschrift, spaltenAnzahl);
-    while (!text::Eof(file)) {
-      ui::DoEvents();
-      std::string line = text::LineInput(file);
-      if (trenner.empty()) {
-        // Each line is one row, its cells split at TABs by the grid.
-        if (grid.Cols() == 0) grid.SetCols(1);
-        grid.AddItem(line);
-        continue;
+    // The grid is drawn once, when the load is done, not after every cell.
+    const bool redraw = grid.Redraw();
+    grid.SetRedraw(false);
+    try {
+      while (!text::Eof(file)) {
+        LoadEvents().DoEvents();
+        std::string line = text::LineInput(file);
+        if (trenner.empty()) {
+          // Each line is one row, its cells split at TABs by the grid.
+          if (grid.Cols() == 0) grid.SetCols(1);
+          grid.AddItem(line);
+          continue;
+        }
+        if (vb::Trim(line).empty()) continue;
+        if (!line.ends_with(trenner)) line += trenner;
+        const int32_t taken = loader.Take(ZeileZerlegen(line, trenner));
+        if (zeilenLimit > 0 && taken >= zeilenLimit) break;
       }
-      if (vb::Trim(line).empty()) continue;
-      if (!line.ends_with(trenner)) line += trenner;
-      const int32_t taken = loader.Take(ZeileZerlegen(line, trenner));
-      if (zeilenLimit > 0 && taken >= zeilenLimit) break;
+    } catch (const std::exception&) {
+      if (!trenner.empty()) loader.Finish();
+      grid.SetRedraw(redraw);
+      throw;
     }
+    if (!trenner.empty()) loader.Finish();
+    grid.SetRedraw(redraw);
     text::Close(file);
   } catch (const std::exception& e) {
     LetzterFehler = e.what();
@@ -108,7 +152,7 @@ std::vector<std::string> ZeileZerlegen(const std::string& zeile, const std::stri
   const size_t end = zeile.size();
   size_t pos = 0;
   while (true) {
-    ui::DoEvents();
+    LoadEvents().DoEvents();
     std::string field;
     size_t i = pos;
     if (i < end && zeile[i] == '"') {

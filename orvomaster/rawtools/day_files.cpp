@@ -1,5 +1,6 @@
 #include "orvomaster/rawtools/day_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -53,16 +54,26 @@ void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32
     AlsLong(ZahlAusZellText(grid.TextMatrix(zeile, spalte)), tm);
     return tm;
   };
+  // A line cut short (the last one of a file still being written) has its time cut too: the
+  // span is taken from the whole lines, those that reach as far as the longest.
+  const auto laenge = [&](int32_t zeile) {
+    int32_t c = grid.Cols() - 1;
+    while (c >= 0 && grid.TextMatrix(zeile, c).empty()) --c;
+    return c;
+  };
+  int32_t voll = -1;
+  for (int32_t r = 1; r <= letzte; ++r) voll = std::max(voll, laenge(r));
+  const auto zaehlt = [&](int32_t zeile) { return laenge(zeile) == voll && wert(zeile) > 0; };
   von = wert(letzte);
   for (int32_t r = 1; r <= letzte; ++r) {
-    if (wert(r) > 0) {
+    if (zaehlt(r)) {
       von = wert(r);
       break;
     }
   }
   bis = wert(1);
   for (int32_t r = letzte; r >= 1; --r) {
-    if (wert(r) > 0) {
+    if (zaehlt(r)) {
       bis = wert(r);
       break;
     }

@@ -27,9 +27,10 @@ bool AlsLong(double zahl, int32_t& wert);
 
 // The time span of a loaded file: `von` the first value above 0 of column `spalte` from row 1
 // down (read as a number, rounded), else the last row's; `bis` the first above 0 from the last
-// row up, else row 1's. Both 0 without data rows. No time base or offset is added. A cell whose
-// number lies outside the Long range, and every cell of a column the grid lacks, counts as 0:
-// such a line carries no time.
+// row up, else row 1's. Only whole rows count, those whose cells reach as far as the longest
+// row's: a line cut short (inside its time, say) gives no bound. A cell whose number lies
+// outside the Long range, and every cell of a column the grid lacks, counts as 0: such a line
+// carries no time. Both 0 without data rows. No time base or offset is added.
 void ASCII_GetTmVonBis(const platform::ui::FlexGrid& grid, int32_t spalte, int32_t& von,
                        int32_t& bis);
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "orvomaster/acquisition/raw_record_grid_import.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/rawtools/day_files.h"
 #include "orvomaster/rawtools/raw_table.h"
@@ -36,6 +38,36 @@ void OhneAbgelehnte(const platform::ui::FlexGrid& grid, const std::vector<int32_
   if (rest.Rows() > 1) rest.SetFixedRows(1);
 }
 
+// Red, as an OLE colour (0x00BBGGRR).
+constexpr int32_t kRot = 0x0000FF;
+
+// Marks every cell of the grid rows `zeilen` red; the current cell is left where it was.
+void ZeilenMarkieren(platform::ui::FlexGrid& grid, const std::vector<int32_t>& zeilen) {
+  if (zeilen.empty()) return;
+  const int32_t zeile = grid.Row();
+  const int32_t spalte = grid.Col();
+  for (const int32_t r : zeilen) {
+    grid.SetRow(r);
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+      grid.SetCol(c);
+      grid.SetCellBackColor(kRot);
+    }
+  }
+  grid.SetRow(zeile);
+  grid.SetCol(spalte);
+}
+
+// The rows of `grid` that OhneAbgelehnte keeps, in order: row i of the rest is row
+// behalten[i] of the grid.
+std::vector<int32_t> BehalteneZeilen(const platform::ui::FlexGrid& grid,
+                                     const std::vector<int32_t>& abgelehnt) {
+  std::vector<int32_t> behalten;
+  for (int32_t r = 0; r < grid.Rows(); ++r) {
+    if (!std::binary_search(abgelehnt.begin(), abgelehnt.end(), r)) behalten.push_back(r);
+  }
+  return behalten;
+}
+
 std::string Zeilenliste(const std::vector<int32_t>& zeilen) {
   std::string text;
   for (int32_t r : zeilen) text += (text.empty() ? "" : ", ") + std::to_string(r);
@@ -44,9 +76,11 @@ std::string Zeilenliste(const std::vector<int32_t>& zeilen) {
 
 }  // namespace
 
-int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui::FlexGrid& grid,
-                            const RohImportZeiten& zeiten, std::vector<int32_t>* abgelehnt) {
-  if (abgelehnt != nullptr) abgelehnt->clear();
+int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, platform::ui::FlexGrid& grid,
+                            const RohImportZeiten& zeiten, const std::string& quelle,
+                            GridImportCounts* counts) {
+  GridImportCounts gezaehlt;
+  if (counts != nullptr) *counts = gezaehlt;
   std::string tabelle;
   if (!RohtabelleAufloesen(rohdaten, record.iername, tabelle)) return -2;
   TolvTyp ab1970 = record;
@@ -58,18 +92,25 @@ int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui
   const bool bekannt = dateiNr >= 0 && dateiNr <= kMaxHSDateiNr;
   const int32_t spalteTm = bekannt ? satz.HS_Datei[dateiNr].HS_SpalteTm : -1;
   const std::vector<int32_t> ausserhalb = ZeitenAusserhalb(grid, spalteTm, satz.TmBasis, offset);
-  if (abgelehnt != nullptr) *abgelehnt = ausserhalb;
+  for (const int32_t r : ausserhalb) {
+    LogSchreiben("Datei " + quelle + " Zeile " + std::to_string(r) + " abgelehnt: Zeit " +
+                 grid.TextMatrix(r, spalteTm) + " außerhalb des Tm-Bereichs");
+  }
   const std::string ablehnung =
       ausserhalb.empty()
           ? std::string()
           : "Zeit außerhalb des Tm-Bereichs, Zeilen abgelehnt: " + Zeilenliste(ausserhalb);
   if (!ausserhalb.empty() && static_cast<int32_t>(ausserhalb.size()) == grid.Rows() - 1) {
+    gezaehlt.refused = static_cast<int32_t>(ausserhalb.size());
+    gezaehlt.refused_rows = ausserhalb;
+    ZeilenMarkieren(grid, ausserhalb);
+    if (counts != nullptr) *counts = gezaehlt;
     LetzterFehler = ablehnung;
     return kZeilenAbgelehnt;
   }
   platform::ui::FlexGrid rest;
   if (!ausserhalb.empty()) OhneAbgelehnte(grid, ausserhalb, rest);
-  const platform::ui::FlexGrid& zeilen = ausserhalb.empty() ? grid : rest;
+  platform::ui::FlexGrid& zeilen = ausserhalb.empty() ? grid : rest;
 
   // The span as the insert will store the times (the same sums and rounding), kept inside the
   // Tm range: a bound beyond it still takes in every time that can be stored.
@@ -84,7 +125,18 @@ int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui
                     " and DateiNr = " + std::to_string(dateiNr) + " ORDER BY SatzNr";
   platform::db::Recordset rs;
   if (!ADO_GetRecordset(rohdaten, rs, sql, 1)) return -2;
-  int32_t rc = ADO_GridInKeskTabelleSpeichern(rs, satz, dateiNr, zeilen, offset);
+  int32_t rc = ADO_GridInKeskTabelleSpeichern(rs, satz, dateiNr, zeilen, offset, quelle, &gezaehlt);
+  if (!ausserhalb.empty()) {
+    // The insert counted the rows of the rest: back to the grid's rows, with the lines that
+    // left the Tm range among them.
+    const std::vector<int32_t> behalten = BehalteneZeilen(grid, ausserhalb);
+    for (int32_t& r : gezaehlt.refused_rows) r = behalten[r];
+    gezaehlt.refused_rows.insert(gezaehlt.refused_rows.end(), ausserhalb.begin(), ausserhalb.end());
+    std::sort(gezaehlt.refused_rows.begin(), gezaehlt.refused_rows.end());
+    gezaehlt.refused += static_cast<int32_t>(ausserhalb.size());
+  }
+  ZeilenMarkieren(grid, gezaehlt.refused_rows);
+  if (counts != nullptr) *counts = gezaehlt;
   if (zeiten.ab1970) {
     // What the insert noted in the record (its last positions) belongs to the collector.
     const int32_t basis = record.TmBasis;

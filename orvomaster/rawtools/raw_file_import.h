@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/raw_record_grid_import.h"
 #include "orvomaster/devices/tolv_typ.h"
 
 namespace platform::ui {
@@ -31,13 +33,15 @@ inline constexpr int32_t kZeilenAbgelehnt = -3;
 // of that memory file within the span as the rows will be stored (the file's times plus time
 // base and offset, kept inside the Tm range), so that rows already there are recognised and not
 // stored twice. A line whose stored time would leave the Tm range (ZeitenAusserhalb) is refused
-// and nothing of it is stored; the other lines are stored. The refused rows go to `abgelehnt`
-// (when given). The raw insert's result (0 done or cancelled, -1 refused or failed);
-// kZeilenAbgelehnt when lines were refused and the insert went through (the raw insert is not
-// called when no line is left); -2 when the raw table does not exist or the recordset cannot be
+// before the insert; the insert refuses a line with a value missing or unreadable, or cut
+// short. Every refused row is marked red in `grid`, the insert names its rows with `quelle`
+// (the file) in the daily log, and `counts` receives the counts, the refused rows in the rows
+// of `grid`. The raw insert's result (0 done or cancelled, -1 declined or failed);
+// kZeilenAbgelehnt when lines left the Tm range and the insert went through (it is not called
+// when no line is left); -2 when the raw table does not exist or the recordset cannot be
 // opened. The reason of every result but 0 in LetzterFehler.
-int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, const platform::ui::FlexGrid& grid,
-                            const RohImportZeiten& zeiten,
-                            std::vector<int32_t>* abgelehnt = nullptr);
+int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, platform::ui::FlexGrid& grid,
+                            const RohImportZeiten& zeiten, const std::string& quelle = "",
+                            GridImportCounts* counts = nullptr);
 
 }  // namespace orvo

@@ -138,9 +138,10 @@ TEST_F(RawFileImportTest, LinesWhoseStoredTimeLeavesTheTmRangeAreRefused) {
     Fuellen(grid_, f.zeilen);
     RohImportZeiten zeiten;
     ASCII_GetTmVonBis(grid_, 2, zeiten.von, zeiten.bis);
-    std::vector<int32_t> abgelehnt;
-    EXPECT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten, &abgelehnt), kZeilenAbgelehnt);
-    EXPECT_EQ(abgelehnt, f.abgelehnt);
+    GridImportCounts gezaehlt;
+    EXPECT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten, "Z1234_HS04.txt", &gezaehlt),
+              kZeilenAbgelehnt);
+    EXPECT_EQ(gezaehlt.refused_rows, f.abgelehnt);
     EXPECT_NE(LetzterFehler.find("Zeilen abgelehnt: " + std::to_string(f.abgelehnt.front())),
               std::string::npos)
         << LetzterFehler;
@@ -191,6 +192,39 @@ TEST(DayFiles, TagsMemoryFilesAndSpans) {
   ASCII_GetTmVonBis(grid, 3, von, bis);
   EXPECT_EQ(von, 0);
   EXPECT_EQ(bis, 0);
+  // A last line cut inside its time gives no bound: the span ends at the last whole line.
+  Fuellen(grid, {{"1", "1371204000", "5", "6"}, {"2", "1371204900", "5", "6"}, {"3", "13712"}});
+  ASCII_GetTmVonBis(grid, 1, von, bis);
+  EXPECT_EQ(von, 1371204000);
+  EXPECT_EQ(bis, 1371204900);
+}
+
+// A file whose lines lack a value, or whose last line is cut, stores its whole lines; the
+// others are marked red in the grid and counted, and a second import stores nothing more.
+TEST_F(RawFileImportTest, RefusedLinesAreMarkedAndCounted) {
+  const int32_t t1 = 1371204000 - k1980;
+  Fuellen(grid_, {{"Z1234", "7", std::to_string(t1), "5", "1,5"},
+                  {"Z1234", "8", std::to_string(t1 + 900), "abc", "2"},
+                  {"Z1234", "9", std::to_string(t1 + 1800), "7", "3"},
+                  {"Z1234", "10", std::to_string(t1 + 2700).substr(0, 4)}});
+  RohImportZeiten zeiten;
+  ASCII_GetTmVonBis(grid_, 2, zeiten.von, zeiten.bis);
+  EXPECT_EQ(zeiten.bis, t1 + 1800);
+  GridImportCounts gezaehlt;
+  ASSERT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten, "Z1234_HS04_130614.txt", &gezaehlt), 0);
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"1371204000|4|7|5|1,5", "1371205800|4|9|7|3"}));
+  EXPECT_EQ(gezaehlt.stored, 2);
+  EXPECT_EQ(gezaehlt.refused, 2);
+  EXPECT_EQ(gezaehlt.refused_rows, (std::vector<int32_t>{2, 4}));
+  grid_.SetRow(2);
+  grid_.SetCol(3);
+  EXPECT_EQ(grid_.CellBackColor(), 0x0000FF);
+  grid_.SetRow(3);
+  EXPECT_EQ(grid_.CellBackColor(), 0);
+  ASSERT_EQ(RohdateiImportieren(station_, 4, grid_, zeiten, "Z1234_HS04_130614.txt", &gezaehlt), 0);
+  EXPECT_EQ(gezaehlt.stored, 0);
+  EXPECT_EQ(gezaehlt.present, 2);
+  EXPECT_EQ(Zeilen().size(), 2u);
 }
 
 }  // namespace

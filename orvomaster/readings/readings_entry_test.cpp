@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/state.h"
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/counterfiles/rb6_readers.h"
 #include "orvomaster/foundation/file_services.h"
-#include "orvomaster/acquisition/state.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/summer_time.h"
 #include "orvomaster/portal/online_table.h"
@@ -152,6 +152,31 @@ TEST_F(ReadingsEntryTest, AFailedReadingsTableStepIsReported) {
   EXPECT_NE(b_.LogText().find("Fehler T7 Eing. 1 Schreiben in Tabelle Zählerstände. rc=-4"),
             std::string::npos);
   EXPECT_EQ(Count(adoExport, "SELECT COUNT(*) FROM lumio_meter_readings_005"), Rows{"36"});
+
+  // A readings table that is missing, or has no value column, fails the step the same way.
+  struct Case {
+    const char* name;
+    std::string statement;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"missing",
+       {"DROP TABLE zaehlerstaende"},
+       "Fehler T7 Eing. 1 Schreiben in Tabelle Zählerstände. rc=-5  Tabelle zaehlerstaende "
+       "nicht lesbar : "},
+      {"without a value column",
+       {"CREATE TABLE zaehlerstaende (lznr INTEGER, tm INTEGER, ta INTEGER)"},
+       "Fehler T7 Eing. 3 Schreiben in Tabelle Zählerstände. rc=-5  Tabelle zaehlerstaende ohne "
+       "Spalten für Zähler, Index und Wert"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadingsBasis::Readings({c.statement});
+    tm_von = Variant(int32_t{0});
+    EXPECT_TRUE(Run(tm_von).IsEmpty());
+    EXPECT_TRUE(Logged(c.line));
+    EXPECT_NE(b_.LogText().find(c.line), std::string::npos);
+  }
 }
 
 // The counter file checked is the RB6 file the run writes: when it is missing the input starts

@@ -62,9 +62,17 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& source,
     if (LogSchalter[0] != 0) LogSchreiben("Starte ZaehlerstaendeAusRohdatenImportierenEingangV2");
     if (target.State() != db::adStateOpen) return -1;
     const TolvEing& eing = record.Eing[CheckedIndex(input, kMaxEingNr)];
+    // A readings table that is missing or cannot be read is a failure the caller reports,
+    // not one of the early ends.
     TableLayout layout;
-    if (!ProbeLayout(target, layout)) return -1;
-    if (layout.value.empty() || layout.key.empty() || layout.index.empty()) return -1;
+    if (!ProbeLayout(target, layout)) {
+      LetzterFehler = "Tabelle zaehlerstaende nicht lesbar : " + LetzterFehler;
+      return kReadingsTableUnreadable;
+    }
+    if (layout.value.empty() || layout.key.empty() || layout.index.empty()) {
+      LetzterFehler = "Tabelle zaehlerstaende ohne Spalten für Zähler, Index und Wert";
+      return kReadingsTableUnreadable;
+    }
 
     const int32_t lznr = eing.lznr;
     uint8_t tarif = eing.Tarif;
@@ -87,7 +95,8 @@ int32_t ZaehlerstaendeAusRohdatenImportierenEingangV2(db::Connection& source,
                           " select * from zaehlerstaende where " + layout.key + " = ? And " +
                               layout.index + " = ? order by tm desc",
                           {vb::Variant(lznr), vb::Variant(int32_t{tarif})}, 1)) {
-        return -1;
+        LetzterFehler = "Tabelle zaehlerstaende nicht lesbar : " + LetzterFehler;
+        return kReadingsTableUnreadable;
       }
       if (!newest.Eof()) {
         running.reading = vb::CDbl(newest.Fields(layout.value).Value());

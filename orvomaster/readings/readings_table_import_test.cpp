@@ -105,8 +105,9 @@ TEST_F(ReadingsTableImportTest, InstallationAndRemovalWindow) {
   EXPECT_EQ(RawRows(ado_ZStaende, "SELECT tm, zstand FROM zaehlerstaende ORDER BY tm"), kept);
 }
 
-// A meter the readings database does not know, and a table with neither ZSTAND nor VALUE,
-// end before any raw row is read.
+// A meter the readings database does not know ends early (-1); a table with neither ZSTAND
+// nor VALUE, or none at all, is a failure the caller reports. Both before any raw row is
+// read.
 TEST_F(ReadingsTableImportTest, UnknownMeterOrLayoutEndsEarly) {
   b_.RawRow(10000, 1, "5");
   ReadingsBasis::Readings({"DELETE FROM zaehler"});
@@ -115,7 +116,11 @@ TEST_F(ReadingsTableImportTest, UnknownMeterOrLayoutEndsEarly) {
                            "CREATE TABLE alt (lznr INTEGER, tm INTEGER, ta INTEGER)",
                            "DROP TABLE zaehlerstaende",
                            "ALTER TABLE alt RENAME TO zaehlerstaende"});
-  EXPECT_EQ(V2(), -1);
+  EXPECT_EQ(V2(), kReadingsTableUnreadable);
+  EXPECT_EQ(LetzterFehler, "Tabelle zaehlerstaende ohne Spalten für Zähler, Index und Wert");
+  ReadingsBasis::Readings({"DROP TABLE zaehlerstaende"});
+  EXPECT_EQ(V2(), kReadingsTableUnreadable);
+  EXPECT_EQ(LetzterFehler.rfind("Tabelle zaehlerstaende nicht lesbar : ", 0), 0u);
 }
 
 // A row refused as a duplicate key is skipped uncounted; any other refusal ends the walk with

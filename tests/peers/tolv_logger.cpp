@@ -30,6 +30,11 @@ void TolvLogger::SetClock(std::function<int64_t()> tm_now) {
   tm_now_ = std::move(tm_now);
 }
 
+void TolvLogger::CorruptPeakSlot(int slot) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  corrupt_peak_slots_.insert(slot);
+}
+
 int64_t TolvLogger::NowTm() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return tm_now_();
@@ -102,8 +107,10 @@ std::string TolvLogger::RecordData(int file, int slot) {
   int64_t k = IndexAt(file, slot);
   int width = ValueWidth(file);
   std::string data = ZeroPadded(k < 0 ? 0 : RecordTm(file, slot) - config_.time_base, 10);
+  const bool corrupt = file == 0 && corrupt_peak_slots_.count(slot) != 0;
   for (int i = 1; i <= config_.inputs; ++i) {
-    data += ZeroPadded(k < 0 ? 0 : Counter(i, k, width), width);
+    const int64_t value = corrupt && i == 1 ? PowerOfTen(width) - 1 : Counter(i, k, width);
+    data += ZeroPadded(k < 0 ? 0 : value, width);
   }
   return data + DecimalSum(data, 5) + " ";
 }

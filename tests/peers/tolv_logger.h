@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class TolvLogger : public PeerDevice {
   void LineDropped() override;
 
   FaultPlan& faults() { return faults_; }
+  // Makes the record at `slot` of the peak ring corrupt: its input 1 holds 9999999999 (past
+  // what the program's Long holds) every time it is asked.
+  void CorruptPeakSlot(int slot);
 
   // The clock the logger reads as a Tm; the local standard time unless a test sets one.
   void SetClock(std::function<int64_t()> tm_now);
@@ -100,6 +104,7 @@ class TolvLogger : public PeerDevice {
   std::string operating_hours_;
   int answered_ = 0;
   std::map<int, std::vector<std::string>> data_heard_;
+  std::set<int> corrupt_peak_slots_;
 };
 
 // The local standard time (no summer time) as seconds since 01.01.1970.

@@ -28,6 +28,7 @@ void StationMemory::Put(int number, int position, StationRecord record) {
   if (position < 1 || position > static_cast<int>(file.records.size())) return;
   file.records[position - 1] = std::move(record);
   unreadable_.erase({number, position});
+  value_texts_.erase({number, position});
 }
 
 StationRecord StationMemory::At(int number, int position) {
@@ -59,6 +60,11 @@ int StationMemory::Oldest(int number) {
 void StationMemory::MakeUnreadable(int number, int position) {
   std::lock_guard<std::mutex> lock(mutex_);
   unreadable_.insert({number, position});
+}
+
+void StationMemory::SetValueText(int number, int position, int value, std::string text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  value_texts_[{number, position}] = {value, std::move(text)};
 }
 
 void StationMemory::AnswerOtherPosition(int times) {
@@ -101,6 +107,11 @@ bool StationMemory::Answer(const std::string& command, const std::string& body,
     const StationRecord& record = file.records[position - 1];
     fields = {std::to_string(position), std::to_string(record.station_time)};
     for (long long value : record.values) fields.push_back(std::to_string(value));
+    const auto text = value_texts_.find({number, position});
+    if (text != value_texts_.end() && text->second.first >= 1 &&
+        static_cast<size_t>(text->second.first) + 1 < fields.size()) {
+      fields[static_cast<size_t>(text->second.first) + 1] = text->second.second;
+    }
     return true;
   }
   return false;

@@ -39,6 +39,9 @@ class StationMemory {
   void MakeUnreadable(int number, int position);
   // The next `times` record reads answer the position after the one asked.
   void AnswerOtherPosition(int times);
+  // Position `position` of file `number` answers `text` for its value `value` (from 1), a
+  // corrupt field, until cleared by Put.
+  void SetValueText(int number, int position, int value, std::string text);
 
   // The answer fields of a "g0" or "r0" request (`body` after the address, "x" left off);
   // false when it is neither or the station stays silent.
@@ -56,6 +59,7 @@ class StationMemory {
   std::mutex mutex_;
   std::map<int, File> files_;
   std::set<std::pair<int, int>> unreadable_;
+  std::map<std::pair<int, int>, std::pair<int, std::string>> value_texts_;
   int other_position_ = 0;
 };
 

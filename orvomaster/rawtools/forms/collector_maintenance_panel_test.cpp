@@ -253,8 +253,8 @@ TEST_F(CollectorMaintenanceTest, TheLogImportStoresTheAnswersOfTheChosenFile) {
 
   pflege_.cmdImportAusLogDatei_Click();
   SetFileChooser({});
-  EXPECT_EQ(fragen_, (std::vector<std::string>{"40 Dtensätze importiert  60 Zeilen ohne Daten von "
-                                               "100 Zeilen in der Datei " +
+  EXPECT_EQ(fragen_, (std::vector<std::string>{"40 Dtensätze importiert  0 Datensätze abgewiesen  "
+                                               "60 Zeilen ohne Daten von 100 Zeilen in der Datei " +
                                                pfad}));
   EXPECT_EQ(Zeilen("S0012").size(), 43u);
   EXPECT_EQ(filter.back(), "Export  ( *.txt);; Alle Dateien (*.*)  ( *.*)");

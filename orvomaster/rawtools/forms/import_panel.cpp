@@ -349,12 +349,13 @@ void Frame6::DateiImportieren(bool vomBediener) {
   }
   if (OhneOffset(AktTolv)) TmOffset = 0;
   zeiten.offset = TmOffset;
-  std::vector<int32_t> abgelehnt;
-  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, &abgelehnt);
-  ZeilenAbgelehnt(pfad, AktTolv.HS_Datei[n].HS_SpalteTm, abgelehnt);
+  GridImportCounts gezaehlt;
+  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, pfad, &gezaehlt);
+  ImportGezaehlt(name, gezaehlt);
   // A cancelled import wrote only part of the file, or nothing, and a file with refused lines
-  // was not imported whole: it keeps its name, so that the operator sees it again.
-  if (rc == 0 && AbbruchTage != "Abbrechen" && zeile != MSFlexGrid7->Rows() - 1) {
+  // was not imported whole: either keeps its name, so that the operator sees it again.
+  if (rc == 0 && AbbruchTage != "Abbrechen" && gezaehlt.refused == 0 &&
+      zeile != MSFlexGrid7->Rows() - 1) {
     std::string neu = vb::UCase(name);
     const size_t txt = neu.find(".TXT");
     if (txt != std::string::npos) neu.replace(txt, 4, ".sav");
@@ -411,9 +412,10 @@ void Frame6::cmdLadenDatei_Click() {
   if (zeiten.von == 0 || zeiten.bis == 0 || zeiten.bis < zeiten.von) return;
   if (!OffsetFeld(*Text17, zeiten.offset)) return;
   Sanduhr sanduhr;
-  std::vector<int32_t> abgelehnt;
-  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, &abgelehnt);
-  ZeilenAbgelehnt(Text16->text().toStdString(), AktTolv.HS_Datei[n].HS_SpalteTm, abgelehnt);
+  GridImportCounts gezaehlt;
+  const std::string datei = Text16->text().toStdString();
+  const int32_t rc = RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, datei, &gezaehlt);
+  ImportGezaehlt(datei, gezaehlt);
   if (rc == kZeilenAbgelehnt) {
     ui::MsgBox("fehler : " + LetzterFehler, ui::vbOKOnly);
   } else if (rc != 0) {
@@ -444,9 +446,9 @@ void Frame6::InhaltImportieren(bool vomBediener) {
   int32_t n = 0;
   if (!HsDateiNr(n)) return;
   if (zeiten.von == 0 || zeiten.bis == 0 || zeiten.bis < zeiten.von) return;
-  std::vector<int32_t> abgelehnt;
-  RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, &abgelehnt);
-  ZeilenAbgelehnt(geladen_, AktTolv.HS_Datei[n].HS_SpalteTm, abgelehnt);
+  GridImportCounts gezaehlt;
+  RohdateiImportieren(AktTolv, n, *MSFlexGrid4, zeiten, geladen_, &gezaehlt);
+  ImportGezaehlt(geladen_, gezaehlt);
 }
 
 void Frame6::cmdAlleDateienMitDatumEinlesen_Click() {
@@ -527,6 +529,11 @@ void Frame6::cmdTolv_ImportInZstande_Click() {
   if (!GanzzahlFeld(*Text17, "Offset", offset)) return;
   Sanduhr sanduhr;
   Zaehlerstaende(offset);
+}
+
+void Frame6::ImportGezaehlt(const std::string& datei, const GridImportCounts& gezaehlt) {
+  lbStatusEinlesen->setText(Q(datei + " : " + std::to_string(gezaehlt.stored) + " importiert, " +
+                              std::to_string(gezaehlt.refused) + " abgewiesen"));
 }
 
 void Frame6::ZeilenAbgelehnt(const std::string& datei, int32_t spalte,

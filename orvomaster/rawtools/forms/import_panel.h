@@ -21,6 +21,7 @@ class FlexGrid;
 namespace orvo {
 
 class LabelStatus;
+struct GridImportCounts;
 struct TolvTyp;
 
 // Frame6 of the main window, "frame6 Import ASCII Dateien": the logger files of the selected
@@ -124,6 +125,8 @@ class Frame6 : public QGroupBox {
   // them.
   void ZeilenAbgelehnt(const std::string& datei, int32_t spalte,
                        const std::vector<int32_t>& zeilen);
+  // The status line after an import of `datei` into the raw table: rows stored and refused.
+  void ImportGezaehlt(const std::string& datei, const GridImportCounts& gezaehlt);
   // The HS DateiNr of Text5(1), or false after saying that it is none.
   bool HsDateiNr(int32_t& n);
   void Zaehlerstaende(int32_t offset);

@@ -1,19 +1,22 @@
 // Measures "Alle Dateien Importieren" of the import panel on a month of a logger's day files
-// (31 files of 96 quarter hours, 40 inputs: 2,976 rows) against the same rows written by a bare
-// prepared INSERT, one statement per row as the import stores them, in the same run on
-// SQLite. Prints both times and their ratio.
+// (31 files of 96 quarter hours, 40 inputs: 2,976 rows), or on one file of N lines, against
+// the same rows written by a bare prepared INSERT with the same block commits as the import
+// (100 rows or one second a transaction), in the same run on SQLite. Prints both times and
+// their ratio.
 //
-//   import_all_files_benchmark [--days N]
+//   import_all_files_benchmark [--days N] [--lines N]
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "orvomaster/acquisition/raw_row_blocks.h"
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/devices/state.h"
@@ -44,21 +47,39 @@ constexpr int kInputs = 40;
 // The value of input `e` at quarter hour `n`, with a decimal comma as the files hold it.
 std::string Wert(int n, int e) { return std::to_string(n + e) + "," + std::to_string(e % 10); }
 
-// Day `d`'s file of logger S0815: position, name, Tm and the inputs, one line a quarter hour.
-void TagesDatei(const std::string& ordner, int d) {
-  char name[40];
-  std::snprintf(name, sizeof(name), "S0815_0_2401%02d.txt", d + 1);
+// The Tm of line `n` (from 0) when the rows begin at `erster`.
+int32_t ZeilenTm(int32_t erster, int n) { return erster + 900 * (n + 1); }
+
+// Lines `von` to `bis` - 1 of logger S0815 as file `name`: position, name, Tm and the inputs,
+// one line a quarter hour from `erster` on.
+void Datei(const std::string& ordner, const char* name, int32_t erster, int von, int bis) {
   std::ofstream datei(ordner + "/" + name, std::ios::binary);
-  for (int q = 0; q < 96; ++q) {
-    const int n = d * 96 + q;
-    datei << n + 1 << ";S0815;" << kStart + 900 * (n + 1);
+  for (int n = von; n < bis; ++n) {
+    datei << n + 1 << ";S0815;" << ZeilenTm(erster, n);
     for (int e = 1; e <= kInputs; ++e) datei << ";" << Wert(n, e);
     datei << "\r\n";
   }
 }
 
-// The same rows by a prepared INSERT into table `tabelle`, one statement per row.
-double BlankesEinfuegen(const std::string& tabelle, int zeilen) {
+// Day `d`'s file of logger S0815, 96 quarter hours.
+void TagesDatei(const std::string& ordner, int d) {
+  char name[40];
+  std::snprintf(name, sizeof(name), "S0815_0_2401%02d.txt", d + 1);
+  Datei(ordner, name, kStart, d * 96, d * 96 + 96);
+}
+
+// Seconds of processor time the process has used.
+double Prozessorzeit() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Wall and processor seconds of one part of the run.
+struct Zeiten {
+  double wand = 0;
+  double prozessor = 0;
+};
+
+// The same rows by a prepared INSERT into table `tabelle`, one statement per row, committed
+// in the import's blocks.
+Zeiten BlankesEinfuegen(const std::string& tabelle, int32_t erster, int zeilen) {
   std::string sql = "INSERT INTO " + tabelle + " (TM, DT, DateiNr, SatzNr, MEZ";
   std::string marken = "?, ?, 0, ?, 2";
   for (int e = 1; e <= kInputs; ++e) {
@@ -72,17 +93,25 @@ double BlankesEinfuegen(const std::string& tabelle, int zeilen) {
   command.SetCommandText(sql + ") VALUES (" + marken + ")");
   for (int p = 0; p < 3 + kInputs; ++p) command.AppendParameter(vb::Variant(0));
   const Clock::time_point start = Clock::now();
-  for (int n = 0; n < zeilen; ++n) {
-    int32_t tm = kStart + 900 * (n + 1);
-    command.SetParameter(0, vb::Variant(tm));
-    command.SetParameter(1, TmToDate(tm));
-    command.SetParameter(2, vb::Variant(n + 1));
-    for (int e = 1; e <= kInputs; ++e) {
-      command.SetParameter(2 + e, vb::Variant(vb::CDbl(vb::Variant(Wert(n, e)))));
+  const double cpu = Prozessorzeit();
+  {
+    RawRowBlocks bloecke(rohdaten);
+    for (int n = 0; n < zeilen; ++n) {
+      int32_t tm = ZeilenTm(erster, n);
+      bloecke.BeforeRow();
+      command.SetParameter(0, vb::Variant(tm));
+      command.SetParameter(1, TmToDate(tm));
+      command.SetParameter(2, vb::Variant(n + 1));
+      for (int e = 1; e <= kInputs; ++e) {
+        command.SetParameter(2 + e, vb::Variant(vb::CDbl(vb::Variant(Wert(n, e)))));
+      }
+      command.Execute();
+      bloecke.RowWritten();
+      if (bloecke.Due()) bloecke.Commit();
     }
-    command.Execute();
+    bloecke.Commit();
   }
-  return Seconds(start);
+  return {Seconds(start), Prozessorzeit() - cpu};
 }
 
 int Zeilen(const std::string& tabelle) {
@@ -93,7 +122,9 @@ int Zeilen(const std::string& tabelle) {
   return n;
 }
 
-int Lauf(int tage) {
+// `tage` day files, or with `zeilen` above 0 one file of that many lines (ending on 01.01.2024,
+// before the PC clock).
+int Lauf(int tage, int zeilenDatei) {
   MandantStartFolder folder;
   const std::string file = folder / "Rohdaten.mdb";
   db::OpenSqliteSession(file, /*create=*/true);
@@ -103,7 +134,12 @@ int Lauf(int tage) {
   DatenPath = folder / "Daten/";
   const std::string ordner = folder / "Daten/S0815";
   std::filesystem::create_directories(ordner);
-  for (int d = 0; d < tage; ++d) TagesDatei(ordner, d);
+  const int32_t erster = zeilenDatei > 0 ? kStart - 900 * zeilenDatei : kStart;
+  if (zeilenDatei > 0) {
+    Datei(ordner, "S0815_0_231201.txt", erster, 0, zeilenDatei);
+  } else {
+    for (int d = 0; d < tage; ++d) TagesDatei(ordner, d);
+  }
   AktTolv = TolvTyp();
   AktTolv.iername = "S0815";
   AktTolv.IERTyp = "Tolv";
@@ -122,22 +158,30 @@ int Lauf(int tage) {
   panel.Text5[0]->setText("0");
   panel.cmdAlleDateienLaden->click();
   const Clock::time_point start = Clock::now();
+  const double cpu = Prozessorzeit();
   panel.cmdAlleDateienImportieren->click();
-  const double importiert = Seconds(start);
-  const int zeilen = tage * 96;
-  const double blank = BlankesEinfuegen("Blank", zeilen);
+  const Zeiten importiert{Seconds(start), Prozessorzeit() - cpu};
+  const int zeilen = zeilenDatei > 0 ? zeilenDatei : tage * 96;
+  const Zeiten blank = BlankesEinfuegen("Blank", erster, zeilen);
   platform::ui::SetMsgBoxAnswerer({});
   if (Zeilen("S0815") != zeilen || Zeilen("Blank") != zeilen) {
     std::fprintf(stderr, "rows: import %d, bare insert %d, expected %d\n", Zeilen("S0815"),
                  Zeilen("Blank"), zeilen);
     return 1;
   }
-  std::printf("%d day files, %d rows of %d inputs\n", tage, zeilen, kInputs);
-  std::printf("  Alle Dateien Importieren: %8.3f s (%7.1f us per row)\n", importiert,
-              importiert / zeilen * 1e6);
-  std::printf("  bare prepared INSERT:     %8.3f s (%7.1f us per row)\n", blank,
-              blank / zeilen * 1e6);
-  std::printf("  ratio: %.2f (target: within 3)\n", importiert / blank);
+  if (zeilenDatei > 0) {
+    std::printf("1 file, %d rows of %d inputs\n", zeilen, kInputs);
+  } else {
+    std::printf("%d day files, %d rows of %d inputs\n", tage, zeilen, kInputs);
+  }
+  std::printf("  Alle Dateien Importieren: %8.3f s (%7.1f us per row), processor %8.3f s\n",
+              importiert.wand, importiert.wand / zeilen * 1e6, importiert.prozessor);
+  std::printf(
+      "  bare prepared INSERT:     %8.3f s (%7.1f us per row), processor %8.3f s"
+      " (same block commits)\n",
+      blank.wand, blank.wand / zeilen * 1e6, blank.prozessor);
+  std::printf("  ratio: %.2f wall, %.2f processor (target: within 2)\n",
+              importiert.wand / blank.wand, importiert.prozessor / blank.prozessor);
   ResetDatabaseState();
   return 0;
 }
@@ -147,6 +191,7 @@ int Lauf(int tage) {
 
 int main(int argc, char** argv) {
   const int tage = orvo::bench::ZahlOption(argc, argv, "--days", 31);
+  const int zeilen = orvo::bench::ZahlOption(argc, argv, "--lines", 0);
   auto app = platform::ui::StartApplication(argc, argv);
-  return orvo::Lauf(tage);
+  return orvo::Lauf(tage, zeilen);
 }
