@@ -344,6 +344,15 @@ TEST_F(ChannelThreadsTest, SecondarySearchTellsSlavesWithCommonLeadingDigitsApar
   EXPECT_EQ(list.substr(102, 11), "00812345678");
 }
 
+// Address, number, manufacturer, version and medium of each line of a slave-list text.
+std::vector<std::string> LineHeads(const std::string& list) {
+  std::vector<std::string> heads;
+  for (size_t at = 0; at + kSlaveListLineLength <= list.size(); at += kSlaveListLineLength) {
+    heads.push_back(list.substr(at, 19));
+  }
+  return heads;
+}
+
 // Three meters share an identification number; two of them differ only in their medium, one has
 // a version with the digit F. A slave takes an F in any digit of a selection as the wildcard of
 // that digit, so the search walks the manufacturer, version and medium digit by digit: each of
@@ -384,15 +393,10 @@ TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigi
   EXPECT_LE(frames, kFrameBound);
   MBusLockGuard lock(MBusLockLayer);
   const std::string list = channel->layer->layer2.slaveList;
-  // Address, number, manufacturer, version and medium of each line.
-  std::vector<std::string> heads;
-  for (size_t at = 0; at + kSlaveListLineLength <= list.size(); at += kSlaveListLineLength) {
-    heads.push_back(list.substr(at, 19));
-  }
-  EXPECT_EQ(heads, (std::vector<std::string>{"00712340000HYD04004", "00412345671EFE00004",
-                                             "00512345671EFE00006", "00612345671ELS04704",
-                                             "00312345673LGB06403", "00112345678ACW01422",
-                                             "00222345678TEC01601"}))
+  EXPECT_EQ(LineHeads(list), (std::vector<std::string>{"00712340000HYD04004", "00412345671EFE00004",
+                                                       "00512345671EFE00006", "00612345671ELS04704",
+                                                       "00312345673LGB06403", "00112345678ACW01422",
+                                                       "00222345678TEC01601"}))
       << list;
 }
 
@@ -435,15 +439,12 @@ TEST_F(ChannelThreadsTest, SecondarySearchFindsMetersWithAnFDigitBesideTheirTwin
       *channel, Script(Job(9006, 0x52, "0FFFFFFFFFFFFFFF"), Job(9000, 253), Job(9001, 0)), 300s));
   MBusLockGuard lock(MBusLockLayer);
   const std::string list = channel->layer->layer2.slaveList;
-  std::vector<std::string> heads;
-  for (size_t at = 0; at + kSlaveListLineLength <= list.size(); at += kSlaveListLineLength) {
-    heads.push_back(list.substr(at, 19));
-  }
   // Address, number, manufacturer, version and medium in decimal (F7h lists as "24"); the error
   // line holds "500" and the mask, its manufacturer read from the mask's pairs the other way round.
-  EXPECT_EQ(heads, (std::vector<std::string>{"00412345671EFE00104", "00312345671EFE00124",
-                                             "00212345671EFE03307", "00112345671EFE04704",
-                                             "00612345671EFE04905", "50012345671QHT03F05"}))
+  EXPECT_EQ(LineHeads(list),
+            (std::vector<std::string>{"00412345671EFE00104", "00312345671EFE00124",
+                                      "00212345671EFE03307", "00112345671EFE04704",
+                                      "00612345671EFE04905", "50012345671QHT03F05"}))
       << list << " frames " << line.FramesHeard().size();
 }
 
