@@ -17,6 +17,32 @@ namespace {
 // hexadecimal digits; every other position is a decimal digit.
 bool IsHexDigitPosition(bool hexDigits, int pos) { return hexDigits && pos >= 9 && pos <= 16; }
 
+// The number of leading mask characters a secondary search walks: 16 of 16 or 18 (the last two
+// are a bus address), 24 of 24; 0 for any other length.
+int WalkedDigits(size_t length) {
+  if (length == 16 || length == 18) return 16;
+  return length == 24 ? 24 : 0;
+}
+
+uint32_t Bit(int pos) { return 1u << pos; }
+
+// The position the walk stands on: the last digit that holds a value (F kept as a value too);
+// 0 when every digit is the wildcard.
+int WalkDepth(const std::string& mask, int n, const MBDigitWalk& walk) {
+  for (int pos = n; pos >= 1; --pos) {
+    if (mask[static_cast<size_t>(pos - 1)] != 'F' || (walk.keptWildcard & Bit(pos)) != 0) {
+      return pos;
+    }
+  }
+  return 0;
+}
+
+// Begins the walk over the values of digit `pos`, entered because the mask above it collided.
+void OpenDigit(MBDigitWalk& walk, int pos, bool hexDigit) {
+  walk.heard[pos] = 0;
+  if (hexDigit) walk.opened |= Bit(pos);
+}
+
 }  // namespace
 
 int32_t MBChannel::StepDecimalDigit(char& c) {
@@ -33,7 +59,7 @@ int32_t MBChannel::StepDecimalDigit(char& c) {
 // then is the wildcard again, and the walk carries on to the left. (Counting whole bytes through
 // 00..FE would select the slaves of a byte once more with every value that holds an F digit,
 // each time walking the next byte again.) A meter whose digit is F answers only the wildcard of
-// that digit, so the digits before that one tell it apart from the other meters of its number.
+// that digit; `KeepWildcard` walks the digits after it for such meters.
 int32_t MBChannel::StepHexDigit(char& c) {
   if ((c >= '0' && c <= '8') || (c >= 'A' && c <= 'D')) {
     ++c;
@@ -50,14 +76,18 @@ int32_t MBChannel::StepHexDigit(char& c) {
 int32_t MBChannel::SearchKind() const { return jobQueue.empty() ? 0 : jobQueue[0]->code; }
 
 void MBChannel::StepSecondaryMask(std::string& mask, int32_t length, int32_t next) {
-  int n = 0;
-  if (length == 16 || length == 24) n = length;
-  if (length == 18) n = 16;
+  const int n = WalkedDigits(static_cast<size_t>(length));
   if (n == 0 || static_cast<int>(mask.size()) < n) return;
+  MBDigitWalk none;
+  MBDigitWalk& walk = jobQueue.empty() ? none : jobQueue[0]->walk;
+  const bool hexDigits = SearchKind() == 9006;
   if (next == 0) {
+    // A collision: two meters or more answer the value the walk stands on.
+    walk.heard[WalkDepth(mask, n, walk)] = 2;
     for (int pos = 1; pos <= n; ++pos) {
-      if (mask[static_cast<size_t>(pos - 1)] == 'F') {
+      if (mask[static_cast<size_t>(pos - 1)] == 'F' && (walk.keptWildcard & Bit(pos)) == 0) {
         mask[static_cast<size_t>(pos - 1)] = '0';
+        OpenDigit(walk, pos, IsHexDigitPosition(hexDigits, pos));
         return;
       }
     }
@@ -68,12 +98,50 @@ void MBChannel::StepSecondaryMask(std::string& mask, int32_t length, int32_t nex
     StepSecondaryMask(mask, length, 1);
     return;
   }
-  const bool hexDigits = SearchKind() == 9006;
   for (int pos = n; pos >= 1; --pos) {
     char& c = mask[static_cast<size_t>(pos - 1)];
-    if (IsHexDigitPosition(hexDigits, pos) ? StepHexDigit(c) : StepDecimalDigit(c)) return;
+    if ((walk.keptWildcard & Bit(pos)) != 0) {
+      // The meters with F in this digit are walked: carry on to the left.
+      walk.keptWildcard &= ~Bit(pos);
+      continue;
+    }
+    if (!IsHexDigitPosition(hexDigits, pos)) {
+      if (StepDecimalDigit(c)) return;
+      continue;
+    }
+    if (StepHexDigit(c) || KeepWildcard(mask, n, pos)) return;
   }
   mask[0] = 'F';
+}
+
+// Digit `pos` has run through 0 to E below a collision. When it heard one meter at most there,
+// the others answer only the wildcard of this digit: their digit is F. The walk then keeps F as
+// the value of this digit and walks the digits after it, which tell those meters apart; a meter
+// found before answers there again but is listed once. True when the walk goes on there.
+bool MBChannel::KeepWildcard(std::string& mask, int n, int pos) {
+  MBDigitWalk& walk = jobQueue[0]->walk;
+  if ((walk.opened & Bit(pos)) == 0) return false;
+  walk.opened &= ~Bit(pos);
+  if (walk.heard[pos] > 1) return false;
+  if (pos == n) {
+    // No digit after this one: the meters with F here cannot be told apart.
+    if (SCRSlaveSearchListWithErrorMessages) {
+      AppendResultLine(SecondaryErrorLine(SearchKind(), mask));
+    }
+    return false;
+  }
+  walk.keptWildcard |= Bit(pos);
+  mask[static_cast<size_t>(pos)] = '0';
+  OpenDigit(walk, pos + 1, IsHexDigitPosition(true, pos + 1));
+  return true;
+}
+
+void MBChannel::NoteMeterHeard(const std::string& mask) {
+  const int n = WalkedDigits(mask.size());
+  if (n == 0 || jobQueue.empty()) return;
+  MBDigitWalk& walk = jobQueue[0]->walk;
+  uint8_t& heard = walk.heard[WalkDepth(mask, n, walk)];
+  if (heard < 2) ++heard;
 }
 
 void MBChannel::StepIdentMask(std::string& mask, int32_t length, int32_t next) {
@@ -216,6 +284,7 @@ int32_t MBChannel::SearchAdvance(int32_t c) {
     good = jobResult == 3 && telegram;
     if (good) AppendSlaveLine(SlaveListLine(*telegram));
   }
+  if (good) NoteMeterHeard(job1.data);
   currentJob = &job1;
   switch (job1.code) {
     case 9005: {

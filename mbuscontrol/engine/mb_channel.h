@@ -31,6 +31,14 @@ constexpr int kSlaveListLineLength = 51;
 // Longest command text of a telegram-log entry.
 constexpr int kMBCommandTextMax = 1023;
 
+// What the digit walk of a secondary search keeps besides its mask; bit p (or entry p) stands for
+// mask position p (1 to 24).
+struct MBDigitWalk {
+  uint32_t opened = 0;        // the walk of digit p began below a collision; F not yet tried
+  uint32_t keptWildcard = 0;  // digit p stays F as a value, for meters whose digit p is F
+  uint8_t heard[25] = {};     // meters heard at the values of digit p, counted up to 2
+};
+
 // One job of a script. The queue owns it with its buffers.
 struct MBChannelJob {
   int32_t code = 0;
@@ -39,6 +47,7 @@ struct MBChannelJob {
   std::unique_ptr<MBPortSettings> portSettings;  // jobs 0 and 2
   std::string data;   // bytes or text of the job (its length is the data length)
   std::string data2;  // the end mask of an identification search
+  MBDigitWalk walk;   // the digit walk of a secondary search
 };
 
 // One entry of the telegram log.
@@ -236,6 +245,11 @@ class MBChannel {
   void AppendResultLine(const std::string& line);
   // Appends the slave-list line of a slave found, unless the list holds it already.
   void AppendSlaveLine(const std::string& line);
+  // Counts the meter read out at `mask` for the digit the walk stands on.
+  void NoteMeterHeard(const std::string& mask);
+  // After hexadecimal digit `pos` of `n` ran through its values: whether the walk goes on with
+  // F kept as the value of that digit (it then stands one digit deeper).
+  bool KeepWildcard(std::string& mask, int n, int pos);
   // Executes the current job now, or after a sleep of delayMs at the next step.
   int32_t ExecuteAfter(int32_t delayMs);
   // The code of job 1 of the queue (the search job), 0 without one.
