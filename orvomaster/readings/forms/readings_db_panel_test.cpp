@@ -137,7 +137,7 @@ TEST_F(ReadingsDbPanelTest, ImportFromRawDataAndItsCancelInFrame15) {
   }
   EXPECT_EQ(zeilen,
             (std::vector<std::string>{"Abgebrochen bei Eingang 1 eintragen ",
-                                      "FEHLER Eingang 1 eintragen rc=-1", "Eingang 1 eintragen "}));
+                                      "FEHLER Eingang 1 eintragen rc=-5", "Eingang 1 eintragen "}));
   EXPECT_EQ(lbstatus_.text().toStdString(), "Fertig");
   EXPECT_FALSE(panel_.cmdImortInZaehlerstaende->isHidden());
   EXPECT_TRUE(panel_.cmdRBEintragenAbbrechen->isHidden());
