@@ -1,11 +1,12 @@
 # orvo_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
-#               [RESOURCE_LOCK <names...>] [GUI])
+#               [RESOURCE_LOCK <names...>] [TIMEOUT <seconds>] [GUI])
 #
 # Builds one GoogleTest executable for a library and registers its tests with CTest.
 # LABELS names what the tests need (mariadb, serial, network, gui). GUI links the
-# offscreen Qt test main instead of gtest_main.
+# offscreen Qt test main instead of gtest_main. TIMEOUT gives each test more than the usual
+# 120 s, for tests paced by a device line's own timing rather than by the processor.
 function(orvo_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} platform_ui_testmain GTest::gtest GTest::gmock)
@@ -13,7 +14,10 @@ function(orvo_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   endif()
-  set(props TIMEOUT 120)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
