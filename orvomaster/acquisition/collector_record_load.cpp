@@ -360,12 +360,18 @@ void CollectorLoad::InputDefaults() {
 
 // The newest record of each memory file already in the collector's raw table.
 // A collector that is new to the raw data has no raw table until the collector list makes
-// it, after this load: such a table holds no record, so only the bookkeeping is asked.
+// it, after this load: such a table holds no record, so only the bookkeeping is asked. The
+// raw data of a new Mandant get the bookkeeping table MinMaxTm only from the layout update
+// later in the first start; until then nothing is stored and nothing is asked.
 void CollectorLoad::StoredPositions() {
   bool no_raw_table = false;
+  bool nothing_stored = false;
   if (IsRawTableName(r_.iername)) {
     // A schema that cannot be read leaves it to the lookup, which reports its own failure.
-    SkipOnFault([&] { no_raw_table = !ADO_TabelleExistiert(rohdaten, r_.iername); });
+    SkipOnFault([&] {
+      no_raw_table = !ADO_TabelleExistiert(rohdaten, r_.iername);
+      nothing_stored = no_raw_table && !ADO_TabelleExistiert(rohdaten, "MinMaxTm");
+    });
   }
   for (int32_t i = 0; i < r_.HS_AnzDateien; ++i) {
     platform::ui::DoEvents();
@@ -373,9 +379,12 @@ void CollectorLoad::StoredPositions() {
       TolvHSDatei& file = r_.HS_Datei[CheckedIndex(i, kMaxHSDateiNr)];
       int32_t tm = 0;
       int32_t pos = 0;
-      const int32_t rc =
-          no_raw_table ? ADO_GetMaxTmUndSpPlatzVonTabelleMinMaxTm(i, r_.iername, tm, pos)
-                       : ADO_GetMaxTmUndSpPlatnrVonTabelleTolv(DBTypBasis, i, r_.iername, tm, pos);
+      int32_t rc = -2;  // no record of this file
+      if (!no_raw_table) {
+        rc = ADO_GetMaxTmUndSpPlatnrVonTabelleTolv(DBTypBasis, i, r_.iername, tm, pos);
+      } else if (!nothing_stored) {
+        rc = ADO_GetMaxTmUndSpPlatzVonTabelleMinMaxTm(i, r_.iername, tm, pos);
+      }
       if (rc == 0) {
         file.HS_PosLastReadTm = tm;
         file.HS_PosLastRead = pos;

@@ -9,6 +9,7 @@
 #include "orvomaster/acquisition/raw_min_time.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/database/recordsets.h"
+#include "orvomaster/database/table_fields.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
@@ -34,6 +35,9 @@ vb::Variant RepairPass(db::Connection& connection, const std::string& condition,
                        const std::function<bool(const std::string&, int32_t)>& repair) {
   int32_t count = 0;
   try {
+    // The raw data of a new Mandant get MinMaxTm only from the layout update later in the
+    // first start: a missing table has no row to repair.
+    if (!ADO_TabelleExistiert(connection, "MinMaxTm")) return vb::Variant::Long(0);
     std::string sql = " SELECT * from MINMAXTM where " + condition;
     db::Recordset rs;
     if (!ADO_GetRecordset(connection, rs, sql, 1, -1, kRowsPerStart)) {

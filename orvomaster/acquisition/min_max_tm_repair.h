@@ -11,7 +11,8 @@ namespace orvo {
 // Rows without MaxNr: MaxTm, HS_SatzNr and MaxNr (and MaxDatum) from the newest raw row of
 // the row's own memory file; a file without raw rows gets 0 for all three, so the row is not
 // picked again. A row whose raw table cannot be asked is left for a later start.
-// Result: the number of rows written (Long); Empty after an error, which ends the pass
+// Result: the number of rows written (Long), 0 when the connection has no MinMaxTm yet (a
+// new Mandant before its raw-data layout update); Empty after an error, which ends the pass
 // (LetzterFehler; "Fehler in ADO_SetMaxSpPlatzInTabelleMinMaxTm : " in the daily log when
 // the command line holds "AdminLog").
 platform::vb::Variant ADO_SetMaxSpPlatzInTabelleMinMaxTm(platform::db::Connection& connection);

@@ -29,6 +29,7 @@
 #include "orvomaster/counterfiles/rb6_file.h"
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/raw_data_update.h"
+#include "orvomaster/database/schema/testing/run_program.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/exports/testing/net_peers.h"
@@ -333,6 +334,26 @@ TEST_F(AutoStartTest, OneCycleRunsEndToEndAndEndsWithStatusZero) {
   EXPECT_EQ(skripte[2], "Nach 2 01.07.2024 " + skripte[2].substr(18));
   EXPECT_EQ(skripte[2].size(), 26u) << skripte[2];
   EXPECT_EQ(skripte[1], "Nach 0 ");
+}
+
+// The raw data of a new Mandant as orvo-new-mandant writes them hold no table: the first
+// unattended start asks no missing table (neither the repair passes nor the collector list
+// before the raw-data update makes MinMaxTm), logs the repaired count 0, and the cycle books
+// the logger's records in the new MinMaxTm.
+TEST_F(AutoStartTest, AFreshMandantsFirstStartAsksNoMissingTable) {
+  std::filesystem::create_directories(b_ / "neu/DB600");
+  ASSERT_EQ(RunProgram(ORVO_NEW_MANDANT_PROGRAM, {b_ / "neu/DB600"}, "/dev/null"), 0);
+  std::filesystem::copy_file(b_ / "neu/DB600/Rohdaten.mdb", b_ / "DB600/Rohdaten.mdb",
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(Lauf({"AUTO", "-M600", "NOMAIL"}), 0) << Logs();
+  EXPECT_EQ(Logs().find("no such table"), std::string::npos) << Logs();
+  const std::vector<std::string> zeilen = LogZeilen();
+  EXPECT_NE(std::find(zeilen.begin(), zeilen.end(),
+                      "MinTm eingetragen für 0 Datensammler und DateiNummern"),
+            zeilen.end())
+      << Logs();
+  EXPECT_EQ(Query("DB600/Rohdaten.mdb", "SELECT MAXTM FROM MINMAXTM WHERE TABELLE = 'S0001'"),
+            (Rows{std::to_string(kJetzt - 60)}));
 }
 
 // The mail variants, one run each: all loggers answering, NOMAIL, and once a day with the last
