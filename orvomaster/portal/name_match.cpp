@@ -1,5 +1,7 @@
 #include "orvomaster/portal/name_match.h"
 
+#include <string_view>
+
 #include "platform/vb/strings.h"
 #include "platform/vb/text_compare.h"
 
@@ -13,9 +15,17 @@ bool Contains(const std::string& text, const std::string& upper_part) {
   return vb::UCase(text).find(upper_part) != std::string::npos;
 }
 
+// The name without the blanks at its end; those at its start stay.
+std::string_view WithoutTrailingBlanks(std::string_view name) {
+  const size_t end = name.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
+}
+
 }  // namespace
 
-bool SameName(const std::string& a, const std::string& b) { return vb::CompareText(a, b) == 0; }
+bool SameName(const std::string& a, const std::string& b) {
+  return vb::CompareText(WithoutTrailingBlanks(a), WithoutTrailingBlanks(b)) == 0;
+}
 
 const NamedRow* FindEqualName(const std::vector<NamedRow>& rows, const std::string& name) {
   for (const NamedRow& row : rows) {

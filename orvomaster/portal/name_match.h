@@ -6,9 +6,11 @@
 #include <vector>
 
 // Finding a name among the rows of a portal table. Every lookup of a portal name compares it
-// here by one rule, the program's own text compare (vb::CompareText): letter case does not
-// count, accents do ("Süd" and "SÜD" are one name, "Süd" and "Sud" two), whatever collation
-// the portal's server applies to "=".
+// here by one rule, the program's own text compare (vb::CompareText) with the blanks at the end
+// of either name left out: letter case does not count, accents do ("Süd" and "SÜD" are one
+// name, "Süd" and "Sud" two), blanks at the end do not ("S01" and "S01 " are one name) and
+// those at the start do (" S01" and "S01" are two), whatever collation the portal's server
+// applies to "=".
 namespace orvo {
 
 // One row: its key and its name.

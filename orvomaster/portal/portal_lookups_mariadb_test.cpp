@@ -11,6 +11,7 @@
 #include "orvomaster/portal/portal_lookups.h"
 #include "orvomaster/portal/testing/accented_names.h"
 #include "orvomaster/portal/testing/portal_mariadb.h"
+#include "orvomaster/portal/testing/trailing_blank_names.h"
 #include "platform/text/codepage.h"
 
 namespace orvo {
@@ -149,6 +150,16 @@ TEST_F(PortalLookupsMariaDbTest, MeterByDataboxAndInput) {
 // The server's collation takes "Süd" for "Sud"; the lookups do not.
 TEST_F(PortalLookupsMariaDbTest, AccentedNamesAreTwoNamesForEveryLookup) {
   testing::ExpectEveryLookupOfANameFindsOneRow();
+}
+
+// The server's collation ignores blanks at the end of a name; the lookups do so too, on
+// either side, and nowhere else.
+TEST_F(PortalLookupsMariaDbTest, TrailingBlanksOfANameDoNotCount) {
+  testing::ExpectTrailingBlanksDoNotCountForAnyLookup();
+}
+
+TEST_F(PortalLookupsMariaDbTest, ReadTimeReachesTheDataboxWhoseNameEndsInABlank) {
+  testing::ExpectReadTimeReachesDataboxWithTrailingBlank(*folder_ / "DB001/raw.mdb");
 }
 
 // "LUMIO_DATABOXES", "Lumio_Databoxes" and "lumio_databoxes" are one table on the server.

@@ -5,6 +5,7 @@
 
 #include "orvomaster/portal/testing/accented_names.h"
 #include "orvomaster/portal/testing/portal_embedded.h"
+#include "orvomaster/portal/testing/trailing_blank_names.h"
 
 namespace orvo {
 namespace {
@@ -13,6 +14,15 @@ using PortalLookupsEmbeddedTest = PortalEmbeddedTest;
 
 TEST_F(PortalLookupsEmbeddedTest, AccentedNamesAreTwoNamesForEveryLookup) {
   testing::ExpectEveryLookupOfANameFindsOneRow();
+}
+
+// The engine compares "S01" and "S01 " as two texts; the lookups take them for one name.
+TEST_F(PortalLookupsEmbeddedTest, TrailingBlanksOfANameDoNotCount) {
+  testing::ExpectTrailingBlanksDoNotCountForAnyLookup();
+}
+
+TEST_F(PortalLookupsEmbeddedTest, ReadTimeReachesTheDataboxWhoseNameEndsInABlank) {
+  testing::ExpectReadTimeReachesDataboxWithTrailingBlank(*folder_ / "DB001/raw.mdb");
 }
 
 // A databox that only contains the collector's name is never taken.
