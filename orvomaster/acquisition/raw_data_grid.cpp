@@ -52,14 +52,20 @@ std::string NotReadText(const std::string& what, Tm last_read) {
   return what + " nur bis " + platform::vb::CStr(TmToDate(last_read)) + " vorhanden!";
 }
 
-// Reads the rows of memory file `datei` with TM between the bounds (both exclusive).
-bool OpenFile(const std::string& table, int32_t datei, Tm from, int64_t to_bound, int32_t row_limit,
-              Recordset& recordset) {
+// What the query of one memory file found.
+enum class FileRows { kSome, kNone, kFailed };
+
+// Reads the rows of memory file `datei` whose quarter hour lies after `from` up to `to`:
+// TM from from + 450 to below to + 450, so that a row a few seconds off its quarter hour
+// belongs to exactly one of two ranges that meet, and the quarter hour of `to` (the 00:00
+// line that ends a range of days) comes with the values of every file.
+FileRows OpenFile(const std::string& table, int32_t datei, Tm from, Tm to, int32_t row_limit,
+                  Recordset& recordset) {
   std::string sql = "SELECT * FROM " + table + " WHERE DATEINR = " + std::to_string(datei) +
-                    " AND TM > " + std::to_string(from) + " AND TM < " + std::to_string(to_bound) +
-                    " ORDER BY TM";
-  if (!ADO_GetRecordset(rohdaten, recordset, sql, 0, -1, row_limit)) return false;
-  return !recordset.Eof();
+                    " AND TM > " + std::to_string(static_cast<int64_t>(from) + 449) + " AND TM < " +
+                    std::to_string(static_cast<int64_t>(to) + 450) + " ORDER BY TM";
+  if (!ADO_GetRecordset(rohdaten, recordset, sql, 0, -1, row_limit)) return FileRows::kFailed;
+  return recordset.Eof() ? FileRows::kNone : FileRows::kSome;
 }
 
 // Writes the values of the file's rows: input i of the file is the collector's input
@@ -134,7 +140,12 @@ Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, FlexGrid& grid, const Varia
 
     // One row more than the grid takes tells a range that the top count would cut.
     result = -2;
-    if (!OpenFile(table, 0, from, to_bound, top + 1, recordset)) return Variant(result);
+    const FileRows counter_rows = OpenFile(table, 0, from, to, top + 1, recordset);
+    if (counter_rows == FileRows::kFailed) return Variant(-99);
+    if (counter_rows == FileRows::kNone) {
+      if (recordset.State() != 0) recordset.Close();
+      return Variant(result);
+    }
     result = -3;
     grid.SetCols(counters.HS_AnzEing + 1);
     grid.SetTextMatrix(0, 0, "Datum Uhrzeit");
@@ -154,7 +165,9 @@ Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, FlexGrid& grid, const Varia
         LetzterFehler = NotReadText("Analog-Daten", analog.HS_PosLastReadTm);
         return Variant(result);
       }
-      if (!OpenFile(table, datei, from, to, 0, recordset)) {
+      const FileRows analog_rows = OpenFile(table, datei, from, to, 0, recordset);
+      if (analog_rows == FileRows::kFailed) return Variant(-99);
+      if (analog_rows == FileRows::kNone) {
         if (recordset.State() != 0) recordset.Close();
         return Variant(result);
       }

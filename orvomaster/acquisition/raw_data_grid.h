@@ -21,13 +21,16 @@ int32_t RohdatenGridZeilen(const TolvTyp& tolv);
 
 // Fills `grid` from the collector's raw table in `rohdaten`. `from` and `to` are dates (or
 // date texts) or else day numbers. A raw row goes to the row of its quarter hour (its Tm
-// rounded to 900 s, 450 rounding up); at most n counter rows are taken, n being
-// RohdatenGridZeilen: a range holding more fails (-99), it is never cut.
+// rounded to 900 s, 450 rounding up); the rows taken from every memory file are those whose
+// quarter hour lies after `from` up to and including `to`, so ranges that meet share no
+// quarter hour and the one of `to` carries all its values. At most n counter rows are taken,
+// n being RohdatenGridZeilen: a range holding more fails (-99), it is never cut.
 // Results: 0 the whole table; -1 nothing read (file 0 not read past `to`, LetzterFehler
-// "Zähler-Daten nur bis … vorhanden!", or an empty range); -2 no counter rows; -4 analog
-// data missing (file 3 or 4 not read past `to`: "Analog-Daten nur bis … vorhanden!", or no
-// rows), the columns so far kept; -99 an error (a refused table name, rows beyond n quarter
-// hours, more than n counter rows), its text in LetzterFehler.
+// "Zähler-Daten nur bis … vorhanden!", or an empty range); -2 the counter query found no
+// rows; -4 analog data missing (file 3 or 4 not read past `to`: "Analog-Daten nur bis …
+// vorhanden!", or no rows in the range), the columns so far kept; -99 an error (a query that
+// cannot be opened, a refused table name, rows beyond n quarter hours, more than n counter
+// rows), its text in LetzterFehler.
 platform::vb::Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, platform::ui::FlexGrid& grid,
                                               const platform::vb::Variant& from,
                                               const platform::vb::Variant& to);

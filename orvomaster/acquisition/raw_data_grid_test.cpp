@@ -109,6 +109,41 @@ TEST_F(RawDataGridTest, RowsOffTheGridGoToTheirNearestQuarterHour) {
   EXPECT_EQ(grid_.TextMatrix(3, 0), "01.03.2024 00:30");
 }
 
+// Ranges of days that meet share no quarter hour: a row a few seconds off its quarter hour
+// goes to the range that holds that quarter hour, and the quarter hour that ends a range (its
+// 00:00 line) carries the values of every file, also when its rows are late.
+TEST_F(RawDataGridTest, EachQuarterHourBelongsToOneRangeWithAllItsValues) {
+  for (int64_t spaet : {0, 100, 449}) {
+    SCOPED_TRACE(spaet);
+    rohdaten.Execute("DELETE FROM Halle3");
+    for (int datei : {0, 3, 4}) {
+      Row(datei, From() + spaet);  // the previous range's last quarter hour
+      Row(datei, From() + 900);
+      Row(datei, To() + spaet);
+    }
+    ASSERT_EQ(Fill(), Variant(0)) << LetzterFehler;
+    EXPECT_EQ(grid_.TextMatrix(1, 0), "");
+    EXPECT_EQ(grid_.TextMatrix(2, 0), "01.03.2024 00:15");
+    EXPECT_EQ(grid_.TextMatrix(97, 0), "02.03.2024 00:00");
+    const std::string quarter = std::to_string((To() + spaet) / 900);
+    EXPECT_EQ(grid_.TextMatrix(97, 1), quarter + ",25");
+    EXPECT_EQ(grid_.TextMatrix(97, 16), quarter + ",25");
+    EXPECT_EQ(grid_.TextMatrix(97, 20), quarter + ",25");
+
+    // The next day's range starts after it.
+    for (int datei : {0, 3, 4}) Row(datei, To() + 900);
+    for (int datei : {0, 3, 4})
+      tolv_.HS_Datei[static_cast<size_t>(datei)].HS_PosLastReadTm += 86400;
+    ASSERT_EQ(ADO_RohdatenInGridLaden(tolv_, grid_, Variant("02.03.2024"), Variant("03.03.2024")),
+              Variant(0))
+        << LetzterFehler;
+    EXPECT_EQ(grid_.TextMatrix(1, 0), "");
+    EXPECT_EQ(grid_.TextMatrix(2, 0), "02.03.2024 00:15");
+    for (int datei : {0, 3, 4})
+      tolv_.HS_Datei[static_cast<size_t>(datei)].HS_PosLastReadTm -= 86400;
+  }
+}
+
 TEST_F(RawDataGridTest, MissingDataAndRefusals) {
   QuarterHours(0);
   // File 0 read only up to the end of the range.
@@ -131,10 +166,16 @@ TEST_F(RawDataGridTest, MissingDataAndRefusals) {
   EXPECT_NO_THROW(rohdaten.Execute("SELECT * FROM Halle3"));
 }
 
+// No counter rows (-2) is told from a counter query that fails (-99, with its error), which
+// a caller must not take for a range without data.
 TEST_F(RawDataGridTest, NoCounterRowsOrAnEmptyRange) {
   EXPECT_EQ(Fill(), Variant(-2));
   EXPECT_EQ(ADO_RohdatenInGridLaden(tolv_, grid_, Variant("02.03.2024"), Variant("01.03.2024")),
             Variant(-1));
+  LetzterFehler.clear();
+  rohdaten.Execute("DROP TABLE Halle3");
+  EXPECT_EQ(Fill(), Variant(-99));
+  EXPECT_FALSE(LetzterFehler.empty());
 }
 
 TEST_F(RawDataGridTest, DataBeyondTheTopCountFail) {

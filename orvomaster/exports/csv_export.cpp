@@ -16,6 +16,7 @@
 #include "orvomaster/exports/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/fs/path_map.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/replacement_file.h"
@@ -80,6 +81,17 @@ bool ZeilenSchreiben(const std::vector<std::string>& zeilen, const std::string& 
   return ok;
 }
 
+// True when the fill of a piece up to `bis` (a day text) found nothing to send: the counter
+// file, or an analog file, is read past the piece's end but holds no row in it. Data not yet
+// read past the piece (-1, or -4 from an analog file read only up to its end) and failed
+// queries (-99) are no such piece: the export stops there.
+bool StueckOhneDaten(int32_t rc, const std::string& bis) {
+  if (rc == -2) return true;
+  if (rc != -4) return false;
+  const Tm ende = DateToTm(vb::Variant(bis), false);
+  return AktTolv.HS_Datei[3].HS_PosLastReadTm > ende && AktTolv.HS_Datei[4].HS_PosLastReadTm > ende;
+}
+
 }  // namespace
 
 bool ExportGridSchreiben(const platform::ui::FlexGrid& grid, const std::string& path) {
@@ -116,29 +128,46 @@ int32_t ErzeugeExportDatei(std::string& lastSend, std::string& txtMasterMail,
     }
     if (FtpExportPfad.back() != '\\') FtpExportPfad += "\\";
 
-    // The period in pieces of whole days that the grid holds, each up to its end day's 00:00;
-    // a piece that cannot be built ends the export with the days before it.
+    // The period in pieces of whole days that the grid holds, each up to its end day's 00:00.
+    // A piece without data is passed; a piece that cannot be built ends the export with the
+    // days before it.
     const int32_t tageJeStueck = std::max(1, RohdatenGridZeilen(AktTolv) / 96);
     std::vector<std::string> zeilen;
-    vb::VbDate fertigBis = vonTag;  // the first day not yet in the file
+    vb::VbDate fertigBis = vonTag;       // the first day not yet looked at
+    vb::VbDate geschriebenBis = vonTag;  // the first day after the last piece in the file
+    bool gemeldet = false;
     platform::ui::FlexGrid grid;
     do {
       const vb::VbDate bis = std::min(vb::DateAdd("d", tageJeStueck, fertigBis), heute);
       const std::string von = Tag(fertigBis);
-      if (vb::CLng(ADO_RohdatenInGridLaden(AktTolv, grid, vb::Variant(von),
-                                           vb::Variant(Tag(bis)))) != 0) {
+      const int32_t rc =
+          vb::CLng(ADO_RohdatenInGridLaden(AktTolv, grid, vb::Variant(von), vb::Variant(Tag(bis))));
+      if (rc == 0) {
+        GridZeilen(grid, zeilen.empty(), zeilen);
+        geschriebenBis = bis;
+      } else if (!StueckOhneDaten(rc, Tag(bis))) {
         const std::string text =
             "Fehler beim erzeugen ftp-Exportgrid von " + von + " bis " + Tag(bis);
         melden(text, text);
+        gemeldet = true;
         break;
       }
-      GridZeilen(grid, zeilen.empty(), zeilen);
       fertigBis = bis;
     } while (fertigBis < heute);
-    if (fertigBis <= vonTag) return 0;
+    if (geschriebenBis <= vonTag) {
+      // Nothing to write: the first piece failed, or no piece held data (reported with the
+      // whole period). The same days are due again next time.
+      if (!gemeldet) {
+        const std::string text =
+            "Fehler beim erzeugen ftp-Exportgrid von " + Tag(vonTag) + " bis " + Tag(fertigBis);
+        melden(text, text);
+      }
+      return 0;
+    }
 
-    // The file is named after the last day it holds whole, and only that day counts as sent.
-    const vb::VbDate letzterTag = vb::DateAdd("d", -1, fertigBis);
+    // The file is named after the last day of its last piece, and only that day counts as
+    // sent: days of empty pieces after it are looked at again by the next export.
+    const vb::VbDate letzterTag = vb::DateAdd("d", -1, geschriebenBis);
     const std::string pfad =
         FtpExportPfad + AktTolv.iername + "_" + vb::Format(letzterTag, "yyyymmdd") + ".csv";
     bool gespeichert = false;

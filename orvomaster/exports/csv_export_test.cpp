@@ -182,13 +182,24 @@ class CsvExportBacklogTest : public CsvExportTest {
                                    : "") +
              std::to_string(i) + " DOUBLE";
     basis_.Raw({ddl + ")"});
+    Daten();
+    Sammler();
+  }
+
+  // The rows of the three files, every quarter hour from 10.11. 00:00 to 10.12. 06:00.
+  void Daten() const {
     const int32_t erste = TmOf(2026, 11, 10);
     const int32_t viertelstunden = (TmOf(2026, 12, 10, 6) - erste) / 900;
+    basis_.Raw({"DELETE FROM T0124"});
     basis_.Raw({"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                 std::to_string(viertelstunden) +
                 "), d(nr) AS (SELECT 0 UNION ALL SELECT 3 UNION ALL SELECT 4) "
                 "INSERT INTO T0124 (DateiNr, Tm, SatzNr, E001) SELECT d.nr, " +
                 std::to_string(erste) + " + 900 * n.i, n.i, n.i FROM n, d"});
+  }
+
+  // The collector T0124 in AktTolv, read up to 10.12. 06:00, last sent 10.11.
+  void Sammler() {
     AktTolv = TolvTyp();
     AktTolv.iername = "T0124";
     AktTolv.Eing[1].lznr = 101;
@@ -223,7 +234,8 @@ class CsvExportBacklogTest : public CsvExportTest {
 
 // 29 days of quarter hours (2784) are more than one fill holds: the file named after
 // yesterday holds every quarter hour from 11.11. 00:15 to 10.12. 00:00 exactly once, in order,
-// with its counter and analog values; the last day sent becomes yesterday.
+// with its counter and analog values, the 00:00 lines that end a piece and the period
+// included; the last day sent becomes yesterday.
 TEST_F(CsvExportBacklogTest, EveryQuarterHourOfABacklogLongerThanTheGridIsWrittenOnce) {
   ASSERT_EQ(Export(), 0) << LetzterFehler;
   const std::string datei = basis_.ReadFile("Export/T0124_20261209.csv");
@@ -235,10 +247,11 @@ TEST_F(CsvExportBacklogTest, EveryQuarterHourOfABacklogLongerThanTheGridIsWritte
   EXPECT_EQ(tms.front(), TmOf(2026, 11, 11, 0, 15));
   EXPECT_EQ(tms.back(), TmOf(2026, 12, 10));
   for (size_t i = 1; i < tms.size(); ++i) ASSERT_EQ(tms[i] - tms[i - 1], 900) << zeilen[i];
-  // Values are the quarter hour's number from 10.11. 00:00; the analog files, read up to the
-  // range's end without it, give the period's last quarter hour no value.
+  // Values are the quarter hour's number from 10.11. 00:00.
   EXPECT_EQ(zeilen[2783 - 4 * 96 - 48], "05.12.2026 12:00;2448,00;2448,00;2448,00;");
-  EXPECT_EQ(zeilen.back(), "10.12.2026 00:00;2880,00;;;");
+  EXPECT_EQ(zeilen[20 * 96 - 1], "01.12.2026 00:00;2016,00;2016,00;2016,00;");  // a piece's end
+  EXPECT_EQ(zeilen.back(), "10.12.2026 00:00;2880,00;2880,00;2880,00;");
+  for (const std::string& zeile : zeilen) ASSERT_EQ(zeile.find(";;"), std::string::npos) << zeile;
   EXPECT_EQ(lastSend_, "09.12.2026");
   EXPECT_EQ(Ini(), "09.12.2026");
   EXPECT_EQ(mail_, "10.12.2026 06:38:46\tDatei gespeichert : .\\Export\\T0124_20261209.csv\r");
@@ -246,8 +259,11 @@ TEST_F(CsvExportBacklogTest, EveryQuarterHourOfABacklogLongerThanTheGridIsWritte
 
 // A piece that cannot be built (the counter file read only up to 05.12.) ends the export
 // after the days before it: the file holds the first piece's 20 whole days and is named after
-// the last of them, the last day sent moves to that day, and the failure is reported.
+// the last of them, the last day sent moves to that day, and the failure is reported. The
+// records of 01.12. 00:00 came 100 seconds late: that quarter hour ends the first file with
+// all its values, and the next export does not send it again.
 TEST_F(CsvExportBacklogTest, ThePiecesBeforeAFailedOneAreWrittenAndCountAsSent) {
+  basis_.Raw({"UPDATE T0124 SET Tm = Tm + 100 WHERE Tm = " + std::to_string(TmOf(2026, 12, 1))});
   AktTolv.HS_Datei[0].HS_PosLastReadTm = TmOf(2026, 12, 5);
   ASSERT_EQ(Export(), 0) << LetzterFehler;
   EXPECT_EQ(basis_.ReadFile("Export/T0124_20261209.csv"), "");
@@ -257,6 +273,7 @@ TEST_F(CsvExportBacklogTest, ThePiecesBeforeAFailedOneAreWrittenAndCountAsSent) 
   ASSERT_EQ(tms.size(), 20u * 96u);
   EXPECT_EQ(tms.front(), TmOf(2026, 11, 11, 0, 15));
   EXPECT_EQ(tms.back(), TmOf(2026, 12, 1));
+  EXPECT_EQ(zeilen.back(), "01.12.2026 00:00;2016,00;2016,00;2016,00;");
   EXPECT_EQ(lastSend_, "30.11.2026");
   EXPECT_EQ(Ini(), "30.11.2026");
   EXPECT_EQ(mail_,
@@ -273,6 +290,81 @@ TEST_F(CsvExportBacklogTest, ThePiecesBeforeAFailedOneAreWrittenAndCountAsSent) 
   ASSERT_EQ(tms.size(), 9u * 96u);
   EXPECT_EQ(tms.front(), TmOf(2026, 12, 1, 0, 15));
   EXPECT_EQ(lastSend_, "09.12.2026");
+}
+
+// Gaps of a whole piece, as a table. A piece without data, its files read past its end, is
+// passed: one run writes the days after it, exactly once each, and moves the last day sent to
+// the last day of the last piece written; days of an empty last piece stay due, and a period
+// without any data writes no file and is reported. Data not yet read past the piece, or a
+// query that fails, still end the export there.
+TEST_F(CsvExportBacklogTest, APieceWithoutDataIsPassed) {
+  const int32_t stueck1 = TmOf(2026, 11, 11);  // the first piece: 11.11. to 01.12. 00:00
+  const int32_t stueck2 = TmOf(2026, 12, 1);   // the second: 01.12. to 10.12. 00:00
+  const int32_t ende = TmOf(2026, 12, 10);
+  struct Case {
+    const char* was;
+    int32_t lueckeVon, lueckeBis;  // quarter hours after lueckeVon up to lueckeBis are gone
+    const char* dateien;           // of these memory files
+    int32_t zaehlerBis;            // the counter file's last record read
+    const char* iername;
+    const char* datei;  // the file written, "" for none
+    int32_t erste, letzte;
+    const char* lastSend;
+    const char* fehler;  // the reported failure, "" for none
+  };
+  const Case cases[] = {
+      {"no data in the first piece", stueck1, stueck2, "0, 3, 4", TmOf(2026, 12, 10, 6), "T0124",
+       "Export/T0124_20261209.csv", TmOf(2026, 12, 1, 0, 15), ende, "09.12.2026", ""},
+      {"no analog data in the first piece", stueck1, stueck2, "3", TmOf(2026, 12, 10, 6), "T0124",
+       "Export/T0124_20261209.csv", TmOf(2026, 12, 1, 0, 15), ende, "09.12.2026", ""},
+      {"no data in the last piece", stueck2, ende, "0, 3, 4", TmOf(2026, 12, 10, 6), "T0124",
+       "Export/T0124_20261130.csv", TmOf(2026, 11, 11, 0, 15), stueck2, "30.11.2026", ""},
+      {"no data in the whole period", stueck1, ende, "0, 3, 4", TmOf(2026, 12, 10, 6), "T0124", "",
+       0, 0, "10.11.2026", "Fehler beim erzeugen ftp-Exportgrid von 11.11.2026 bis 10.12.2026"},
+      {"counter file read only into the gap", stueck1, stueck2, "0, 3, 4", TmOf(2026, 11, 20),
+       "T0124", "", 0, 0, "10.11.2026",
+       "Fehler beim erzeugen ftp-Exportgrid von 11.11.2026 bis 01.12.2026"},
+      {"counter query fails", stueck1, stueck1, "0", TmOf(2026, 12, 10, 6), "T0999", "", 0, 0,
+       "10.11.2026", "Fehler beim erzeugen ftp-Exportgrid von 11.11.2026 bis 01.12.2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.was);
+    Daten();
+    Sammler();
+    mail_.clear();
+    const std::string iniVorher = Ini();
+    basis_.Raw({"DELETE FROM T0124 WHERE DateiNr IN (" + std::string(c.dateien) + ") AND Tm > " +
+                std::to_string(c.lueckeVon + 449) + " AND Tm < " +
+                std::to_string(c.lueckeBis + 450)});
+    AktTolv.HS_Datei[0].HS_PosLastReadTm = c.zaehlerBis;
+    AktTolv.iername = c.iername;
+    ASSERT_EQ(Export(), 0) << LetzterFehler;
+    EXPECT_EQ(lastSend_, c.lastSend);
+    const std::string fehler =
+        *c.fehler ? std::string("10.12.2026 06:38:46\t") + c.fehler + "\r" : std::string();
+    if (*c.datei) {
+      EXPECT_EQ(Ini(), c.lastSend);
+      EXPECT_EQ(basis_.ReadFile("Export/T0124_20261209.csv").empty(),
+                std::string(c.datei) != "Export/T0124_20261209.csv");
+      EXPECT_EQ(mail_, fehler + "10.12.2026 06:38:46\tDatei gespeichert : .\\Export\\" +
+                           std::string(c.datei).substr(7) + "\r");
+      std::vector<int32_t> tms;
+      std::vector<std::string> zeilen;
+      Zeilen(basis_.ReadFile(c.datei), tms, zeilen);
+      ASSERT_FALSE(tms.empty());
+      EXPECT_EQ(tms.front(), c.erste);
+      EXPECT_EQ(tms.back(), c.letzte);
+      EXPECT_EQ(tms.size(), static_cast<size_t>((c.letzte - c.erste) / 900 + 1));
+      for (size_t i = 1; i < tms.size(); ++i) ASSERT_EQ(tms[i] - tms[i - 1], 900) << zeilen[i];
+      EXPECT_EQ(zeilen.back().find(";;"), std::string::npos) << zeilen.back();
+      std::filesystem::remove(basis_ / c.datei);
+    } else {
+      EXPECT_EQ(Ini(), iniVorher);
+      EXPECT_EQ(mail_, fehler);
+      EXPECT_EQ(basis_.ReadFile("Export/T0124_20261209.csv"), "");
+      EXPECT_EQ(basis_.ReadFile("Export/T0124_20261130.csv"), "");
+    }
+  }
 }
 
 // The file writer's cell rules: separators and line breaks inside a cell become blanks, and
