@@ -330,6 +330,9 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
   int32_t reads = 0;
   int32_t failures = 0;
   int32_t search = 0;
+  // Why the last answer was doubted for its time while its position is asked again; "" when
+  // no answer is in doubt.
+  std::string doubted;
   std::vector<int32_t> values(kValueSlots, 0);
   i = start;
   for (bool stop = false; !stop;) {
@@ -338,9 +341,33 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
     std::string line;
     Tm t = 0;
     AnswerVerdict verdict = AnswerVerdict::kFits;
-    if (!ReadAnswer(i, values, line, t, verdict)) {
+    const bool answered = ReadAnswer(i, values, line, t, verdict);
+    bool doubt_failed = false;
+    if (answered) {
+      // The answer to a position asked again settles the doubt: the same record again is a
+      // jump of the logger's clock, anything else makes the doubted answer a failure.
+      if (answers_.ConfirmedJump()) {
+        Line(name_ + " " + answers_.JumpText());
+        LogSchreiben(name_ + " " + answers_.JumpText());
+      } else if (!doubted.empty()) {
+        Refused(doubted);
+        WaitOutLateAnswers();
+        doubt_failed = ++failures > kMostFailures;
+      }
+      doubted.clear();
+      if (verdict == AnswerVerdict::kMisplaced && !answers_.GiveUp()) {
+        // A time that does not fit counts only once asking again does not bring it back.
+        doubted = answers_.Reason();
+        continue;
+      }
+    }
+    if (!answered) {
       Line(name_ + " Fehler lesen Pos " + Text(i));
       if (++failures <= kMostFailures) continue;
+      LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(i) +
+                   " , Datenholen wird beendet");
+      stop = true;
+    } else if (doubt_failed) {
       LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(i) +
                    " , Datenholen wird beendet");
       stop = true;

@@ -32,13 +32,16 @@ namespace orvo {
 // the Long range, a quarter hour after the record of the position before it): a refused
 // answer gets a log line and its position is asked again, after a late answer's arrival is
 // waited out; a position refused three times is passed over with the log line
-// "Pos <n> übersprungen ..." and the reading goes on behind it. A row that cannot be written
+// "Pos <n> übersprungen ..." and the reading goes on behind it. An answer whose time does not
+// fit is asked again at once and counts as refused only when the answer to that differs: the
+// same record twice is a real jump of the logger's clock, taken with the log line
+// "Zeit des Loggers springt auf Pos <n> ...". A row that cannot be written
 // (store result -3) ends the reading; the record's last stored position and MinMaxTm never
 // pass a record that was not stored. After a request timed out, late input is waited out
 // before the next request. A memory size below 1, or an end position outside the memory,
 // gives -1 before any record is read. AbbruchAlle containing "Abbrechen" ends it after the
 // record in hand; so do 16 failed or refused reads (one search by date repositions the
-// reading first).
+// reading first), though never before a doubted time has been asked again.
 // Result: the number of records stored; 0 when nothing new was needed; -1 without slave
 // information, when the last stored position can neither be read nor found by date, or after
 // a trapped error (LetzterFehler).

@@ -528,5 +528,95 @@ TEST_F(LoggerReadoutTest, WithoutSlaveInformationNothingIsAsked) {
   EXPECT_EQ(b.Rows(), Rows{});
 }
 
+// The rows a given ring's records at positions `first` to `last` make (the record at position p
+// counts 1000 + p - 1 on input 1 and 8000 + p - 1 on input 8).
+Rows GivenRingRows(const std::vector<int64_t>& ring, int first, int last) {
+  Rows rows;
+  for (int p = first; p <= last; ++p) {
+    rows.push_back(std::to_string(p) + "|" + std::to_string(ring[p - 1]) + "|" +
+                   std::to_string(999 + p) + "|" + std::to_string(7999 + p));
+  }
+  return rows;
+}
+
+size_t CountLines(const std::vector<std::string>& lines, const std::string& part) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(part) != std::string::npos;
+  }));
+}
+
+// A logger switched off at night holds real jumps in time. Each answer that does not lie a
+// quarter hour after the one before is asked again; the same record twice is taken as a jump
+// of the logger's clock and costs nothing toward the failures that end a readout.
+TEST_F(LoggerReadoutTest, RealTimeJumpsAreConfirmedByAskingAgainAndEndNoReadout) {
+  // 40 records in a ring of 48, every second one an hour after the one before: 20 jumps.
+  std::vector<int64_t> ring(48, 0);
+  ring[0] = kFirstRecordTm;
+  for (int p = 2; p <= 40; ++p) ring[p - 1] = ring[p - 2] + (p % 2 == 0 ? 3600 : 900);
+  testing::LoggerReadoutBasis b(48, "", ring);
+  b.Records(100);  // the newest record lies 99 quarter hours after the first
+  ASSERT_EQ(b.Run(), 40);
+  EXPECT_EQ(b.Rows(), GivenRingRows(ring, 1, 40));
+  Positions asked;
+  for (int p = 1; p <= 40; ++p) {
+    asked.push_back(p);
+    if (p % 2 == 0) asked.push_back(p);
+  }
+  EXPECT_EQ(b.Requests(), asked);
+  EXPECT_EQ(CountLines(b.lines.lines, "T12 Zeit des Loggers springt auf Pos "), 20u);
+  EXPECT_TRUE(HasLine(b.lines.lines,
+                      "T12 Zeit des Loggers springt auf Pos 2 : Tm = " + std::to_string(ring[1]) +
+                          " erwartet " + Tm(1) + " nach Pos 1"));
+  EXPECT_EQ(CountLines(b.lines.lines, "passt nicht"), 0u);
+  EXPECT_EQ(MinMaxRows(), Rows{"T12|0|" + std::to_string(ring[39]) + "|40"});
+}
+
+// Right after the search by date has repositioned a reading that had too many failures, a
+// jump in time is still asked again and taken.
+TEST_F(LoggerReadoutTest, AJumpRightAfterTheSearchByDateIsAskedAgainAndTaken) {
+  // 36 records in a ring of 40, the one at position 22 an hour after the one before.
+  std::vector<int64_t> ring(40, 0);
+  for (int p = 1; p <= 36; ++p) ring[p - 1] = kFirstRecordTm + 900 * (p - 1) + (p >= 22 ? 2700 : 0);
+  testing::LoggerReadoutBasis b(40, "", ring);
+  b.Records(39);
+  // Position 30 holds a newer record than the one booked there (that of position 20).
+  BookLastStored(30, ring[19]);
+  ASSERT_EQ(b.Run(), 16);
+  EXPECT_EQ(Tail(b.Requests(), 17), Range(21, 22) + Range(22, 36));
+  EXPECT_EQ(b.Rows(), GivenRingRows(ring, 21, 36));
+  EXPECT_TRUE(HasLine(b.lines.lines, "T12 Zeit des Loggers springt auf Pos 22 : "));
+}
+
+// An answer whose time does not fit and that asking again does not bring back is a failure:
+// with 15 refused answers before it, it ends the readout, once it has been asked again.
+TEST_F(LoggerReadoutTest, AMisplacedAnswerNotConfirmedCountsTowardTheEnd) {
+  testing::LoggerReadoutBasis b(24);
+  b.Records(20);
+  const int32_t stored = b.Run(0, [&] {
+    peers::FaultPlan& faults = b.logger->faults();
+    faults.Push(peers::Fault{});  // position 1
+    // Positions 2 to 8 are answered short twice, position 9 once: 15 refused answers.
+    for (int p = 2; p <= 9; ++p) {
+      for (int k = 0; k < (p < 9 ? 2 : 1); ++k) {
+        faults.Push({peers::FaultKind::kErrorWord, 0ms, 0, ShortRecord(*b.logger, p, 3)});
+      }
+      faults.Push(peers::Fault{});
+    }
+    // Position 10 is answered with the record of position 11, then rightly.
+    faults.Push(peers::Fault::Of(peers::FaultKind::kOtherAddress));
+  });
+  EXPECT_EQ(stored, 9);
+  EXPECT_EQ(b.Rows(), b.RecordRows(0, 8));
+  Positions asked{1};
+  for (int p = 2; p <= 9; ++p) asked.insert(asked.end(), p < 9 ? 3 : 2, p);
+  EXPECT_EQ(b.Requests(), (asked + Positions{10, 10}));
+  EXPECT_TRUE(HasLine(b.lines.lines, "T12 Satz auf Pos 10 passt nicht zur Pos : Tm = " + Tm(10) +
+                                         " erwartet " + Tm(9) + " nach Pos 9"));
+  EXPECT_FALSE(HasLine(b.lines.lines, "springt"));
+  EXPECT_NE(FileText("DB005/LOG005/240701ed.log")
+                .find("T12 Fehler Datensatz lesen: SatzNr 10 , Datenholen wird beendet"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvo

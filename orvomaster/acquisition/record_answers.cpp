@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvomaster/acquisition/raw_record_rules.h"
 #include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/number_text.h"
 #include "orvomaster/foundation/state.h"
@@ -94,6 +95,38 @@ bool WithinLong(double value) {
          whole <= std::numeric_limits<int32_t>::max();
 }
 
+// Lowers the number of values the store takes from a record (a station's file entry, else the
+// collector's inputs) while it lives, so that a line holding fewer values than its entry
+// names is stored with those, the other columns left empty; the record is as before after.
+class StoredValueCount {
+ public:
+  StoredValueCount(TolvTyp& record, int32_t datei, int32_t count, bool lower)
+      : record_(record), datei_(datei), lower_(lower) {
+    if (!lower_) return;
+    entry_ = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)].HS_AnzEing;
+    inputs_ = record.AnzEing;
+    if (IstZentrale(record)) {
+      record.HS_Datei[datei].HS_AnzEing = count;
+    } else {
+      record.AnzEing = static_cast<int16_t>(count);
+    }
+  }
+  ~StoredValueCount() {
+    if (!lower_) return;
+    record_.HS_Datei[datei_].HS_AnzEing = entry_;
+    record_.AnzEing = inputs_;
+  }
+  StoredValueCount(const StoredValueCount&) = delete;
+  StoredValueCount& operator=(const StoredValueCount&) = delete;
+
+ private:
+  TolvTyp& record_;
+  int32_t datei_;
+  bool lower_;
+  int32_t entry_ = 0;
+  int16_t inputs_ = 0;
+};
+
 }  // namespace
 
 RecordAnswerRules LoggerAnswerRules(const TolvTyp& record) {
@@ -136,6 +169,7 @@ AnswerVerdict RecordAnswers::Refuse(int32_t position, AnswerVerdict verdict,
                                     const std::string& reason) {
   if (position != judged_position_) refusals_ = 0;
   judged_position_ = position;
+  jumped_ = false;
   return Refused(verdict, "Satz auf Pos " + Text(position) + " abgewiesen : " + reason);
 }
 
@@ -146,6 +180,7 @@ AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
 
 AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
                                    const std::vector<std::string>& fields) {
+  jumped_ = false;
   if (position != judged_position_) refusals_ = 0;
   judged_position_ = position;
   const TolvHSDatei& h = record.HS_Datei[CheckedIndex(rules_.datei, kMaxHSDateiNr)];
@@ -164,23 +199,41 @@ AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
   return JudgeTime(position, line_tm_);
 }
 
+int32_t RecordAnswers::ValueShift(const TolvTyp& record, size_t field_count) const {
+  if (rules_.datei != 4) return 0;
+  if (field_count == 69) return 1;
+  const bool v108 = record.SlaveVersion == "V1.08/V1.08";
+  if (v108 && RawRecordRulesFor(record).shift_file_4_on_v108) return 1;
+  return 0;
+}
+
 AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position,
                                          const std::vector<std::string>& fields) {
   const TolvHSDatei& h = record.HS_Datei[CheckedIndex(rules_.datei, kMaxHSDateiNr)];
-  int32_t present = 0;
-  for (int32_t k = 0; k < rules_.values; ++k) {
-    if (!Trimmed(FieldOf(fields, h.HS_SpalteStartEing + k)).empty()) ++present;
+  // The fields the store reads the values from.
+  const int32_t first = h.HS_SpalteStartEing + ValueShift(record, fields.size());
+  int32_t count = std::max(rules_.values, 0);
+  if (rules_.check_field_last) {
+    const int64_t before_check = static_cast<int64_t>(fields.size()) - 1 - first;
+    count = static_cast<int32_t>(std::clamp<int64_t>(before_check, 0, count));
   }
-  if (present < rules_.values) {
+  values_held_ = count;
+  // On the shifted layout the store writes input 64 as 0, whatever its field holds.
+  const auto written = [&](int32_t k) { return !(first != h.HS_SpalteStartEing && k == 63); };
+  int32_t present = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    if (!written(k) || !Trimmed(FieldOf(fields, first + k)).empty()) ++present;
+  }
+  if (present < count) {
     return Refused(AnswerVerdict::kIncomplete, "Satz unvollständig auf Pos " + Text(position) +
-                                                   " : " + Text(present) + " von " +
-                                                   Text(rules_.values) + " Werten");
+                                                   " : " + Text(present) + " von " + Text(count) +
+                                                   " Werten");
   }
   // The line again with each value as the number it was read as (values people wrote).
-  numbers_.resize(static_cast<size_t>(std::max(rules_.values, 0)));
-  for (int32_t k = 0; k < rules_.values; ++k) {
-    const int32_t field = h.HS_SpalteStartEing + k;
-    const std::string& text = FieldOf(fields, field);
+  numbers_.assign(static_cast<size_t>(count), 0.0);
+  for (int32_t k = 0; k < count; ++k) {
+    if (!written(k)) continue;
+    const std::string& text = FieldOf(fields, first + k);
     double value = 0;
     const bool number =
         rules_.written_numbers ? WrittenNumber(text, value) : DeviceNumber(text, value);
@@ -195,9 +248,9 @@ AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position
     plain_.clear();
     plain_fields_.resize(fields.size());
     for (size_t f = 0; f < fields.size(); ++f) {
-      const int64_t k = static_cast<int64_t>(f) - h.HS_SpalteStartEing;
+      const int64_t k = static_cast<int64_t>(f) - first;
       std::string& field = plain_fields_[f];
-      if (k >= 0 && k < rules_.values) {
+      if (k >= 0 && k < count && written(static_cast<int32_t>(k))) {
         field.clear();
         AppendPlainNumber(field, numbers_[static_cast<size_t>(k)]);
       } else {
@@ -220,18 +273,25 @@ AnswerVerdict RecordAnswers::JudgeTime(int32_t position, Tm tm) {
   // Only an answer for the neighbour's own position or the one directly behind it is judged:
   // after a jump of the reading the records between are unknown.
   const int64_t steps = neighbour_position_ == 0 ? -1 : StepsFromNeighbour(position);
+  bool jumped = false;
   if (rules_.interval > 0 && (steps == 0 || steps == 1)) {
     const int64_t expected = static_cast<int64_t>(neighbour_tm_) + steps * rules_.interval;
-    const bool confirmed = doubted_position_ == position && doubted_tm_ == tm;
-    if (tm != expected && !confirmed) {
-      doubted_position_ = position;
-      doubted_tm_ = tm;
-      return Refused(AnswerVerdict::kMisplaced,
-                     "Satz auf Pos " + Text(position) + " passt nicht zur Pos : Tm = " + Text(tm) +
-                         " erwartet " + Text(expected) + " nach Pos " + Text(neighbour_position_));
+    const std::string times = " : Tm = " + Text(tm) + " erwartet " + Text(expected) + " nach Pos " +
+                              Text(neighbour_position_);
+    if (tm != expected) {
+      if (doubted_position_ != position || doubted_tm_ != tm) {
+        doubted_position_ = position;
+        doubted_tm_ = tm;
+        return Refused(AnswerVerdict::kMisplaced,
+                       "Satz auf Pos " + Text(position) + " passt nicht zur Pos" + times);
+      }
+      // The same record twice: the device holds it there.
+      jumped = true;
+      jump_text_ = "Zeit des Loggers springt auf Pos " + Text(position) + times;
     }
   }
   Known(position, tm);
+  jumped_ = jumped;
   return AnswerVerdict::kFits;
 }
 
@@ -257,6 +317,7 @@ AnswerVerdict RecordAnswers::Store(platform::db::Recordset& recordset, TolvTyp& 
     }
     if (also_stored_.count(tm) != 0) return AnswerVerdict::kPresent;
   }
+  const StoredValueCount held(record, rules_.datei, values_held_, FewerValuesHeld());
   switch (ADO_RohdatensatzSpeichern(recordset, record, line, rules_.datei, offset, false,
                                     rules_.convert_registers, rules_.time_kind)) {
     case 0:
@@ -281,6 +342,7 @@ AnswerVerdict RecordAnswers::Take(platform::db::Recordset& recordset, TolvTyp& r
 AnswerVerdict RecordAnswers::Insert(RawRowInserter& inserter, TolvTyp& record,
                                     const std::vector<std::string>& fields, double offset) const {
   RawRow row;
+  const StoredValueCount held(record, rules_.datei, values_held_, FewerValuesHeld());
   const int32_t made = RawRowOfLine(record, fields, rules_.datei, offset, rules_.convert_registers,
                                     rules_.time_kind, row);
   if (made == -1) return AnswerVerdict::kRefused;

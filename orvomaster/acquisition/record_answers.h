@@ -45,6 +45,11 @@ struct RecordAnswerRules {
   // Seconds added to a line's time before it is judged against `earliest` (an import's
   // offset); the store gets its offset with each line.
   double offset = 0;
+  // The line ends in the reply's check field (its checksum with the end mark), which is no
+  // value: a line holding fewer values than `values` before it is judged and stored with the
+  // values it holds, the columns it lacks left empty (a station sends fewer values than its
+  // file list names).
+  bool check_field_last = false;
 };
 
 // The rules of the records of a logger's memory file 0 (Tolv, Kesk, Brask): every counter
@@ -86,8 +91,8 @@ class RecordAnswers {
   // Judges `line` as the answer of `record` for `position`. With an interval, a record
   // whose time is not the neighbour's time plus one interval per position between them is
   // doubted (kMisplaced); the same time at the same position in the next answer is then
-  // taken (the device really holds a gap or a clock step there). A record that fits
-  // becomes the neighbour of the next answer.
+  // taken (the device really holds a gap or a clock step there: ConfirmedJump). A record
+  // that fits becomes the neighbour of the next answer.
   AnswerVerdict Judge(const TolvTyp& record, int32_t position, const std::string& line);
   // The same for a line given as its fields (field 0 first).
   AnswerVerdict Judge(const TolvTyp& record, int32_t position,
@@ -96,7 +101,8 @@ class RecordAnswers {
   // ones) for `position`, with `reason` for the log line.
   AnswerVerdict Refuse(int32_t position, AnswerVerdict verdict, const std::string& reason);
   // Stores a line judged kFits into `recordset` (open on the raw table, holding the rows
-  // the duplicate test must see) with `offset` seconds added to its time.
+  // the duplicate test must see) with `offset` seconds added to its time; of its values as
+  // many as the last line judged holds (ValuesHeld).
   AnswerVerdict Store(platform::db::Recordset& recordset, TolvTyp& record, const std::string& line,
                       double offset);
   // Tms the raw table holds beyond the rows of the recordset Store is given (a read over
@@ -126,6 +132,14 @@ class RecordAnswers {
   std::string SkipText(int32_t position) const;
   // The time of the last line judged: its time field plus the time base of the rules.
   Tm LineTm() const { return line_tm_; }
+  // The values the last line judged holds of those the rules name, which Store and Insert
+  // write: fewer (FewerValuesHeld) only with check_field_last.
+  int32_t ValuesHeld() const { return values_held_; }
+  bool FewerValuesHeld() const { return rules_.check_field_last && values_held_ < rules_.values; }
+  // True when the last answer judged was taken because it brought the time doubted at the
+  // answer before again: the device's clock jumps there. JumpText() is its log line.
+  bool ConfirmedJump() const { return jumped_; }
+  const std::string& JumpText() const { return jump_text_; }
 
  private:
   AnswerVerdict Refused(AnswerVerdict verdict, std::string reason);
@@ -134,6 +148,9 @@ class RecordAnswers {
   AnswerVerdict JudgeTime(int32_t position, Tm tm);
   // Positions from the neighbour forward to `position`, across the end of the ring.
   int64_t StepsFromNeighbour(int32_t position) const;
+  // 1 when the store reads the values of the line one field further right (memory file 4
+  // with 69 fields, or node 5001 on firmware V1.08), else 0.
+  int32_t ValueShift(const TolvTyp& record, size_t field_count) const;
 
   RecordAnswerRules rules_;
   int32_t neighbour_position_ = 0;  // 0: none yet
@@ -144,6 +161,9 @@ class RecordAnswers {
   int32_t refusals_ = 0;
   std::string reason_;
   Tm line_tm_ = 0;
+  int32_t values_held_ = 0;
+  bool jumped_ = false;
+  std::string jump_text_;
   // The line judged last with its values as plain numbers (rules with written_numbers), as
   // text and as fields, and those values.
   std::string plain_;

@@ -185,12 +185,131 @@ TEST(RecordAnswersTest, ATimeIsJudgedAgainstThePositionBefore) {
   EXPECT_EQ(answers.Reason(),
             "Satz auf Pos 5 passt nicht zur Pos : Tm = " + std::to_string(kT4 + 1800) +
                 " erwartet " + std::to_string(kT4 + 900) + " nach Pos 4");
+  // The same record twice is a jump of the device's clock, told as such once.
+  EXPECT_FALSE(answers.ConfirmedJump());
+  EXPECT_EQ(answers.Judge(record, 5, Line(5, kT4 + 1800)), V::kFits);
+  EXPECT_TRUE(answers.ConfirmedJump());
+  EXPECT_EQ(answers.JumpText(),
+            "Zeit des Loggers springt auf Pos 5 : Tm = " + std::to_string(kT4 + 1800) +
+                " erwartet " + std::to_string(kT4 + 900) + " nach Pos 4");
+  EXPECT_EQ(answers.Judge(record, 6, Line(6, kT4 + 2700)), V::kFits);
+  EXPECT_FALSE(answers.ConfirmedJump());
   // Without an interval (a station's events) times are not judged.
   RecordAnswerRules events = LoggerAnswerRules(record);
   events.interval = 0;
   RecordAnswers station(events);
   station.Known(4, kT4);
   EXPECT_EQ(station.Judge(record, 5, Line(5, kT4 + 1)), V::kFits);
+}
+
+// A station whose reply holds the position in field 1, the station time in field 2 and the
+// values from field 3, closed by the check field.
+TolvTyp Station(const std::string& node, const std::string& version, int32_t values) {
+  TolvTyp record;
+  record.iername = "Z" + node;
+  record.IERTyp = "QuelmV2";
+  record.KNOTENADR = node;
+  record.SlaveVersion = version;
+  for (TolvHSDatei& h : record.HS_Datei) {
+    h.HS_SpalteSpPlatzNr = 1;
+    h.HS_SpalteTm = 2;
+    h.HS_SpalteStartEing = 3;
+    h.HS_AnzEing = values;
+  }
+  return record;
+}
+
+// A reply "y<node>;1;100;" with `fields` after the time, then the check field "236x".
+std::string Reply(const std::string& node, const std::vector<std::string>& fields) {
+  std::string reply = "y" + node + ";1;100;";
+  for (const std::string& field : fields) reply += field + ";";
+  return reply + "236x";
+}
+
+// The judge reads a reply's values from the fields the store takes them from, and with the
+// check field last only those before it.
+TEST(RecordAnswersTest, TheValuesJudgedAreThoseTheStoreWrites) {
+  // File 4 with 69 fields: the store takes the values one field further right and writes
+  // input 64 as 0.
+  std::vector<std::string> shifted{"A"};
+  for (int k = 1; k <= 64; ++k) shifted.push_back(k == 64 ? "-" : std::to_string(k));
+  struct Case {
+    const char* name;
+    std::string node;
+    std::string version;
+    int32_t datei;
+    int32_t values;
+    bool check_field_last;
+    std::vector<std::string> fields;
+    V verdict;
+    int32_t held;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"file 4 of 69 fields", "0007", "", 4, 64, false, shifted, V::kFits, 64, ""},
+      {"the same with the check field last", "0007", "", 4, 64, true, shifted, V::kFits, 64, ""},
+      {"file 3 of 69 fields", "0007", "", 3, 64, false, shifted, V::kBadValue, 64,
+       "Satz auf Pos 1 : Wert ungültig in Eingang 1 : A"},
+      {"node 5001 on V1.08, file 4",
+       "5001",
+       "V1.08/V1.08",
+       4,
+       3,
+       true,
+       {"A", "1", "2", "3"},
+       V::kFits,
+       3,
+       ""},
+      {"node 5001 on V1.07, file 4",
+       "5001",
+       "V1.07/V1.07",
+       4,
+       3,
+       true,
+       {"A", "1", "2", "3"},
+       V::kBadValue,
+       3,
+       "Satz auf Pos 1 : Wert ungültig in Eingang 1 : A"},
+      {"two values sent, three named", "0007", "", 0, 3, true, {"5", "6"}, V::kFits, 2, ""},
+      {"three values sent, three named", "0007", "", 0, 3, true, {"5", "6", "7"}, V::kFits, 3, ""},
+      {"an empty value of those sent",
+       "0007",
+       "",
+       0,
+       3,
+       true,
+       {"5", ""},
+       V::kIncomplete,
+       2,
+       "Satz unvollständig auf Pos 1 : 1 von 2 Werten"},
+      {"the check field judged as a value",
+       "0007",
+       "",
+       0,
+       3,
+       false,
+       {"5", "6"},
+       V::kBadValue,
+       3,
+       "Satz auf Pos 1 : Wert ungültig in Eingang 3 : 236x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TolvTyp record = Station(c.node, c.version, c.values);
+    RecordAnswerRules rules;
+    rules.datei = c.datei;
+    rules.time_kind = RawLineKind::kStationTime;
+    rules.values = c.values;
+    rules.long_values = false;
+    rules.check_field_last = c.check_field_last;
+    RecordAnswers answers(rules);
+    EXPECT_EQ(answers.Judge(record, 1, Reply(c.node, c.fields)), c.verdict);
+    EXPECT_EQ(answers.ValuesHeld(), c.held);
+    EXPECT_EQ(answers.FewerValuesHeld(), c.held < c.values);
+    if (AnswerRefused(c.verdict)) {
+      EXPECT_EQ(answers.Reason(), c.reason);
+    }
+  }
 }
 
 TEST(RecordAnswersTest, APositionIsGivenUpAfterThreeRefusals) {

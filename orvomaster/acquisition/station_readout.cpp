@@ -6,6 +6,7 @@
 
 #include "orvomaster/acquisition/min_max_tm.h"
 #include "orvomaster/acquisition/raw_record_files.h"
+#include "orvomaster/acquisition/raw_record_rules.h"
 #include "orvomaster/acquisition/raw_table_positions.h"
 #include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/record_answers.h"
@@ -84,7 +85,7 @@ class StationReadout {
   bool CountsFit(const TolvHSDatei& file);
   LoopEnd ReadLoop(int32_t i, const std::string& hs, int32_t start, int32_t& position);
   int32_t ReadJudged(int32_t i, RecordAnswers& answers, int32_t position, std::string& reply,
-                     int32_t& tm);
+                     int32_t& tm, bool& passed_over);
   RecordAnswerRules AnswerRules(int32_t i) const;
   void Refused(const std::string& text) {
     Line(name_ + " " + text);
@@ -276,10 +277,16 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
                                                  int32_t& position) {
   TolvHSDatei& file = station_.HS_Datei[i];
   const int32_t end = file.HS_PosBis;
-  RecordAnswers answers(AnswerRules(i));
+  const RecordAnswerRules rules = AnswerRules(i);
+  RecordAnswers answers(rules);
   int32_t misses = 0;
   int32_t passes = 0;
   int32_t day = 0;
+  // Records stored (or found stored) and answers refused, by the judge or the store: a file
+  // whose every answer was refused has stored nothing and counts as failed.
+  int32_t taken = 0;
+  int32_t refused = 0;
+  bool fewer_told = false;
   // Station "Z4651" keeps file 2 in its own clock: stored without the clock difference.
   const bool own_clock = name_ == "Z4651" && i == 2;
   position = start;
@@ -288,7 +295,15 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
     std::string reply;
     LetzterFehler.clear();
     int32_t t = 0;
-    const int32_t rc = ReadJudged(i, answers, position, reply, t);
+    bool passed_over = false;
+    const int32_t rc = ReadJudged(i, answers, position, reply, t, passed_over);
+    if (passed_over) ++refused;
+    if (rc == 0 && answers.FewerValuesHeld() && !fewer_told) {
+      // The file list names more values than the station keeps; said once per file.
+      fewer_told = true;
+      Refused("Datei " + Text(file.HS_Nr) + " : Eintrag nennt " + Text(rules.values) +
+              " Werte, Station sendet " + Text(answers.ValuesHeld()));
+    }
     label_.SetCaption("Lese " + name_ + " " + file.HS_DName + " AktPos = " + Text(position) +
                       "   BisPos = " + Text(end) + " [f=" + Text(station_.AnzFehler) + "/" +
                       " R=" + Text(station_.AnzSend) + "]  " + TimeText(t));
@@ -316,7 +331,9 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
         }
         if (stored == -1) {
           ++misses;
+          ++refused;
         } else {
+          ++taken;
           misses = 0;
           file.HS_PosLastReadTm = static_cast<int32_t>(booked);
           file.HS_PosLastRead = position;
@@ -324,6 +341,7 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
         TextAnDateiAnhaengen(day_file_, reply);
         if (!(stored == 0 && LetzterFehler.empty()) && misses > kMissesRefused) {
           LogSchreiben(name_ + " UhrZeitFehler > 200  NaechsteDatei lesen");
+          if (taken == 0) --counter_;
           return LoopEnd::kRefused;
         }
       } else {
@@ -350,18 +368,23 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
       Appended("Daten holen abgebrochen ");
     }
   }
+  if (taken == 0 && refused > 0) --counter_;
   return LoopEnd::kDone;
 }
 
-// A station's answers: every value of the file a number (the switching actions, whose
-// records the store widens to 8 values, are not counted); the reply names its own position,
-// so the times of events are not judged against each other.
+// A station's answers: every value of the file the reply holds a number (the switching
+// actions, whose records the store widens to 8 values, are not counted); the reply names its
+// own position, so the times of events are not judged against each other.
 RecordAnswerRules StationReadout::AnswerRules(int32_t i) const {
   const TolvHSDatei& file = station_.HS_Datei[i];
   RecordAnswerRules rules;
   rules.datei = i;
   rules.time_kind = RawLineKind::kStationTime;
-  rules.values = file.HS_DName == "Schalthandlungen" ? 0 : file.HS_AnzEing;
+  // The values the store writes: the file entry's count on a central station, else the
+  // collector's inputs. A reply holding fewer before its check field is stored with those.
+  const int32_t values = IstZentrale(station_) ? file.HS_AnzEing : station_.AnzEing;
+  rules.values = file.HS_DName == "Schalthandlungen" ? 0 : values;
+  rules.check_field_last = true;
   rules.long_values = false;
   rules.convert_registers = true;
   rules.interval = 0;
@@ -371,9 +394,10 @@ RecordAnswerRules StationReadout::AnswerRules(int32_t i) const {
 
 // One read of position `position` of file i whose answer is judged: a refused answer is
 // logged and asked again; after RecordAnswers::kMostRefusals refusals the position is passed
-// over (kPassedOver). Otherwise the read's own result.
+// over (kPassedOver, `passed_over` set). Otherwise the read's own result.
 int32_t StationReadout::ReadJudged(int32_t i, RecordAnswers& answers, int32_t position,
-                                   std::string& reply, int32_t& tm) {
+                                   std::string& reply, int32_t& tm, bool& passed_over) {
+  passed_over = false;
   for (;;) {
     const int32_t rc = Read(i, position, reply, tm);
     if (rc != 0) return rc;
@@ -381,6 +405,7 @@ int32_t StationReadout::ReadJudged(int32_t i, RecordAnswers& answers, int32_t po
     Refused(answers.Reason());
     if (answers.GiveUp()) {
       Refused(answers.SkipText(position));
+      passed_over = true;
       tm = 0;
       return kPassedOver;
     }

@@ -30,14 +30,17 @@ namespace orvo {
 // position: when it holds a newer record than the one booked, the ring has turned over and
 // the file is read from its oldest position; when it holds the booked one and is the newest,
 // nothing is needed. Every reply is judged by record_answers.h (a number for every value of
-// the file): a refused reply is logged and asked again, and after three refusals the position
-// is passed over with a log line and counted as a miss. A file
-// whose newest position lies outside 1 to its record count is refused before any record read
-// (an error line), and counts as a file ended by a failed request.
-// Result: 0 every file read or skipped; minus the number of files ended by a failed request
-// or a record that could not be stored; -1 when a file with a record count of 0 is met or an
-// error was trapped (no progress keys then). AbbruchAlle "Abbrechen" or "AbbrechenAlle" ends
-// the readout after the record in hand.
+// the file the reply holds before its check field): a refused reply is logged and asked again,
+// and after three refusals the position is passed over with a log line and counted as a miss.
+// A reply holding fewer values than the file list names is stored with those, the other
+// columns left empty, and one line per file says so. A file whose newest position lies
+// outside 1 to its record count is refused before any record read (an error line), and
+// counts as a file ended by a failed request; so does a file that stored nothing because
+// every answer was refused.
+// Result: 0 every file read or skipped; minus the number of files ended by a failed request,
+// a record that could not be stored or only refused answers; -1 when a file with a record
+// count of 0 is met or an error was trapped (no progress keys then). AbbruchAlle "Abbrechen" or
+// "AbbrechenAlle" ends the readout after the record in hand.
 int32_t Quelm_DatenholenAlleDateienAusHS(platform::net::Winsock& tcp,
                                          platform::serial::SerialPort& comm, TolvTyp& station,
                                          StatusLabel& label, ReadoutLines& grid, int32_t databox_id,

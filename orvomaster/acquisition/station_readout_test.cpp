@@ -246,10 +246,11 @@ TEST_F(StationReadoutTest, ARingThatTurnedOverExactlySinceTheLastRunIsReadWhole)
 // a position whose replies are refused three times is passed over with a log line, and the
 // records behind it are stored.
 TEST_F(StationReadoutTest, ARefusedReplyIsAskedAgainAndItsPositionPassedOverAtLast) {
-  // Position 2 of the faults answers one value of two, position 4 a value "abc", every time.
-  b_.memory().Put(3, 2, {kFirst + 900, {1}});
+  // Position 2 of the faults answers an empty second value, position 4 a value "abc", every
+  // time.
   ASSERT_EQ(b_.ReadInfo(), 2);
   b_.NewRecordRequests();
+  b_.memory().SetValueText(3, 2, 2, "");
   b_.memory().SetValueText(3, 4, 2, "abc");
   ASSERT_EQ(b_.Readout(), 0);
   Rows faults;
@@ -260,11 +261,50 @@ TEST_F(StationReadoutTest, ARefusedReplyIsAskedAgainAndItsPositionPassedOverAtLa
                           "y0007r0;3;3;;x", "y0007r0;3;4;;x", "y0007r0;3;4;;x", "y0007r0;3;4;;x",
                           "y0007r0;3;5;;x"}));
   EXPECT_EQ(b_.Rows(2), (Rows{b_.Row(2, 3, 1), b_.Row(2, 3, 3), b_.Row(2, 3, 5)}));
-  // The reply's check field stands where the missing value should.
-  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Satz auf Pos 2 : Wert ungültig in Eingang 2 : "));
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Satz unvollständig auf Pos 2 : 1 von 2 Werten"));
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Pos 2 übersprungen nach 3 abgewiesenen Antworten"));
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Satz auf Pos 4 : Wert ungültig in Eingang 2 : abc"));
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Pos 4 übersprungen nach 3 abgewiesenen Antworten"));
+}
+
+// The file list names three values for the counter inputs, the station sends two: the two are
+// stored, the third column stays empty (never the reply's check field), and one line says so.
+TEST_F(StationReadoutTest, AnEntryNamingMoreValuesThanTheStationSendsStoresWhatItSends) {
+  ASSERT_EQ(b_.ReadInfo(), 2);
+  b_.station().HS_Datei[0].HS_AnzEing = 3;
+  b_.NewRecordRequests();
+  // Two readouts, the second of the three records added since: each says it once.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    b_.lines.lines.clear();
+    ASSERT_EQ(b_.Readout(), 0);
+    EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));
+    EXPECT_EQ(
+        RawRows(rohdaten, "SELECT COUNT(*) FROM Z0007 WHERE DateiNr = 0 AND E003 IS NOT NULL"),
+        Rows{"0"});
+    EXPECT_EQ(std::count_if(b_.lines.lines.begin(), b_.lines.lines.end(),
+                            [](const std::string& line) {
+                              return line.ends_with(
+                                  "\tZ0007 Datei 4 : Eintrag nennt 3 Werte, Station sendet 2");
+                            }),
+              1);
+    b_.Add(4, 3);
+    ASSERT_EQ(b_.ReadInfo(), 2);
+  }
+  EXPECT_EQ(b_.station().HS_Datei[0].HS_AnzEing, 3);  // the entry stays as the operator wrote it
+  // The faults' entry names what the station sends: no line for them.
+  EXPECT_FALSE(HasLine(b_.lines.lines, "Datei 3 : Eintrag"));
+}
+
+// A file whose every answer is refused has stored nothing: it counts as a file whose reading
+// failed, the other file is read as ever.
+TEST_F(StationReadoutTest, AFileWhoseEveryAnswerIsRefusedFails) {
+  ASSERT_EQ(b_.ReadInfo(), 2);
+  for (int p = 1; p <= 5; ++p) b_.memory().SetValueText(3, p, 1, "abc");
+  EXPECT_EQ(b_.Readout(), -1);
+  EXPECT_EQ(b_.Rows(2), Rows{});
+  EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Pos 5 übersprungen nach 3 abgewiesenen Antworten"));
 }
 
 TEST_F(StationReadoutTest, CancelIsTestedAfterEachRecordAndMustBeExact) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvomaster/acquisition/collector_link.h"
@@ -38,13 +39,17 @@ inline constexpr int64_t kFirstRecordTm = 1719831600;
 class LoggerReadoutBasis {
  public:
   // `raw_data`: a connection text for the raw data on the private MariaDB server (engine 5)
-  // in place of the basis' own SQLite raw-data file.
-  explicit LoggerReadoutBasis(int ring_size, const std::string& raw_data = "") {
+  // in place of the basis' own SQLite raw-data file. `peak_ring`: the record Tm of each slot
+  // of a ring of `ring_size` as it stands (peers::TolvLoggerConfig::peak_ring), in place of a
+  // record every quarter hour.
+  explicit LoggerReadoutBasis(int ring_size, const std::string& raw_data = "",
+                              std::vector<int64_t> peak_ring = {}) {
     ring_size_ = ring_size;
     peers::TolvLoggerConfig config;
     config.inputs = 8;
     config.peak_slots = ring_size;
     config.first_record_tm = kFirstRecordTm;
+    config.peak_ring = std::move(peak_ring);
     logger = std::make_shared<peers::TolvLogger>(config);
     logger->SetClock([this] { return now_.load(); });
     port = server_.ServeOnTcp(logger);
