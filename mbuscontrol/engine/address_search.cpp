@@ -13,9 +13,8 @@ namespace mbus {
 
 namespace {
 
-// In a search of job 9006 the manufacturer, version and medium (positions 9 to 16) are
-// hexadecimal digits; every other position is a decimal digit.
-bool IsHexDigitPosition(bool hexDigits, int pos) { return hexDigits && pos >= 9 && pos <= 16; }
+constexpr int kFirstHexDigit = 9;
+constexpr int kLastHexDigit = 16;
 
 // The number of leading mask characters a secondary search walks: 16 of 16 or 18 (the last two
 // are a bus address), 24 of 24; 0 for any other length.
@@ -25,25 +24,299 @@ int WalkedDigits(size_t length) {
 }
 
 uint32_t Bit(int pos) { return 1u << pos; }
+bool IsHexDigit(int pos) { return pos >= kFirstHexDigit && pos <= kLastHexDigit; }
+int ByteOf(int pos) { return (pos - kFirstHexDigit) / 2; }
+int HighDigit(int k) { return kFirstHexDigit + 2 * k; }
+int LowDigit(int k) { return kFirstHexDigit + 1 + 2 * k; }
 
-// The position the walk stands on: the last digit that holds a value (F kept as a value too);
-// 0 when every digit is the wildcard.
-int WalkDepth(const std::string& mask, int n, const MBDigitWalk& walk) {
-  for (int pos = n; pos >= 1; --pos) {
-    if (mask[static_cast<size_t>(pos - 1)] != 'F' || (walk.keptWildcard & Bit(pos)) != 0) {
-      return pos;
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 15;
+}
+
+char HexChar(int v) { return "0123456789ABCDEF"[v & 15]; }
+
+// Whether a slave with `address` (16 characters) answers `mask` when it takes every F digit of
+// the mask as a wildcard.
+bool DigitsMatch(const std::string& mask, const std::string& address) {
+  for (size_t i = 0; i < 16 && i < mask.size() && i < address.size(); ++i) {
+    if (mask[i] != 'F' && mask[i] != address[i]) return false;
+  }
+  return true;
+}
+
+// The walk of a search of job 9006 over its mask (positions 1 to n; see MBDigitWalk). The
+// identification number (1 to 8) and a fabrication number (17 to 24) are decimal digits.
+class SecondaryWalk {
+ public:
+  SecondaryWalk(std::string& mask, int n, MBDigitWalk& walk) : mask_(mask), n_(n), walk_(walk) {
+    TakeUpMask();
+  }
+
+  // The selection at the mask collided: the next mask is one digit deeper.
+  void Deeper() {
+    if (Explained()) {
+      Next();
+      return;
+    }
+    const int d = Depth();
+    if (d < 8) {
+      At(d + 1) = '0';
+    } else if (d == 8) {
+      EnterByte(0);
+    } else if (IsHexDigit(d) && d == HighDigit(ByteOf(d))) {
+      const int k = ByteOf(d);
+      walk_.lowWalked[k] = static_cast<uint16_t>(walk_.lowWalked[k] | 1u << HexValue(At(d)));
+      At(LowDigit(k)) = '0';
+    } else if (!GoBelowWholeByte(d)) {
+      Next();
     }
   }
-  return 0;
-}
 
-// Begins the walk over the values of digit `pos`, entered because the mask above it collided.
-void OpenDigit(MBDigitWalk& walk, int pos, bool hexDigit) {
-  walk.heard[pos] = 0;
-  if (hexDigit) walk.opened |= Bit(pos);
-}
+  // The selection at the mask was answered by one meter or by none: the next value.
+  void Next() {
+    for (;;) {
+      const int d = Depth();
+      if (d == 0) {
+        RunThrough();
+        return;
+      }
+      if (!IsHexDigit(d)) {
+        if (MBChannel::StepDecimalDigit(At(d))) return;
+        continue;
+      }
+      if (StepByte(ByteOf(d))) return;
+    }
+  }
+
+  // A meter was read out at the mask.
+  void Heard(const std::string& address) {
+    if (std::find(walk_.known.begin(), walk_.known.end(), address) == walk_.known.end()) {
+      walk_.known.push_back(address);
+    }
+    if (walk_.digitWildcards) return;
+    for (int k = 0; k < 4; ++k) {
+      const std::string own = address.substr(static_cast<size_t>(HighDigit(k) - 1), 2);
+      const std::string asked = mask_.substr(static_cast<size_t>(HighDigit(k) - 1), 2);
+      if (asked != "FF" && asked.find('F') != std::string::npos && asked != own) {
+        walk_.digitWildcards = true;
+      }
+    }
+    if (!walk_.digitWildcards) return;
+    // Now the masks found before can be told from those that known meters explain.
+    for (const MBUnsplitMask& u : walk_.undecided) {
+      if (!Explained(u.mask, u.keptDigits, u.keptBefore)) Unsplit(u.mask);
+    }
+    walk_.undecided.clear();
+  }
+
+  // The masks that got an error line in this step.
+  const std::vector<std::string>& ErrorMasks() const { return errors_; }
+
+ private:
+  char& At(int pos) { return mask_[static_cast<size_t>(pos - 1)]; }
+
+  bool IsSet(int pos) {
+    return At(pos) != 'F' || (IsHexDigit(pos) && (walk_.kept & Bit(pos)) != 0);
+  }
+
+  // The deepest position that holds a value; 0 when the mask is all wildcards.
+  int Depth() {
+    for (int pos = n_; pos >= 1; --pos) {
+      if (IsSet(pos)) return pos;
+    }
+    return 0;
+  }
+
+  int KeptDigits() const {
+    int count = 0;
+    for (uint32_t bits = walk_.kept; bits != 0; bits &= bits - 1) ++count;
+    return count;
+  }
+
+  // A mask taken up without the walk that led to it (a search started on it): its bytes read as
+  // the phase their digits show.
+  void TakeUpMask() {
+    for (int k = 0; k < 4; ++k) {
+      if (walk_.phase[k] != 0) continue;
+      const char high = At(HighDigit(k));
+      const char low = At(LowDigit(k));
+      if (high == 'F' && low == 'F') continue;
+      walk_.phase[k] = 1;
+      if (high == 'F') {
+        walk_.phase[k] = 2;
+        walk_.kept |= Bit(HighDigit(k));
+      } else if (low != 'F') {
+        walk_.lowWalked[k] = static_cast<uint16_t>(walk_.lowWalked[k] | 1u << HexValue(high));
+      }
+    }
+  }
+
+  // Digits held as F values in the bytes before the one of position d (all of them for a
+  // position past the bytes).
+  int KeptBefore(int d) const {
+    const int first = IsHexDigit(d) ? HighDigit(ByteOf(d)) : d;
+    int count = 0;
+    for (uint32_t bits = walk_.kept & (Bit(first) - 1); bits != 0; bits &= bits - 1) ++count;
+    return count;
+  }
+
+  // A collision that digit-wildcard slaves explain: two meters read out (or masks with an error
+  // line) answer the mask, and it holds F as a value in two digits, or in one of an earlier
+  // byte. Below an F value the walk looks for the meters that have that F, and only where the
+  // meters it knows leave room for them: it does not look for meters with F in two digits beside
+  // two known ones. Only once such slaves have shown themselves, unless `ifDigitWildcards`.
+  bool Explained(const std::string& mask, int keptDigits, int keptBefore,
+                 bool ifDigitWildcards = false) const {
+    if (!walk_.digitWildcards && !ifDigitWildcards) return false;
+    if (keptDigits < 2 && keptBefore < 1) return false;
+    int heard = 0;
+    for (const std::string& a : walk_.known) heard += DigitsMatch(mask, a) ? 1 : 0;
+    for (const std::string& a : walk_.unsplit) heard += DigitsMatch(mask, a) ? 1 : 0;
+    return heard >= 2;
+  }
+
+  bool Explained() { return Explained(mask_, KeptDigits(), KeptBefore(Depth())); }
+
+  // Goes below the whole value of the byte at position d (or the decimal digit d past the
+  // bytes): false when there is nothing deeper, the mask then has its error line.
+  bool GoBelowWholeByte(int d) {
+    if (IsHexDigit(d) && ByteOf(d) < 3) {
+      EnterByte(ByteOf(d) + 1);
+      return true;
+    }
+    if (d < n_) {
+      At(d + 1) = '0';
+      return true;
+    }
+    // A collision that digit-wildcard slaves would explain waits until the slaves' kind is known.
+    if (Explained(mask_, KeptDigits(), KeptBefore(d), true)) {
+      walk_.undecided.push_back({mask_, KeptDigits(), KeptBefore(d)});
+    } else {
+      Unsplit(mask_);
+    }
+    return false;
+  }
+
+  void Unsplit(const std::string& mask) {
+    walk_.unsplit.push_back(mask);
+    errors_.push_back(mask);
+  }
+
+  void EnterByte(int k) {
+    walk_.phase[k] = 1;
+    walk_.lowWalked[k] = 0;
+    At(HighDigit(k)) = '0';
+  }
+
+  void ByteDone(int k) {
+    At(HighDigit(k)) = 'F';
+    At(LowDigit(k)) = 'F';
+    walk_.kept &= ~(Bit(HighDigit(k)) | Bit(LowDigit(k)));
+    walk_.phase[k] = 0;
+    walk_.lowWalked[k] = 0;
+  }
+
+  // The next value of byte k; false when the byte has run through (it is the wildcard again).
+  bool StepByte(int k) {
+    char& high = At(HighDigit(k));
+    char& low = At(LowDigit(k));
+    const uint32_t keptLow = Bit(LowDigit(k));
+    switch (walk_.phase[k]) {
+      case 1:
+        if ((walk_.kept & keptLow) != 0) {
+          walk_.kept &= ~keptLow;
+          return NextHighDigit(k);
+        }
+        if (low == 'F') return NextHighDigit(k);
+        if (low != 'E') {
+          low = HexChar(HexValue(low) + 1);
+          return true;
+        }
+        // Below h0 .. hE the selection hF collided: F is walked as the value of the low digit.
+        low = 'F';
+        walk_.kept |= keptLow;
+        if (!Explained() && GoBelowWholeByte(LowDigit(k))) return true;
+        walk_.kept &= ~keptLow;
+        return NextHighDigit(k);
+      case 2:
+        if (low != 'E') {
+          low = HexChar(HexValue(low) + 1);
+          return true;
+        }
+        walk_.kept &= ~Bit(HighDigit(k));
+        walk_.phase[k] = 3;
+        high = low = 'F';
+        return NextWholeValue(k);
+      case 3:
+        return NextWholeValue(k);
+      default:
+        ByteDone(k);
+        return false;
+    }
+  }
+
+  // After the high digit h F: (h + 1) F, or past E the low digit behind an F.
+  bool NextHighDigit(int k) {
+    char& high = At(HighDigit(k));
+    if (high != 'E') {
+      high = HexChar(HexValue(high) + 1);
+      return true;
+    }
+    high = 'F';
+    walk_.kept |= Bit(HighDigit(k));
+    walk_.phase[k] = 2;
+    At(LowDigit(k)) = '0';
+    return true;
+  }
+
+  // The next byte value without an F whose high digit had no walk of its low digit; none once
+  // the slaves are known to take F as the wildcard of a digit.
+  bool NextWholeValue(int k) {
+    char& high = At(HighDigit(k));
+    char& low = At(LowDigit(k));
+    if (!walk_.digitWildcards) {
+      int h = high == 'F' ? 0 : HexValue(high);
+      int l = high == 'F' ? 0 : HexValue(low) + 1;
+      for (; h < 15; ++h, l = 0) {
+        if ((walk_.lowWalked[k] & 1u << h) != 0 || l > 14) continue;
+        high = HexChar(h);
+        low = HexChar(l);
+        return true;
+      }
+    }
+    ByteDone(k);
+    return false;
+  }
+
+  // The mask has run through: masks still undecided get their error lines (no slave showed
+  // digit wildcards, so every collision left is one of meters alike), and the walk starts
+  // afresh for a next bus address.
+  void RunThrough() {
+    mask_[0] = 'F';
+    for (const MBUnsplitMask& u : walk_.undecided) Unsplit(u.mask);
+    const bool digitWildcards = walk_.digitWildcards;
+    walk_ = MBDigitWalk();
+    walk_.digitWildcards = digitWildcards;
+  }
+
+  std::string& mask_;
+  const int n_;
+  MBDigitWalk& walk_;
+  std::vector<std::string> errors_;
+};
 
 }  // namespace
+
+std::string MeterAddress(const MBTelegram& answer) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%08X%04X%02X%02X", answer.ident,
+                static_cast<unsigned>(answer.manufacturerCode & 0xFFFF),
+                static_cast<unsigned>(answer.version & 0xFF),
+                static_cast<unsigned>(answer.medium & 0xFF));
+  return text;
+}
 
 int32_t MBChannel::StepDecimalDigit(char& c) {
   if (c >= '0' && c <= '8') {
@@ -54,94 +327,50 @@ int32_t MBChannel::StepDecimalDigit(char& c) {
   return 0;
 }
 
-// A slave takes an F in any digit of a selection as the wildcard of that digit, whatever the
-// digit's place in its byte, so F is no value of its own: a hexadecimal digit counts 0 to E and
-// then is the wildcard again, and the walk carries on to the left. (Counting whole bytes through
-// 00..FE would select the slaves of a byte once more with every value that holds an F digit,
-// each time walking the next byte again.) A meter whose digit is F answers only the wildcard of
-// that digit; `KeepWildcard` walks the digits after it for such meters.
-int32_t MBChannel::StepHexDigit(char& c) {
-  if ((c >= '0' && c <= '8') || (c >= 'A' && c <= 'D')) {
-    ++c;
-    return 1;
-  }
-  if (c == '9') {
-    c = 'A';
-    return 1;
-  }
-  if (c == 'E') c = 'F';
-  return 0;
-}
-
 int32_t MBChannel::SearchKind() const { return jobQueue.empty() ? 0 : jobQueue[0]->code; }
 
 void MBChannel::StepSecondaryMask(std::string& mask, int32_t length, int32_t next) {
   const int n = WalkedDigits(static_cast<size_t>(length));
   if (n == 0 || static_cast<int>(mask.size()) < n) return;
-  MBDigitWalk none;
-  MBDigitWalk& walk = jobQueue.empty() ? none : jobQueue[0]->walk;
-  const bool hexDigits = SearchKind() == 9006;
+  if (SearchKind() == 9006) {
+    SecondaryWalk walk(mask, n, jobQueue[0]->walk);
+    if (next == 0) {
+      walk.Deeper();
+    } else {
+      walk.Next();
+    }
+    AppendErrorLines(walk.ErrorMasks());
+    return;
+  }
+  // Every other search steps each position as a decimal digit.
   if (next == 0) {
-    // A collision: two meters or more answer the value the walk stands on.
-    walk.heard[WalkDepth(mask, n, walk)] = 2;
     for (int pos = 1; pos <= n; ++pos) {
-      if (mask[static_cast<size_t>(pos - 1)] == 'F' && (walk.keptWildcard & Bit(pos)) == 0) {
+      if (mask[static_cast<size_t>(pos - 1)] == 'F') {
         mask[static_cast<size_t>(pos - 1)] = '0';
-        OpenDigit(walk, pos, IsHexDigitPosition(hexDigits, pos));
         return;
       }
     }
     // No wildcard left: the mask names one slave that could not be told apart.
-    if (SCRSlaveSearchListWithErrorMessages) {
-      AppendResultLine(SecondaryErrorLine(SearchKind(), mask));
-    }
-    StepSecondaryMask(mask, length, 1);
-    return;
+    AppendErrorLines({mask});
   }
   for (int pos = n; pos >= 1; --pos) {
-    char& c = mask[static_cast<size_t>(pos - 1)];
-    if ((walk.keptWildcard & Bit(pos)) != 0) {
-      // The meters with F in this digit are walked: carry on to the left.
-      walk.keptWildcard &= ~Bit(pos);
-      continue;
-    }
-    if (!IsHexDigitPosition(hexDigits, pos)) {
-      if (StepDecimalDigit(c)) return;
-      continue;
-    }
-    if (StepHexDigit(c) || KeepWildcard(mask, n, pos)) return;
+    if (StepDecimalDigit(mask[static_cast<size_t>(pos - 1)])) return;
   }
   mask[0] = 'F';
 }
 
-// Digit `pos` has run through 0 to E below a collision. When it heard one meter at most there,
-// the others answer only the wildcard of this digit: their digit is F. The walk then keeps F as
-// the value of this digit and walks the digits after it, which tell those meters apart; a meter
-// found before answers there again but is listed once. True when the walk goes on there.
-bool MBChannel::KeepWildcard(std::string& mask, int n, int pos) {
-  MBDigitWalk& walk = jobQueue[0]->walk;
-  if ((walk.opened & Bit(pos)) == 0) return false;
-  walk.opened &= ~Bit(pos);
-  if (walk.heard[pos] > 1) return false;
-  if (pos == n) {
-    // No digit after this one: the meters with F here cannot be told apart.
-    if (SCRSlaveSearchListWithErrorMessages) {
-      AppendResultLine(SecondaryErrorLine(SearchKind(), mask));
-    }
-    return false;
-  }
-  walk.keptWildcard |= Bit(pos);
-  mask[static_cast<size_t>(pos)] = '0';
-  OpenDigit(walk, pos + 1, IsHexDigitPosition(true, pos + 1));
-  return true;
+void MBChannel::NoteMeterHeard(const std::string& mask, const std::string& address) {
+  const int n = WalkedDigits(mask.size());
+  if (n == 0 || SearchKind() != 9006) return;
+  std::string walked = mask;
+  SecondaryWalk walk(walked, n, jobQueue[0]->walk);
+  walk.Heard(address);
+  AppendErrorLines(walk.ErrorMasks());
 }
 
-void MBChannel::NoteMeterHeard(const std::string& mask) {
-  const int n = WalkedDigits(mask.size());
-  if (n == 0 || jobQueue.empty()) return;
-  MBDigitWalk& walk = jobQueue[0]->walk;
-  uint8_t& heard = walk.heard[WalkDepth(mask, n, walk)];
-  if (heard < 2) ++heard;
+void MBChannel::AppendErrorLines(const std::vector<std::string>& masks) {
+  if (!SCRSlaveSearchListWithErrorMessages) return;
+  for (const std::string& mask : masks) AppendResultLine(SecondaryErrorLine(SearchKind(), mask));
 }
 
 void MBChannel::StepIdentMask(std::string& mask, int32_t length, int32_t next) {
@@ -279,12 +508,16 @@ int32_t MBChannel::SearchAdvance(int32_t c) {
   }
   // c == 9000: the read-out of a search.
   bool good = false;
+  std::string address;
   {
     MBusLockGuard lock(MBusLockTelegram);
     good = jobResult == 3 && telegram;
-    if (good) AppendSlaveLine(SlaveListLine(*telegram));
+    if (good) {
+      AppendSlaveLine(SlaveListLine(*telegram));
+      address = MeterAddress(*telegram);
+    }
   }
-  if (good) NoteMeterHeard(job1.data);
+  if (good) NoteMeterHeard(job1.data, address);
   currentJob = &job1;
   switch (job1.code) {
     case 9005: {

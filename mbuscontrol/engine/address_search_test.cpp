@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
 #include "mbuscontrol/engine/channel_slots.h"
 #include "mbuscontrol/engine/locks.h"
 #include "mbuscontrol/engine/mb_channel.h"
 #include "mbuscontrol/engine/slave_list_line.h"
+#include "mbuscontrol/engine/testing/channel_lines.h"
+#include "mbuscontrol/engine/testing/simulated_search.h"
 
 namespace mbus {
 namespace {
@@ -29,22 +35,22 @@ TEST(AddressSearchTest, SecondaryMasksStepDeeperAndToTheNextValue) {
       {9007, "0FFFFFFFFFFFFFFF", 1, "1FFFFFFFFFFFFFFF"},
       {9007, "9FFFFFFFFFFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
       {9007, "1239FFFFFFFFFFFF", 1, "124FFFFFFFFFFFFF"},
-      // Identification digits first, then the hexadecimal digits of a 9006 search, one by one.
+      // Identification digits first; then in a 9006 search byte by byte: below a collision its
+      // high digit (0F, 1F, ...), below a collision there its low digit.
       {9006, "0FFFFFFFFFFFFFFF", 0, "00FFFFFFFFFFFFFF"},
       {9006, "12345678FFFFFFFF", 0, "123456780FFFFFFF"},
-      {9006, "123456780000FFFF", 0, "1234567800000FFF"},
       {9006, "123456780FFFFFFF", 0, "1234567800FFFFFF"},
+      {9006, "123456780000FFFF", 0, "1234567800000FFF"},
       {9006, "12345678000009FF", 1, "1234567800000AFF"},
       {9006, "1234567800000DFF", 1, "1234567800000EFF"},
-      // Past E a digit is the wildcard again and the walk carries on to the left: F is no value
-      // of its own, since a slave takes it as the wildcard of its digit.
-      {9006, "1234567800000EFF", 1, "1234567800001FFF"},
-      {9006, "123456780000EFFF", 1, "123456780001FFFF"},
-      {9006, "12345678A5FF0EFF", 1, "12345678A5FF1FFF"},  // digits F pass
-      {9006, "12345678EFFFFFFF", 1, "12345679FFFFFFFF"},
-      {9006, "1234567800FE01FE", 1, "1234567800FE02FF"},
-      {9006, "1234567800FEFEFE", 1, "1234567801FFFFFF"},
-      {9006, "99999999EFFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
+      // Past E the low digit takes F as its value (the selection 0F collided before): the walk
+      // goes below it to the next byte.
+      {9006, "1234567800000EFF", 1, "1234567800000F0F"},
+      {9006, "12345678A5FF0EFF", 1, "12345678A5FF0F0F"},
+      // Past EF the high digit is F and the low digit is walked behind it.
+      {9006, "123456780000EFFF", 1, "123456780000F0FF"},
+      {9006, "99999999EFFFFFFF", 1, "99999999F0FFFFFF"},
+      {9006, "99999999FFFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
       // A fabrication number after them is stepped as decimal digits again.
       {9006, "12345678C514000499999999", 1, "12345678C5140005FFFFFFFF"},
       // Every other search steps these positions as decimal digits.
@@ -195,6 +201,169 @@ TEST(SearchControlTest, IdentificationSearchStopsAtItsEndMask) {
   EXPECT_EQ(search.Step(), 9001);
   EXPECT_EQ(search.Job1().data, "12345672FFFFFFFF");
   EXPECT_EQ(search.Step(), 0);
+}
+
+}  // namespace
+}  // namespace mbus
+
+namespace mbus {
+namespace {
+
+using testing::SimulatedSearch;
+using testing::SlaveListHeads;
+
+// A meter of a search line: the test telegram it answers with (answers of different lengths, so
+// that two at once never make a valid frame) and the address fields set over it.
+struct Meter {
+  const char* telegram;
+  unsigned char address;
+  uint32_t ident;
+  uint32_t manufacturer;  // 0: the telegram's own
+  int32_t version;
+  int32_t medium;
+};
+
+constexpr uint32_t kEFE = 0x14C5;
+constexpr uint32_t kLGB = 0x30E2;
+
+// Slaves that take an F digit of a selection as the wildcard of that digit in every field (the
+// engine's slave emulation), and slaves that compare manufacturer, version and medium byte by
+// byte with FFh as the only wildcard there (EN 13757-3).
+enum class Slaves { kDigitWildcards, kWholeBytes };
+
+const char* Name(Slaves kind) {
+  return kind == Slaves::kDigitWildcards ? "digit-wildcard slaves" : "whole-byte slaves";
+}
+
+struct SearchResult {
+  std::vector<std::string> meters;  // heads of the meter lines, in the order listed
+  std::vector<std::string> errors;  // heads of the error lines
+  size_t selections = 0;
+  bool ended = false;
+};
+
+// Runs a secondary search with CI 52h and error lines over the meters on a simulated line.
+SearchResult Search(const std::vector<Meter>& meters, Slaves kind) {
+  peers::MBusLine line;
+  line.SetWholeByteWildcards(kind == Slaves::kWholeBytes);
+  for (const Meter& m : meters) {
+    MBSlaveValues slave = testing::TelegramSlave(m.telegram, m.address);
+    slave.ident = m.ident;
+    if (m.manufacturer != 0) slave.manufacturer = m.manufacturer;
+    slave.version = m.version;
+    slave.medium = m.medium;
+    line.AddSlave(slave);
+  }
+  std::vector<std::unique_ptr<MBChannelJob>> jobs;
+  jobs.push_back(testing::Job(9006, 0x52, "0FFFFFFFFFFFFFFF"));
+  jobs.push_back(testing::Job(9000, 253));
+  jobs.push_back(testing::Job(9001, 0));
+  SimulatedSearch search(line, std::move(jobs));
+  search.channel.SCRSlaveSearchDelay = 0;
+  search.channel.SCRSlaveSearchListWithErrorMessages = 1;
+  SearchResult result;
+  // Far above any bound below: a walk that multiplies is broken off.
+  result.ended = search.Run(40000);
+  result.selections = line.SelectionsHeard();
+  for (const std::string& head : SlaveListHeads(search.SlaveList())) {
+    (head.compare(0, 3, "500") == 0 ? result.errors : result.meters).push_back(head);
+  }
+  return result;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Three meters of one number and manufacturer with versions 01h, 0Fh and F0h; two alike in all
+// but the medium, 07h and 04h, at one primary address; two more.
+const std::vector<Meter> kSevenMeters = {
+    {"EFE_Engelmann-WaterStar", 1, 0x12345671, kEFE, 0x01, 0x04},
+    {"ELS_Elster-F96-Plus", 2, 0x12345671, kEFE, 0x0F, 0x03},
+    {"ACW_Itron-BM-plus-m", 3, 0x12345671, kEFE, 0xF0, 0x07},
+    {"LGB_G350", 9, 0x12345678, kLGB, 0x40, 0x07},
+    {"abb_f95", 9, 0x12345678, kLGB, 0x40, 0x04},
+    {"tecson", 5, 0x12345673, 0, 0x10, 0x01},
+    {"SEN_Pollustat", 7, 0x22345678, 0, 0x06, 0x0D},
+};
+// Address, number, manufacturer, version and medium in decimal, as the slave list shows them.
+const std::vector<std::string> kSevenHeads = {
+    "00112345671EFE00104", "00212345671EFE01503", "00312345671EFE24007", "00912345678LGB06407",
+    "00912345678LGB06404", "00512345673TEC01601", "00722345678SEN00613"};
+
+// Every meter once, on either kind of line, within the selections the walk may spend there:
+// the whole values of a byte where meters collide cost up to 255 selections on whole-byte
+// slaves, its digits far fewer on digit-wildcard slaves.
+TEST(SecondarySearchLineTest, FindsTheSevenMetersOnceOnEitherKindOfLine) {
+  const struct {
+    Slaves kind;
+    size_t maxSelections;
+  } cases[] = {{Slaves::kDigitWildcards, 1800}, {Slaves::kWholeBytes, 3000}};
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const SearchResult r = Search(kSevenMeters, c.kind);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    std::cout << Name(c.kind) << ": " << r.selections << " selections, " << ms << " ms\n";
+    ASSERT_TRUE(r.ended) << Name(c.kind);
+    EXPECT_EQ(Sorted(r.meters), Sorted(kSevenHeads)) << Name(c.kind);
+    EXPECT_LE(r.selections, c.maxSelections) << Name(c.kind);
+    // Whole-byte slaves alike in no address are all told apart; on the other line only the
+    // medium 0Fh below the pair 07h/04h may hide a further meter.
+    if (c.kind == Slaves::kWholeBytes) {
+      EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    }
+  }
+}
+
+// Meters of one number and manufacturer that share a version digit. A walk that never takes a
+// digit F as a value below a digit that heard two meters loses the 1Fh meter among digit-wildcard
+// slaves; whole-byte slaves answer version 1Fh alone.
+TEST(SecondarySearchLineTest, FindsAVersionWithAnFDigitBesideTwoMetersOfItsTen) {
+  const std::vector<Meter> meters = {
+      {"EFE_Engelmann-WaterStar", 1, 0x12345671, kEFE, 0x10, 0x04},
+      {"ELS_Elster-F96-Plus", 2, 0x12345671, kEFE, 0x11, 0x04},
+      {"ACW_Itron-BM-plus-m", 3, 0x12345671, kEFE, 0x1F, 0x07},
+  };
+  for (Slaves kind : {Slaves::kDigitWildcards, Slaves::kWholeBytes}) {
+    const SearchResult r = Search(meters, kind);
+    std::cout << Name(kind) << ": " << r.selections << " selections\n";
+    ASSERT_TRUE(r.ended) << Name(kind);
+    EXPECT_EQ(Sorted(r.meters),
+              (std::vector<std::string>{"00112345671EFE01604", "00212345671EFE01704",
+                                        "00312345671EFE03107"}))
+        << Name(kind);
+  }
+}
+
+// Media 04h, 07h and 0Fh under one number, manufacturer and version. Whole-byte slaves answer
+// medium 0Fh alone. Among digit-wildcard slaves every mask that hears the 0Fh meter hears the
+// others too: the search lists the two it can single out and says in an error line that the
+// mask with medium 0Fh could not be split.
+TEST(SecondarySearchLineTest, AMeterNoSelectionHearsAloneGetsAnErrorLine) {
+  const std::vector<Meter> meters = {
+      {"EFE_Engelmann-WaterStar", 1, 0x12345671, kEFE, 0x01, 0x04},
+      {"ELS_Elster-F96-Plus", 2, 0x12345671, kEFE, 0x01, 0x07},
+      {"ACW_Itron-BM-plus-m", 3, 0x12345671, kEFE, 0x01, 0x0F},
+  };
+  const SearchResult whole = Search(meters, Slaves::kWholeBytes);
+  ASSERT_TRUE(whole.ended);
+  EXPECT_EQ(Sorted(whole.meters),
+            (std::vector<std::string>{"00112345671EFE00104", "00212345671EFE00107",
+                                      "00312345671EFE00115"}));
+  EXPECT_TRUE(whole.errors.empty());
+
+  const SearchResult digits = Search(meters, Slaves::kDigitWildcards);
+  ASSERT_TRUE(digits.ended);
+  EXPECT_EQ(Sorted(digits.meters),
+            (std::vector<std::string>{"00112345671EFE00104", "00212345671EFE00107"}));
+  // "500", the mask's number, its manufacturer read from the mask, "0", version 01, medium 0Fh
+  // as 15.
+  EXPECT_TRUE(std::any_of(digits.errors.begin(), digits.errors.end(), [](const std::string& head) {
+    return head.compare(0, 11, "50012345671") == 0 && head.compare(14, 5, "00115") == 0;
+  })) << ::testing::PrintToString(digits.errors);
 }
 
 }  // namespace

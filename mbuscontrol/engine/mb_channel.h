@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "mbuscontrol/engine/address_search.h"
 #include "mbuscontrol/engine/fcb_state.h"
 #include "mbuscontrol/engine/mb_layer7.h"
 #include "mbuscontrol/engine/mb_telegram.h"
@@ -30,14 +31,6 @@ constexpr int kMBChannelReceiveMax = 65551;
 constexpr int kSlaveListLineLength = 51;
 // Longest command text of a telegram-log entry.
 constexpr int kMBCommandTextMax = 1023;
-
-// What the digit walk of a secondary search keeps besides its mask; bit p (or entry p) stands for
-// mask position p (1 to 24).
-struct MBDigitWalk {
-  uint32_t opened = 0;        // the walk of digit p began below a collision; F not yet tried
-  uint32_t keptWildcard = 0;  // digit p stays F as a value, for meters whose digit p is F
-  uint8_t heard[25] = {};     // meters heard at the values of digit p, counted up to 2
-};
 
 // One job of a script. The queue owns it with its buffers.
 struct MBChannelJob {
@@ -136,9 +129,6 @@ class MBChannel {
   void StepIdentMask(std::string& mask, int32_t length, int32_t next);
   // Steps one decimal digit ('0'..'8' up, '9' to 'F'): 1 when the stepping ends here.
   static int32_t StepDecimalDigit(char& c);
-  // Steps one hexadecimal digit ('0'..'D' up, 'E' to 'F', the wildcard): 1 when the stepping
-  // ends here.
-  static int32_t StepHexDigit(char& c);
 
   // Hands a command to the listen thread: its state, repeat address and send buffer, swapped in
   // under the command mutex.
@@ -245,11 +235,10 @@ class MBChannel {
   void AppendResultLine(const std::string& line);
   // Appends the slave-list line of a slave found, unless the list holds it already.
   void AppendSlaveLine(const std::string& line);
-  // Counts the meter read out at `mask` for the digit the walk stands on.
-  void NoteMeterHeard(const std::string& mask);
-  // After hexadecimal digit `pos` of `n` ran through its values: whether the walk goes on with
-  // F kept as the value of that digit (it then stands one digit deeper).
-  bool KeepWildcard(std::string& mask, int n, int pos);
+  // Notes the meter read out at `mask` (its address as MeterAddress gives it) for the walk.
+  void NoteMeterHeard(const std::string& mask, const std::string& address);
+  // Appends the error lines of the masks that no selection could split, when they are asked for.
+  void AppendErrorLines(const std::vector<std::string>& masks);
   // Executes the current job now, or after a sleep of delayMs at the next step.
   int32_t ExecuteAfter(int32_t delayMs);
   // The code of job 1 of the queue (the search job), 0 without one.

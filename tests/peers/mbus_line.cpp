@@ -63,6 +63,22 @@ void MBusLine::SetFaults(const MBusLineFaults& faults) {
   faults_ = faults;
 }
 
+void MBusLine::SetWholeByteWildcards(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wholeByteWildcards_ = on;
+}
+
+size_t MBusLine::SelectionsHeard() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t count = 0;
+  for (const std::string& frame : heard_) {
+    count += frame.size() >= 17 && Byte(frame, 0) == kLongStart &&
+             (Byte(frame, 4) & 0xCF) == 0x43 && Byte(frame, 5) == 253 &&
+             (Byte(frame, 6) == 0x52 || Byte(frame, 6) == 0x56);
+  }
+  return count;
+}
+
 std::vector<std::string> MBusLine::FramesHeard() {
   std::lock_guard<std::mutex> lock(mutex_);
   return heard_;
@@ -125,6 +141,10 @@ void MBusLine::Answer(const std::string& frame, Sink& sink) {
   std::string bus;
   int answering = 0;
   for (auto& slave : slaves_) {
+    if (!isShort && !WholeBytesMatch(*slave, frame)) {
+      slave->selectState = 0;
+      continue;
+    }
     const int addressed =
         isShort
             ? slave->CheckAddress(1, C, A, 0, nullptr, 0)
@@ -166,6 +186,24 @@ void MBusLine::Answer(const std::string& frame, Sink& sink) {
     --faults_.quietTimeBytesTimes;
     sink.Send(answerDelay_ + faults_.quietTimeDelay, std::string(1, static_cast<char>(kAck)));
   }
+}
+
+bool MBusLine::WholeBytesMatch(const mbus::MBSlaveValues& slave, const std::string& frame) const {
+  const bool selection = (Byte(frame, 4) & 0xCF) == 0x43 && Byte(frame, 5) == 253 &&
+                         Byte(frame, 6) == slave.selectionCI && frame.size() >= 17;
+  if (!wholeByteWildcards_ || !selection) return true;
+  // Manufacturer (lowest byte first unless the CI asks for the highest first), version, medium.
+  const bool highFirst = (slave.selectionCI & 0x04) != 0;
+  const auto low = static_cast<unsigned char>(slave.manufacturer & 0xFF);
+  const auto high = static_cast<unsigned char>(slave.manufacturer >> 8 & 0xFF);
+  const unsigned char own[4] = {highFirst ? high : low, highFirst ? low : high,
+                                static_cast<unsigned char>(slave.version),
+                                static_cast<unsigned char>(slave.medium)};
+  for (size_t i = 0; i < 4; ++i) {
+    const unsigned char asked = Byte(frame, 11 + i);
+    if (asked != 0xFF && asked != own[i]) return false;
+  }
+  return true;
 }
 
 mbus::MBSlaveValues SlaveFromTelegram(const std::vector<unsigned char>& t, unsigned char address) {

@@ -28,6 +28,12 @@ struct MBusLineFaults {
 // slave whether the frame addresses it: none → silence; one → its RSP_UD for a REQ_UD, E5h
 // otherwise; several → their answers OR-ed byte by byte, as on a real bus. The converter can
 // echo each request; answers follow after `answerDelay`.
+//
+// A selection by secondary address is matched as the engine's slave emulation does, an F digit
+// anywhere being the wildcard of that digit, unless the line's slaves compare as EN 13757-3 has
+// it (SetWholeByteWildcards): there an F digit is a wildcard only in the identification number,
+// and the manufacturer, version and medium bytes each match when they equal the slave's own or
+// are FFh.
 class MBusLine : public PeerDevice {
  public:
   MBusLine() = default;
@@ -46,19 +52,27 @@ class MBusLine : public PeerDevice {
   void SetEcho(bool on);
   void SetAnswerDelay(std::chrono::milliseconds delay);
   void SetFaults(const MBusLineFaults& faults);
+  // Whether the slaves compare manufacturer, version and medium of a selection byte by byte.
+  void SetWholeByteWildcards(bool on);
   // The frames heard, each as its bytes.
   std::vector<std::string> FramesHeard();
+  // The selections by secondary address heard (SND_UD to address 253).
+  size_t SelectionsHeard();
 
  private:
   // Takes complete frames off the front of buffer_; drops bytes that cannot start one.
   void TakeFrames(Sink& sink);
   void Answer(const std::string& frame, Sink& sink);
+  // Whether a selection frame for `slave` passes the byte-wise comparison of manufacturer,
+  // version and medium (always true on a line without it).
+  bool WholeBytesMatch(const mbus::MBSlaveValues& slave, const std::string& frame) const;
 
   std::mutex mutex_;
   std::vector<std::unique_ptr<mbus::MBSlaveValues>> slaves_;
   bool echo_ = false;
   std::chrono::milliseconds answerDelay_{50};
   MBusLineFaults faults_;
+  bool wholeByteWildcards_ = false;
   std::string buffer_;
   std::vector<std::string> heard_;
 };

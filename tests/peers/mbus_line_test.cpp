@@ -205,5 +205,28 @@ TEST_F(MBusLineTest, SelectionBySecondaryAddress) {
   EXPECT_EQ(frame_.size(), gas_.size());
 }
 
+// An F digit in the version selects the gas meter (version 40h) as the engine's slave emulation
+// compares; slaves that compare whole bytes take only FFh there as a wildcard.
+TEST_F(MBusLineTest, WholeByteSlavesTakeOnlyFFhAsWildcardOutsideTheNumber) {
+  Bytes data(gas_.begin() + 7, gas_.begin() + 15);
+  data[0] = 0xFF;  // a wildcard digit in the identification number holds on either line
+  struct Case {
+    bool wholeBytes;
+    unsigned char version;
+    int code;
+  };
+  const Case cases[] = {{false, 0x4F, mbus::kReceiveAcknowledge},
+                        {true, 0x4F, mbus::kReceiveNothing},
+                        {true, 0xFF, mbus::kReceiveAcknowledge},
+                        {true, 0x40, mbus::kReceiveAcknowledge}};
+  for (const Case& c : cases) {
+    line_->SetWholeByteWildcards(c.wholeBytes);
+    data[6] = c.version;
+    ASSERT_EQ(master_->SendLongFrame(0x53, 0xFD, 0x52, data.data(), 8, 0), 1);
+    EXPECT_EQ(Receive(), c.code) << c.wholeBytes << " " << int{c.version};
+  }
+  EXPECT_EQ(line_->SelectionsHeard(), 4u);
+}
+
 }  // namespace
 }  // namespace peers

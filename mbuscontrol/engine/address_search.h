@@ -1,0 +1,48 @@
+// What the secondary search keeps besides its mask while it walks the manufacturer, version and
+// medium of the meters below a collision.
+#ifndef MBUSCONTROL_ENGINE_ADDRESS_SEARCH_H_
+#define MBUSCONTROL_ENGINE_ADDRESS_SEARCH_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mbuscontrol/engine/mb_telegram.h"
+
+namespace mbus {
+
+// A mask that collided where the walk could not go deeper, waiting until the walk knows how the
+// line's slaves take an F digit.
+struct MBUnsplitMask {
+  std::string mask;
+  int keptDigits = 0;  // digits of the mask that held F as a value
+  int keptBefore = 0;  // of them, those in the bytes before the last one walked
+};
+
+// The walk of a search of job 9006 over mask positions 9 to 16: the manufacturer (two bytes),
+// version and medium, two hexadecimal digits each. Byte k (0 to 3, positions 9 + 2k and
+// 10 + 2k) is walked only below a collision, in up to three phases:
+//   1: its high digit h as h F (0F .. EF); below a collision its low digit (h0 .. hE) and then
+//      h F again, taken as a value (a meter whose byte is hF answers only that),
+//   2: its low digit behind an F: F0 .. FE,
+//   3: while the line may hold slaves that compare a byte whole (an F digit selects only a
+//      byte that holds that F), every byte without an F whose high digit phase 1 left out.
+// A slave that takes F as the wildcard of its digit answers a phase-1 or phase-2 value of its
+// own digit, so phase 3 is left out once a slave has shown that.
+struct MBDigitWalk {
+  uint8_t phase[4] = {};                 // phase of byte k; 0: not walked
+  uint16_t lowWalked[4] = {};            // bit h: byte k's low digit was walked below high digit h
+  uint32_t kept = 0;                     // bit p: digit p holds F as a value, not as the wildcard
+  bool digitWildcards = false;           // a slave answered an F digit where its own digit is no F
+  std::vector<std::string> known;        // addresses of the meters read out (MeterAddress)
+  std::vector<std::string> unsplit;      // masks with an error line; each stands for a meter
+  std::vector<MBUnsplitMask> undecided;  // unsplit masks found before the slaves' kind was known
+};
+
+// A meter's secondary address in the layout of a 16-character mask: identification number,
+// manufacturer (high byte first), version and medium as hexadecimal digits.
+std::string MeterAddress(const MBTelegram& answer);
+
+}  // namespace mbus
+
+#endif  // MBUSCONTROL_ENGINE_ADDRESS_SEARCH_H_

@@ -1,0 +1,125 @@
+// A slave search against a simulated line, step by step in the test's thread.
+#include "mbuscontrol/engine/testing/simulated_search.h"
+
+#include "mbuscontrol/engine/channel_slots.h"
+#include "mbuscontrol/engine/job_frames.h"
+#include "mbuscontrol/engine/link_receive.h"
+#include "mbuscontrol/engine/locks.h"
+
+namespace mbus::testing {
+
+namespace {
+
+// Keeps what the line sends, at once, whatever the delay.
+class CollectingSink : public peers::Sink {
+ public:
+  void Send(std::chrono::milliseconds, std::string bytes) override { sent += bytes; }
+  void CancelPending() override {}
+  void Trickle(std::chrono::milliseconds, std::chrono::milliseconds, std::string) override {}
+  void Drop() override {}
+  std::string sent;
+};
+
+unsigned char Sum(const std::string& bytes, size_t from, size_t to) {
+  unsigned char sum = 0;
+  for (size_t i = from; i < to; ++i) sum = static_cast<unsigned char>(sum + bytes[i]);
+  return sum;
+}
+
+std::string ShortFrame(unsigned char c, unsigned char a) {
+  std::string f = {'\x10', static_cast<char>(c), static_cast<char>(a)};
+  f += static_cast<char>(Sum(f, 1, 3));
+  f += '\x16';
+  return f;
+}
+
+// A whole long frame with a good checksum.
+bool IsLongFrame(const std::string& f) {
+  if (f.size() < 9 || f[0] != '\x68' || f[3] != '\x68' || f[1] != f[2]) return false;
+  const size_t l = static_cast<unsigned char>(f[1]);
+  return f.size() == l + 6 && static_cast<unsigned char>(f[l + 4]) == Sum(f, 4, l + 4) &&
+         f[l + 5] == '\x16';
+}
+
+}  // namespace
+
+SimulatedSearch::SimulatedSearch(peers::MBusLine& line,
+                                 std::vector<std::unique_ptr<MBChannelJob>> jobs)
+    : channel(kMBusChannelCount), line_(line) {
+  MBusLockGuard lock(MBusLockJobQueue);
+  channel.jobQueue = std::move(jobs);
+  channel.stepNumber = 1;
+}
+
+bool SimulatedSearch::Run(size_t maxFrames) {
+  for (;;) {
+    std::string frame;
+    {
+      MBusLockGuard lock(MBusLockJobQueue);
+      if (line_.FramesHeard().size() > maxFrames) channel.scriptBreakFlag = 1;
+      if (channel.ExecuteScriptStep() == 0) break;
+      if (channel.currentJob) frame = FrameOf(*channel.currentJob);
+    }
+    if (!frame.empty()) Exchange(frame);
+  }
+  return line_.FramesHeard().size() <= maxFrames;
+}
+
+std::string SimulatedSearch::FrameOf(const MBChannelJob& job) {
+  switch (job.code) {
+    case 9006: {
+      const MBJobFrame selection = SelectionFrame(job.data, job.parameter, "");
+      std::string f = {
+          '\x68', 0, 0, '\x68', '\x53', static_cast<char>(253), static_cast<char>(job.parameter)};
+      f.append(selection.data.begin(), selection.data.end());
+      f[1] = f[2] = static_cast<char>(f.size() - 4);
+      f += static_cast<char>(Sum(f, 4, f.size()));
+      f += '\x16';
+      return f;
+    }
+    case 9000:
+      return ShortFrame(0x5B, 253);
+    case 9001:
+      return ShortFrame(0x40, 253);
+    default:
+      return "";
+  }
+}
+
+void SimulatedSearch::Exchange(const std::string& frame) {
+  CollectingSink sink;
+  line_.Receive(frame, peers::PeerClock::now(), sink);
+  const std::string& answer = sink.sent;
+  int code = kReceiveNothing;
+  std::unique_ptr<MBTelegram> decoded;
+  if (answer == "\xE5") {
+    code = kReceiveAcknowledge;
+  } else if (IsLongFrame(answer)) {
+    code = kReceiveLongFrame;
+    decoded = std::make_unique<MBTelegram>();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(answer.data());
+    decoded->InterpretAnswer(code, bytes[4], bytes[5], bytes[6], bytes,
+                             static_cast<int>(answer.size()));
+  }
+  {
+    MBusLockGuard lock(MBusLockTelegram);
+    channel.telegram = std::move(decoded);
+  }
+  channel.receivedSomething = answer.empty() ? 0 : 1;
+  channel.jobResult = code;
+}
+
+std::string SimulatedSearch::SlaveList() {
+  MBusLockGuard lock(MBusLockLayer);
+  return channel.layer ? channel.layer->layer2.slaveList : std::string();
+}
+
+std::vector<std::string> SlaveListHeads(const std::string& list) {
+  std::vector<std::string> heads;
+  for (size_t at = 0; at + kSlaveListLineLength <= list.size(); at += kSlaveListLineLength) {
+    heads.push_back(list.substr(at, 19));
+  }
+  return heads;
+}
+
+}  // namespace mbus::testing

@@ -1,0 +1,46 @@
+// A slave search run step by step against a simulated M-Bus line in the test's own thread: no
+// port, no listen thread, no sleeps, so that a search of thousands of selections takes moments.
+#ifndef MBUSCONTROL_ENGINE_TESTING_SIMULATED_SEARCH_H_
+#define MBUSCONTROL_ENGINE_TESTING_SIMULATED_SEARCH_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mbuscontrol/engine/mb_channel.h"
+#include "tests/peers/mbus_line.h"
+
+namespace mbus::testing {
+
+// After each script step the line answers the frame of the job that the step executed, and the
+// answer reaches the channel as the listen thread hands it over: the receive code, the
+// received-something flag and the decoded telegram. Answers of several slaves at once are
+// OR-ed by the line: acknowledgements stay E5h, telegrams become a frame error.
+class SimulatedSearch {
+ public:
+  SimulatedSearch(peers::MBusLine& line, std::vector<std::unique_ptr<MBChannelJob>> jobs);
+
+  // Runs the search until its script ends; false when the line heard more than `maxFrames`
+  // frames first (the search is then broken off).
+  bool Run(size_t maxFrames);
+  // The slave-list text the search published.
+  std::string SlaveList();
+
+  MBChannel channel;
+
+ private:
+  // The frame that `job` sends, or nothing for a job without a frame.
+  static std::string FrameOf(const MBChannelJob& job);
+  // Lets the line answer `frame` and hands the answer to the channel.
+  void Exchange(const std::string& frame);
+
+  peers::MBusLine& line_;
+};
+
+// The addresses, identification numbers, manufacturers, versions and media (the first 19
+// characters) of the lines of a slave-list text.
+std::vector<std::string> SlaveListHeads(const std::string& list);
+
+}  // namespace mbus::testing
+
+#endif  // MBUSCONTROL_ENGINE_TESTING_SIMULATED_SEARCH_H_
