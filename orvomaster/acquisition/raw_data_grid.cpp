@@ -68,23 +68,29 @@ FileRows OpenFile(const std::string& table, int32_t datei, Tm from, Tm to, int32
   return recordset.Eof() ? FileRows::kNone : FileRows::kSome;
 }
 
-// Writes the values of the file's rows: input i of the file is the collector's input
-// i + `offset`; inputs without a meter take no column. Returns the last column written and
-// counts the rows in `rows`. With `dated` the date column is written too.
+// Writes the file's columns, headed by their meter numbers, and the values of its rows: input
+// i of the file is the collector's input i + `offset`; inputs without a meter take no column.
+// A file without rows in the range keeps its columns, empty. Returns the last column written
+// and counts the rows in `rows`. With `dated` the date column is written too.
 int32_t FillColumns(const TolvTyp& tolv, Recordset& recordset, FlexGrid& grid, Tm from,
                     int32_t inputs, int32_t offset, int32_t first_column, bool dated,
                     int32_t& rows) {
+  // The grid column of each input, 0 for an input without a meter.
+  std::vector<int32_t> columns(static_cast<size_t>(inputs) + 1, 0);
   std::vector<int32_t> fields(static_cast<size_t>(inputs) + 1, -1);
+  int32_t column = first_column;
   for (int32_t i = 1; i <= inputs; ++i) {
+    const TolvEing& eing = tolv.Eing.at(static_cast<size_t>(i + offset));
+    if (eing.lznr == 0) continue;
+    columns[static_cast<size_t>(i)] = ++column;
+    grid.SetTextMatrix(0, column, eing.ZNr);
     fields[static_cast<size_t>(i)] = FieldIndex(recordset, RawValueColumn(i));
   }
   const int32_t tm_field = FieldIndex(recordset, "TM");
-  int32_t column = first_column;
   rows = 0;
   for (; !recordset.Eof(); recordset.MoveNext()) {
     ++rows;
     platform::ui::DoEvents();
-    column = first_column;
     const int64_t tm = platform::vb::CLng(recordset.Fields(tm_field).Value());
     const int32_t row = GridRow(tm, from);
     if (dated) {
@@ -94,12 +100,9 @@ int32_t FillColumns(const TolvTyp& tolv, Recordset& recordset, FlexGrid& grid, T
       grid.SetTextMatrix(row, 0, date);
     }
     for (int32_t i = 1; i <= inputs; ++i) {
-      const TolvEing& eing = tolv.Eing.at(static_cast<size_t>(i + offset));
-      if (eing.lznr == 0) continue;
-      ++column;
-      grid.SetTextMatrix(0, column, eing.ZNr);
+      if (columns[static_cast<size_t>(i)] == 0) continue;
       grid.SetTextMatrix(
-          row, column,
+          row, columns[static_cast<size_t>(i)],
           platform::vb::Format(recordset.Fields(fields[static_cast<size_t>(i)]).Value(), "0.00"));
     }
   }
@@ -165,11 +168,10 @@ Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, FlexGrid& grid, const Varia
         LetzterFehler = NotReadText("Analog-Daten", analog.HS_PosLastReadTm);
         return Variant(result);
       }
-      const FileRows analog_rows = OpenFile(table, datei, from, to, 0, recordset);
-      if (analog_rows == FileRows::kFailed) return Variant(-99);
-      if (analog_rows == FileRows::kNone) {
-        if (recordset.State() != 0) recordset.Close();
-        return Variant(result);
+      // A file read past the range but without rows in it (a sensor that sent nothing)
+      // leaves its columns empty: the counter rows of the range still go out.
+      if (OpenFile(table, datei, from, to, 0, recordset) == FileRows::kFailed) {
+        return Variant(-99);
       }
       grid.SetCols(grid.Cols() + analog.HS_AnzEing);
       column = FillColumns(tolv, recordset, grid, from, analog.HS_AnzEing, analog.HS_EingOffset,

@@ -28,7 +28,8 @@ int32_t RohdatenGridZeilen(const TolvTyp& tolv);
 // Results: 0 the whole table; -1 nothing read (file 0 not read past `to`, LetzterFehler
 // "Zähler-Daten nur bis … vorhanden!", or an empty range); -2 the counter query found no
 // rows; -4 analog data missing (file 3 or 4 not read past `to`: "Analog-Daten nur bis …
-// vorhanden!", or no rows in the range), the columns so far kept; -99 an error (a query that
+// vorhanden!"), the columns so far kept. An analog file read past `to` without rows in the
+// range keeps its columns empty; -99 an error (a query that
 // cannot be opened, a refused table name, rows beyond n quarter hours, more than n counter
 // rows), its text in LetzterFehler.
 platform::vb::Variant ADO_RohdatenInGridLaden(const TolvTyp& tolv, platform::ui::FlexGrid& grid,

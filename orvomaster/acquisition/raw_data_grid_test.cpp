@@ -153,9 +153,12 @@ TEST_F(RawDataGridTest, MissingDataAndRefusals) {
   EXPECT_EQ(grid_.Rows(), 2);
   tolv_.HS_Datei[0].HS_PosLastReadTm = To() + 900;
 
-  // File 3 read but without rows in the range: the counter columns stay.
-  EXPECT_EQ(Fill(), Variant(-4));
+  // File 3 read past the range but without rows in it: its columns stay, headed and empty,
+  // beside the counter values.
+  EXPECT_EQ(Fill(), Variant(0));
   EXPECT_EQ(grid_.TextMatrix(0, 15), "Z116");
+  EXPECT_EQ(grid_.TextMatrix(0, 16), "Z117");
+  EXPECT_EQ(grid_.TextMatrix(1, 16), "");
   // A Tolv logger has no analog files read.
   tolv_.HS_Datei[3].HS_PosLastReadTm = 0;
   EXPECT_EQ(Fill(), Variant(-4));

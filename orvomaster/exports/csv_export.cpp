@@ -16,7 +16,6 @@
 #include "orvomaster/exports/state.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
-#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/fs/path_map.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/replacement_file.h"
@@ -81,16 +80,10 @@ bool ZeilenSchreiben(const std::vector<std::string>& zeilen, const std::string& 
   return ok;
 }
 
-// True when the fill of a piece up to `bis` (a day text) found nothing to send: the counter
-// file, or an analog file, is read past the piece's end but holds no row in it. Data not yet
-// read past the piece (-1, or -4 from an analog file read only up to its end) and failed
-// queries (-99) are no such piece: the export stops there.
-bool StueckOhneDaten(int32_t rc, const std::string& bis) {
-  if (rc == -2) return true;
-  if (rc != -4) return false;
-  const Tm ende = DateToTm(vb::Variant(bis), false);
-  return AktTolv.HS_Datei[3].HS_PosLastReadTm > ende && AktTolv.HS_Datei[4].HS_PosLastReadTm > ende;
-}
+// True when the fill of a piece found nothing to send: the counter file is read past the
+// piece's end but holds no row in it. Data not yet read past the piece (-1, or -4 from an
+// analog file) and failed queries (-99) are no such piece: the export stops there.
+bool StueckOhneDaten(int32_t rc) { return rc == -2; }
 
 }  // namespace
 
@@ -145,7 +138,7 @@ int32_t ErzeugeExportDatei(std::string& lastSend, std::string& txtMasterMail,
       if (rc == 0) {
         GridZeilen(grid, zeilen.empty(), zeilen);
         geschriebenBis = bis;
-      } else if (!StueckOhneDaten(rc, Tag(bis))) {
+      } else if (!StueckOhneDaten(rc)) {
         const std::string text =
             "Fehler beim erzeugen ftp-Exportgrid von " + von + " bis " + Tag(bis);
         melden(text, text);

@@ -316,7 +316,7 @@ TEST_F(CsvExportBacklogTest, APieceWithoutDataIsPassed) {
       {"no data in the first piece", stueck1, stueck2, "0, 3, 4", TmOf(2026, 12, 10, 6), "T0124",
        "Export/T0124_20261209.csv", TmOf(2026, 12, 1, 0, 15), ende, "09.12.2026", ""},
       {"no analog data in the first piece", stueck1, stueck2, "3", TmOf(2026, 12, 10, 6), "T0124",
-       "Export/T0124_20261209.csv", TmOf(2026, 12, 1, 0, 15), ende, "09.12.2026", ""},
+       "Export/T0124_20261209.csv", TmOf(2026, 11, 11, 0, 15), ende, "09.12.2026", ""},
       {"no data in the last piece", stueck2, ende, "0, 3, 4", TmOf(2026, 12, 10, 6), "T0124",
        "Export/T0124_20261130.csv", TmOf(2026, 11, 11, 0, 15), stueck2, "30.11.2026", ""},
       {"no data in the whole period", stueck1, ende, "0, 3, 4", TmOf(2026, 12, 10, 6), "T0124", "",
@@ -357,6 +357,9 @@ TEST_F(CsvExportBacklogTest, APieceWithoutDataIsPassed) {
       EXPECT_EQ(tms.size(), static_cast<size_t>((c.letzte - c.erste) / 900 + 1));
       for (size_t i = 1; i < tms.size(); ++i) ASSERT_EQ(tms[i] - tms[i - 1], 900) << zeilen[i];
       EXPECT_EQ(zeilen.back().find(";;"), std::string::npos) << zeilen.back();
+      // Counter rows of a piece without analog rows go out with those cells empty.
+      if (std::string(c.dateien) == "3")
+        EXPECT_EQ(zeilen.front(), "11.11.2026 00:15;97,00;;97,00;");
       std::filesystem::remove(basis_ / c.datei);
     } else {
       EXPECT_EQ(Ini(), iniVorher);
