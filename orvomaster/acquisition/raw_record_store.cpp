@@ -92,6 +92,42 @@ int32_t ValueCount(TolvTyp& record, int32_t datei) {
   return anzahl;
 }
 
+// Why the store refuses a line, in the order it judges.
+enum class RawRefusal {
+  kNone,
+  kAhead,        // its Tm lies more than an hour ahead of the PC clock
+  kSatzNrZero,   // its record number is 0, which no device position has
+  kSatzNrRange,  // its record number lies outside the Long range of the SatzNr column
+};
+
+RawRefusal Refusal(int32_t tm, double satz_nr) {
+  if (tm > DateVarToTm(vb::Variant(vb::Now())) + 3600) return RawRefusal::kAhead;
+  const double whole = std::nearbyint(satz_nr);  // as CLng rounds
+  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) return RawRefusal::kSatzNrRange;
+  if (whole == 0) return RawRefusal::kSatzNrZero;
+  return RawRefusal::kNone;
+}
+
+std::string RefusalText(RawRefusal refusal, int32_t tm, const std::string& satz_text) {
+  switch (refusal) {
+    case RawRefusal::kNone:
+      break;
+    case RawRefusal::kAhead:
+      return "Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(tm);
+    case RawRefusal::kSatzNrZero:
+      return "Satznummer = 0. [Nicht erlaubt]";
+    case RawRefusal::kSatzNrRange:
+      return "Satznummer ungültig : " + satz_text;
+  }
+  return "";
+}
+
+// Field `n` (from 0) of a line's fields as written; "" past the last.
+const std::string& FieldText(const std::vector<std::string>& fields, int32_t n) {
+  static const std::string kNone;
+  return n >= 0 && static_cast<size_t>(n) < fields.size() ? fields[static_cast<size_t>(n)] : kNone;
+}
+
 void DropPendingRow(db::Recordset& recordset) {
   try {
     if (recordset.State() == db::adStateOpen && recordset.EditMode() == db::adEditAdd) {
@@ -120,6 +156,20 @@ int32_t RawLineTimeBase(const TolvTyp& record, RawLineKind art) {
   return 0;
 }
 
+std::string RawLineRefusal(const TolvTyp& record, const std::vector<std::string>& fields,
+                           int32_t datei, double offset, RawLineKind art) {
+  try {
+    const TolvHSDatei& h = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)];
+    const auto field = [&fields](int32_t n) { return FieldNumber(FieldText(fields, n)); };
+    int32_t tm =
+        vb::CLng(vb::Variant(offset + (field(h.HS_SpalteTm) + RawLineTimeBase(record, art))));
+    return RefusalText(Refusal(tm, field(h.HS_SpalteSpPlatzNr)), tm,
+                       FieldText(fields, h.HS_SpalteSpPlatzNr));
+  } catch (const std::exception&) {
+    return "";  // a line the store cannot read at all is not refused but fails
+  }
+}
+
 int32_t RawRowOfLine(TolvTyp& record, const std::string& zeile, int32_t datei, double offset,
                      bool umrechnen, RawLineKind art, RawRow& row) {
   return RawRowOfLine(record, TextFields(zeile, ";"), datei, offset, umrechnen, art, row);
@@ -130,24 +180,29 @@ int32_t RawRowOfLine(TolvTyp& record, const std::vector<std::string>& fields, in
   try {
     const TolvHSDatei& h = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)];
     const RawRecordRules rules = RawRecordRulesFor(record);
-    const auto field = [&fields](int32_t n) {
-      return n >= 0 && static_cast<size_t>(n) < fields.size()
-                 ? FieldNumber(fields[static_cast<size_t>(n)])
-                 : 0.0;
-    };
+    const auto field = [&fields](int32_t n) { return FieldNumber(FieldText(fields, n)); };
     row.tm = vb::CLng(vb::Variant(offset + (field(h.HS_SpalteTm) + RawLineTimeBase(record, art))));
     int32_t shift = 0;
     if (datei == 4 && fields.size() == 69) shift = 1;
     if (rules.shift_file_4_on_v108 && datei == 4 && record.SlaveVersion == "V1.08/V1.08") {
       shift = 1;
     }
-    if (row.tm > DateVarToTm(vb::Variant(vb::Now())) + 3600) return -1;
-    row.satz_nr = vb::CLng(vb::Variant(field(h.HS_SpalteSpPlatzNr)));
-    if (row.satz_nr == 0) {
-      LetzterFehler = "Satznummer = 0. [Nicht erlaubt]";
-      LogSchreiben(record.iername + " Fehler Satznr 0 gelesen ");
-      return -1;
+    const std::string& satz_text = FieldText(fields, h.HS_SpalteSpPlatzNr);
+    const RawRefusal refusal = Refusal(row.tm, field(h.HS_SpalteSpPlatzNr));
+    switch (refusal) {
+      case RawRefusal::kNone:
+        break;
+      case RawRefusal::kAhead:
+        return -1;  // silent: a device clock running ahead is no fault of the line
+      case RawRefusal::kSatzNrZero:
+        LetzterFehler = RefusalText(refusal, row.tm, satz_text);
+        LogSchreiben(record.iername + " Fehler Satznr 0 gelesen ");
+        return -1;
+      case RawRefusal::kSatzNrRange:
+        LetzterFehler = RefusalText(refusal, row.tm, satz_text);
+        return -1;
     }
+    row.satz_nr = vb::CLng(vb::Variant(field(h.HS_SpalteSpPlatzNr)));
     const int32_t anzahl = ValueCount(record, datei);
     row.values.assign(static_cast<size_t>(std::max(anzahl, 0)), std::nullopt);
     for (int32_t i = 1; i <= anzahl; ++i) {

@@ -30,20 +30,30 @@ struct RawRow {
 // Makes the row of record line `zeile` as ADO_RohdatensatzSpeichern stores it (the same time
 // base, offset, refusals and value rules; a station's "Schalthandlungen" file raised to 8
 // inputs in the record), without the duplicate test and without writing anything.
-//  0  made; -1 refused (record number 0, with LetzterFehler and the log line; a Tm more than
-//  an hour ahead of the PC clock, silent); -3 a field or `datei` failed (LetzterFehler).
+//  0  made; -1 refused (record number 0, with LetzterFehler and the log line; a record number
+//  outside the Long range, with LetzterFehler; a Tm more than an hour ahead of the PC clock,
+//  silent); -3 a field or `datei` failed (LetzterFehler).
 int32_t RawRowOfLine(TolvTyp& record, const std::string& zeile, int32_t datei, double offset,
                      bool umrechnen, RawLineKind art, RawRow& row);
 // The same for a line given as its fields (field 0 first).
 int32_t RawRowOfLine(TolvTyp& record, const std::vector<std::string>& fields, int32_t datei,
                      double offset, bool umrechnen, RawLineKind art, RawRow& row);
 
+// Why RawRowOfLine refuses record line `fields` (a Tm more than an hour ahead of the PC
+// clock, record number 0, a record number outside the Long range), as a text for a log line;
+// "" when it does not refuse it. Writes nothing: no LetzterFehler, no log line. A caller that
+// hands many lines on and names each refused one takes its reason from here, since the
+// refusal for the time leaves LetzterFehler as it was.
+std::string RawLineRefusal(const TolvTyp& record, const std::vector<std::string>& fields,
+                           int32_t datei, double offset, RawLineKind art);
+
 // Stores record line `zeile` (fields separated by ";", placed as the record's HS_Datei(datei)
 // says) as a row of the raw table under `recordset` (open, updatable). Tm is the line's time
 // plus the base of `art` plus `offset`, rounded.
 //  0  stored; the recordset stands on the new row.
 // -1  refused: record number 0 (LetzterFehler "Satznummer = 0. [Nicht erlaubt]" and a line
-//     in the daily log), or a Tm more than an hour ahead of the PC clock (silent).
+//     in the daily log), a record number outside the Long range (LetzterFehler), or a Tm more
+//     than an hour ahead of the PC clock (silent).
 // -2  the recordset holds a row with that Tm already (only unless `ohne_test`).
 // -3  not stored: a field, the write of the row or the INSERT failed, or `datei` lies outside
 //     0 to 11; LetzterFehler holds the reason and nothing of the row is kept.

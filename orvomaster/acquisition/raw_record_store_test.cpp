@@ -11,6 +11,7 @@
 
 #include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/foundation/field_text.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
 #include "orvomaster/foundation/tm_conversions.h"
@@ -147,6 +148,41 @@ TEST_F(RawRecordStoreTest, RefusesRecordNumberZeroAndRecordsFromTheFuture) {
   EXPECT_NE(platform::text::Cp1252ToUtf8(folder_.Log()).find("\tS1234 Fehler Satznr 0 gelesen "),
             std::string::npos);
   EXPECT_EQ(Rows().size(), 1u);
+}
+
+// A record number outside the Long range is refused as record number 0 is, with its own
+// reason; RawLineRefusal names the reason of every refusal, the silent one for the time too,
+// and writes nothing.
+TEST_F(RawRecordStoreTest, EveryRefusalHasItsReason) {
+  int32_t ahead = now_ + 3601;
+  const struct {
+    const char* name;
+    std::string satz_nr;
+    int64_t time;
+    std::string reason;
+  } cases[] = {
+      {"past the Long range", "99999999999", 4000, "Satznummer ungültig : 99999999999"},
+      {"below the Long range", "-2147483649", 4000, "Satznummer ungültig : -2147483649"},
+      {"rounded past the Long range", "2147483647.5", 4000, "Satznummer ungültig : 2147483647.5"},
+      {"zero", "0", 4000, "Satznummer = 0. [Nicht erlaubt]"},
+      {"rounded to zero", "0.4", 4000, "Satznummer = 0. [Nicht erlaubt]"},
+      {"an hour ahead and more", "5", ahead,
+       "Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(ahead)},
+      {"taken", "2147483647", 4000, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string line = Line(1, c.time, {});
+    line.replace(2, 1, c.satz_nr);  // field 1
+    LetzterFehler = "vorher";
+    EXPECT_EQ(RawLineRefusal(record_, TextFields(line, ";"), 0, 0, RawLineKind::kTm), c.reason);
+    EXPECT_EQ(LetzterFehler, "vorher");
+    const int32_t rows = static_cast<int32_t>(Rows().size());
+    EXPECT_EQ(Store(line), c.reason.empty() ? 0 : -1);
+    EXPECT_EQ(static_cast<int32_t>(Rows().size()), rows + (c.reason.empty() ? 1 : 0));
+    const bool silent = c.time == ahead || c.reason.empty();
+    EXPECT_EQ(LetzterFehler, silent ? "vorher" : c.reason);
+  }
 }
 
 TEST_F(RawRecordStoreTest, ADuplicateTmIsFoundAmongLoadedAndAddedRows) {
