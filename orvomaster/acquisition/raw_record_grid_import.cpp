@@ -70,6 +70,16 @@ int32_t RecordNumber(const platform::ui::FlexGrid& grid, int32_t r, const TolvHS
   return number >= 0 && number < 2147483647.0 ? static_cast<int32_t>(number) : 0;
 }
 
+// Why an import may not start now, nullptr when it may: a fetch or another long operation
+// holds the busy flag, or a block of raw rows is open (this click was served from the event
+// loop of another import). Rows written now would land in that one's transaction, to be
+// committed or lost with it, and a block of their own could not begin.
+const char* Occupied() {
+  if (Beschaeftigt == 1) return kDatenholenLaeuft;
+  if (RohdatenBloeckeOffen > 0) return kRohdatenBlockOffen;
+  return nullptr;
+}
+
 }  // namespace
 
 int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
@@ -84,6 +94,11 @@ int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvT
     return -1;
   };
   try {
+    if (const char* occupied = Occupied()) {
+      platform::ui::MsgBox(occupied);
+      LetzterFehler = occupied;
+      return -1;
+    }
     const TolvHSDatei& h = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)];
     int answer = platform::ui::MsgBox(
         "Hier muss jetzt geprüft werden, ob der ZStand aus der Datei umgerechnet werden "
@@ -123,7 +138,14 @@ int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvT
       } else if (verdict != AnswerVerdict::kUnwritten) {
         ++n.refused;
         n.refused_rows.push_back(r);
-        const std::string reason = AnswerRefused(verdict) ? answers.Reason() : LetzterFehler;
+        // A refusal of the store names its own reason: the one for a time ahead of the clock
+        // leaves LetzterFehler as an earlier line set it.
+        const std::string reason = AnswerRefused(verdict)
+                                       ? answers.Reason()
+                                       : (verdict == AnswerVerdict::kRefused
+                                              ? RawLineRefusal(record, RowFields(grid, r), datei,
+                                                               offset, RawLineKind::kCollectorTime)
+                                              : LetzterFehler);
         LogSchreiben(record.iername + " Import " + quelle + " Zeile " + Text(r) +
                      " abgewiesen : " + reason);
       }

@@ -38,7 +38,10 @@ struct GridImportCounts {
 // cannot be written or a block not committed (logged as "Fehler in
 // ADO_GridInKeskTabelleSpeichern : ", text in LetzterFehler; the rows of a block that failed
 // its commit are taken back, those before stay); 0 when the rows were gone through or the
-// import was cancelled.
+// import was cancelled. While a fetch or another long operation holds Beschaeftigt, or another
+// block of raw rows is open, the import is refused before the question: the operator is told
+// "Datenholen läuft bereits" or "Rohdatenimport läuft bereits" (also in LetzterFehler) and -1
+// is returned with nothing stored.
 int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
                                        int32_t datei, const platform::ui::FlexGrid& grid,
                                        double offset, const std::string& quelle = "",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvomaster/acquisition/state.h"
@@ -12,10 +14,12 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/testing/mandant_start_folder.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/message_box.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 
 namespace orvo {
 namespace {
@@ -168,6 +172,54 @@ TEST_F(GridImportTest, ALineWithoutEveryValueIsRefusedWhole) {
   }
 }
 
+// A record number past the Long range is refused as its line, with its own reason: the rest
+// of the file is stored and the counts say so.
+TEST_F(GridImportTest, ARecordNumberPastTheLongRangeRefusesOnlyItsLine) {
+  const int32_t device = kBase - 315532800;
+  for (int line = 1; line <= 300; ++line) {
+    const std::string satz = line == 60 ? "99999999999" : std::to_string(100 + line);
+    grid_.AddItem(satz + "\t" + std::to_string(device + (100 + line) * 900) + "\t1\t2");
+  }
+  ASSERT_EQ(Import(), 0) << LetzterFehler;
+  EXPECT_EQ(Rows().size(), 5u + 299u);
+  EXPECT_EQ(counts_.stored, 299);
+  EXPECT_EQ(counts_.present, 0);
+  EXPECT_EQ(counts_.refused, 1);
+  EXPECT_EQ(counts_.refused_rows, std::vector<int32_t>{60});
+  const std::string log = platform::text::Cp1252ToUtf8(folder_.Log());
+  EXPECT_NE(log.find("K7 Import K7_0_240101.txt Zeile 60 abgewiesen : Satznummer ungültig : "
+                     "99999999999"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("K7 Import K7_0_240101.txt : 299 Zeilen gespeichert, 0 vorhanden, 1 "
+                     "abgewiesen"),
+            std::string::npos);
+  EXPECT_EQ(log.find("Fehler in ADO_GridInKeskTabelleSpeichern"), std::string::npos);
+}
+
+// Each line the store refuses is logged with its own reason, also the refusal for a time
+// ahead of the PC clock, which leaves LetzterFehler as the line before set it.
+TEST_F(GridImportTest, EachRefusedLineNamesItsOwnReason) {
+  const int32_t device = kBase - 315532800;
+  int32_t ahead = DateVarToTm(vb::Variant(vb::Now())) + 7200;
+  const std::string ahead_text = TmToText(ahead);
+  LetzterFehler.clear();
+  grid_.AddItem("1\t" + std::to_string(ahead - 315532800) + "\t1\t1");  // first of all
+  grid_.AddItem("0\t" + std::to_string(device + 20 * 900) + "\t1\t1");
+  grid_.AddItem("2\t" + std::to_string(ahead - 315532800) + "\t1\t1");
+  AddRow(3, device + 22 * 900, "3", "3");
+  ASSERT_EQ(Import(), 0);
+  EXPECT_EQ(counts_.stored, 1);
+  EXPECT_EQ(counts_.refused_rows, (std::vector<int32_t>{1, 2, 3}));
+  const std::string log = platform::text::Cp1252ToUtf8(folder_.Log());
+  const std::string prefix = "K7 Import K7_0_240101.txt Zeile ";
+  const std::string future = " abgewiesen : Zeit liegt mehr als eine Stunde nach der PC-Zeit : ";
+  EXPECT_NE(log.find(prefix + "1" + future + ahead_text + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(prefix + "2 abgewiesen : Satznummer = 0. [Nicht erlaubt]\r\n"),
+            std::string::npos);
+  EXPECT_NE(log.find(prefix + "3" + future + ahead_text + "\r\n"), std::string::npos);
+}
+
 TEST_F(GridImportTest, TheOffsetMovesTheTimes) {
   AddRow(1, kBase - 315532800 + 20 * 900, "1", "1");
   ASSERT_EQ(Import(-900), 0);
@@ -201,6 +253,51 @@ TEST_F(GridImportTest, ACancelEndsTheImportBetweenRows) {
   ASSERT_EQ(Rows().size(), 7u);
   EXPECT_EQ(Rows()[5], "1:18000:1.000000:2.000000");
   EXPECT_EQ(Rows()[6], "2:18900:3.000000:4.000000");
+}
+
+// An import started while a fetch holds the busy flag, or from the event loop of another
+// import inside its open block of raw rows, is refused before its question and stores
+// nothing: its rows would land in the other one's transaction.
+TEST_F(GridImportTest, AnImportIsRefusedWhileAFetchRunsOrAnotherBlockIsOpen) {
+  AddRow(1, kBase - 315532800 + 20 * 900, "1", "1");
+  Beschaeftigt = 1;
+  EXPECT_EQ(Import(), -1);
+  Beschaeftigt = 0;
+  EXPECT_EQ(LetzterFehler, kDatenholenLaeuft);
+  EXPECT_EQ(prompts_, std::vector<std::string>{kDatenholenLaeuft});
+  EXPECT_EQ(Rows().size(), 5u);
+
+  // The second import is clicked while the first one serves the event loop between its rows:
+  // the first pass of the loop, before the first row, waits a little, so that the import
+  // serves the loop again at its second row, its first row written and its block open.
+  prompts_.clear();
+  AddRow(2, kBase - 315532800 + 21 * 900, "2", "2");
+  int32_t nested = 1;
+  bool waited = false;
+  QTimer clicks;
+  clicks.setInterval(0);
+  QObject::connect(&clicks, &QTimer::timeout, [&] {
+    if (nested != 1) return;
+    if (Rows().size() == 5u) {
+      if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      waited = true;
+      return;
+    }
+    ui::FlexGrid other;
+    other.SetCols(4);
+    other.SetRows(1);
+    other.AddItem("3\t" + std::to_string(kBase - 315532800 + 22 * 900) + "\t3\t3");
+    db::Recordset rs = testing::OpenRawTable("K7");
+    nested = ADO_GridInKeskTabelleSpeichern(rs, record_, 0, other, 0, "K7_0_240102.txt");
+  });
+  clicks.start();
+  EXPECT_EQ(Import(), 0);
+  clicks.stop();
+  EXPECT_EQ(nested, -1);
+  ASSERT_EQ(prompts_.size(), 2u);
+  EXPECT_EQ(prompts_[1], kRohdatenBlockOffen);
+  EXPECT_EQ(Rows().size(), 7u);
+  EXPECT_EQ(RohdatenBloeckeOffen, 0);
 }
 
 TEST_F(GridImportTest, AFaultEndsTheImportWithALogLine) {

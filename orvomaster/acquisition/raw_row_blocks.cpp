@@ -25,6 +25,7 @@ void RawRowBlocks::BeforeRow() {
     return;  // closed, or a transaction of the caller's: rows go one by one
   }
   open_ = true;
+  ++RohdatenBloeckeOffen;
   rows_ = 0;
   opened_ = std::chrono::steady_clock::now();
 }
@@ -36,6 +37,7 @@ bool RawRowBlocks::Due() const {
 bool RawRowBlocks::Commit() {
   if (!open_) return true;
   open_ = false;
+  --RohdatenBloeckeOffen;
   rows_ = 0;
   try {
     connection_.CommitTrans();

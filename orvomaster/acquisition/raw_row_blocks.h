@@ -9,7 +9,9 @@
 // committed once it holds `max_rows` rows or has been open for `max_age`, whichever comes
 // first, and whenever the readout ends. A readout killed meanwhile loses at most the open
 // block; its bookkeeping never passes a committed row, so the next readout reads that block
-// again. Per row the engine would otherwise make every insert durable on its own.
+// again. Per row the engine would otherwise make every insert durable on its own. An open
+// block counts in RohdatenBloeckeOffen (foundation/state.h), so that what the event loop serves
+// meanwhile (the scheduler tick, an operator's click) writes no raw rows into it.
 namespace orvo {
 
 class RawRowBlocks {

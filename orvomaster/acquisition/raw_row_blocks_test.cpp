@@ -8,6 +8,7 @@
 
 #include "orvomaster/database/testing/jet_connection_folder.h"
 #include "orvomaster/database/testing/raw_rows.h"
+#include "orvomaster/foundation/state.h"
 
 namespace orvo {
 namespace {
@@ -75,6 +76,37 @@ TEST_F(RawRowBlocksTest, ACallersTransactionIsLeftToTheCaller) {
   EXPECT_EQ(Seen(), "0");
   writer_.RollbackTrans();
   EXPECT_EQ(RawRows(writer_, "SELECT COUNT(*) FROM T").at(0), "0");
+}
+
+// An open block counts in RohdatenBloeckeOffen until it is committed, fails its commit or
+// ends; rows written one by one in a caller's transaction open no block of their own.
+TEST_F(RawRowBlocksTest, AnOpenBlockCountsUntilItEnds) {
+  {
+    RawRowBlocks first(writer_, 100, std::chrono::hours(1));
+    EXPECT_EQ(RohdatenBloeckeOffen, 0);
+    Write(first, 1);
+    EXPECT_EQ(RohdatenBloeckeOffen, 1);
+    Write(first, 2);
+    EXPECT_EQ(RohdatenBloeckeOffen, 1);
+    EXPECT_TRUE(first.Commit());
+    EXPECT_EQ(RohdatenBloeckeOffen, 0);
+    Write(first, 3);
+    EXPECT_EQ(RohdatenBloeckeOffen, 1);
+    {
+      RawRowBlocks nested(writer_, 100, std::chrono::hours(1));
+      Write(nested, 4);  // the engine holds one transaction per connection
+      EXPECT_EQ(RohdatenBloeckeOffen, 1);
+    }
+    EXPECT_EQ(RohdatenBloeckeOffen, 1);
+  }
+  EXPECT_EQ(RohdatenBloeckeOffen, 0);
+  EXPECT_EQ(Seen(), "4");
+
+  RawRowBlocks failing(writer_, 100, std::chrono::hours(1));
+  Write(failing, 5);
+  writer_.Close();
+  EXPECT_FALSE(failing.Commit());
+  EXPECT_EQ(RohdatenBloeckeOffen, 0);
 }
 
 }  // namespace

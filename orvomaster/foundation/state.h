@@ -41,6 +41,13 @@ inline std::string LetzterFehler;
 inline int32_t Beschaeftigt = 0;
 // What a start refused while a fetch is at work tells the operator.
 inline constexpr const char* kDatenholenLaeuft = "Datenholen läuft bereits";
+// Blocks of raw rows open now on rohdaten (acquisition/raw_row_blocks.h): a tool that writes
+// raw rows in a transaction and yields to the event loop meanwhile. While one is open the
+// scheduler tick starts nothing and the starts refused during a fetch are refused too. It
+// counts live blocks, so ResetFoundationState leaves it.
+inline int32_t RohdatenBloeckeOffen = 0;
+// What a start refused while a block of raw rows is open tells the operator.
+inline constexpr const char* kRohdatenBlockOffen = "Rohdatenimport läuft bereits";
 // The operator's name in log rows; nothing assigns it.
 inline std::string AktBenutzer;
 

@@ -107,8 +107,10 @@ void Tick::Lauf() {
     f_.lbstatus.SetCaption(f_.StartInfoText + "   [in " + std::to_string(f_.TmNextStart - z.AktTm) +
                            " sec] " + hinweis);
   }
-  // A tick, a fetch cycle or another long operation still at work: nothing else this second.
-  if (Beschaeftigt == 1 || f_.zyklus.laeuft) return;
+  // A tick, a fetch cycle or another long operation still at work, or a raw-data tool that
+  // serves this tick from its event loop inside its open block of raw rows: nothing else this
+  // second (what the tick writes would land in that tool's transaction).
+  if (Beschaeftigt == 1 || f_.zyklus.laeuft || RohdatenBloeckeOffen > 0) return;
   Beschaeftigt = 1;
   haeltFlagge_ = true;
 

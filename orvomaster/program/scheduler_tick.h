@@ -72,13 +72,13 @@ struct ZeitplanFenster {
 // The status mail's error mark, part of its subject.
 inline constexpr const char* kFehlerFestgestellt = "_Fehler festgestellt";
 
-// One tick. A tick finding the busy flag Beschaeftigt at 1 or a fetch cycle still running shows
-// the countdown and ends. Otherwise it holds the flag to its end (an online pass gives it
-// back before the cycle, which takes and gives it itself). A failing step writes
-// "Fehler Timer2 : " with its text to the daily log and the log grid and ends the tick (the
-// grid trimmed, the flag given back); after the end script has been created, and for the
-// CSV export, the tick goes on with the next step instead. A failure between the steps ends
-// the tick the same way (the flag given back when the tick took it). The tick is an unattended
+// One tick. A tick finding the busy flag Beschaeftigt at 1, a fetch cycle still running or a
+// block of raw rows open (RohdatenBloeckeOffen) shows the countdown and ends. Otherwise it holds
+// the flag to its end (an online pass gives it back before the cycle, which takes and gives it
+// itself). A failing step writes "Fehler Timer2 : " with its text to the daily log and the log grid
+// and ends the tick (the grid trimmed, the flag given back); after the end script has been created,
+// and for the CSV export, the tick goes on with the next step instead. A failure between the steps
+// ends the tick the same way (the flag given back when the tick took it). The tick is an unattended
 // chain (platform/ui/unattended.h): the questions of its own steps take their default answers,
 // while an operator's click served as it waits is attended. It starts no mail while another send of
 // the mail form is at work: a due status mail then waits for a later tick.

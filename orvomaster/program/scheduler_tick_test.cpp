@@ -15,9 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "orvomaster/acquisition/raw_record_grid_import.h"
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/raw_record_table.h"
 #include "orvomaster/database/connection_settings.h"
 #include "orvomaster/database/state.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/exports/forms/mail_form.h"
 #include "orvomaster/exports/state.h"
@@ -39,6 +42,7 @@
 namespace orvo {
 namespace {
 
+namespace db = platform::db;
 namespace vb = platform::vb;
 using testing::Lesen;
 using testing::PythonPeer;
@@ -501,6 +505,67 @@ TEST_F(SchedulerTickTest, TheMBusPassReadsTheStationsAndStartsTandrel) {
   EXPECT_EQ(Count(protokoll, "2|-M005|-RZ6801|\n"), 1) << protokoll;
   EXPECT_EQ(Count(protokoll, "2|-M005|-RZ6802|\n"), 1) << protokoll;
   EXPECT_NE(GridText().find("Nächstes Quelm_MBus Auslesen : "), std::string::npos);
+}
+
+// A tick served from the event loop of a day-file import, inside the import's open block of
+// raw rows, starts nothing: the cycle and the M-Bus pass would write into that transaction or
+// fail on their own. The first tick after the import runs the due cycle.
+TEST_F(SchedulerTickTest, ATickServedInsideAnImportsBlockOfRawRowsWaitsForTheNext) {
+  testing::CreateRawTable("K7", 2, false);
+  TolvTyp k7;
+  k7.iername = "K7";
+  k7.AnzEing = 2;
+  k7.TmBasis = 315532800;
+  k7.HS_Datei[0].HS_SpalteSpPlatzNr = 0;
+  k7.HS_Datei[0].HS_SpalteTm = 1;
+  k7.HS_Datei[0].HS_SpalteStartEing = 2;
+  k7.HS_Datei[0].HS_AnzEing = 2;
+  platform::ui::FlexGrid datei;
+  datei.SetCols(4);
+  datei.SetRows(1);
+  for (int satz = 1; satz <= 3; ++satz) {
+    datei.AddItem(std::to_string(satz) + "\t" + std::to_string(300000000 + satz * 900) + "\t1\t2");
+  }
+  platform::ui::SetMsgBoxAnswerer(
+      [](const std::string&, int, const std::string&) { return platform::ui::vbYes; });
+  TolvListe.push_back(TolvTyp());
+  TolvListe[1].iername = "Z6801";
+  mbus_ = true;
+  Faellig();
+
+  // The first pass of the event loop comes before the import's first row; it waits a little,
+  // so that the import serves the loop again at its next row, its first row written and its
+  // block open. The tick runs then.
+  bool gewartet = false;
+  bool getickt = false;
+  std::string innen = "-";
+  QTimer schritte;
+  schritte.setInterval(0);
+  QObject::connect(&schritte, &QTimer::timeout, [&] {
+    if (getickt) return;
+    if (RawRows(rohdaten, "SELECT COUNT(*) FROM K7").at(0) != "0") {
+      getickt = true;
+      Tick();
+      innen = Ereignisse();
+    } else if (!gewartet) {
+      gewartet = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+  });
+  schritte.start();
+  db::Recordset rs = testing::OpenRawTable("K7");
+  EXPECT_EQ(ADO_GridInKeskTabelleSpeichern(rs, k7, 0, datei, 0, "K7_0_900101.txt"), 0);
+  schritte.stop();
+  rs.Close();
+  platform::ui::SetMsgBoxAnswerer(nullptr);
+  ASSERT_TRUE(getickt);
+  EXPECT_EQ(innen, "");
+  EXPECT_EQ(tmNextMBus_, 0);
+  EXPECT_EQ(Beschaeftigt, 0);
+  EXPECT_EQ(RawRows(rohdaten, "SELECT COUNT(*) FROM K7").at(0), "3");
+
+  Tick();
+  EXPECT_EQ(Ereignisse(), "zstaende;datenholen 1 ohne Bediener;leseplan;erste;station Z6801;");
 }
 
 // The log grid is cut from 701 rows to 500 and left alone at 700.

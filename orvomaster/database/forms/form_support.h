@@ -38,10 +38,16 @@ inline void SetOleFarbe(QWidget& control, int32_t farbe) {
 
 // The refusal of a button whose work would change data that a running fetch uses (raw tables,
 // counter files): while `laeuft` reports a fetch at work, the operator is told "Datenholen
-// läuft bereits" and true is returned. An unset `laeuft` refuses nothing.
+// läuft bereits" and true is returned; while a block of raw rows is open (a raw-data tool
+// served this click from its event loop), "Rohdatenimport läuft bereits". An unset `laeuft`
+// refuses only for an open block.
 inline bool DatenholenAbgewiesen(const std::function<bool()>& laeuft) {
-  if (!laeuft || !laeuft()) return false;
-  platform::ui::MsgBox(kDatenholenLaeuft);
+  if (laeuft && laeuft()) {
+    platform::ui::MsgBox(kDatenholenLaeuft);
+    return true;
+  }
+  if (RohdatenBloeckeOffen == 0) return false;
+  platform::ui::MsgBox(kRohdatenBlockOffen);
   return true;
 }
 

@@ -119,9 +119,16 @@ ZyklusFenster frmZuvereDirere::ZyklusFensterWerte() {
 bool frmZuvereDirere::DatenholenLaeuft() const { return Beschaeftigt == 1 || zyklus.laeuft; }
 
 bool frmZuvereDirere::DatenholenFrei() {
-  if (!DatenholenLaeuft()) return true;
-  LogZeile(kDatenholenLaeuft);
-  return false;
+  if (DatenholenLaeuft()) {
+    LogZeile(kDatenholenLaeuft);
+    return false;
+  }
+  // Served from the event loop of a raw-data tool inside its open block of raw rows.
+  if (RohdatenBloeckeOffen > 0) {
+    LogZeile(kRohdatenBlockOffen);
+    return false;
+  }
+  return true;
 }
 
 void frmZuvereDirere::cmdASCIIDatenholenAlle_Click() {
