@@ -363,7 +363,8 @@ class frmZuvereDirere : public QMainWindow {
   // The fetch's view of the window's controls, and the cycle's view of its fields.
   Datenholen DatenholenAusgabe();
   ZyklusFenster ZyklusFensterWerte();
-  // False, with a screen line, while another long operation or fetch runs.
+  // False, with a screen line, while another long operation or fetch runs or a raw-data
+  // tool holds a block of raw rows open.
   bool DatenholenFrei();
 
   // The check box of the run-switch table's row `index`.
