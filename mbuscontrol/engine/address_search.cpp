@@ -103,12 +103,6 @@ class SecondaryWalk {
         walk_.digitWildcards = true;
       }
     }
-    if (!walk_.digitWildcards) return;
-    // Now the masks found before can be told from those that known meters explain.
-    for (const MBUnsplitMask& u : walk_.undecided) {
-      if (!Explained(u.mask, u.keptDigits, u.keptBefore)) Unsplit(u.mask);
-    }
-    walk_.undecided.clear();
   }
 
   // The masks that got an error line in this step.
@@ -162,22 +156,22 @@ class SecondaryWalk {
     return count;
   }
 
-  // A collision that digit-wildcard slaves explain: two meters read out (or masks with an error
-  // line) answer the mask, and it holds F as a value in two digits, or in one of an earlier
-  // byte. Below an F value the walk looks for the meters that have that F, and only where the
-  // meters it knows leave room for them: it does not look for meters with F in two digits beside
-  // two known ones. Only once such slaves have shown themselves, unless `ifDigitWildcards`.
-  bool Explained(const std::string& mask, int keptDigits, int keptBefore,
-                 bool ifDigitWildcards = false) const {
-    if (!walk_.digitWildcards && !ifDigitWildcards) return false;
-    if (keptDigits < 2 && keptBefore < 1) return false;
+  // A collision above the last digit that digit-wildcard slaves explain: two meters read out
+  // (or masks with an error line) answer the mask, and it holds F as a value in two digits, or
+  // in one of an earlier byte. Below an F value the walk looks for the meters that have that F,
+  // and only where the meters it knows leave room for them: it does not walk the bytes below
+  // such a mask. A collision at the last digit is never explained away: it gets its error line,
+  // since a further meter may hide behind the two known ones there. Only once such slaves have
+  // shown themselves.
+  bool Explained() {
+    const int d = Depth();
+    if (d >= n_ || !walk_.digitWildcards) return false;
+    if (KeptDigits() < 2 && KeptBefore(d) < 1) return false;
     int heard = 0;
-    for (const std::string& a : walk_.known) heard += DigitsMatch(mask, a) ? 1 : 0;
-    for (const std::string& a : walk_.unsplit) heard += DigitsMatch(mask, a) ? 1 : 0;
+    for (const std::string& a : walk_.known) heard += DigitsMatch(mask_, a) ? 1 : 0;
+    for (const std::string& a : walk_.unsplit) heard += DigitsMatch(mask_, a) ? 1 : 0;
     return heard >= 2;
   }
-
-  bool Explained() { return Explained(mask_, KeptDigits(), KeptBefore(Depth())); }
 
   // Goes below the whole value of the byte at position d (or the decimal digit d past the
   // bytes): false when there is nothing deeper, the mask then has its error line.
@@ -190,12 +184,7 @@ class SecondaryWalk {
       At(d + 1) = '0';
       return true;
     }
-    // A collision that digit-wildcard slaves would explain waits until the slaves' kind is known.
-    if (Explained(mask_, KeptDigits(), KeptBefore(d), true)) {
-      walk_.undecided.push_back({mask_, KeptDigits(), KeptBefore(d)});
-    } else {
-      Unsplit(mask_);
-    }
+    Unsplit(mask_);
     return false;
   }
 
@@ -290,12 +279,10 @@ class SecondaryWalk {
     return false;
   }
 
-  // The mask has run through: masks still undecided get their error lines (no slave showed
-  // digit wildcards, so every collision left is one of meters alike), and the walk starts
-  // afresh for a next bus address.
+  // The mask has run through: the walk starts afresh for a next bus address, knowing what the
+  // line's slaves showed of their F digits.
   void RunThrough() {
     mask_[0] = 'F';
-    for (const MBUnsplitMask& u : walk_.undecided) Unsplit(u.mask);
     const bool digitWildcards = walk_.digitWildcards;
     walk_ = MBDigitWalk();
     walk_.digitWildcards = digitWildcards;

@@ -11,14 +11,6 @@
 
 namespace mbus {
 
-// A mask that collided where the walk could not go deeper, waiting until the walk knows how the
-// line's slaves take an F digit.
-struct MBUnsplitMask {
-  std::string mask;
-  int keptDigits = 0;  // digits of the mask that held F as a value
-  int keptBefore = 0;  // of them, those in the bytes before the last one walked
-};
-
 // The walk of a search of job 9006 over mask positions 9 to 16: the manufacturer (two bytes),
 // version and medium, two hexadecimal digits each. Byte k (0 to 3, positions 9 + 2k and
 // 10 + 2k) is walked only below a collision, in up to three phases:
@@ -30,13 +22,12 @@ struct MBUnsplitMask {
 // A slave that takes F as the wildcard of its digit answers a phase-1 or phase-2 value of its
 // own digit, so phase 3 is left out once a slave has shown that.
 struct MBDigitWalk {
-  uint8_t phase[4] = {};                 // phase of byte k; 0: not walked
-  uint16_t lowWalked[4] = {};            // bit h: byte k's low digit was walked below high digit h
-  uint32_t kept = 0;                     // bit p: digit p holds F as a value, not as the wildcard
-  bool digitWildcards = false;           // a slave answered an F digit where its own digit is no F
-  std::vector<std::string> known;        // addresses of the meters read out (MeterAddress)
-  std::vector<std::string> unsplit;      // masks with an error line; each stands for a meter
-  std::vector<MBUnsplitMask> undecided;  // unsplit masks found before the slaves' kind was known
+  uint8_t phase[4] = {};             // phase of byte k; 0: not walked
+  uint16_t lowWalked[4] = {};        // bit h: byte k's low digit was walked below high digit h
+  uint32_t kept = 0;                 // bit p: digit p holds F as a value, not as the wildcard
+  bool digitWildcards = false;       // a slave answered an F digit where its own digit is no F
+  std::vector<std::string> known;    // addresses of the meters read out (MeterAddress)
+  std::vector<std::string> unsplit;  // masks with an error line; each stands for a meter
 };
 
 // A meter's secondary address in the layout of a 16-character mask: identification number,

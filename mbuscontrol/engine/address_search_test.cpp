@@ -366,5 +366,50 @@ TEST(SecondarySearchLineTest, AMeterNoSelectionHearsAloneGetsAnErrorLine) {
   })) << ::testing::PrintToString(digits.errors);
 }
 
+// Meters whose version 1Fh and medium 0Fh both hold an F beside meters that differ from them
+// only there: digit-wildcard slaves give no selection that hears the 1Fh/0Fh meter alone, so
+// its mask gets an error line and the meter is not left out in silence; whole-byte slaves
+// answer it alone.
+TEST(SecondarySearchLineTest, AMeterWithFDigitsInTwoBytesIsFoundOrGetsItsErrorLine) {
+  const Meter hidden = {"ACW_Itron-BM-plus-m", 3, 0x12345671, kEFE, 0x1F, 0x0F};
+  const struct {
+    const char* was;
+    std::vector<Meter> meters;
+    std::vector<std::string> found;  // on digit-wildcard slaves
+  } cases[] = {
+      {"beside 11h/0Fh and 1Fh/07h",
+       {{"EFE_Engelmann-WaterStar", 1, 0x12345671, kEFE, 0x11, 0x0F},
+        {"ELS_Elster-F96-Plus", 2, 0x12345671, kEFE, 0x1F, 0x07},
+        hidden},
+       {"00112345671EFE01715", "00212345671EFE03107"}},
+      {"beside 11h/04h and 1Fh/07h",
+       {{"EFE_Engelmann-WaterStar", 1, 0x12345671, kEFE, 0x11, 0x04},
+        {"ELS_Elster-F96-Plus", 2, 0x12345671, kEFE, 0x1F, 0x07},
+        hidden},
+       {"00112345671EFE01704", "00212345671EFE03107"}},
+      {"beside 10h/04h, 1Fh/03h and 2Fh/F3h",
+       {{"EFE_Engelmann-WaterStar", 1, 0x12345671, kEFE, 0x10, 0x04},
+        {"ELS_Elster-F96-Plus", 2, 0x12345671, kEFE, 0x1F, 0x03},
+        {"tecson", 4, 0x12345671, kEFE, 0x2F, 0xF3},
+        hidden},
+       {"00112345671EFE01604", "00212345671EFE03103", "00412345671EFE04724"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.was);
+    const SearchResult digits = Search(c.meters, Slaves::kDigitWildcards);
+    ASSERT_TRUE(digits.ended);
+    EXPECT_EQ(Sorted(digits.meters), Sorted(c.found));
+    // "500", the number, the manufacturer read from the mask, version 1F as "01F", medium 15.
+    EXPECT_EQ(digits.errors, (std::vector<std::string>{"50012345671QHT01F15"}));
+
+    const SearchResult whole = Search(c.meters, Slaves::kWholeBytes);
+    ASSERT_TRUE(whole.ended);
+    std::vector<std::string> all = c.found;
+    all.push_back("00312345671EFE03115");
+    EXPECT_EQ(Sorted(whole.meters), Sorted(all));
+    EXPECT_TRUE(whole.errors.empty());
+  }
+}
+
 }  // namespace
 }  // namespace mbus

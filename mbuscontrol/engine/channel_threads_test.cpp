@@ -403,7 +403,9 @@ TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigi
 // Meters of one number and manufacturer (EFE, 14C5h) whose version or medium holds a real F
 // digit beside a meter that differs from it only there and after it. Such a meter answers only
 // the wildcard of that digit, so the digits after it tell it apart: each meter is listed once.
-// Where no digit after it differs, the search says so in an error line.
+// Where no digit after it differs, the search says so in an error line: for the meter 3Fh/05h,
+// and for each mask with F digits whose collision could hide a further meter that no selection
+// hears alone (versions 2Fh and 3Fh with medium 0Fh, 3Fh with F5h, F1h with F7h).
 TEST_F(ChannelThreadsTest, SecondarySearchFindsMetersWithAnFDigitBesideTheirTwin) {
   ChannelLines lines(1);
   peers::MBusLine& line = lines.Line(0);
@@ -441,10 +443,12 @@ TEST_F(ChannelThreadsTest, SecondarySearchFindsMetersWithAnFDigitBesideTheirTwin
   const std::string list = channel->layer->layer2.slaveList;
   // Address, number, manufacturer, version and medium in decimal (F7h lists as "24"); the error
   // line holds "500" and the mask, its manufacturer read from the mask's pairs the other way round.
-  EXPECT_EQ(LineHeads(list),
-            (std::vector<std::string>{"00412345671EFE00104", "00312345671EFE00124",
-                                      "00212345671EFE03307", "00112345671EFE04704",
-                                      "00612345671EFE04905", "50012345671QHT03F05"}))
+  EXPECT_EQ(
+      LineHeads(list),
+      (std::vector<std::string>{"00412345671EFE00104", "00312345671EFE00124", "00212345671EFE03307",
+                                "00112345671EFE04704", "50012345671QHT02F15", "00612345671EFE04905",
+                                "50012345671QHT03F05", "50012345671QHT03F15", "50012345671QHT03F45",
+                                "50012345671QHT0F147"}))
       << list << " frames " << line.FramesHeard().size();
 }
 
