@@ -358,8 +358,9 @@ TEST_F(CsvExportBacklogTest, APieceWithoutDataIsPassed) {
       for (size_t i = 1; i < tms.size(); ++i) ASSERT_EQ(tms[i] - tms[i - 1], 900) << zeilen[i];
       EXPECT_EQ(zeilen.back().find(";;"), std::string::npos) << zeilen.back();
       // Counter rows of a piece without analog rows go out with those cells empty.
-      if (std::string(c.dateien) == "3")
+      if (std::string(c.dateien) == "3") {
         EXPECT_EQ(zeilen.front(), "11.11.2026 00:15;97,00;;97,00;");
+      }
       std::filesystem::remove(basis_ / c.datei);
     } else {
       EXPECT_EQ(Ini(), iniVorher);
