@@ -102,9 +102,8 @@ enum class RawRefusal {
 
 RawRefusal Refusal(int32_t tm, double satz_nr) {
   if (tm > DateVarToTm(vb::Variant(vb::Now())) + 3600) return RawRefusal::kAhead;
-  const double whole = std::nearbyint(satz_nr);  // as CLng rounds
-  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) return RawRefusal::kSatzNrRange;
-  if (whole == 0) return RawRefusal::kSatzNrZero;
+  if (!RoundsToLong(satz_nr)) return RawRefusal::kSatzNrRange;
+  if (std::nearbyint(satz_nr) == 0) return RawRefusal::kSatzNrZero;
   return RawRefusal::kNone;
 }
 
@@ -122,12 +121,6 @@ std::string RefusalText(RawRefusal refusal, int32_t tm, const std::string& satz_
   return "";
 }
 
-// Field `n` (from 0) of a line's fields as written; "" past the last.
-const std::string& FieldText(const std::vector<std::string>& fields, int32_t n) {
-  static const std::string kNone;
-  return n >= 0 && static_cast<size_t>(n) < fields.size() ? fields[static_cast<size_t>(n)] : kNone;
-}
-
 void DropPendingRow(db::Recordset& recordset) {
   try {
     if (recordset.State() == db::adStateOpen && recordset.EditMode() == db::adEditAdd) {
@@ -139,6 +132,25 @@ void DropPendingRow(db::Recordset& recordset) {
 }
 
 }  // namespace
+
+const std::string& RawLineField(const std::vector<std::string>& fields, int32_t n) {
+  static const std::string kNone;
+  return n >= 0 && static_cast<size_t>(n) < fields.size() ? fields[static_cast<size_t>(n)] : kNone;
+}
+
+bool RoundsToLong(double value) {
+  const double whole = std::nearbyint(value);
+  return whole >= -2147483648.0 && whole <= 2147483647.0;
+}
+
+int32_t RawValueShift(const TolvTyp& record, int32_t datei, size_t field_count) {
+  if (datei != 4) return 0;
+  if (field_count == 69) return 1;
+  if (record.SlaveVersion == "V1.08/V1.08" && RawRecordRulesFor(record).shift_file_4_on_v108) {
+    return 1;
+  }
+  return 0;
+}
 
 double RawLineNumber(const std::string& zeile, int32_t feld) {
   return vb::Val(TextFieldGet(zeile, vb::CInt(vb::Variant(feld)), ";"));
@@ -160,11 +172,11 @@ std::string RawLineRefusal(const TolvTyp& record, const std::vector<std::string>
                            int32_t datei, double offset, RawLineKind art) {
   try {
     const TolvHSDatei& h = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)];
-    const auto field = [&fields](int32_t n) { return FieldNumber(FieldText(fields, n)); };
+    const auto field = [&fields](int32_t n) { return FieldNumber(RawLineField(fields, n)); };
     int32_t tm =
         vb::CLng(vb::Variant(offset + (field(h.HS_SpalteTm) + RawLineTimeBase(record, art))));
     return RefusalText(Refusal(tm, field(h.HS_SpalteSpPlatzNr)), tm,
-                       FieldText(fields, h.HS_SpalteSpPlatzNr));
+                       RawLineField(fields, h.HS_SpalteSpPlatzNr));
   } catch (const std::exception&) {
     return "";  // a line the store cannot read at all is not refused but fails
   }
@@ -180,14 +192,10 @@ int32_t RawRowOfLine(TolvTyp& record, const std::vector<std::string>& fields, in
   try {
     const TolvHSDatei& h = record.HS_Datei[CheckedIndex(datei, kMaxHSDateiNr)];
     const RawRecordRules rules = RawRecordRulesFor(record);
-    const auto field = [&fields](int32_t n) { return FieldNumber(FieldText(fields, n)); };
+    const auto field = [&fields](int32_t n) { return FieldNumber(RawLineField(fields, n)); };
     row.tm = vb::CLng(vb::Variant(offset + (field(h.HS_SpalteTm) + RawLineTimeBase(record, art))));
-    int32_t shift = 0;
-    if (datei == 4 && fields.size() == 69) shift = 1;
-    if (rules.shift_file_4_on_v108 && datei == 4 && record.SlaveVersion == "V1.08/V1.08") {
-      shift = 1;
-    }
-    const std::string& satz_text = FieldText(fields, h.HS_SpalteSpPlatzNr);
+    const int32_t shift = RawValueShift(record, datei, fields.size());
+    const std::string& satz_text = RawLineField(fields, h.HS_SpalteSpPlatzNr);
     const RawRefusal refusal = Refusal(row.tm, field(h.HS_SpalteSpPlatzNr));
     switch (refusal) {
       case RawRefusal::kNone:

@@ -19,6 +19,17 @@ enum class RawLineKind {
   kCollectorTime,  // the device's own count: the collector's TmBasis is added (text imports)
 };
 
+// Field `n` (from 0) of a record line's fields as written; "" past the last.
+const std::string& RawLineField(const std::vector<std::string>& fields, int32_t n);
+
+// True when `value`, rounded as CLng rounds (halves to even), fits the Long range.
+bool RoundsToLong(double value);
+
+// 1 when the store reads the values of a line of memory file `datei` one field further right
+// than HS_SpalteStartEing says (file 4 with 69 fields, or node 5001 on firmware V1.08; input 64
+// is then stored as 0), else 0.
+int32_t RawValueShift(const TolvTyp& record, int32_t datei, size_t field_count);
+
 // The row a record line becomes: its Tm, record number and values, input 1 first (no value
 // for an input whose register lies outside 32 bits).
 struct RawRow {

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -81,18 +80,6 @@ void AppendPlainNumber(std::string& text, double value) {
   } else {
     text += '0';
   }
-}
-
-// Field `n` (from 0) of a line's fields; "" past the last.
-const std::string& FieldOf(const std::vector<std::string>& fields, int32_t n) {
-  static const std::string kNone;
-  return n >= 0 && static_cast<size_t>(n) < fields.size() ? fields[static_cast<size_t>(n)] : kNone;
-}
-
-bool WithinLong(double value) {
-  const double whole = std::nearbyint(value);
-  return whole >= std::numeric_limits<int32_t>::min() &&
-         whole <= std::numeric_limits<int32_t>::max();
 }
 
 // Lowers the number of values the store takes from a record (a station's file entry, else the
@@ -185,9 +172,9 @@ AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
   judged_position_ = position;
   const TolvHSDatei& h = record.HS_Datei[CheckedIndex(rules_.datei, kMaxHSDateiNr)];
   double time = 0;
-  const std::string time_field = FieldOf(fields, h.HS_SpalteTm);
+  const std::string time_field = RawLineField(fields, h.HS_SpalteTm);
   if (!DeviceNumber(time_field, time) ||
-      !WithinLong(time + RawLineTimeBase(record, rules_.time_kind))) {
+      !RoundsToLong(time + RawLineTimeBase(record, rules_.time_kind))) {
     return Refused(AnswerVerdict::kBadValue,
                    "Satz auf Pos " + Text(position) + " : Zeit ungültig : " + time_field);
   }
@@ -199,19 +186,11 @@ AnswerVerdict RecordAnswers::Judge(const TolvTyp& record, int32_t position,
   return JudgeTime(position, line_tm_);
 }
 
-int32_t RecordAnswers::ValueShift(const TolvTyp& record, size_t field_count) const {
-  if (rules_.datei != 4) return 0;
-  if (field_count == 69) return 1;
-  const bool v108 = record.SlaveVersion == "V1.08/V1.08";
-  if (v108 && RawRecordRulesFor(record).shift_file_4_on_v108) return 1;
-  return 0;
-}
-
 AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position,
                                          const std::vector<std::string>& fields) {
   const TolvHSDatei& h = record.HS_Datei[CheckedIndex(rules_.datei, kMaxHSDateiNr)];
   // The fields the store reads the values from.
-  const int32_t first = h.HS_SpalteStartEing + ValueShift(record, fields.size());
+  const int32_t first = h.HS_SpalteStartEing + RawValueShift(record, rules_.datei, fields.size());
   int32_t count = std::max(rules_.values, 0);
   if (rules_.check_field_last) {
     const int64_t before_check = static_cast<int64_t>(fields.size()) - 1 - first;
@@ -222,7 +201,7 @@ AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position
   const auto written = [&](int32_t k) { return !(first != h.HS_SpalteStartEing && k == 63); };
   int32_t present = 0;
   for (int32_t k = 0; k < count; ++k) {
-    if (!written(k) || !Trimmed(FieldOf(fields, first + k)).empty()) ++present;
+    if (!written(k) || !Trimmed(RawLineField(fields, first + k)).empty()) ++present;
   }
   if (present < count) {
     return Refused(AnswerVerdict::kIncomplete, "Satz unvollständig auf Pos " + Text(position) +
@@ -233,11 +212,11 @@ AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position
   numbers_.assign(static_cast<size_t>(count), 0.0);
   for (int32_t k = 0; k < count; ++k) {
     if (!written(k)) continue;
-    const std::string& text = FieldOf(fields, first + k);
+    const std::string& text = RawLineField(fields, first + k);
     double value = 0;
     const bool number =
         rules_.written_numbers ? WrittenNumber(text, value) : DeviceNumber(text, value);
-    if (!number || (rules_.long_values && !WithinLong(value))) {
+    if (!number || (rules_.long_values && !RoundsToLong(value))) {
       return Refused(AnswerVerdict::kBadValue, "Satz auf Pos " + Text(position) +
                                                    " : Wert ungültig in Eingang " + Text(k + 1) +
                                                    " : " + text);

@@ -148,9 +148,6 @@ class RecordAnswers {
   AnswerVerdict JudgeTime(int32_t position, Tm tm);
   // Positions from the neighbour forward to `position`, across the end of the ring.
   int64_t StepsFromNeighbour(int32_t position) const;
-  // 1 when the store reads the values of the line one field further right (memory file 4
-  // with 69 fields, or node 5001 on firmware V1.08), else 0.
-  int32_t ValueShift(const TolvTyp& record, size_t field_count) const;
 
   RecordAnswerRules rules_;
   int32_t neighbour_position_ = 0;  // 0: none yet
