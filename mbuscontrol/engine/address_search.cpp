@@ -352,7 +352,6 @@ void MBChannel::NoteMeterHeard(const std::string& mask, const std::string& addre
   std::string walked = mask;
   SecondaryWalk walk(walked, n, jobQueue[0]->walk);
   walk.Heard(address);
-  AppendErrorLines(walk.ErrorMasks());
 }
 
 void MBChannel::AppendErrorLines(const std::vector<std::string>& masks) {

@@ -80,11 +80,6 @@ bool ZeilenSchreiben(const std::vector<std::string>& zeilen, const std::string& 
   return ok;
 }
 
-// True when the fill of a piece found nothing to send: the counter file is read past the
-// piece's end but holds no row in it. Data not yet read past the piece (-1, or -4 from an
-// analog file) and failed queries (-99) are no such piece: the export stops there.
-bool StueckOhneDaten(int32_t rc) { return rc == -2; }
-
 }  // namespace
 
 bool ExportGridSchreiben(const platform::ui::FlexGrid& grid, const std::string& path) {
@@ -138,7 +133,10 @@ int32_t ErzeugeExportDatei(std::string& lastSend, std::string& txtMasterMail,
       if (rc == 0) {
         GridZeilen(grid, zeilen.empty(), zeilen);
         geschriebenBis = bis;
-      } else if (!StueckOhneDaten(rc)) {
+      } else if (rc != -2) {
+        // -2: the counter file is read past the piece but holds no row in it, nothing to send.
+        // Data not yet read past the piece (-1, or -4 from an analog file) and failed queries
+        // (-99) end the export here.
         const std::string text =
             "Fehler beim erzeugen ftp-Exportgrid von " + von + " bis " + Tag(bis);
         melden(text, text);

@@ -30,16 +30,17 @@ inline constexpr const char* kKeinExportPfad = "Kein Export-Pfad eingestellt (ft
 // when that day is today. The collector record is refreshed (ADO_Tolv_GetInfoAll; Mandant
 // 1450: ADO_Tolv_GetZaehlerMaxTm) and the period loaded by ADO_RohdatenInGridLaden in pieces
 // of as many whole days as the grid's top count holds quarter hours, so every quarter hour
-// of the period is written once. A piece without data (its counter file, or an analog file,
-// read past its end without a row in it) is passed. A piece that cannot be loaded (data not
-// yet read past it, a failing query) is reported ("Fehler beim erzeugen ftp-Exportgrid von "
-// with its days) and ends the export: the file then holds the pieces before it and is named
-// after the last day of the last piece written. A period of empty pieces only is reported the
-// same way with its days and writes no file. Each outcome goes to the daily log, to `grid1Zeile`
-// (the date and time directly followed by the message, for the main window's log grid) and, but for
-// the start line, to `txtMasterMail` (date and time, TAB, message, CR). Only after a successful
-// write do ftpExportLastSendTag (Orvo.INI) and `lastSend` take the last day of the file's last
-// piece. No message box is shown.
+// of the period is written once. A piece without counter rows (its counter file read past its
+// end without a row in it) is passed; an analog file without rows in a piece leaves its cells
+// empty. A piece that cannot be loaded (data not yet read past it, a failing query) is reported
+// ("Fehler beim erzeugen ftp-Exportgrid von " with its days) and ends the export: the file then
+// holds the pieces before it and is named after the last day of the last piece written. A
+// period of empty pieces only is reported the same way with its days and writes no file. Each
+// outcome goes to the daily log, to `grid1Zeile` (the date and time directly followed by the
+// message, for the main window's log grid) and, but for the start line, to `txtMasterMail`
+// (date and time, TAB, message, CR). Only after a successful write do ftpExportLastSendTag
+// (Orvo.INI) and `lastSend` take the last day of the file's last piece. No message box is
+// shown.
 // Result: 0 when the routine ran to its end (also with nothing due or a reported failure);
 // -1 when it refused (`lastSend` no date, no export folder) or an error interrupted it
 // ("Fehler in ErzeugeExportDatei : " in the log, the text in LetzterFehler); nothing is written

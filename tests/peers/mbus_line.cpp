@@ -22,6 +22,12 @@ unsigned char Byte(const std::string& bytes, size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
 
+// A selection by secondary address: a SND_UD to address 253 long enough to hold the address
+// (CI, identification number, manufacturer, version, medium).
+bool IsSelection(const std::string& frame) {
+  return frame.size() >= 17 && (Byte(frame, 4) & 0xCF) == 0x43 && Byte(frame, 5) == 253;
+}
+
 // Bytes OR-ed on the bus: the longer answer sets the length.
 void OrInto(std::string& bus, const std::string& answer) {
   if (bus.size() < answer.size()) bus.resize(answer.size(), '\0');
@@ -72,8 +78,7 @@ size_t MBusLine::SelectionsHeard() {
   std::lock_guard<std::mutex> lock(mutex_);
   size_t count = 0;
   for (const std::string& frame : heard_) {
-    count += frame.size() >= 17 && Byte(frame, 0) == kLongStart &&
-             (Byte(frame, 4) & 0xCF) == 0x43 && Byte(frame, 5) == 253 &&
+    count += IsSelection(frame) && Byte(frame, 0) == kLongStart &&
              (Byte(frame, 6) == 0x52 || Byte(frame, 6) == 0x56);
   }
   return count;
@@ -189,9 +194,9 @@ void MBusLine::Answer(const std::string& frame, Sink& sink) {
 }
 
 bool MBusLine::WholeBytesMatch(const mbus::MBSlaveValues& slave, const std::string& frame) const {
-  const bool selection = (Byte(frame, 4) & 0xCF) == 0x43 && Byte(frame, 5) == 253 &&
-                         Byte(frame, 6) == slave.selectionCI && frame.size() >= 17;
-  if (!wholeByteWildcards_ || !selection) return true;
+  if (!wholeByteWildcards_ || !IsSelection(frame) || Byte(frame, 6) != slave.selectionCI) {
+    return true;
+  }
   // Manufacturer (lowest byte first unless the CI asks for the highest first), version, medium.
   const bool highFirst = (slave.selectionCI & 0x04) != 0;
   const auto low = static_cast<unsigned char>(slave.manufacturer & 0xFF);
