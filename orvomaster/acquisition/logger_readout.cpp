@@ -336,6 +336,12 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
   std::vector<int32_t> values(kValueSlots, 0);
   i = start;
   for (bool stop = false; !stop;) {
+    // Ends the reading after too many failed or refused reads, at position `at`.
+    const auto end_reading = [&](int32_t at) {
+      LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(at) +
+                   " , Datenholen wird beendet");
+      stop = true;
+    };
     bool moved = false;
     int32_t moved_from = 0;
     std::string line;
@@ -364,13 +370,9 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
     if (!answered) {
       Line(name_ + " Fehler lesen Pos " + Text(i));
       if (++failures <= kMostFailures) continue;
-      LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(i) +
-                   " , Datenholen wird beendet");
-      stop = true;
+      end_reading(i);
     } else if (doubt_failed) {
-      LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(i) +
-                   " , Datenholen wird beendet");
-      stop = true;
+      end_reading(i);
     } else if (AnswerRefused(verdict)) {
       // The position is asked again; a record refused every time is faulty in the logger
       // itself and is passed over, so that the records behind it still come in.
@@ -386,11 +388,7 @@ void LoggerReadout::ReadLoop(int32_t start, int32_t end, int32_t first_position,
       } else if (failures <= kMostFailures) {
         continue;
       }
-      if (failures > kMostFailures) {
-        LogSchreiben(name_ + " Fehler Datensatz lesen: SatzNr " + Text(at) +
-                     " , Datenholen wird beendet");
-        stop = true;
-      }
+      if (failures > kMostFailures) end_reading(at);
     } else {
       ++reads;
       LogSchreibenAdmin(tolv_.MsgRead);
