@@ -52,17 +52,20 @@ SimulatedSearch::SimulatedSearch(peers::MBusLine& line,
 }
 
 bool SimulatedSearch::Run(size_t maxFrames) {
-  for (;;) {
+  // Steps that send nothing (waits) are bounded too, so that a search stuck in them ends.
+  const size_t maxSteps = 4 * maxFrames + 100;
+  size_t steps = 0;
+  for (;; ++steps) {
     std::string frame;
     {
       MBusLockGuard lock(MBusLockJobQueue);
-      if (line_.FramesHeard().size() > maxFrames) channel.scriptBreakFlag = 1;
+      if (line_.FramesHeard().size() > maxFrames || steps > maxSteps) channel.scriptBreakFlag = 1;
       if (channel.ExecuteScriptStep() == 0) break;
       if (channel.currentJob) frame = FrameOf(*channel.currentJob);
     }
     if (!frame.empty()) Exchange(frame);
   }
-  return line_.FramesHeard().size() <= maxFrames;
+  return line_.FramesHeard().size() <= maxFrames && steps <= maxSteps;
 }
 
 std::string SimulatedSearch::FrameOf(const MBChannelJob& job) {

@@ -21,7 +21,8 @@ class SimulatedSearch {
   SimulatedSearch(peers::MBusLine& line, std::vector<std::unique_ptr<MBChannelJob>> jobs);
 
   // Runs the search until its script ends; false when the line heard more than `maxFrames`
-  // frames first (the search is then broken off).
+  // frames first, or the script took more than four steps a frame (the search is then broken
+  // off).
   bool Run(size_t maxFrames);
   // The slave-list text the search published.
   std::string SlaveList();
