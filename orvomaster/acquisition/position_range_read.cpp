@@ -7,7 +7,7 @@
 #include "orvomaster/acquisition/raw_record_store.h"
 #include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/state.h"
-#include "orvomaster/acquisition/station_file_commands.h"
+#include "orvomaster/acquisition/station_replies.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
@@ -17,8 +17,6 @@ namespace orvo {
 
 namespace {
 
-// Tries of each record request.
-constexpr int32_t kTries = 3;
 // Refused stores after which the reading gives up.
 constexpr int32_t kMostRefused = 20;
 
@@ -32,33 +30,28 @@ class PositionRangeRead {
  public:
   PositionRangeRead(platform::net::Winsock& tcp, platform::serial::SerialPort& comm, int32_t datei,
                     TolvTyp& station, StatusLabel& label, ReadoutLines& grid)
-      : tcp_(tcp),
-        comm_(comm),
-        datei_(datei),
+      : datei_(datei),
         station_(station),
         file_(station.HS_Datei.at(CheckedIndex(datei, kMaxHSDateiNr))),
         name_(station.iername),
         label_(label),
-        grid_(grid) {}
+        grid_(grid),
+        replies_(tcp, comm, station, datei, grid) {}
 
   int32_t Run(int32_t von, int32_t bis, int32_t read_limit);
   void CloseRecordset() { CloseQuietly(recordset_); }
 
  private:
-  int32_t Read(int32_t position, std::string& reply, int32_t& tm) {
-    return Quelm_HS_PosLesen(tcp_, comm_, station_, datei_, position, reply, tm, kTries);
-  }
   void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
   void Appended(const std::string& text) { grid_.Append(ReadoutLineStart() + text); }
 
-  platform::net::Winsock& tcp_;
-  platform::serial::SerialPort& comm_;
   const int32_t datei_;
   TolvTyp& station_;
   TolvHSDatei& file_;
   const std::string name_;
   StatusLabel& label_;
   ReadoutLines& grid_;
+  StationReplies replies_;
   platform::db::Recordset recordset_;
 };
 
@@ -66,7 +59,7 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
   std::string reply;
   int32_t tv = 0;
   int32_t tb = 0;
-  if (Read(von, reply, tv) != 0 || Read(bis, reply, tb) != 0) return -1;
+  if (replies_.Read(von, reply, tv) != 0 || replies_.Read(bis, reply, tb) != 0) return -1;
   if (tb < tv || tv == 0 || tb == 0) return -1;
 
   if (!OpenRawTableRows(
@@ -86,14 +79,19 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
                       "]  " + TimeText(file_.HS_PosLastReadTm));
     ++reads;
     int32_t t = 0;
-    if (Read(p, reply, t) != 0) {
+    bool passed_over = false;
+    const int32_t rc = replies_.ReadJudged(p, reply, t, passed_over);
+    if (passed_over) {
+      // Every answer of the position was refused: nothing to store, counted as a refusal.
+      ++refused;
+    } else if (rc != 0) {
       Line(name_ + " Fehler lesen Pos " + Text(p));
       result = -3;
       break;
-    }
-    if (tv <= t && t <= tb) {
-      const int32_t stored = ADO_RohdatensatzSpeichern(recordset_, station_, reply, datei_, 0,
-                                                       false, true, RawLineKind::kStationTime);
+    } else if (tv <= t && t <= tb) {
+      // Judged and stored as the readout does: a reply with fewer values than the file entry
+      // names is stored with those, the other columns left empty.
+      const int32_t stored = RawStoreCode(replies_.Store(recordset_, reply, 0));
       if (stored == -3) {
         // The row was not written: the gap stays open from here on, and a later call asks
         // this record again.

@@ -16,9 +16,12 @@ namespace orvo {
 
 // Opens the station's link, reads positions `von` to `bis` of list entry `datei` (going on at
 // position 1 behind HS_AnzDaten) and stores every record whose time lies between those of the
-// two end records, with the duplicate test, as a station reply. A stored record newer than
-// HS_PosLastReadTm of the file becomes its last read position. The link is closed on every
-// return once it was opened. Results:
+// two end records, with the duplicate test, as a station reply. Each reply between the ends
+// is judged as the readout judges it (station_replies.h): a refused one is logged and asked
+// again, a position refused three times is passed over and counted as a refused store, and a
+// reply holding fewer values than the file entry names is stored with those, which one line
+// says. A stored record newer than HS_PosLastReadTm of the file becomes its last read
+// position. The link is closed on every return once it was opened. Results:
 //   0 position `bis` reached; -1 an end position could not be read, holds no record, or holds
 //   an older record than `von`; -2 ended by `read_limit` (0 or less: none) or the raw table did
 //   not open; -3 a read failed or a row could not be written (LetzterFehler); -4 more than 20

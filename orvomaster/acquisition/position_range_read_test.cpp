@@ -9,6 +9,7 @@
 
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/station_readout_basis.h"
+#include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
@@ -229,6 +230,64 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), ' ', '_');
       return name;
     });
+
+// The range read judges and stores each reply as the readout does: Z0007's counter entry
+// names five values while the station sends two, and the reply at position 9 holds a value
+// that is no number.
+class PositionRangeJudgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(b_.peer.connected());
+    b_.Fill(4, 10, 14);
+    ASSERT_EQ(b_.ReadInfo(), 1);
+    b_.NewRecordRequests();
+  }
+  void TearDown() override {
+    ResetAcquisitionState();
+    ResetDevicesState();
+  }
+  int32_t Read(int32_t von, int32_t bis) {
+    return platform::vb::CLng(ADO_Tolv_DatenholenVonPosBisPos(
+        b_.peer.tcp(), b_.peer.comm(), 0, b_.station(), b_.label, b_.lines, von, bis, 0));
+  }
+  int Lines(const std::string& end) const {
+    return static_cast<int>(std::count_if(b_.lines.lines.begin(), b_.lines.lines.end(),
+                                          [&](const std::string& l) { return l.ends_with(end); }));
+  }
+  MeterBasis basis_;
+  testing::StationReadoutBasis b_;
+};
+
+// The two values are stored, the three columns the reply lacks stay empty (never its check
+// field, never 0), and one line says so.
+TEST_F(PositionRangeJudgeTest, AWideEntryStoresTheValuesTheStationSends) {
+  b_.station().HS_Datei[0].HS_AnzEing = 5;
+  EXPECT_EQ(Read(8, 2), 0) << LetzterFehler;
+  EXPECT_EQ(b_.Rows(0), (Rows{b_.Row(0, 4, 8), b_.Row(0, 4, 9), b_.Row(0, 4, 10), b_.Row(0, 4, 1),
+                              b_.Row(0, 4, 2)}));
+  EXPECT_EQ(RawRows(rohdaten,
+                    "SELECT COUNT(*) FROM Z0007 WHERE E003 IS NOT NULL OR E004 IS NOT NULL OR "
+                    "E005 IS NOT NULL"),
+            Rows{"0"});
+  EXPECT_EQ(Lines("\tZ0007 Datei 4 : Eintrag nennt 5 Werte, Station sendet 2"), 1);
+  EXPECT_EQ(b_.station().HS_Datei[0].HS_AnzEing, 5);
+}
+
+// A refused reply is asked again and its position passed over after three refusals, with the
+// readout's lines; the records around it are stored.
+TEST_F(PositionRangeJudgeTest, ARefusedReplyIsAskedAgainAndPassedOver) {
+  b_.memory().SetValueText(4, 9, 2, "abc");
+  EXPECT_EQ(Read(8, 2), 0) << LetzterFehler;
+  Rows asked;
+  for (const char* p : {"8", "2", "8", "9", "9", "9", "10", "1", "2"}) {
+    asked.push_back(std::string("y0007r0;4;") + p + ";;x");
+  }
+  EXPECT_EQ(b_.NewRecordRequests(), asked);
+  EXPECT_EQ(b_.Rows(0),
+            (Rows{b_.Row(0, 4, 8), b_.Row(0, 4, 10), b_.Row(0, 4, 1), b_.Row(0, 4, 2)}));
+  EXPECT_EQ(Lines("\tZ0007 Satz auf Pos 9 : Wert ungültig in Eingang 2 : abc"), 3);
+  EXPECT_EQ(Lines("\tZ0007 Pos 9 übersprungen nach 3 abgewiesenen Antworten"), 1);
+}
 
 TEST(PositionRangeReadLinkTest, ALinkThatDoesNotOpenGivesMinusSix) {
   MeterBasis basis;

@@ -35,7 +35,8 @@ std::string TraceText(const vb::Variant& value) {
 
 bool Lumio_Rohdaten_InsertSQL_Erzeugen(const TolvTyp& record, int32_t datei,
                                        const std::string& zeile, double offset, int32_t basis,
-                                       int16_t engine_type, RawInsertStatement& out) {
+                                       int32_t values, int16_t engine_type,
+                                       RawInsertStatement& out) {
   if (!IsRawTableName(record.iername)) {
     LetzterFehler = "Ungültiger Tabellenname: " + record.iername;
     return false;
@@ -49,7 +50,7 @@ bool Lumio_Rohdaten_InsertSQL_Erzeugen(const TolvTyp& record, int32_t datei,
   out.values = {vb::Variant(datei),  vb::Variant(out.satz_nr),
                 vb::Variant(out.tm), vb::Variant(TmToDateTage(tag_tm)),
                 vb::Variant(2),      vb::Variant(record.Databox_id)};
-  for (int32_t i = 1; i <= record.AnzEing; ++i) {
+  for (int32_t i = 1; i <= values; ++i) {
     double raw = RawLineNumber(zeile, i + 2);
     vb::Variant value(raw);
     uint8_t typ = datei == 0 ? record.Eing[CheckedIndex(i, kMaxEingNr)].ModVarTyp : 0;
@@ -67,10 +68,10 @@ bool Lumio_Rohdaten_InsertSQL_Erzeugen(const TolvTyp& record, int32_t datei,
 }
 
 int32_t RawRecordInsert(const TolvTyp& record, int32_t datei, const std::string& zeile,
-                        double offset, int32_t basis, bool skip_stored) {
+                        double offset, int32_t basis, int32_t values, bool skip_stored) {
   try {
     RawInsertStatement insert;
-    if (!Lumio_Rohdaten_InsertSQL_Erzeugen(record, datei, zeile, offset, basis,
+    if (!Lumio_Rohdaten_InsertSQL_Erzeugen(record, datei, zeile, offset, basis, values,
                                            EngineTypeOf(rohdaten), insert)) {
       return -3;
     }

@@ -41,7 +41,8 @@ TEST(RawRecordInsertTest, RegisterInputsBecomeSinglesInFileZero) {
     SCOPED_TRACE(c.what);
     RawInsertStatement insert;
     ASSERT_TRUE(Lumio_Rohdaten_InsertSQL_Erzeugen(
-        station, c.datei, std::string("R;17;1000;") + c.pattern + ";5.5;-3;", 0, 100, 5, insert));
+        station, c.datei, std::string("R;17;1000;") + c.pattern + ";5.5;-3;", 0, 100, 3, 5,
+        insert));
     EXPECT_EQ(insert.sql,
               "INSERT INTO `Z2519` (DateiNr, SatzNr, Tm, DT, MEZ, databox_id, E001, E002, E003) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -56,10 +57,10 @@ TEST(RawRecordInsertTest, RegisterInputsBecomeSinglesInFileZero) {
   // A collector without inputs: the six fixed columns; a name that is no table: refused.
   station.AnzEing = 0;
   RawInsertStatement insert;
-  ASSERT_TRUE(Lumio_Rohdaten_InsertSQL_Erzeugen(station, 0, "R;1;2;", 0, 0, 1, insert));
+  ASSERT_TRUE(Lumio_Rohdaten_InsertSQL_Erzeugen(station, 0, "R;1;2;", 0, 0, 0, 1, insert));
   EXPECT_EQ(insert.values.size(), 6u);
   station.iername = "Z2519; DROP TABLE x";
-  EXPECT_FALSE(Lumio_Rohdaten_InsertSQL_Erzeugen(station, 0, "R;1;2;", 0, 0, 1, insert));
+  EXPECT_FALSE(Lumio_Rohdaten_InsertSQL_Erzeugen(station, 0, "R;1;2;", 0, 0, 0, 1, insert));
   EXPECT_EQ(LetzterFehler, "Ungültiger Tabellenname: Z2519; DROP TABLE x");
 }
 
@@ -77,7 +78,7 @@ TEST(RawRecordInsertTest, StoresTheRowAndTracesItsValuesWithoutRegionalSettings)
   const TolvTyp station = testing::StationZ2519();
   const std::string line = "R;17;1000;1095075805;5.5;-3;";
   LogSchalter[0] = -1;
-  EXPECT_EQ(RawRecordInsert(station, 0, line, 0, 315532800, true), 0) << LetzterFehler;
+  EXPECT_EQ(RawRecordInsert(station, 0, line, 0, 315532800, 3, true), 0) << LetzterFehler;
   LogSchalter[0] = 0;
   EXPECT_EQ(RawRows(rohdaten, "SELECT TM, SatzNr, E001 = 12.346, E002 = 5.5, E003 FROM Z2519"),
             std::vector<std::string>{"315533800|17|1|1|-3"});
@@ -87,7 +88,7 @@ TEST(RawRecordInsertTest, StoresTheRowAndTracesItsValuesWithoutRegionalSettings)
                        "77; 12.346; 5.5; -3]"),
             std::string::npos)
       << trace;
-  EXPECT_EQ(RawRecordInsert(station, 0, line, 0, 315532800, true), -2);
+  EXPECT_EQ(RawRecordInsert(station, 0, line, 0, 315532800, 3, true), -2);
   rohdaten.Close();
   ResetDatabaseState();
 }

@@ -112,7 +112,7 @@ std::string RefusalText(RawRefusal refusal, int32_t tm, const std::string& satz_
     case RawRefusal::kNone:
       break;
     case RawRefusal::kAhead:
-      return "Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(tm);
+      return AheadOfClockText(tm);
     case RawRefusal::kSatzNrZero:
       return "Satznummer = 0. [Nicht erlaubt]";
     case RawRefusal::kSatzNrRange:
@@ -150,6 +150,10 @@ int32_t RawValueShift(const TolvTyp& record, int32_t datei, size_t field_count) 
     return 1;
   }
   return 0;
+}
+
+std::string AheadOfClockText(int32_t tm) {
+  return "Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(tm);
 }
 
 double RawLineNumber(const std::string& zeile, int32_t feld) {
@@ -234,8 +238,12 @@ int32_t ADO_RohdatensatzSpeichern(db::Recordset& recordset, TolvTyp& record,
   try {
     if (!ohne_test && RawTableHoldsTm(recordset, row.tm)) return -2;
     if (RawRecordRulesFor(record).insert_by_sql) {
-      const int32_t inserted =
-          RawRecordInsert(record, datei, zeile, offset, RawLineTimeBase(record, art), !ohne_test);
+      // The statement writes the values the row takes (a reply's count that the caller lowered
+      // included), but never more than the collector's inputs, the columns of its table.
+      const int32_t values =
+          std::min<int32_t>(record.AnzEing, static_cast<int32_t>(row.values.size()));
+      const int32_t inserted = RawRecordInsert(record, datei, zeile, offset,
+                                               RawLineTimeBase(record, art), values, !ohne_test);
       return inserted == -2 ? -2 : (inserted == 0 ? 0 : -3);
     }
     BeginRawRow(recordset, record, row.tm, datei, row.satz_nr);

@@ -58,6 +58,9 @@ int32_t RawRowOfLine(TolvTyp& record, const std::vector<std::string>& fields, in
 std::string RawLineRefusal(const TolvTyp& record, const std::vector<std::string>& fields,
                            int32_t datei, double offset, RawLineKind art);
 
+// The reason a line is refused for time `tm` lying more than an hour ahead of the PC clock.
+std::string AheadOfClockText(int32_t tm);
+
 // Stores record line `zeile` (fields separated by ";", placed as the record's HS_Datei(datei)
 // says) as a row of the raw table under `recordset` (open, updatable). Tm is the line's time
 // plus the base of `art` plus `offset`, rounded.
@@ -70,8 +73,9 @@ std::string RawLineRefusal(const TolvTyp& record, const std::vector<std::string>
 //     0 to 11; LetzterFehler holds the reason and nothing of the row is kept.
 // Registers of inputs with ModVarTyp 2 or 3 in file 0 are read as IEEE 754 singles when
 // `umrechnen`. The collectors "Z2519" and "Z2520" get their row by an INSERT on rohdaten
-// (raw_record_insert.h) instead of the recordset. A station's "Schalthandlungen" file that
-// declares fewer than 8 inputs is raised to 8 in the record.
+// (raw_record_insert.h) instead of the recordset, with as many values as the recordset's row
+// would hold, at most AnzEing (the columns of their table). A station's "Schalthandlungen"
+// file that declares fewer than 8 inputs is raised to 8 in the record.
 int32_t ADO_RohdatensatzSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
                                   const std::string& zeile, int32_t datei, double offset,
                                   bool ohne_test, bool umrechnen, RawLineKind art);

@@ -392,6 +392,7 @@ TEST_F(RawRecordStoreTest, TheStationsZ2519AndZ2520WriteByABoundInsert) {
 
   // A failed INSERT is reported.
   record_.AnzEing = 4;
+  record_.HS_Datei[0].HS_AnzEing = 4;
   EXPECT_EQ(Store("R;19;1000;1;2;3;4;", 0, 0, false, true, RawLineKind::kStationTime), -3);
   EXPECT_NE(LetzterFehler.find("E004"), std::string::npos) << LetzterFehler;
 }

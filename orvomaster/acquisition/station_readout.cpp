@@ -12,6 +12,7 @@
 #include "orvomaster/acquisition/record_answers.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/station_file_commands.h"
+#include "orvomaster/acquisition/station_replies.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/database/recordsets.h"
 #include "orvomaster/database/state.h"
@@ -35,8 +36,6 @@ namespace vb = platform::vb;
 
 namespace {
 
-// Tries of each record request.
-constexpr int32_t kTries = 3;
 // A time read at the last stored position up to 03.01.1980 00:00:00 is taken for a position
 // the station has not written properly.
 constexpr int32_t kTwoDaysAfterEpoch = 315705601;
@@ -46,7 +45,7 @@ constexpr int32_t kMissesConfirmed = 50;
 constexpr int32_t kMissesRefused = 200;
 // What a read gives for a position whose answers were refused every time: passed over and
 // counted as a miss, as a position without a record.
-constexpr int32_t kPassedOver = -3;
+constexpr int32_t kPassedOver = StationReplies::kPassedOver;
 
 std::string Text(int64_t number) { return std::to_string(number); }
 
@@ -81,21 +80,12 @@ class StationReadout {
   enum class LoopEnd { kDone, kFailed, kRefused };
 
   FileEnd ReadFile(int32_t i, bool given_start, int32_t given_position);
-  bool ChooseStart(int32_t i, int32_t& start);
+  bool ChooseStart(int32_t i, StationReplies& replies, int32_t& start);
   bool CountsFit(const TolvHSDatei& file);
-  LoopEnd ReadLoop(int32_t i, const std::string& hs, int32_t start, int32_t& position);
-  int32_t ReadJudged(int32_t i, RecordAnswers& answers, int32_t position, std::string& reply,
-                     int32_t& tm, bool& passed_over);
-  RecordAnswerRules AnswerRules(int32_t i) const;
-  void Refused(const std::string& text) {
-    Line(name_ + " " + text);
-    LogSchreiben(name_ + " " + text);
-  }
+  LoopEnd ReadLoop(int32_t i, StationReplies& replies, const std::string& hs, int32_t start,
+                   int32_t& position);
   void Book(int32_t i);
   void WriteProgress();
-  int32_t Read(int32_t i, int32_t position, std::string& reply, int32_t& tm) {
-    return Quelm_HS_PosLesen(tcp_, comm_, station_, i, position, reply, tm, kTries);
-  }
   void Line(const std::string& text) { grid_.Insert(ReadoutLineStart() + text); }
   void Appended(const std::string& text) { grid_.Append(ReadoutLineStart() + text); }
   void CloseRecordset() { CloseQuietly(recordset_); }
@@ -161,8 +151,9 @@ StationReadout::FileEnd StationReadout::ReadFile(int32_t i, bool given_start,
          " VonPos=" + Text(file.HS_PosVon) + " BisPos=" + Text(file.HS_PosBis));
     return FileEnd::kNext;
   }
+  StationReplies replies(tcp_, comm_, station_, i, grid_);
   int32_t start = given_position;
-  if (!given_start && !ChooseStart(i, start)) return FileEnd::kNext;
+  if (!given_start && !ChooseStart(i, replies, start)) return FileEnd::kNext;
 
   const bool opened = OpenRawTableRows(
       name_, "Tm > " + Text(file.HS_PosLastReadTm) + " and DateiNr = " + Text(query_file),
@@ -187,7 +178,7 @@ StationReadout::FileEnd StationReadout::ReadFile(int32_t i, bool given_start,
   Line("Starte lesen DateiNr " + Text(i) + "  " + file.HS_DName + " [HsNr " + Text(file.HS_Nr) +
        "] von Pos " + Text(start) + " MaxPos = " + Text(file.HS_AnzDaten));
   int32_t position = start;
-  const LoopEnd end = ReadLoop(i, hs, start, position);
+  const LoopEnd end = ReadLoop(i, replies, hs, start, position);
   if (end != LoopEnd::kDone) {
     CloseRecordset();
     return FileEnd::kNext;
@@ -212,7 +203,7 @@ bool StationReadout::CountsFit(const TolvHSDatei& file) {
   return false;
 }
 
-bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
+bool StationReadout::ChooseStart(int32_t i, StationReplies& replies, int32_t& start) {
   TolvHSDatei& file = station_.HS_Datei[i];
   if (station_.IERTyp == "Quelm") file.HS_PosLastRead = 0;
   if (file.HS_PosLastRead == 0) {
@@ -234,7 +225,7 @@ bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
   Line("Prüfe Pos " + Text(file.HS_PosLastRead));
   std::string reply;
   int32_t t = 0;
-  const int32_t rc = Read(i, file.HS_PosLastRead, reply, t);
+  const int32_t rc = replies.Read(file.HS_PosLastRead, reply, t);
   if (rc == 0) {
     // The time the record was booked under: the station time plus the clock difference.
     const int64_t booked = static_cast<int64_t>(t) + station_.TimeDiff;
@@ -256,14 +247,14 @@ bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
   }
   Line(name_ + "Fehler lesen Pos " + Text(file.HS_PosLastRead) + "rc = " + Text(rc));
   int32_t newest = 0;
-  if (Read(i, file.HS_PosBis, reply, newest) != 0) return false;
+  if (replies.Read(file.HS_PosBis, reply, newest) != 0) return false;
   // Where the last stored record should lie, counting back in quarter hours from the newest.
   int64_t guess =
       file.HS_PosBis - (static_cast<int64_t>(newest) - file.HS_PosLastReadTm) / 900 - 20;
   if (guess < 0) guess += file.HS_AnzDaten;
   int32_t guessed_tm = 0;
   const int32_t guessed = static_cast<int32_t>(guess);
-  if (Read(i, guessed, reply, guessed_tm) != 0) guessed_tm = 0;
+  if (replies.Read(guessed, reply, guessed_tm) != 0) guessed_tm = 0;
   if (guessed_tm <= file.HS_PosLastReadTm && guessed_tm != kStationTimeStart && guessed_tm != 0) {
     start = guessed;
   } else {
@@ -273,12 +264,11 @@ bool StationReadout::ChooseStart(int32_t i, int32_t& start) {
   return true;
 }
 
-StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& hs, int32_t start,
+StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, StationReplies& replies,
+                                                 const std::string& hs, int32_t start,
                                                  int32_t& position) {
   TolvHSDatei& file = station_.HS_Datei[i];
   const int32_t end = file.HS_PosBis;
-  const RecordAnswerRules rules = AnswerRules(i);
-  RecordAnswers answers(rules);
   int32_t misses = 0;
   int32_t passes = 0;
   int32_t day = 0;
@@ -286,7 +276,7 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
   // whose every answer was refused has stored nothing and counts as failed.
   int32_t taken = 0;
   int32_t refused = 0;
-  bool fewer_told = false;
+  bool ahead_told = false;
   // Station "Z4651" keeps file 2 in its own clock: stored without the clock difference.
   const bool own_clock = name_ == "Z4651" && i == 2;
   position = start;
@@ -296,14 +286,8 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
     LetzterFehler.clear();
     int32_t t = 0;
     bool passed_over = false;
-    const int32_t rc = ReadJudged(i, answers, position, reply, t, passed_over);
+    const int32_t rc = replies.ReadJudged(position, reply, t, passed_over);
     if (passed_over) ++refused;
-    if (rc == 0 && answers.FewerValuesHeld() && !fewer_told) {
-      // The file list names more values than the station keeps; said once per file.
-      fewer_told = true;
-      Refused("Datei " + Text(file.HS_Nr) + " : Eintrag nennt " + Text(rules.values) +
-              " Werte, Station sendet " + Text(answers.ValuesHeld()));
-    }
     label_.SetCaption("Lese " + name_ + " " + file.HS_DName + " AktPos = " + Text(position) +
                       "   BisPos = " + Text(end) + " [f=" + Text(station_.AnzFehler) + "/" +
                       " R=" + Text(station_.AnzSend) + "]  " + TimeText(t));
@@ -319,8 +303,8 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
           day = vb::Day(date);
         }
         LetzterFehler.clear();
-        const int32_t stored = RawStoreCode(
-            answers.Store(recordset_, station_, reply, own_clock ? 0 : station_.TimeDiff));
+        const int32_t stored =
+            RawStoreCode(replies.Store(recordset_, reply, own_clock ? 0 : station_.TimeDiff));
         if (stored == -3) {
           // The row was not written: the file ends here, its last stored record stays the
           // last one booked, and the next readout asks this record again.
@@ -346,6 +330,16 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
         }
       } else {
         ++misses;
+        if (booked >= limit) {
+          // More than an hour ahead of the PC clock: refused, so that a file of such records
+          // alone, which stores nothing, counts as failed.
+          ++refused;
+          if (!ahead_told) {
+            ahead_told = true;
+            replies.Refused("Datei " + Text(file.HS_Nr) + " : " +
+                            AheadOfClockText(static_cast<int32_t>(booked)));
+          }
+        }
         LogSchreibenAdmin("");
       }
     } else if (rc == kPassedOver) {
@@ -370,46 +364,6 @@ StationReadout::LoopEnd StationReadout::ReadLoop(int32_t i, const std::string& h
   }
   if (taken == 0 && refused > 0) --counter_;
   return LoopEnd::kDone;
-}
-
-// A station's answers: every value of the file the reply holds a number (the switching
-// actions, whose records the store widens to 8 values, are not counted); the reply names its
-// own position, so the times of events are not judged against each other.
-RecordAnswerRules StationReadout::AnswerRules(int32_t i) const {
-  const TolvHSDatei& file = station_.HS_Datei[i];
-  RecordAnswerRules rules;
-  rules.datei = i;
-  rules.time_kind = RawLineKind::kStationTime;
-  // The values the store writes: the file entry's count on a central station, else the
-  // collector's inputs. A reply holding fewer before its check field is stored with those.
-  const int32_t values = IstZentrale(station_) ? file.HS_AnzEing : station_.AnzEing;
-  rules.values = file.HS_DName == "Schalthandlungen" ? 0 : values;
-  rules.check_field_last = true;
-  rules.long_values = false;
-  rules.convert_registers = true;
-  rules.interval = 0;
-  rules.memory_size = file.HS_AnzDaten;
-  return rules;
-}
-
-// One read of position `position` of file i whose answer is judged: a refused answer is
-// logged and asked again; after RecordAnswers::kMostRefusals refusals the position is passed
-// over (kPassedOver, `passed_over` set). Otherwise the read's own result.
-int32_t StationReadout::ReadJudged(int32_t i, RecordAnswers& answers, int32_t position,
-                                   std::string& reply, int32_t& tm, bool& passed_over) {
-  passed_over = false;
-  for (;;) {
-    const int32_t rc = Read(i, position, reply, tm);
-    if (rc != 0) return rc;
-    if (!AnswerRefused(answers.Judge(station_, position, reply))) return 0;
-    Refused(answers.Reason());
-    if (answers.GiveUp()) {
-      Refused(answers.SkipText(position));
-      passed_over = true;
-      tm = 0;
-      return kPassedOver;
-    }
-  }
 }
 
 void StationReadout::Book(int32_t i) {

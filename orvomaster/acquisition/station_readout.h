@@ -36,7 +36,8 @@ namespace orvo {
 // columns left empty, and one line per file says so. A file whose newest position lies
 // outside 1 to its record count is refused before any record read (an error line), and
 // counts as a file ended by a failed request; so does a file that stored nothing because
-// every answer was refused.
+// every answer was refused, by the judge, the store or the time rule (a record more than an
+// hour ahead of the PC clock, of which the first of a file gets a line).
 // Result: 0 every file read or skipped; minus the number of files ended by a failed request,
 // a record that could not be stored or only refused answers; -1 when a file with a record
 // count of 0 is met or an error was trapped (no progress keys then). AbbruchAlle "Abbrechen" or

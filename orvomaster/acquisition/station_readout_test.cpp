@@ -9,6 +9,7 @@
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/acquisition/testing/station_readout_basis.h"
 #include "orvomaster/devices/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/ini/ini_file.h"
 #include "tests/peers/faults.h"
@@ -307,6 +308,36 @@ TEST_F(StationReadoutTest, AFileWhoseEveryAnswerIsRefusedFails) {
   EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Pos 5 übersprungen nach 3 abgewiesenen Antworten"));
 }
 
+// A file whose every record lies more than an hour ahead of the PC clock has stored nothing
+// either: it fails with one line naming the station, the file and the reason; the other file
+// is read as ever.
+TEST_F(StationReadoutTest, AFileWhoseEveryRecordLiesAheadOfTheClockFails) {
+  // Station times of 01.01.2030, the PC clock stands in December 2026.
+  const long long ahead = 1893456000LL - kEpoch;
+  for (int p = 1; p <= 5; ++p) {
+    b_.memory().Put(3, p, peers::StationRecord{ahead + 900 * p, {p, 10 * p}});
+  }
+  ASSERT_EQ(b_.ReadInfo(), 2);
+  EXPECT_EQ(b_.Readout(), -1);
+  EXPECT_EQ(b_.Rows(2), Rows{});
+  EXPECT_EQ(b_.Rows(0), b_.RingRows(0, 4));
+  int32_t first = static_cast<int32_t>(ahead + 900 + kEpoch);
+  const std::string line =
+      "\tZ0007 Datei 3 : Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(first);
+  EXPECT_EQ(std::count_if(b_.lines.lines.begin(), b_.lines.lines.end(),
+                          [&](const std::string& l) { return l.ends_with(line); }),
+            1);
+  EXPECT_FALSE(HasLine(b_.lines.lines, "Datei 4 : Zeit"));
+
+  // Records ahead beside stored ones leave the file read: the line, but no failure.
+  b_.Add(3, 2);
+  b_.lines.lines.clear();
+  ASSERT_EQ(b_.ReadInfo(), 2);
+  EXPECT_EQ(b_.Readout(), 0);
+  EXPECT_EQ(b_.Rows(2).size(), 2u);
+  EXPECT_TRUE(HasLine(b_.lines.lines, "Z0007 Datei 3 : Zeit liegt mehr als eine Stunde"));
+}
+
 TEST_F(StationReadoutTest, CancelIsTestedAfterEachRecordAndMustBeExact) {
   // A label that presses the cancel button while the third record is read.
   struct CancellingLabel : PlainStatusLabel {
@@ -480,6 +511,32 @@ TEST(StationReadoutMinuteData, MinuteDataAreReadAndBookedUnderTheirPlace) {
   EXPECT_EQ(RawRows(rohdaten, "SELECT DateiNr, HS_SatzNr FROM MinMaxTm ORDER BY DateiNr"),
             (Rows{"0|4", "3|6"}));
   EXPECT_EQ(Progress("PeakLastReadPosASCII_HS09"), "6");
+  ResetAcquisitionState();
+  ResetDevicesState();
+}
+
+// A station whose rows are written by an INSERT of their own (Z2519), its counter entry naming
+// three values and its table three inputs, while the station sends two: the row holds the two,
+// the third column stays empty as on every other station, never the reply's check field, and
+// one line says so.
+TEST(StationReadoutInsertedRows, AnEntryNamingMoreValuesStoresWhatTheStationSends) {
+  MeterBasis basis;
+  testing::StationReadoutBasis b(false, "2519");
+  ASSERT_TRUE(b.peer.connected());
+  b.Fill(4, 50, 6);
+  ASSERT_EQ(b.ReadInfo(), 1);
+  b.station().AnzEing = 3;
+  b.station().HS_Datei[0].HS_AnzEing = 3;
+  EXPECT_EQ(b.Readout(), 0) << LetzterFehler;
+  EXPECT_EQ(b.Rows(0), b.RingRows(0, 4));
+  EXPECT_EQ(RawRows(rohdaten, "SELECT COUNT(*) FROM Z2519 WHERE E003 IS NOT NULL"), Rows{"0"});
+  EXPECT_EQ(std::count_if(b.lines.lines.begin(), b.lines.lines.end(),
+                          [](const std::string& line) {
+                            return line.ends_with(
+                                "\tZ2519 Datei 4 : Eintrag nennt 3 Werte, Station sendet 2");
+                          }),
+            1);
+  EXPECT_EQ(b.station().HS_Datei[0].HS_AnzEing, 3);
   ResetAcquisitionState();
   ResetDevicesState();
 }
