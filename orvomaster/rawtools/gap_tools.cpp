@@ -78,6 +78,9 @@ bool SpeicherPosition(const ui::FlexGrid& grid, const std::string& feld, int32_t
 std::string LueckeFuellen(LueckeLink& link, int32_t datei, TolvTyp& station, int32_t von,
                           int32_t bis, bool zyklusLaeuft) {
   if (Beschaeftigt == 1 || zyklusLaeuft) return kBeschaeftigt;
+  // Served from the event loop of an import whose block of raw rows is open: the rows read
+  // would go into its transaction, unseen by its duplicate test and lost with its rollback.
+  if (RohdatenBloeckeOffen > 0) return kRohdatenBlockOffen;
   vb::Variant rc;
   {
     BeschaeftigtHalten halten;

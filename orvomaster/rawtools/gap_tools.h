@@ -61,9 +61,10 @@ struct LueckeLink {
 };
 
 // "Lücke Füllen": reads positions `von` to `bis` of memory file `datei` of `station` into its
-// raw table. Refused while Beschaeftigt is 1 or `zyklusLaeuft`; holds Beschaeftigt while it
-// reads. "" when the read ended with 0, else the message for the operator (an empty result,
-// a link that did not open, counts as a failure).
+// raw table. Refused while Beschaeftigt is 1 or `zyklusLaeuft` (kBeschaeftigt), and while a
+// block of raw rows is open (kRohdatenBlockOffen), before anything is asked or read; holds
+// Beschaeftigt while it reads. "" when the read ended with 0, else the message for the operator (an
+// empty result, a link that did not open, counts as a failure).
 std::string LueckeFuellen(LueckeLink& link, int32_t datei, TolvTyp& station, int32_t von,
                           int32_t bis, bool zyklusLaeuft);
 

@@ -1,20 +1,25 @@
 // "Lücke Füllen" end to end: a simulated central station on loopback holds the positions the
-// raw table lacks; the gap read through the panel's button stores them, and a silent station
-// stores nothing and is reported.
+// raw table lacks; the gap read through the panel's button stores them, a silent station
+// stores nothing and is reported, and a gap read asked for from a day-file import's event loop
+// is refused until the import's block of raw rows has ended.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "orvomaster/acquisition/testing/served_inside_open_block.h"
 #include "orvomaster/acquisition/testing/station_readout_basis.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/rawtools/day_files.h"
 #include "orvomaster/rawtools/forms/gap_tools_panel.h"
 #include "orvomaster/rawtools/forms/testing/raw_panel_window.h"
 #include "orvomaster/rawtools/gap_tools.h"
+#include "orvomaster/rawtools/raw_file_import.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -121,6 +126,49 @@ TEST_F(GapReadTest, NoReadWhileBusyOrWithoutPositions) {
   const Texte gefragt = b_.NewRecordRequests();
   ASSERT_FALSE(gefragt.empty());
   EXPECT_EQ(gefragt[0], "y0007r0;4;" + std::to_string(position) + ";;x");
+}
+
+// The button clicked and the read the panel calls, both from the event loop of a day-file
+// import of the same station file, its block of raw rows open: refused with the text of the
+// other raw-data tools, no position asked, nothing written into the import's transaction.
+// Once the import has ended the same click fills the gap.
+TEST_F(GapReadTest, AGapReadInsideAnImportsOpenBlockIsRefusedAndRunsAfterIt) {
+  LadenUndMarkieren("7", "3");
+  // A day file of 40 later records of the counter file: name, SatzNr, station time, values.
+  TolvTyp station = b_.station();
+  station.TmBasis = testing::kEpoch;
+  ui::FlexGrid tagesdatei;
+  tagesdatei.SetCols(5);
+  tagesdatei.SetRows(1);
+  for (int k = 100; k < 140; ++k) {
+    tagesdatei.AddItem("Z0007\t" + std::to_string(k % 10 + 1) + "\t" +
+                       std::to_string(testing::kFirst + 900LL * k) + "\t" + std::to_string(k) +
+                       "\t" + std::to_string(10 * k));
+  }
+  RohImportZeiten zeiten;
+  ASCII_GetTmVonBis(tagesdatei, 2, zeiten.von, zeiten.bis);
+
+  std::string gelesen;
+  testing::ServedInsideOpenBlock klick([&] {
+    luecken_.cmdLueckeFuellen->click();
+    gelesen = luecken_.LueckeLesen(0, TolvListe.back(), 7, 3);
+  });
+  EXPECT_EQ(RohdateiImportieren(station, 0, tagesdatei, zeiten), 0) << LetzterFehler;
+  ASSERT_TRUE(klick.served());
+  EXPECT_EQ(std::count(w_.meldungen.begin(), w_.meldungen.end(), kRohdatenBlockOffen), 1);
+  EXPECT_EQ(gelesen, kRohdatenBlockOffen);
+  EXPECT_EQ(b_.NewRecordRequests(), Texte{});
+  EXPECT_EQ(b_.Rows(0).size(), 5u + 40u);
+  EXPECT_EQ(Beschaeftigt, 0);
+  EXPECT_EQ(RohdatenBloeckeOffen, 0);
+
+  // The block has ended: the gap is filled, no row stored twice.
+  w_.meldungen.clear();
+  QTest::mouseClick(luecken_.cmdLueckeFuellen, Qt::LeftButton);
+  EXPECT_EQ(w_.meldungen, Texte{});
+  const Texte zeilen = b_.Rows(0);
+  ASSERT_EQ(zeilen.size(), 10u + 40u);
+  EXPECT_EQ(Texte(zeilen.begin(), zeilen.begin() + 10), voll_);
 }
 
 }  // namespace
