@@ -51,43 +51,27 @@ bool DigitsMatch(const std::string& mask, const std::string& address) {
 class SecondaryWalk {
  public:
   SecondaryWalk(std::string& mask, int n, MBDigitWalk& walk) : mask_(mask), n_(n), walk_(walk) {
-    TakeUpMask();
+    if (!WholeWalkRuns()) TakeUpMask();
   }
 
-  // The selection at the mask collided: the next mask is one digit deeper.
+  // The selection at the mask collided: the next mask is one digit (or byte) deeper.
   void Deeper() {
-    if (Explained()) {
-      Next();
-      return;
+    if (WholeWalkRuns()) {
+      WholeDeeper();
+    } else {
+      DigitDeeper();
     }
-    const int d = Depth();
-    if (d < 8) {
-      At(d + 1) = '0';
-    } else if (d == 8) {
-      EnterByte(0);
-    } else if (IsHexDigit(d) && d == HighDigit(ByteOf(d))) {
-      const int k = ByteOf(d);
-      walk_.lowWalked[k] = static_cast<uint16_t>(walk_.lowWalked[k] | 1u << HexValue(At(d)));
-      At(LowDigit(k)) = '0';
-    } else if (!GoBelowWholeByte(d)) {
-      Next();
-    }
+    CloseLeftCollisions();
   }
 
   // The selection at the mask was answered by one meter or by none: the next value.
   void Next() {
-    for (;;) {
-      const int d = Depth();
-      if (d == 0) {
-        RunThrough();
-        return;
-      }
-      if (!IsHexDigit(d)) {
-        if (MBChannel::StepDecimalDigit(At(d))) return;
-        continue;
-      }
-      if (StepByte(ByteOf(d))) return;
+    if (WholeWalkRuns()) {
+      WholeNext();
+    } else {
+      DigitNext();
     }
+    CloseLeftCollisions();
   }
 
   // A meter was read out at the mask.
@@ -110,6 +94,175 @@ class SecondaryWalk {
 
  private:
   char& At(int pos) { return mask_[static_cast<size_t>(pos - 1)]; }
+
+  // The digit walk one step deeper below a collision at the mask; the collision stays open
+  // while the walk is below it.
+  void DigitDeeper() {
+    if (Explained()) {
+      DigitNext();
+      return;
+    }
+    const MBWalkedCollision heard{mask_, walk_.kept};
+    const int d = Depth();
+    if (d < 8) {
+      At(d + 1) = '0';
+    } else if (d == 8) {
+      EnterByte(0);
+    } else if (IsHexDigit(d) && d == HighDigit(ByteOf(d))) {
+      const int k = ByteOf(d);
+      walk_.lowWalked[k] = static_cast<uint16_t>(walk_.lowWalked[k] | 1u << HexValue(At(d)));
+      At(LowDigit(k)) = '0';
+    } else if (!GoBelowWholeByte(d)) {
+      DigitNext();
+      return;
+    }
+    walk_.open.push_back(heard);
+  }
+
+  // The digit walk's next value after a selection answered by one meter or by none.
+  void DigitNext() {
+    for (;;) {
+      const int d = Depth();
+      if (d == 0) {
+        RunThrough();
+        return;
+      }
+      if (!IsHexDigit(d)) {
+        if (MBChannel::StepDecimalDigit(At(d))) return;
+        continue;
+      }
+      if (StepByte(ByteOf(d))) return;
+    }
+  }
+
+  bool WholeWalkRuns() const { return !walk_.whole.base.empty(); }
+
+  // The meters that account for a collision at `mask`: each meter read out that a slave taking
+  // F digits as wildcards would answer there counts once, each mask with an error line there
+  // twice (a collision that no selection split). An F held as a value may stand for the wildcard
+  // or for the digit F, so it is taken as the wildcard.
+  int Accounted(const std::string& mask) const {
+    int count = 0;
+    for (const std::string& a : walk_.known) count += DigitsMatch(mask, a) ? 1 : 0;
+    for (const std::string& m : walk_.unsplit) count += DigitsMatch(mask, m) ? 2 : 0;
+    return count;
+  }
+
+  // Whether the walk's mask still lies below the open collision `c`.
+  bool StillBelow(const MBWalkedCollision& c) {
+    for (int pos = 1; pos <= n_ && pos <= static_cast<int>(c.mask.size()); ++pos) {
+      const char own = c.mask[static_cast<size_t>(pos - 1)];
+      const bool kept = (c.kept & Bit(pos)) != 0;
+      if (own == 'F' && !kept) continue;
+      if (At(pos) != own || (kept && (walk_.kept & Bit(pos)) == 0)) return false;
+    }
+    return true;
+  }
+
+  // Closes the open collisions the digit walk has left, innermost first. One whose meters are
+  // not accounted for gets a walk of whole values (the digit walk's next mask waits for it) or,
+  // with nothing left to walk, its error line.
+  void CloseLeftCollisions() {
+    while (!WholeWalkRuns() && !walk_.open.empty() && !StillBelow(walk_.open.back())) {
+      const MBWalkedCollision c = walk_.open.back();
+      walk_.open.pop_back();
+      if (Accounted(c.mask) < 2) StartWholeWalk(c);
+    }
+    if (WholeWalkRuns() || mask_[0] != 'F') return;
+    // The mask has run through: a next bus address starts with nothing known.
+    walk_.known.clear();
+    walk_.unsplit.clear();
+    walk_.open.clear();
+  }
+
+  // The bytes that are a wildcard in the collision's mask.
+  static std::vector<int> WildcardBytes(const MBWalkedCollision& c) {
+    std::vector<int> bytes;
+    for (int k = 0; k < 4; ++k) {
+      const auto high = static_cast<size_t>(HighDigit(k) - 1);
+      const bool wildcard = c.mask.size() > high + 1 && c.mask[high] == 'F' &&
+                            c.mask[high + 1] == 'F' &&
+                            (c.kept & (Bit(HighDigit(k)) | Bit(LowDigit(k)))) == 0;
+      if (wildcard) bytes.push_back(k);
+    }
+    return bytes;
+  }
+
+  // Starts the walk of whole values below the collision `c` (see MBWholeValueWalk), or writes
+  // its error line when no byte is left that could tell its meters apart.
+  void StartWholeWalk(const MBWalkedCollision& c) {
+    const std::vector<int> wildcards = WildcardBytes(c);
+    std::vector<int> first;
+    std::vector<int> then;
+    // Without digit wildcards the digit walk has tried every whole value of these bytes.
+    if (walk_.digitWildcards) first = wildcards;
+    if (wildcards.size() >= 2 && wildcards[0] == 0 && wildcards[1] == 1) {
+      then.assign(wildcards.begin() + 2, wildcards.end());
+    }
+    if (first.empty()) first.swap(then);
+    if (first.empty()) {
+      Unsplit(c.mask);
+      return;
+    }
+    MBWholeValueWalk& w = walk_.whole;
+    w.base = c.mask;
+    w.bytes = first;
+    w.then = then;
+    w.resume = mask_;
+    mask_ = c.mask;
+    EnterWholeLevel(0);
+  }
+
+  // Byte k of the mask as a whole value (FFh: the wildcard).
+  void SetByte(int k, int value) {
+    At(HighDigit(k)) = HexChar(value >> 4);
+    At(LowDigit(k)) = HexChar(value);
+  }
+
+  int ByteValue(int k) { return HexValue(At(HighDigit(k))) << 4 | HexValue(At(LowDigit(k))); }
+
+  void EnterWholeLevel(int level) {
+    walk_.whole.level = level;
+    SetByte(walk_.whole.bytes[static_cast<size_t>(level)], 0);
+  }
+
+  // A collision at a whole value: the next byte, or at the last one the error line.
+  void WholeDeeper() {
+    MBWholeValueWalk& w = walk_.whole;
+    if (w.level + 1 < static_cast<int>(w.bytes.size())) {
+      EnterWholeLevel(w.level + 1);
+      return;
+    }
+    Unsplit(mask_);
+    WholeNext();
+  }
+
+  // The next whole value; a byte that has run through closes the collision above it, and the
+  // walk that has run through hands back to the digit walk's waiting mask.
+  void WholeNext() {
+    MBWholeValueWalk& w = walk_.whole;
+    for (;;) {
+      const int k = w.bytes[static_cast<size_t>(w.level)];
+      const int value = ByteValue(k);
+      if (value < 0xFE) {
+        SetByte(k, value + 1);
+        return;
+      }
+      SetByte(k, 0xFF);
+      if (w.level == 0) break;
+      --w.level;
+      if (Accounted(mask_) < 2) Unsplit(mask_);
+    }
+    if (!w.then.empty() && Accounted(w.base) < 2) {
+      w.bytes.swap(w.then);
+      w.then.clear();
+      EnterWholeLevel(0);
+      return;
+    }
+    if (Accounted(w.base) < 2) Unsplit(w.base);
+    mask_ = w.resume;
+    w = MBWholeValueWalk();
+  }
 
   bool IsSet(int pos) {
     return At(pos) != 'F' || (IsHexDigit(pos) && (walk_.kept & Bit(pos)) != 0);
@@ -280,12 +433,14 @@ class SecondaryWalk {
   }
 
   // The mask has run through: the walk starts afresh for a next bus address, knowing what the
-  // line's slaves showed of their F digits.
+  // line's slaves showed of their F digits (its open collisions are closed first).
   void RunThrough() {
     mask_[0] = 'F';
-    const bool digitWildcards = walk_.digitWildcards;
-    walk_ = MBDigitWalk();
-    walk_.digitWildcards = digitWildcards;
+    for (int k = 0; k < 4; ++k) {
+      walk_.phase[k] = 0;
+      walk_.lowWalked[k] = 0;
+    }
+    walk_.kept = 0;
   }
 
   std::string& mask_;

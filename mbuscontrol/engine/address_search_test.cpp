@@ -212,16 +212,8 @@ namespace {
 using testing::SimulatedSearch;
 using testing::SlaveListHeads;
 
-// A meter of a search line: the test telegram it answers with (answers of different lengths, so
-// that two at once never make a valid frame) and the address fields set over it.
-struct Meter {
-  const char* telegram;
-  unsigned char address;
-  uint32_t ident;
-  uint32_t manufacturer;  // 0: the telegram's own
-  int32_t version;
-  int32_t medium;
-};
+using Meter = testing::LineMeter;
+using SearchResult = testing::LineSearchResult;
 
 constexpr uint32_t kEFE = 0x14C5;
 constexpr uint32_t kLGB = 0x30E2;
@@ -235,40 +227,9 @@ const char* Name(Slaves kind) {
   return kind == Slaves::kDigitWildcards ? "digit-wildcard slaves" : "whole-byte slaves";
 }
 
-struct SearchResult {
-  std::vector<std::string> meters;  // heads of the meter lines, in the order listed
-  std::vector<std::string> errors;  // heads of the error lines
-  size_t selections = 0;
-  bool ended = false;
-};
-
 // Runs a secondary search with CI 52h and error lines over the meters on a simulated line.
 SearchResult Search(const std::vector<Meter>& meters, Slaves kind) {
-  peers::MBusLine line;
-  line.SetWholeByteWildcards(kind == Slaves::kWholeBytes);
-  for (const Meter& m : meters) {
-    MBSlaveValues slave = testing::TelegramSlave(m.telegram, m.address);
-    slave.ident = m.ident;
-    if (m.manufacturer != 0) slave.manufacturer = m.manufacturer;
-    slave.version = m.version;
-    slave.medium = m.medium;
-    line.AddSlave(slave);
-  }
-  std::vector<std::unique_ptr<MBChannelJob>> jobs;
-  jobs.push_back(testing::Job(9006, 0x52, "0FFFFFFFFFFFFFFF"));
-  jobs.push_back(testing::Job(9000, 253));
-  jobs.push_back(testing::Job(9001, 0));
-  SimulatedSearch search(line, std::move(jobs));
-  search.channel.SCRSlaveSearchDelay = 0;
-  search.channel.SCRSlaveSearchListWithErrorMessages = 1;
-  SearchResult result;
-  // Far above any bound below: a walk that multiplies is broken off.
-  result.ended = search.Run(40000);
-  result.selections = line.SelectionsHeard();
-  for (const std::string& head : SlaveListHeads(search.SlaveList())) {
-    (head.compare(0, 3, "500") == 0 ? result.errors : result.meters).push_back(head);
-  }
-  return result;
+  return testing::SearchLine(meters, kind == Slaves::kWholeBytes);
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
@@ -296,10 +257,13 @@ const std::vector<std::string> kSevenHeads = {
 // the whole values of a byte where meters collide cost up to 255 selections on whole-byte
 // slaves, its digits far fewer on digit-wildcard slaves.
 TEST(SecondarySearchLineTest, FindsTheSevenMetersOnceOnEitherKindOfLine) {
+  // The walk's own count on this line: a change that makes it walk more on lines whose slaves
+  // all compare one way shows here.
   const struct {
     Slaves kind;
     size_t maxSelections;
-  } cases[] = {{Slaves::kDigitWildcards, 1800}, {Slaves::kWholeBytes, 3000}};
+    size_t walked;
+  } cases[] = {{Slaves::kDigitWildcards, 1800, 740}, {Slaves::kWholeBytes, 3000, 1865}};
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
     const SearchResult r = Search(kSevenMeters, c.kind);
@@ -310,6 +274,7 @@ TEST(SecondarySearchLineTest, FindsTheSevenMetersOnceOnEitherKindOfLine) {
     ASSERT_TRUE(r.ended) << Name(c.kind);
     EXPECT_EQ(Sorted(r.meters), Sorted(kSevenHeads)) << Name(c.kind);
     EXPECT_LE(r.selections, c.maxSelections) << Name(c.kind);
+    EXPECT_LE(r.selections, c.walked) << Name(c.kind);
     // Whole-byte slaves alike in no address are all told apart; on the other line only the
     // medium 0Fh below the pair 07h/04h may hide a further meter.
     if (c.kind == Slaves::kWholeBytes) {
@@ -327,10 +292,15 @@ TEST(SecondarySearchLineTest, FindsAVersionWithAnFDigitBesideTwoMetersOfItsTen) 
       {"ELS_Elster-F96-Plus", 2, 0x12345671, kEFE, 0x11, 0x04},
       {"ACW_Itron-BM-plus-m", 3, 0x12345671, kEFE, 0x1F, 0x07},
   };
-  for (Slaves kind : {Slaves::kDigitWildcards, Slaves::kWholeBytes}) {
+  const struct {
+    Slaves kind;
+    size_t walked;  // the walk's own count on this line
+  } cases[] = {{Slaves::kDigitWildcards, 380}, {Slaves::kWholeBytes, 845}};
+  for (const auto& [kind, walked] : cases) {
     const SearchResult r = Search(meters, kind);
     std::cout << Name(kind) << ": " << r.selections << " selections\n";
     ASSERT_TRUE(r.ended) << Name(kind);
+    EXPECT_LE(r.selections, walked) << Name(kind);
     EXPECT_EQ(Sorted(r.meters),
               (std::vector<std::string>{"00112345671EFE01604", "00212345671EFE01704",
                                         "00312345671EFE03107"}))

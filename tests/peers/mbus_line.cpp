@@ -46,11 +46,12 @@ std::string WithByteBeforeChecksum(const std::string& frame, unsigned char extra
 
 }  // namespace
 
-int MBusLine::AddSlave(const mbus::MBSlaveValues& slave) {
+int MBusLine::AddSlave(const mbus::MBSlaveValues& slave, SelectionCompare compare) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto copy = std::make_unique<mbus::MBSlaveValues>();
   *copy = slave;
   slaves_.push_back(std::move(copy));
+  compare_.push_back(compare);
   return static_cast<int>(slaves_.size()) - 1;
 }
 
@@ -145,8 +146,9 @@ void MBusLine::Answer(const std::string& frame, Sink& sink) {
   const bool requestsData = (C & 0xCF) == 0x4B;
   std::string bus;
   int answering = 0;
-  for (auto& slave : slaves_) {
-    if (!isShort && !WholeBytesMatch(*slave, frame)) {
+  for (size_t i = 0; i < slaves_.size(); ++i) {
+    mbus::MBSlaveValues* slave = slaves_[i].get();
+    if (!isShort && !WholeBytesMatch(i, frame)) {
       slave->selectState = 0;
       continue;
     }
@@ -193,8 +195,14 @@ void MBusLine::Answer(const std::string& frame, Sink& sink) {
   }
 }
 
-bool MBusLine::WholeBytesMatch(const mbus::MBSlaveValues& slave, const std::string& frame) const {
-  if (!wholeByteWildcards_ || !IsSelection(frame) || Byte(frame, 6) != slave.selectionCI) {
+bool MBusLine::WholeBytesMatch(size_t i, const std::string& frame) const {
+  const mbus::MBSlaveValues& slave = *slaves_[i];
+  SelectionCompare compare = compare_[i];
+  if (compare == SelectionCompare::kLine) {
+    compare = wholeByteWildcards_ ? SelectionCompare::kWholeBytes : SelectionCompare::kDigits;
+  }
+  if (compare == SelectionCompare::kDigits || !IsSelection(frame) ||
+      Byte(frame, 6) != slave.selectionCI) {
     return true;
   }
   // Manufacturer (lowest byte first unless the CI asks for the highest first), version, medium.
@@ -204,9 +212,16 @@ bool MBusLine::WholeBytesMatch(const mbus::MBSlaveValues& slave, const std::stri
   const unsigned char own[4] = {highFirst ? high : low, highFirst ? low : high,
                                 static_cast<unsigned char>(slave.version),
                                 static_cast<unsigned char>(slave.medium)};
-  for (size_t i = 0; i < 4; ++i) {
-    const unsigned char asked = Byte(frame, 11 + i);
-    if (asked != 0xFF && asked != own[i]) return false;
+  // A word-comparing slave takes the manufacturer as one value: both bytes FFh or both its own.
+  size_t first = 0;
+  if (compare == SelectionCompare::kManufacturerWord) {
+    const bool any = Byte(frame, 11) == 0xFF && Byte(frame, 12) == 0xFF;
+    if (!any && (Byte(frame, 11) != own[0] || Byte(frame, 12) != own[1])) return false;
+    first = 2;
+  }
+  for (size_t k = first; k < 4; ++k) {
+    const unsigned char asked = Byte(frame, 11 + k);
+    if (asked != 0xFF && asked != own[k]) return false;
   }
   return true;
 }

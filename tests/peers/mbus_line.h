@@ -11,6 +11,15 @@
 
 namespace peers {
 
+// How a slave compares the manufacturer, version and medium of a selection with its own; an F
+// digit of the identification number is a wildcard for every slave.
+enum class SelectionCompare {
+  kLine,              // as the line's setting says (SetWholeByteWildcards)
+  kDigits,            // an F digit is the wildcard of that digit (the engine's slave emulation)
+  kWholeBytes,        // each byte equal to the slave's own or FFh (EN 13757-3)
+  kManufacturerWord,  // the manufacturer FFFFh or the slave's own word; version, medium by byte
+};
+
 // What the line does wrong with its coming answers; each count is used up one answer at a time.
 struct MBusLineFaults {
   int silentTimes = 0;          // answer nothing
@@ -33,7 +42,7 @@ struct MBusLineFaults {
 // anywhere being the wildcard of that digit, unless the line's slaves compare as EN 13757-3 has
 // it (SetWholeByteWildcards): there an F digit is a wildcard only in the identification number,
 // and the manufacturer, version and medium bytes each match when they equal the slave's own or
-// are FFh.
+// are FFh. Each slave may also be given its own way of comparing (SelectionCompare).
 class MBusLine : public PeerDevice {
  public:
   MBusLine() = default;
@@ -41,8 +50,9 @@ class MBusLine : public PeerDevice {
   void Receive(std::string_view bytes, PeerClock::time_point now, Sink& sink) override;
   void LineDropped() override;
 
-  // Adds a slave; returns its index.
-  int AddSlave(const mbus::MBSlaveValues& slave);
+  // Adds a slave that compares selections as `compare` says; returns its index.
+  int AddSlave(const mbus::MBSlaveValues& slave,
+               SelectionCompare compare = SelectionCompare::kLine);
   // Changes the state of slave i under the line's lock.
   template <typename F>
   void WithSlave(int i, F f) {
@@ -63,12 +73,13 @@ class MBusLine : public PeerDevice {
   // Takes complete frames off the front of buffer_; drops bytes that cannot start one.
   void TakeFrames(Sink& sink);
   void Answer(const std::string& frame, Sink& sink);
-  // Whether a selection frame for `slave` passes the byte-wise comparison of manufacturer,
-  // version and medium (always true on a line without it).
-  bool WholeBytesMatch(const mbus::MBSlaveValues& slave, const std::string& frame) const;
+  // Whether a selection frame for slave i passes its byte-wise or word-wise comparison of
+  // manufacturer, version and medium (always true for a slave that compares digits).
+  bool WholeBytesMatch(size_t i, const std::string& frame) const;
 
   std::mutex mutex_;
   std::vector<std::unique_ptr<mbus::MBSlaveValues>> slaves_;
+  std::vector<SelectionCompare> compare_;  // per slave
   bool echo_ = false;
   std::chrono::milliseconds answerDelay_{50};
   MBusLineFaults faults_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,47 @@ TEST_F(MBusLineTest, WholeByteSlavesTakeOnlyFFhAsWildcardOutsideTheNumber) {
     EXPECT_EQ(Receive(), c.code) << c.wholeBytes << " " << int{c.version};
   }
   EXPECT_EQ(line_->SelectionsHeard(), 4u);
+}
+
+// Each slave may compare a selection its own way: one that takes the manufacturer as one word
+// answers it as FFFFh or as its own word, never with a single byte of it set; one that compares
+// digits answers an F digit of the version on a line whose slaves otherwise compare bytes.
+TEST_F(MBusLineTest, EachSlaveComparesSelectionsItsOwnWay) {
+  mbus::MBSlaveValues word = SlaveFromTelegram(gas_, 6);
+  word.ident = 0x11111111;
+  line_->AddSlave(word, SelectionCompare::kManufacturerWord);
+  mbus::MBSlaveValues digits = SlaveFromTelegram(gas_, 7);
+  digits.ident = 0x22222222;
+  line_->AddSlave(digits, SelectionCompare::kDigits);
+  line_->SetWholeByteWildcards(true);
+  // Number (lowest byte first), manufacturer (low byte first), version, medium of the gas meter.
+  const Bytes gas(gas_.begin() + 7, gas_.begin() + 15);
+  struct Case {
+    unsigned char number;
+    int manufacturerLow;  // -1: the meter's own
+    int manufacturerHigh;
+    int version;
+    int code;
+  };
+  const Case cases[] = {
+      {0x11, 0xFF, 0xFF, -1, mbus::kReceiveAcknowledge},
+      {0x11, -1, -1, -1, mbus::kReceiveAcknowledge},
+      {0x11, 0xFF, -1, -1, mbus::kReceiveNothing},
+      {0x11, -1, 0xFF, -1, mbus::kReceiveNothing},
+      {0x11, -1, -1, 0x4F, mbus::kReceiveNothing},
+      {0x11, -1, -1, 0xFF, mbus::kReceiveAcknowledge},
+      {0x22, -1, 0xFF, 0x4F, mbus::kReceiveAcknowledge},
+  };
+  for (const Case& c : cases) {
+    Bytes data = gas;
+    std::fill(data.begin(), data.begin() + 4, c.number);
+    if (c.manufacturerLow >= 0) data[4] = static_cast<unsigned char>(c.manufacturerLow);
+    if (c.manufacturerHigh >= 0) data[5] = static_cast<unsigned char>(c.manufacturerHigh);
+    if (c.version >= 0) data[6] = static_cast<unsigned char>(c.version);
+    ASSERT_EQ(master_->SendLongFrame(0x53, 0xFD, 0x52, data.data(), 8, 0), 1);
+    EXPECT_EQ(Receive(), c.code) << int{c.number} << " " << c.manufacturerLow << " "
+                                 << c.manufacturerHigh << " " << c.version;
+  }
 }
 
 }  // namespace

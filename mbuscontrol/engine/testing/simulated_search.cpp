@@ -5,6 +5,7 @@
 #include "mbuscontrol/engine/job_frames.h"
 #include "mbuscontrol/engine/link_receive.h"
 #include "mbuscontrol/engine/locks.h"
+#include "mbuscontrol/engine/testing/channel_lines.h"
 
 namespace mbus::testing {
 
@@ -123,6 +124,34 @@ std::vector<std::string> SlaveListHeads(const std::string& list) {
     heads.push_back(list.substr(at, 19));
   }
   return heads;
+}
+
+LineSearchResult SearchLine(const std::vector<LineMeter>& meters, bool wholeBytes) {
+  peers::MBusLine line;
+  line.SetWholeByteWildcards(wholeBytes);
+  for (const LineMeter& m : meters) {
+    MBSlaveValues slave = TelegramSlave(m.telegram, m.address);
+    slave.ident = m.ident;
+    if (m.manufacturer != 0) slave.manufacturer = m.manufacturer;
+    slave.version = m.version;
+    slave.medium = m.medium;
+    line.AddSlave(slave, m.compare);
+  }
+  std::vector<std::unique_ptr<MBChannelJob>> jobs;
+  jobs.push_back(Job(9006, 0x52, "0FFFFFFFFFFFFFFF"));
+  jobs.push_back(Job(9000, 253));
+  jobs.push_back(Job(9001, 0));
+  SimulatedSearch search(line, std::move(jobs));
+  search.channel.SCRSlaveSearchDelay = 0;
+  search.channel.SCRSlaveSearchListWithErrorMessages = 1;
+  LineSearchResult result;
+  // Far above any bound of the tests: a walk that multiplies is broken off.
+  result.ended = search.Run(40000);
+  result.selections = line.SelectionsHeard();
+  for (const std::string& head : SlaveListHeads(search.SlaveList())) {
+    (head.compare(0, 3, "500") == 0 ? result.errors : result.meters).push_back(head);
+  }
+  return result;
 }
 
 }  // namespace mbus::testing

@@ -42,6 +42,31 @@ class SimulatedSearch {
 // characters) of the lines of a slave-list text.
 std::vector<std::string> SlaveListHeads(const std::string& list);
 
+// A meter of a search line: the test telegram it answers with (answers of different lengths, so
+// that two at once never make a valid frame), the address fields set over it and how it
+// compares a selection.
+struct LineMeter {
+  const char* telegram;
+  unsigned char address;
+  uint32_t ident;
+  uint32_t manufacturer;  // 0: the telegram's own
+  int32_t version;
+  int32_t medium;
+  peers::SelectionCompare compare = peers::SelectionCompare::kLine;
+};
+
+// What a secondary search over a line of meters listed.
+struct LineSearchResult {
+  std::vector<std::string> meters;  // heads of the meter lines, in the order listed
+  std::vector<std::string> errors;  // heads of the error lines
+  size_t selections = 0;
+  bool ended = false;  // the search ended within its bound of frames
+};
+
+// Runs a secondary search with CI 52h and error lines over `meters` on a simulated line whose
+// slaves compare whole bytes (`wholeBytes`) or digits unless a meter says otherwise.
+LineSearchResult SearchLine(const std::vector<LineMeter>& meters, bool wholeBytes);
+
 }  // namespace mbus::testing
 
 #endif  // MBUSCONTROL_ENGINE_TESTING_SIMULATED_SEARCH_H_
