@@ -10,6 +10,7 @@
 #include "orvomaster/acquisition/raw_row_blocks.h"
 #include "orvomaster/acquisition/raw_row_inserter.h"
 #include "orvomaster/acquisition/record_answers.h"
+#include "orvomaster/acquisition/refused_answer_reason.h"
 #include "orvomaster/acquisition/state.h"
 #include "orvomaster/database/state.h"
 #include "orvomaster/foundation/daily_log.h"
@@ -85,7 +86,8 @@ const char* Occupied() {
 int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
                                        int32_t datei, const platform::ui::FlexGrid& grid,
                                        double offset, const std::string& quelle,
-                                       GridImportCounts* counts) {
+                                       GridImportCounts* counts,
+                                       const std::vector<int32_t>& passed_over) {
   GridImportCounts own;
   GridImportCounts& n = counts != nullptr ? *counts : own;
   n = GridImportCounts();
@@ -118,6 +120,7 @@ int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvT
     for (int32_t r = 1; r <= grid.Rows() - 1; ++r) {
       events.DoEvents();
       if (Cancelled()) break;
+      if (std::binary_search(passed_over.begin(), passed_over.end(), r)) continue;
       blocks.BeforeRow();
       const int32_t satz_nr = RecordNumber(grid, r, h);
       const AnswerVerdict verdict =
@@ -138,14 +141,9 @@ int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvT
       } else if (verdict != AnswerVerdict::kUnwritten) {
         ++n.refused;
         n.refused_rows.push_back(r);
-        // A refusal of the store names its own reason: the one for a time ahead of the clock
-        // leaves LetzterFehler as an earlier line set it.
-        const std::string reason = AnswerRefused(verdict)
-                                       ? answers.Reason()
-                                       : (verdict == AnswerVerdict::kRefused
-                                              ? RawLineRefusal(record, RowFields(grid, r), datei,
-                                                               offset, RawLineKind::kCollectorTime)
-                                              : LetzterFehler);
+        const std::string reason =
+            RefusedAnswerReason(answers, verdict, record, satz_nr, RowFields(grid, r), datei,
+                                offset, RawLineKind::kCollectorTime);
         LogSchreiben(record.iername + " Import " + quelle + " Zeile " + Text(r) +
                      " abgewiesen : " + reason);
       }

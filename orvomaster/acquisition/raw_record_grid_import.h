@@ -41,10 +41,13 @@ struct GridImportCounts {
 // import was cancelled. While a fetch or another long operation holds Beschaeftigt, or another
 // block of raw rows is open, the import is refused before the question: the operator is told
 // "Datenholen läuft bereits" or "Rohdatenimport läuft bereits" (also in LetzterFehler) and -1
-// is returned with nothing stored.
+// is returned with nothing stored. The rows in `passed_over` (ascending), which the caller
+// refused already, are neither judged nor counted nor logged: every other row keeps its own
+// number in the log lines and in `counts`.
 int32_t ADO_GridInKeskTabelleSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
                                        int32_t datei, const platform::ui::FlexGrid& grid,
                                        double offset, const std::string& quelle = "",
-                                       GridImportCounts* counts = nullptr);
+                                       GridImportCounts* counts = nullptr,
+                                       const std::vector<int32_t>& passed_over = {});
 
 }  // namespace orvo

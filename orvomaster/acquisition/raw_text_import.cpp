@@ -8,6 +8,7 @@
 
 #include "orvomaster/acquisition/raw_table_rows.h"
 #include "orvomaster/acquisition/record_answers.h"
+#include "orvomaster/acquisition/refused_answer_reason.h"
 #include "orvomaster/database/close_quietly.h"
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/field_text.h"
@@ -103,7 +104,9 @@ void ADO_RohdatenAusTextImportieren(const std::string& pfad, TolvTyp& record, do
         continue;
       }
       ++refused;
-      const std::string reason = AnswerRefused(verdict) ? answers.Reason() : LetzterFehler;
+      const std::string reason =
+          RefusedAnswerReason(answers, verdict, record, position, TextFields(zeile, ";"), 0, offset,
+                              RawLineKind::kCollectorTime);
       LogSchreiben(record.iername + " Datensatz Zeile " + std::to_string(number) + " Tm " +
                    TextFieldGet(*satz, 2, ";") + " nicht importiert: " + reason);
     }

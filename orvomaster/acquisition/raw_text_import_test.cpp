@@ -10,8 +10,11 @@
 #include "orvomaster/database/state.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/foundation/state.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/message_box.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 
 namespace orvo {
 namespace {
@@ -106,6 +109,53 @@ TEST_F(RawTextImportTest, ABadTimeIsPassedOverAndAMissingFileEndsSilently) {
   ADO_RohdatenAusTextImportieren(b_ / "fehlt.txt", record_, 0);
   EXPECT_NE(LetzterFehler, "");
   EXPECT_TRUE(messages_.empty());
+}
+
+// Every refused record is logged with its own reason, whichever step refused it: a time more
+// than an hour ahead of the PC clock (which the store refuses without setting LetzterFehler,
+// also right after a line that did set it), a record number 0 or past the Long range, a time
+// not after 1970, a value that is no number. No line is logged without a reason.
+TEST_F(RawTextImportTest, EachRefusedRecordIsLoggedWithItsOwnReason) {
+  int32_t ahead = DateVarToTm(platform::vb::Variant(platform::vb::Now())) + 7200;
+  const std::string device = std::to_string(ahead - kBase);
+  const std::string before1970 = std::to_string(-kBase - 100);
+  const std::string path = File({
+      "12:00:01 Sende r0",
+      "y;17;" + device + ";5;6;x",
+      "y;0;2000;1;1;x",
+      "y;18;" + device + ";5;6;x",
+      "y;99999999999;3000;1;1;x",
+      "y;19;" + before1970 + ";1;1;x",
+      "y;20;4000;abc;1;x",
+      "y;21;5000;1;1;x",
+  });
+  ADO_RohdatenAusTextImportieren(path, record_, 0);
+  EXPECT_EQ(Rows(), std::vector<std::string>{std::to_string(kBase + 5000) + "|0|21|1|1"});
+  EXPECT_EQ(messages_, std::vector<std::string>{"1 Dtensätze importiert  6 Datensätze "
+                                                "abgewiesen  1 Zeilen ohne Daten von 8 Zeilen "
+                                                "in der Datei " +
+                                                path});
+  const std::string future =
+      "Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(ahead);
+  const struct {
+    int line;
+    std::string time;
+    std::string reason;
+  } refused[] = {
+      {2, device, future},
+      {3, "2000", "Satznummer = 0. [Nicht erlaubt]"},
+      {4, device, future},
+      {5, "3000", "Satznummer ungültig : 99999999999"},
+      {6, before1970, "Satz auf Pos 19 : Speicherplatz nicht beschrieben, Zeit : " + before1970},
+      {7, "4000", "Satz auf Pos 20 : Wert ungültig in Eingang 1 : abc"},
+  };
+  const std::string log = b_.LogText();
+  for (const auto& r : refused) {
+    const std::string line = "T9 Datensatz Zeile " + std::to_string(r.line) + " Tm " + r.time +
+                             " nicht importiert: " + r.reason + "\r\n";
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("nicht importiert: \r\n"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -23,21 +23,6 @@ namespace {
 constexpr double kKleinsterTm = std::numeric_limits<int32_t>::min();
 constexpr double kGroessterTm = std::numeric_limits<int32_t>::max();
 
-// The grid without the refused rows, for the raw insert.
-void OhneAbgelehnte(const platform::ui::FlexGrid& grid, const std::vector<int32_t>& abgelehnt,
-                    platform::ui::FlexGrid& rest) {
-  rest.SetRedraw(false);
-  rest.SetCols(grid.Cols());
-  rest.SetRows(grid.Rows() - static_cast<int32_t>(abgelehnt.size()));
-  int32_t ziel = 0;
-  for (int32_t r = 0; r < grid.Rows(); ++r) {
-    if (std::binary_search(abgelehnt.begin(), abgelehnt.end(), r)) continue;
-    for (int32_t c = 0; c < grid.Cols(); ++c) rest.SetTextMatrix(ziel, c, grid.TextMatrix(r, c));
-    ++ziel;
-  }
-  if (rest.Rows() > 1) rest.SetFixedRows(1);
-}
-
 // Red, as an OLE colour (0x00BBGGRR).
 constexpr int32_t kRot = 0x0000FF;
 
@@ -55,17 +40,6 @@ void ZeilenMarkieren(platform::ui::FlexGrid& grid, const std::vector<int32_t>& z
   }
   grid.SetRow(zeile);
   grid.SetCol(spalte);
-}
-
-// The rows of `grid` that OhneAbgelehnte keeps, in order: row i of the rest is row
-// behalten[i] of the grid.
-std::vector<int32_t> BehalteneZeilen(const platform::ui::FlexGrid& grid,
-                                     const std::vector<int32_t>& abgelehnt) {
-  std::vector<int32_t> behalten;
-  for (int32_t r = 0; r < grid.Rows(); ++r) {
-    if (!std::binary_search(abgelehnt.begin(), abgelehnt.end(), r)) behalten.push_back(r);
-  }
-  return behalten;
 }
 
 std::string Zeilenliste(const std::vector<int32_t>& zeilen) {
@@ -108,10 +82,6 @@ int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, platform::ui::Flex
     LetzterFehler = ablehnung;
     return kZeilenAbgelehnt;
   }
-  platform::ui::FlexGrid rest;
-  if (!ausserhalb.empty()) OhneAbgelehnte(grid, ausserhalb, rest);
-  platform::ui::FlexGrid& zeilen = ausserhalb.empty() ? grid : rest;
-
   // The span as the insert will store the times (the same sums and rounding), kept inside the
   // Tm range: a bound beyond it still takes in every time that can be stored.
   const auto gespeichert = [&](int32_t tm) {
@@ -125,12 +95,11 @@ int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, platform::ui::Flex
                     " and DateiNr = " + std::to_string(dateiNr) + " ORDER BY SatzNr";
   platform::db::Recordset rs;
   if (!ADO_GetRecordset(rohdaten, rs, sql, 1)) return -2;
-  int32_t rc = ADO_GridInKeskTabelleSpeichern(rs, satz, dateiNr, zeilen, offset, quelle, &gezaehlt);
+  // The insert passes over the lines refused here, so that it names every other line by its own
+  // row in the file.
+  int32_t rc = ADO_GridInKeskTabelleSpeichern(rs, satz, dateiNr, grid, offset, quelle, &gezaehlt,
+                                              ausserhalb);
   if (!ausserhalb.empty()) {
-    // The insert counted the rows of the rest: back to the grid's rows, with the lines that
-    // left the Tm range among them.
-    const std::vector<int32_t> behalten = BehalteneZeilen(grid, ausserhalb);
-    for (int32_t& r : gezaehlt.refused_rows) r = behalten[r];
     gezaehlt.refused_rows.insert(gezaehlt.refused_rows.end(), ausserhalb.begin(), ausserhalb.end());
     std::sort(gezaehlt.refused_rows.begin(), gezaehlt.refused_rows.end());
     gezaehlt.refused += static_cast<int32_t>(ausserhalb.size());

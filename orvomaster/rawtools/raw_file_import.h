@@ -34,12 +34,12 @@ inline constexpr int32_t kZeilenAbgelehnt = -3;
 // base and offset, kept inside the Tm range), so that rows already there are recognised and not
 // stored twice. A line whose stored time would leave the Tm range (ZeitenAusserhalb) is refused
 // before the insert; the insert refuses a line with a value missing or unreadable, or cut
-// short. Every refused row is marked red in `grid`, the insert names its rows with `quelle`
-// (the file) in the daily log, and `counts` receives the counts, the refused rows in the rows
-// of `grid`. The raw insert's result (0 done or cancelled, -1 declined or failed);
-// kZeilenAbgelehnt when lines left the Tm range and the insert went through (it is not called
-// when no line is left); -2 when the raw table does not exist or the recordset cannot be
-// opened. The reason of every result but 0 in LetzterFehler.
+// short. Every refused row is marked red in `grid` and named in the daily log with `quelle`
+// (the file), its reason and its own row of `grid`, which is its line in the file, and `counts`
+// receives the counts, the refused rows in the rows of `grid`. The raw insert's result (0 done or
+// cancelled, -1 declined or failed); kZeilenAbgelehnt when lines left the Tm range and the insert
+// went through (it is not called when no line is left); -2 when the raw table does not exist or the
+// recordset cannot be opened. The reason of every result but 0 in LetzterFehler.
 int32_t RohdateiImportieren(TolvTyp& record, int32_t dateiNr, platform::ui::FlexGrid& grid,
                             const RohImportZeiten& zeiten, const std::string& quelle = "",
                             GridImportCounts* counts = nullptr);

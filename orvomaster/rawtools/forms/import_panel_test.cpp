@@ -35,6 +35,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/snapshot.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 
 namespace orvo {
 namespace {
@@ -465,6 +466,48 @@ TEST_F(ImportPanelTest, ADayFileLineWithATmBeyondTheRangeIsRefusedAlone) {
   panel_.cmdTolv_ImportInZstande->click();
   EXPECT_EQ(Zaehlerstaende(), (std::vector<std::string>{"11|1370044800|5", "11|1370046600|12",
                                                         "12|1370044800|1", "12|1370046600|4"}));
+}
+
+// "Datei Importieren" of a file of 100 lines with faults planted among them: every refused line
+// is logged under its own line of the file with its own reason, also those after the line
+// taken out for its time beyond the Tm range; the others are stored.
+TEST_F(ImportPanelTest, EachRefusedLineIsLoggedUnderItsOwnLineOfTheFile) {
+  int32_t voraus = DateVarToTm(platform::vb::Variant(platform::vb::Now())) + 7200;
+  std::vector<std::string> zeilen;
+  for (int i = 1; i <= 100; ++i) {
+    const std::string wert = std::to_string(i);
+    zeilen.push_back(Zeile(i, 1370044800 + (i - 1) * 900, wert, wert));
+  }
+  zeilen[4] = Zeile(5, 1370044800 + 4 * 900, "abc", "5");
+  zeilen[9] = "S0815;10;x;99999999999;10;10;";
+  zeilen[59] = Zeile(0, 1370044800 + 59 * 900, "60", "60");
+  zeilen[60] = "S0815;61;x;" + std::to_string(1370044800 + 60 * 900) + ";61;;";
+  zeilen[69] = Zeile(70, voraus, "70", "70");
+  zeilen[79] = "S0815;99999999999;x;" + std::to_string(1370044800 + 79 * 900) + ";80;80;";
+  Schreiben("S0815_0_130601.txt", zeilen);
+  panel_.cmdAlleDateienLaden->click();
+  panel_.MSFlexGrid7->SetRow(1);
+  panel_.cmdDateiImportieren->click();
+  EXPECT_EQ(Zeilen().size(), 94u);
+  EXPECT_EQ(panel_.lbStatusEinlesen->text().toStdString(),
+            "S0815_0_130601.txt : 94 importiert, 6 abgewiesen");
+  const std::string log = platform::text::Cp1252ToUtf8(folder_.Log());
+  const std::string datei = "S0815_0_130601.txt Zeile ";
+  const std::string abgewiesen[] = {
+      datei + "5 abgewiesen : Satz auf Pos 5 : Wert ungültig in Eingang 1 : abc",
+      datei + "10 abgelehnt: Zeit 99999999999 außerhalb des Tm-Bereichs",
+      datei + "60 abgewiesen : Satznummer = 0. [Nicht erlaubt]",
+      datei + "61 abgewiesen : Satz unvollständig auf Pos 61 : 1 von 2 Werten",
+      datei +
+          "70 abgewiesen : Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(voraus),
+      datei + "80 abgewiesen : Satznummer ungültig : 99999999999",
+  };
+  for (const std::string& zeile : abgewiesen) {
+    EXPECT_NE(log.find(zeile + "\r\n"), std::string::npos) << zeile << "\n" << log;
+  }
+  for (const char* falsch : {"59", "69", "79"}) {
+    EXPECT_EQ(log.find(datei + falsch + " "), std::string::npos) << falsch;
+  }
 }
 
 // A stored file without the time column, or whose last time lies beyond the Tm range, is
