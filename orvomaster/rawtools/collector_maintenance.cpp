@@ -190,6 +190,12 @@ std::string FehlerMeldung(const std::vector<std::string>& namen) {
 
 int32_t SommerAufWinterVerschieben(db::Connection& rohdaten, const std::string& name, int32_t ab,
                                    int32_t& letzterTm) {
+  // Inside an open block of raw rows a transaction of its own cannot begin, and what it moved
+  // would be committed or lost with the block.
+  if (RohdatenBloeckeOffen > 0) {
+    LetzterFehler = kRohdatenBlockOffen;
+    return -1;
+  }
   std::string tabelle;
   if (!RohtabelleAufloesen(rohdaten, name, tabelle)) return -1;
   int32_t j = 0;

@@ -58,6 +58,8 @@ bool PortalZaehlerstaendeLoeschen(const std::string& mandant,
 // when it is the collector's first or its Tm lies after `letzterTm`, the new Tm of the row
 // moved last (carried over from collector to collector); then its MINMAXTM rows deleted. The
 // number of rows moved, or -1 with everything rolled back and the reason in LetzterFehler.
+// While a block of raw rows is open (RohdatenBloeckeOffen) it is refused: -1 with
+// "Rohdatenimport läuft bereits" and nothing changed.
 int32_t SommerAufWinterVerschieben(platform::db::Connection& rohdaten, const std::string& name,
                                    int32_t ab, int32_t& letzterTm);
 

@@ -266,6 +266,8 @@ void DatensammlerPflege::cmdTmMinMaxLoeschen_Click() {
 
 void DatensammlerPflege::cmdUhrzeitSommerAufWinterAendern_Click() {
   if (Beschaeftigt == 1) return;
+  // Served from an import's event loop inside its open block: refused before the question.
+  if (DatenholenAbgewiesen(nullptr)) return;
   Beschaeftigt = 1;
   struct Frei {
     ~Frei() { Beschaeftigt = 0; }

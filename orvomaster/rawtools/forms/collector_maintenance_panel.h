@@ -45,7 +45,8 @@ class DatensammlerPflege : public QObject {
   // MINMAXTM rows (which every other collector also loses); on the operator's Yes its meters'
   // counter files reset to 00:00 of that Sunday. Each collector gets a line in Grid1; a failing
   // collector ends the run with its error there. Refused while Beschaeftigt is 1, held while
-  // it runs.
+  // it runs; refused with "Rohdatenimport läuft bereits" before its question while a block of
+  // raw rows is open.
   void cmdUhrzeitSommerAufWinterAendern_Click();
   // "Prüfe … auf Überlauf": "Keine Funktion" unless the selected collector is a Quelm station;
   // no check is made.
