@@ -7,6 +7,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/portal_lookups.h"
+#include "orvomaster/portal/rows_by_name.h"
 #include "platform/db/ado_enums.h"
 #include "platform/vb/convert.h"
 
@@ -51,14 +52,14 @@ double Lumio_Databox_SuchenOderAnlegen(db::Connection& portal, int32_t& customer
   }
   try {
     // The customer's databoxes of that type; the name is compared here (name_match.h).
-    std::vector<NamedRow> boxes;
-    if (!ReadNamedRows(portal,
-                       "SELECT databox_id, databox_name from lumio_databoxes"
-                       " where databox_type = ? AND databox_customer_id = ? ORDER BY databox_id",
-                       {vb::Variant(databox_type), vb::Variant(customer_id)}, boxes)) {
+    std::vector<FieldRow> boxes;
+    if (!ReadRowsForName(portal, "SELECT databox_id, databox_name from lumio_databoxes",
+                         "databox_type = ? AND databox_customer_id = ?",
+                         {vb::Variant(databox_type), vb::Variant(customer_id)}, "databox_name",
+                         name, "databox_id", boxes)) {
       return -2;
     }
-    if (const NamedRow* box = FindEqualName(boxes, name)) return box->id;
+    if (const FieldRow* box = FirstRowNamed(boxes, name)) return FieldNumber((*box)[0]);
     ExecuteBound(portal,
                  " INSERT INTO lumio_databoxes (databox_type,databox_name, databox_customer_id,"
                  " databox_branch_id) values (?, ?, ?, ?)",

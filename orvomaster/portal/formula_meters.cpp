@@ -11,6 +11,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/portal_list_grids.h"
+#include "orvomaster/portal/rows_by_name.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/beep.h"
@@ -41,7 +42,8 @@ bool PlainName(const std::string& name) {
   return true;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+// Whether two field names are one, without regard to ASCII case.
+bool SameFieldName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -58,12 +60,12 @@ struct Row {
 
   void Set(const std::string& name, const vb::Variant& value) {
     for (size_t k = 0; k < names.size(); ++k) {
-      if (SameName(names[k], name)) values[k] = value;
+      if (SameFieldName(names[k], name)) values[k] = value;
     }
   }
   vb::Variant Get(const std::string& name) const {
     for (size_t k = 0; k < names.size(); ++k) {
-      if (SameName(names[k], name)) return values[k];
+      if (SameFieldName(names[k], name)) return values[k];
     }
     return vb::Variant();
   }
@@ -99,12 +101,6 @@ int32_t InsertWithoutKey(db::Connection& portal, const std::string& table, const
   ExecuteBound(portal, "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")",
                values);
   return LastInsertId(portal);
-}
-
-// The text before a value read as a number (empty, Null and other texts as 0), rounded.
-int32_t WholeNumber(const vb::Variant& value) {
-  if (value.IsNull() || value.IsEmpty()) return 0;
-  return static_cast<int32_t>(vb::Round(vb::Val(vb::CStr(value))));
 }
 
 // The highest value of a query "SELECT max(...) as NextNumber ...", 0 for none.
@@ -188,19 +184,21 @@ int32_t Lumio_Formelzaehler_TeileInGrid(db::Connection& portal, int32_t formula_
 
 int32_t LumioGetMeter_ID_AusMeterNr(db::Connection& portal, int32_t customer_id,
                                     const std::string& meter_nr, uint8_t& index_type) {
-  Row row;
-  bool opened = false;
-  if (!FirstRow(portal,
-                "SELECT lumio_meters.meter_id, index_type_id from lumio_meters"
-                " INNER JOIN lumio_meter_indices"
-                " ON lumio_meters.meter_id = lumio_meter_indices.meter_id"
-                " where meter_customer_id = ? AND lumio_meter_indices.index_id = 1"
-                " AND meter_nr = ?",
-                {vb::Variant(customer_id), vb::Variant(meter_nr)}, row, opened) ||
-      row.values.size() < 2)
+  // The number is compared here, by the rule of every portal name (rows_by_name.h).
+  std::vector<FieldRow> rows;
+  if (!ReadRowsForName(portal,
+                       "SELECT lumio_meters.meter_id, meter_nr, index_type_id from lumio_meters"
+                       " INNER JOIN lumio_meter_indices"
+                       " ON lumio_meters.meter_id = lumio_meter_indices.meter_id",
+                       "meter_customer_id = ? AND lumio_meter_indices.index_id = 1",
+                       {vb::Variant(customer_id)}, "meter_nr", meter_nr, "lumio_meters.meter_id",
+                       rows)) {
     return -1;
-  index_type = static_cast<uint8_t>(WholeNumber(row.values[1]));
-  return WholeNumber(row.values[0]);
+  }
+  const FieldRow* row = FirstRowNamed(rows, meter_nr);
+  if (row == nullptr || row->size() < 3) return -1;
+  index_type = static_cast<uint8_t>(FieldNumber((*row)[2]));
+  return FieldNumber((*row)[0]);
 }
 
 int32_t Lumio_GetNextNumberWhere(db::Connection& portal, const std::string& column,

@@ -43,8 +43,9 @@ int32_t Lumio_Meters_MitFormel_DataboxInGrid(platform::db::Connection& portal, i
 int32_t Lumio_Formelzaehler_TeileInGrid(platform::db::Connection& portal, int32_t formula_id,
                                         platform::ui::FlexGrid& grid);
 
-// The id of customer `customer_id`'s meter numbered `meter_nr` that has an index 1, with that
-// index's type in `index_type`; -1 (index_type untouched) when there is none.
+// The id of customer `customer_id`'s meter numbered `meter_nr` (the number compared by the one
+// name rule of name_match.h; the lowest id when several) that has an index 1, with that index's
+// type in `index_type`; -1 (index_type untouched) when there is none.
 int32_t LumioGetMeter_ID_AusMeterNr(platform::db::Connection& portal, int32_t customer_id,
                                     const std::string& meter_nr, uint8_t& index_type);
 

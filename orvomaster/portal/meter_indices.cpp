@@ -10,6 +10,7 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/bound_statement.h"
 #include "orvomaster/portal/portal_lookups.h"
+#include "orvomaster/portal/rows_by_name.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/error.h"
@@ -77,14 +78,16 @@ int16_t Lumio_Meter_IndicesAnlegen(db::Connection& portal, int32_t meter_id, int
 }
 
 double LumioGetVirtuellDatabox_ID(db::Connection& /*portal*/, int32_t branch_id) {
-  try {
-    return FirstNumber(adoExport,
-                       " SELECT databox_id from lumio_databoxes where databox_name = 'virtuell'"
-                       " and databox_branch_id = ? ORDER BY databox_id",
-                       vb::Variant(branch_id));
-  } catch (const std::exception&) {
+  // The name is compared here, by the rule of every portal name (rows_by_name.h).
+  const std::string name = "virtuell";
+  std::vector<FieldRow> rows;
+  if (!ReadRowsForName(adoExport, " SELECT databox_id, databox_name from lumio_databoxes",
+                       "databox_branch_id = ?", {vb::Variant(branch_id)}, "databox_name", name,
+                       "databox_id", rows)) {
     return 0;
   }
+  const FieldRow* row = FirstRowNamed(rows, name);
+  return row == nullptr ? 0 : FieldNumber((*row)[0]);
 }
 
 }  // namespace orvo

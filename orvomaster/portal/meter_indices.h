@@ -16,8 +16,9 @@ namespace orvo {
 int16_t Lumio_Meter_IndicesAnlegen(platform::db::Connection& portal, int32_t meter_id,
                                    int32_t& tariff);
 
-// The databox_id of the databox named "virtuell" of branch `branch_id` (the lowest when
-// several), asked on adoExport whatever connection is passed; 0 when there is none.
+// The databox_id of the databox of branch `branch_id` whose name is "virtuell" by the one name
+// rule of name_match.h ("Virtuell " is, " virtuell" is not; the lowest when several), asked on
+// adoExport whatever connection is passed; 0 when there is none.
 double LumioGetVirtuellDatabox_ID(platform::db::Connection& portal, int32_t branch_id);
 
 }  // namespace orvo

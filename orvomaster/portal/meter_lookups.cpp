@@ -11,6 +11,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/portal_lookups.h"
+#include "orvomaster/portal/rows_by_name.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
@@ -24,27 +25,28 @@ std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
                                              const std::string& databox_name, int32_t input,
                                              bool* failed) {
   if (failed != nullptr) *failed = false;
-  std::vector<std::vector<vb::Variant>> meters;
-  int32_t databox = 0;
+  std::vector<FieldRow> rows;
   try {
-    // The customer's databoxes; the collector's own is found here by its name.
     int32_t customer_id = 0;
-    std::vector<NamedRow> boxes;
-    if (!FindCustomerId(adoExport, customer_number, customer_id) ||
-        (customer_id != 0 && !ReadNamedRows(adoExport,
-                                            " SELECT databox_id, databox_name FROM lumio_databoxes"
-                                            " where databox_customer_id = ? ORDER BY databox_id",
-                                            {vb::Variant(customer_id)}, boxes))) {
-      if (failed != nullptr) *failed = true;
-      return "";
+    bool read = FindCustomerId(adoExport, customer_number, customer_id);
+    if (read && customer_id != 0) {
+      // The customer's databoxes, each with its meters on the input (none: a Null meter_id);
+      // the collector's own is found here by its name.
+      read = ReadRowsForName(
+          adoExport,
+          " SELECT lumio_databoxes.databox_id, databox_name, meter_id FROM lumio_databoxes"
+          " LEFT JOIN lumio_meters ON lumio_meters.meter_databox_id = lumio_databoxes.databox_id"
+          " And lumio_meters.meter_io_nr = ?",
+          "databox_customer_id = ?", {vb::Variant(input), vb::Variant(customer_id)}, "databox_name",
+          databox_name, "lumio_databoxes.databox_id, meter_id", rows);
+    } else if (read) {
+      // The meters are asked for also without a customer, so that an unreadable meter table is
+      // reported as a failed lookup, never as an input without a meter.
+      std::vector<FieldRow> meters;
+      read = ReadFieldRows(
+          adoExport, " SELECT meter_id FROM lumio_meters where meter_databox_id = 0", {}, meters);
     }
-    databox = FindCollectorDatabox(boxes, databox_name, "LumioGetMeter_ID_AusDataboxUIoNr");
-    // The meters are asked for also without a databox, so that an unreadable meter table is
-    // reported as a failed lookup, never as an input without a meter.
-    if (!ReadBoundRows(adoExport,
-                       " SELECT meter_id FROM lumio_meters"
-                       " where meter_databox_id = ? And meter_io_nr = ? ORDER BY meter_id",
-                       {vb::Variant(databox), vb::Variant(input)}, meters)) {
+    if (!read) {
       if (failed != nullptr) *failed = true;
       return "";
     }
@@ -53,8 +55,13 @@ std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
     if (failed != nullptr) *failed = true;
     return "";
   }
-  if (databox == 0 || meters.empty() || meters[0].empty() || meters[0][0].IsNull()) return "";
-  return std::to_string(vb::CLng(meters[0][0]));
+  const FieldRow* row = FirstRowNamed(rows, databox_name);
+  if (row == nullptr) {
+    FindCollectorDatabox(NamedRows(rows), databox_name, "LumioGetMeter_ID_AusDataboxUIoNr");
+    return "";
+  }
+  const vb::Variant& meter = (*row)[2];
+  return meter.IsNull() || meter.IsEmpty() ? "" : std::to_string(vb::CLng(meter));
 }
 
 int32_t Lumio_meter_GetLetzterZStand(db::Connection& connection, const std::string& customer_number,

@@ -10,11 +10,12 @@
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/portal/meter_lookups.h"
 #include "orvomaster/portal/meter_readings_store.h"
+#include "orvomaster/portal/portal_lookups.h"
+#include "orvomaster/portal/rows_by_name.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/flex_grid.h"
-#include "platform/vb/arithmetic.h"
 #include "platform/vb/convert.h"
 
 namespace orvo {
@@ -24,11 +25,6 @@ namespace ui = platform::ui;
 namespace vb = platform::vb;
 
 namespace {
-
-// The customer number as the number it is compared as.
-int32_t CustomerNumber(const std::string& text) {
-  return static_cast<int32_t>(vb::Fix(vb::Val(text)));
-}
 
 constexpr const char* kCustomerJoin =
     " FROM LUMIO_METERS INNER JOIN (LUMIO_CUSTOMERS INNER JOIN LUMIO_DATABOXES"
@@ -101,13 +97,26 @@ void Lumio_DataboxMeterListeInGrid(db::Connection& portal, const std::string& cu
                         " LUMIO_CUSTOMERS.customer_db_number, LUMIO_METERS.meter_io_nr,"
                         " LUMIO_METERS.meter_lznr, LUMIO_METERS.meter_id") +
                     kCustomerJoin;
+  // The customer's number and the databox's name are compared here, by the rules of every
+  // portal lookup (portal_lookups.h, rows_by_name.h); the list then asks for their keys.
+  int32_t customer_id = 0;
+  FindCustomerId(portal, customer_number, customer_id);
   std::vector<vb::Variant> values;
   if (!databox_name.empty()) {
-    sql += " where LUMIO_DATABOXES.databox_name = ? And LUMIO_CUSTOMERS.customer_db_number = ?";
-    values = {vb::Variant(databox_name), vb::Variant(CustomerNumber(customer_number))};
+    std::vector<FieldRow> boxes;
+    ReadRowsForName(portal, "SELECT databox_id, databox_name FROM lumio_databoxes",
+                    "databox_customer_id = ?", {vb::Variant(customer_id)}, "databox_name",
+                    databox_name, "databox_id", boxes);
+    std::string keys;
+    for (const FieldRow& box : boxes) {
+      if (!RowIsNamed(box, databox_name)) continue;
+      keys += keys.empty() ? "?" : ", ?";
+      values.push_back(box[0]);
+    }
+    sql += keys.empty() ? " where 1 = 0" : " where LUMIO_DATABOXES.databox_id IN (" + keys + ")";
   } else {
-    sql += " where LUMIO_CUSTOMERS.customer_db_number = ?";
-    values = {vb::Variant(CustomerNumber(customer_number))};
+    sql += " where LUMIO_DATABOXES.databox_customer_id = ?";
+    values = {vb::Variant(customer_id)};
   }
   sql += " ORDER BY LUMIO_DATABOXES.databox_name, LUMIO_METERS.meter_io_nr";
   BoundQueryInGrid(portal, sql, values, grid);

@@ -39,7 +39,8 @@ void Lumio_KundenDataboxenMeterInGrid(platform::db::Connection& portal,
                                       const std::string& databox_name,
                                       platform::ui::FlexGrid& grid);
 
-// The meters of customer `customer_number` (of its databox named `databox_name` when that is not
+// The meters of customer `customer_number` (the number compared as FindCustomerId does; of its
+// databoxes whose name is `databox_name` by the one name rule of name_match.h when that is not
 // empty) by databox name and input: customer_name, databox_name, customer_db_number,
 // meter_io_nr, meter_lznr, meter_id, then "Tm" and "LastZStand" with the date and value of the
 // meter's last reading in that customer's readings table (left as they are without one), and a

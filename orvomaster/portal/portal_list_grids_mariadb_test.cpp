@@ -9,7 +9,9 @@
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/meter_readings_store.h"
 #include "orvomaster/portal/portal_list_grids.h"
+#include "orvomaster/portal/testing/meter_list_names.h"
 #include "orvomaster/portal/testing/portal_mariadb.h"
+#include "orvomaster/portal/testing/portal_schema.h"
 #include "platform/ui/flex_grid.h"
 
 namespace orvo {
@@ -119,6 +121,18 @@ TEST_F(PortalListGridsTest, SpanOfEveryListedMeter) {
   platform::ui::FlexGrid empty;
   empty.SetRows(1);
   EXPECT_FALSE(Lumio_meter_TmMinMax_InGridEintragen(adoExport, empty).has_value());
+}
+
+// The server's collation would list "Süd " for "Sud "; the list follows the one name rule.
+using MeterListNamesMariaDbTest = PortalMariaDbTest;
+
+TEST_F(MeterListNamesMariaDbTest, DataboxNamesFollowTheNameRule) {
+  testing::ExpectMeterListFollowsTheNameRule();
+}
+
+TEST_F(MeterListNamesMariaDbTest, IndexedPortalListsTheSameRows) {
+  testing::CreateServerIndexes(adoExport);
+  testing::ExpectMeterListFollowsTheNameRule();
 }
 
 }  // namespace

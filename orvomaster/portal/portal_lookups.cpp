@@ -9,6 +9,7 @@
 #include "orvomaster/foundation/daily_log.h"
 #include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/name_match.h"
+#include "orvomaster/portal/rows_by_name.h"
 #include "platform/db/ado_enums.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/arithmetic.h"
@@ -19,35 +20,11 @@ namespace orvo {
 namespace db = platform::db;
 namespace vb = platform::vb;
 
-namespace {
-
-// A field's value as a whole number; Null and Empty give 0.
-int32_t WholeNumber(const vb::Variant& value) {
-  if (value.IsNull() || value.IsEmpty()) return 0;
-  return static_cast<int32_t>(vb::Val(vb::CStr(value)));
-}
-
-// The field's value as text; Null and Empty give "".
-std::string Text(const vb::Variant& value) {
-  return value.IsNull() || value.IsEmpty() ? std::string() : vb::CStr(value);
-}
-
-}  // namespace
-
 bool ReadNamedRows(db::Connection& portal, const std::string& sql,
                    const std::vector<vb::Variant>& values, std::vector<NamedRow>& rows) {
-  std::vector<std::vector<vb::Variant>> fields;
-  try {
-    if (!ReadBoundRows(portal, sql, values, fields)) return false;
-  } catch (const std::exception& error) {
-    LetzterFehler = error.what();
-    return false;
-  }
-  rows.clear();
-  if (fields.size() < 2) return true;
-  for (size_t r = 0; r < fields[0].size(); ++r) {
-    rows.push_back({WholeNumber(fields[0][r]), Text(fields[1][r])});
-  }
+  std::vector<FieldRow> fields;
+  if (!ReadFieldRows(portal, sql, values, fields)) return false;
+  rows = NamedRows(fields);
   return true;
 }
 
@@ -110,15 +87,18 @@ double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_i
       return 0;
     }
   }
-  const std::string sql =
-      " SELECT databox_id, databox_name from lumio_databoxes where databox_customer_id = ?"
-      " ORDER BY databox_id";
-  LogSchreibenAdmin("Fehler LumioGetDatabox_ID_AusNrUName : " + sql + " name = " + name);
-  std::vector<NamedRow> rows;
-  if (!ReadNamedRows(portal, sql, {vb::Variant(customer_id)}, rows)) return 0;
+  const std::string select = " SELECT databox_id, databox_name from lumio_databoxes";
+  const std::string where = "databox_customer_id = ?";
+  LogSchreibenAdmin("Fehler LumioGetDatabox_ID_AusNrUName : " + select + " where " + where +
+                    " ORDER BY databox_id name = " + name);
   // One installation files all its stations under the one databox whose name holds its
   // portal number.
   if (customer_number == "4650" && DBPath.find("Quelm2") != std::string::npos) {
+    std::vector<NamedRow> rows;
+    if (!ReadNamedRows(portal, select + " where " + where + " ORDER BY databox_id",
+                       {vb::Variant(customer_id)}, rows)) {
+      return 0;
+    }
     const NameMatch match = MatchName(rows, "46510");
     if (match.partial_matches > 1) {
       LogSchreiben("LumioGetDatabox_ID_AusNrUName : " + std::to_string(match.partial_matches) +
@@ -126,7 +106,12 @@ double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_i
     }
     return match.id;
   }
-  return FindCollectorDatabox(rows, name, "LumioGetDatabox_ID_AusNrUName");
+  std::vector<FieldRow> rows;
+  if (!ReadRowsForName(portal, select, where, {vb::Variant(customer_id)}, "databox_name", name,
+                       "databox_id", rows)) {
+    return 0;
+  }
+  return FindCollectorDatabox(NamedRows(rows), name, "LumioGetDatabox_ID_AusNrUName");
 }
 
 double LumioGetBranch_ID(db::Connection& portal, int32_t databox_id, int32_t customer_id) {
@@ -140,34 +125,32 @@ double LumioGetBranch_ID(db::Connection& portal, int32_t databox_id, int32_t cus
 
 int16_t LumioGetDataboxDaten(db::Connection& portal, const std::string& name, int32_t& databox_id,
                              int32_t& customer_id, int32_t& branch_id) {
-  std::string sql =
+  const std::string select =
       "Select databox_id, databox_name, databox_customer_id, databox_branch_id"
       " from Lumio_Databoxes";
-  std::vector<vb::Variant> values;
+  std::vector<FieldRow> rows;
   const bool first_by_name = name == "Alle";
   if (first_by_name) {
-    sql += " where databox_customer_id = ? ORDER BY databox_name, databox_id";
-    values = {vb::Variant(customer_id)};
-  } else if (customer_id != 0) {
-    sql += " where databox_customer_id = ? ORDER BY databox_id";
-    values = {vb::Variant(customer_id)};
+    if (!ReadFieldRows(portal,
+                       select + " where databox_customer_id = ? ORDER BY databox_name, databox_id",
+                       {vb::Variant(customer_id)}, rows)) {
+      return -1;
+    }
   } else {
-    sql += " ORDER BY databox_id";
+    // The name is compared here, so that every lookup of a databox name follows one rule.
+    std::vector<vb::Variant> values;
+    if (customer_id != 0) values.emplace_back(customer_id);
+    if (!ReadRowsForName(portal, select, customer_id != 0 ? "databox_customer_id = ?" : "", values,
+                         "databox_name", name, "databox_id", rows)) {
+      return -1;
+    }
   }
-  std::vector<std::vector<vb::Variant>> fields;
-  try {
-    if (!ReadBoundRows(portal, sql, values, fields)) return -1;
-  } catch (const std::exception& error) {
-    LetzterFehler = error.what();
-    return -1;
-  }
-  // The name is compared here, so that every lookup of a databox name follows one rule.
-  const size_t count = fields.size() < 4 ? 0 : fields[0].size();
-  for (size_t r = 0; r < count; ++r) {
-    if (!first_by_name && !SameName(Text(fields[1][r]), name)) continue;
-    databox_id = WholeNumber(fields[0][r]);
-    customer_id = WholeNumber(fields[2][r]);
-    branch_id = WholeNumber(fields[3][r]);
+  const FieldRow* row =
+      first_by_name ? (rows.empty() ? nullptr : &rows[0]) : FirstRowNamed(rows, name);
+  if (row != nullptr && row->size() >= 4) {
+    databox_id = FieldNumber((*row)[0]);
+    customer_id = FieldNumber((*row)[2]);
+    branch_id = FieldNumber((*row)[3]);
     return 0;
   }
   LetzterFehler = "Datensammler " + name + " nicht in der Lumio gefunden!";
@@ -200,7 +183,7 @@ int16_t LumioGetTarifDaten(db::Connection& portal, int32_t tariff_id, std::strin
       return -2;
     }
     data.clear();
-    for (int32_t k = 0; k < 3; ++k) data += Text(rs.Fields(k).Value()) + ";";
+    for (int32_t k = 0; k < 3; ++k) data += FieldText(rs.Fields(k).Value()) + ";";
     return 0;
   } catch (const std::exception& error) {
     LetzterFehler = error.what();

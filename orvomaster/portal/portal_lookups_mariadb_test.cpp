@@ -10,7 +10,9 @@
 #include "orvomaster/portal/meter_lookups.h"
 #include "orvomaster/portal/portal_lookups.h"
 #include "orvomaster/portal/testing/accented_names.h"
+#include "orvomaster/portal/testing/name_rule_paths.h"
 #include "orvomaster/portal/testing/portal_mariadb.h"
+#include "orvomaster/portal/testing/portal_schema.h"
 #include "orvomaster/portal/testing/trailing_blank_names.h"
 #include "platform/text/codepage.h"
 
@@ -207,6 +209,24 @@ TEST_F(PortalLookupsMariaDbTest, DataboxFindOrCreate) {
   LetzterFehler.clear();
   EXPECT_EQ(Lumio_DataboxAnlegen(adoExport, 2, 1, 12, "M-Bus"), -2);
   EXPECT_FALSE(LetzterFehler.empty());
+}
+
+// The server's collation finds "M01 " for "M01" but would also find "Süd" for "Sud"; the meter
+// number and the virtual databox follow the one rule.
+TEST_F(PortalLookupsMariaDbTest, MeterNumberFollowsTheNameRule) {
+  testing::ExpectMeterNumberFollowsTheNameRule();
+}
+
+TEST_F(PortalLookupsMariaDbTest, VirtualDataboxFollowsTheNameRule) {
+  testing::ExpectVirtualDataboxFollowsTheNameRule();
+}
+
+// The same answers where the server finds the names through indexes.
+TEST_F(PortalLookupsMariaDbTest, IndexedPortalGivesTheSameAnswers) {
+  testing::CreateServerIndexes(adoExport);
+  testing::ExpectTrailingBlanksDoNotCountForAnyLookup();
+  testing::ExpectMeterNumberFollowsTheNameRule();
+  testing::ExpectVirtualDataboxFollowsTheNameRule();
 }
 
 // A type: 1 when created (no id yet), 2 with the id on the next call; 0 on a closed connection.

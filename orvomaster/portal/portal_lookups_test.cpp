@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "orvomaster/portal/testing/accented_names.h"
+#include "orvomaster/portal/testing/name_rule_paths.h"
 #include "orvomaster/portal/testing/portal_embedded.h"
+#include "orvomaster/portal/testing/portal_schema.h"
 #include "orvomaster/portal/testing/trailing_blank_names.h"
 
 namespace orvo {
@@ -19,6 +21,23 @@ TEST_F(PortalLookupsEmbeddedTest, AccentedNamesAreTwoNamesForEveryLookup) {
 // The engine compares "S01" and "S01 " as two texts; the lookups take them for one name.
 TEST_F(PortalLookupsEmbeddedTest, TrailingBlanksOfANameDoNotCount) {
   testing::ExpectTrailingBlanksDoNotCountForAnyLookup();
+}
+
+// The engine compares "M01" and "M01 " as two texts; the meter number is one name.
+TEST_F(PortalLookupsEmbeddedTest, MeterNumberFollowsTheNameRule) {
+  testing::ExpectMeterNumberFollowsTheNameRule();
+}
+
+TEST_F(PortalLookupsEmbeddedTest, VirtualDataboxFollowsTheNameRule) {
+  testing::ExpectVirtualDataboxFollowsTheNameRule();
+}
+
+// The same answers where the engine finds the names through indexes.
+TEST_F(PortalLookupsEmbeddedTest, IndexedPortalGivesTheSameAnswers) {
+  testing::CreateServerIndexes(adoExport);
+  testing::ExpectTrailingBlanksDoNotCountForAnyLookup();
+  testing::ExpectMeterNumberFollowsTheNameRule();
+  testing::ExpectVirtualDataboxFollowsTheNameRule();
 }
 
 TEST_F(PortalLookupsEmbeddedTest, ReadTimeReachesTheDataboxWhoseNameEndsInABlank) {

@@ -83,6 +83,12 @@ std::vector<std::string> PortalFixtureRows() {
       "(9, 1, 11, 'Halle 11'), (7, 25, 21, 'Z25')"};
 }
 
+void CreateServerIndexes(platform::db::Connection& portal) {
+  portal.Execute("CREATE INDEX lumio_databoxes_customer ON lumio_databoxes (databox_customer_id)");
+  portal.Execute("CREATE INDEX lumio_databoxes_name ON lumio_databoxes (databox_name)");
+  portal.Execute("CREATE INDEX lumio_meters_input ON lumio_meters (meter_databox_id, meter_io_nr)");
+}
+
 void LoadEmbeddedPortalSchema(platform::db::Connection& portal) {
   for (const std::string& sql : EmbeddedPortalSchemaStatements()) portal.Execute(sql);
 }

@@ -33,4 +33,8 @@ void LoadEmbeddedPortalSchema(platform::db::Connection& portal);
 //    7 "Z25".
 std::vector<std::string> PortalFixtureRows();
 
+// Indexes the portal's columns as its server does: the databoxes by customer and by name, the
+// meters by databox and input. Works on either engine.
+void CreateServerIndexes(platform::db::Connection& portal);
+
 }  // namespace orvo::testing
