@@ -15,13 +15,12 @@ bool Contains(const std::string& text, const std::string& upper_part) {
   return vb::UCase(text).find(upper_part) != std::string::npos;
 }
 
-// The name without the blanks at its end; those at its start stay.
+}  // namespace
+
 std::string_view WithoutTrailingBlanks(std::string_view name) {
   const size_t end = name.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
 }
-
-}  // namespace
 
 bool SameName(const std::string& a, const std::string& b) {
   return vb::CompareText(WithoutTrailingBlanks(a), WithoutTrailingBlanks(b)) == 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Finding a name among the rows of a portal table. Every lookup of a portal name compares it
@@ -25,6 +26,9 @@ struct NameMatch {
   int32_t id = 0;
   size_t partial_matches = 0;
 };
+
+// The name without the blanks at its end; those at its start stay.
+std::string_view WithoutTrailingBlanks(std::string_view name);
 
 // Whether two names are one name by the rule above.
 bool SameName(const std::string& a, const std::string& b);

@@ -10,16 +10,6 @@ namespace orvo {
 
 namespace vb = platform::vb;
 
-namespace {
-
-// The name without the blanks at its end.
-std::string WithoutTrailingBlanks(const std::string& name) {
-  const size_t end = name.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
-}  // namespace
-
 bool ReadFieldRows(platform::db::Connection& portal, const std::string& sql,
                    const std::vector<vb::Variant>& values, std::vector<FieldRow>& rows) {
   std::vector<std::vector<vb::Variant>> fields;
@@ -43,7 +33,7 @@ bool ReadRowsForName(platform::db::Connection& portal, const std::string& select
                      const std::string& where, const std::vector<vb::Variant>& values,
                      const std::string& name_column, const std::string& name,
                      const std::string& order, std::vector<FieldRow>& rows) {
-  const std::string from = WithoutTrailingBlanks(name);
+  const std::string from(WithoutTrailingBlanks(name));
   if (!from.empty()) {
     std::vector<vb::Variant> narrowed = values;
     narrowed.emplace_back(from);
