@@ -54,7 +54,7 @@ double Lumio_Databox_SuchenOderAnlegen(db::Connection& portal, int32_t& customer
     // The customer's databoxes of that type; the name is compared here (name_match.h).
     std::vector<FieldRow> boxes;
     if (!ReadRowsForName(portal, "SELECT databox_id, databox_name from lumio_databoxes",
-                         "databox_type = ? AND databox_customer_id = ?",
+                         {"databox_type", "databox_customer_id"},
                          {vb::Variant(databox_type), vb::Variant(customer_id)}, "databox_name",
                          name, "databox_id", boxes)) {
       return -2;

@@ -190,9 +190,9 @@ int32_t LumioGetMeter_ID_AusMeterNr(db::Connection& portal, int32_t customer_id,
                        "SELECT lumio_meters.meter_id, meter_nr, index_type_id from lumio_meters"
                        " INNER JOIN lumio_meter_indices"
                        " ON lumio_meters.meter_id = lumio_meter_indices.meter_id",
-                       "meter_customer_id = ? AND lumio_meter_indices.index_id = 1",
-                       {vb::Variant(customer_id)}, "meter_nr", meter_nr, "lumio_meters.meter_id",
-                       rows)) {
+                       {"meter_customer_id", "lumio_meter_indices.index_id"},
+                       {vb::Variant(customer_id), vb::Variant(1)}, "meter_nr", meter_nr,
+                       "lumio_meters.meter_id", rows)) {
     return -1;
   }
   const FieldRow* row = FirstRowNamed(rows, meter_nr);

@@ -82,7 +82,7 @@ double LumioGetVirtuellDatabox_ID(db::Connection& /*portal*/, int32_t branch_id)
   const std::string name = "virtuell";
   std::vector<FieldRow> rows;
   if (!ReadRowsForName(adoExport, " SELECT databox_id, databox_name from lumio_databoxes",
-                       "databox_branch_id = ?", {vb::Variant(branch_id)}, "databox_name", name,
+                       {"databox_branch_id"}, {vb::Variant(branch_id)}, "databox_name", name,
                        "databox_id", rows)) {
     return 0;
   }

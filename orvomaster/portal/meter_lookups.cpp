@@ -37,7 +37,7 @@ std::string LumioGetMeter_ID_AusDataboxUIoNr(const std::string& customer_number,
           " SELECT lumio_databoxes.databox_id, databox_name, meter_id FROM lumio_databoxes"
           " LEFT JOIN lumio_meters ON lumio_meters.meter_databox_id = lumio_databoxes.databox_id"
           " And lumio_meters.meter_io_nr = ?",
-          "databox_customer_id = ?", {vb::Variant(input), vb::Variant(customer_id)}, "databox_name",
+          {"databox_customer_id"}, {vb::Variant(input), vb::Variant(customer_id)}, "databox_name",
           databox_name, "lumio_databoxes.databox_id, meter_id", rows);
     } else if (read) {
       // The meters are asked for also without a customer, so that an unreadable meter table is

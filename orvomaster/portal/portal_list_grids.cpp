@@ -105,7 +105,7 @@ void Lumio_DataboxMeterListeInGrid(db::Connection& portal, const std::string& cu
   if (!databox_name.empty()) {
     std::vector<FieldRow> boxes;
     ReadRowsForName(portal, "SELECT databox_id, databox_name FROM lumio_databoxes",
-                    "databox_customer_id = ?", {vb::Variant(customer_id)}, "databox_name",
+                    {"databox_customer_id"}, {vb::Variant(customer_id)}, "databox_name",
                     databox_name, "databox_id", boxes);
     std::string keys;
     for (const FieldRow& box : boxes) {

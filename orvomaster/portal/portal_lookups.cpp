@@ -107,8 +107,8 @@ double LumioGetDatabox_ID_AusNrUName(db::Connection& portal, int32_t& customer_i
     return match.id;
   }
   std::vector<FieldRow> rows;
-  if (!ReadRowsForName(portal, select, where, {vb::Variant(customer_id)}, "databox_name", name,
-                       "databox_id", rows)) {
+  if (!ReadRowsForName(portal, select, {"databox_customer_id"}, {vb::Variant(customer_id)},
+                       "databox_name", name, "databox_id", rows)) {
     return 0;
   }
   return FindCollectorDatabox(NamedRows(rows), name, "LumioGetDatabox_ID_AusNrUName");
@@ -140,8 +140,10 @@ int16_t LumioGetDataboxDaten(db::Connection& portal, const std::string& name, in
     // The name is compared here, so that every lookup of a databox name follows one rule.
     std::vector<vb::Variant> values;
     if (customer_id != 0) values.emplace_back(customer_id);
-    if (!ReadRowsForName(portal, select, customer_id != 0 ? "databox_customer_id = ?" : "", values,
-                         "databox_name", name, "databox_id", rows)) {
+    if (!ReadRowsForName(portal, select,
+                         customer_id != 0 ? std::vector<std::string>{"databox_customer_id"}
+                                          : std::vector<std::string>{},
+                         values, "databox_name", name, "databox_id", rows)) {
       return -1;
     }
   }

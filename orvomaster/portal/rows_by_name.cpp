@@ -29,24 +29,37 @@ bool ReadFieldRows(platform::db::Connection& portal, const std::string& sql,
   return true;
 }
 
+namespace {
+
+// "a = ? AND b = ?" of `columns`, each led by `sign`.
+std::string EqualTerms(const std::vector<std::string>& columns, const std::string& sign) {
+  std::string terms;
+  for (const std::string& column : columns) {
+    terms += (terms.empty() ? "" : " AND ") + sign + column + " = ?";
+  }
+  return terms;
+}
+
+}  // namespace
+
 bool ReadRowsForName(platform::db::Connection& portal, const std::string& select,
-                     const std::string& where, const std::vector<vb::Variant>& values,
-                     const std::string& name_column, const std::string& name,
-                     const std::string& order, std::vector<FieldRow>& rows) {
+                     const std::vector<std::string>& equal_columns,
+                     const std::vector<vb::Variant>& values, const std::string& name_column,
+                     const std::string& name, const std::string& order,
+                     std::vector<FieldRow>& rows) {
   const std::string from(WithoutTrailingBlanks(name));
   if (!from.empty()) {
     std::vector<vb::Variant> narrowed = values;
     narrowed.emplace_back(from);
     narrowed.emplace_back(from + "!");
-    const std::string range = name_column + " >= ? AND " + name_column + " < ?";
-    if (!ReadFieldRows(portal,
-                       select + " where " + (where.empty() ? range : where + " AND " + range) +
-                           " ORDER BY " + order,
-                       narrowed, rows)) {
+    std::string where = EqualTerms(equal_columns, "+");
+    where += (where.empty() ? "" : " AND ") + name_column + " >= ? AND " + name_column + " < ?";
+    if (!ReadFieldRows(portal, select + " where " + where + " ORDER BY " + order, narrowed, rows)) {
       return false;
     }
     if (FirstRowNamed(rows, name) != nullptr) return true;
   }
+  const std::string where = EqualTerms(equal_columns, "");
   return ReadFieldRows(
       portal, select + (where.empty() ? std::string() : " where " + where) + " ORDER BY " + order,
       values, rows);

@@ -16,7 +16,10 @@
 // embedded engine's text columns sort by the program's own text compare (case ignored), and a
 // server's collation that ignores case sorts such names there too. Other names lie there as
 // well (accented twins on a server that ignores accents, names followed by a control
-// character); SameName drops them afterwards. An index on the name column answers that range.
+// character); SameName drops them afterwards. An index on the name column answers that range:
+// the caller's equality terms are written "+column = ?" in that query, which keeps the embedded
+// engine from taking their index instead (without statistics it would read all of a customer's
+// databoxes through the customer index); a server ignores the sign and plans by its statistics.
 // Only when none of those rows is the name is the query asked again without the range: so a
 // server whose collation lets case count still gives the rule's answer, and a miss can be
 // reported with the names near it. Nothing is kept between calls.
@@ -25,13 +28,15 @@ namespace orvo {
 // One row of a query: its fields in select order, the key first and the name second.
 using FieldRow = std::vector<platform::vb::Variant>;
 
-// The rows of `select` + " where " + `where` (none when empty) + " ORDER BY " + `order`, the
-// "?" of `select` and `where` filled from `values` in order: those whose `name_column` lies in
-// the range above, when one of them is `name`; otherwise all of them. A name that is blank or
-// empty is always looked for among all rows (a Null name is the empty name). False when a
-// query fails (LetzterFehler and the log line of OpenBoundQuery say why).
+// The rows of `select` + " where " + each of `equal_columns` + " = ?" (joined by AND; no where
+// when there is none) + " ORDER BY " + `order`, the "?" of `select` and of those terms filled
+// from `values` in order: those whose `name_column` lies in the range above, when one of them
+// is `name`; otherwise all of them. A name that is blank or empty is always looked for among
+// all rows (a Null name is the empty name). False when a query fails (LetzterFehler and the
+// log line of OpenBoundQuery say why).
 bool ReadRowsForName(platform::db::Connection& portal, const std::string& select,
-                     const std::string& where, const std::vector<platform::vb::Variant>& values,
+                     const std::vector<std::string>& equal_columns,
+                     const std::vector<platform::vb::Variant>& values,
                      const std::string& name_column, const std::string& name,
                      const std::string& order, std::vector<FieldRow>& rows);
 

@@ -3,10 +3,10 @@
 //  - N lookups (800 unless --lookups N) on a customer with 6,250 databoxes of 8 meters each,
 //    against the same answers by one plain SQL query per name in the same run;
 //  - the same lookups on a customer with 625 databoxes.
-// The portal is indexed as its server indexes it (testing/portal_schema.h) and its statistics
-// are up to date. Runs on the embedded engine and, with the private MariaDB server's settings in
-// the environment (scripts/mariadb env), on the server. Medians of --rounds rounds (5 unless
-// given). Not a test: run it by hand.
+// The portal is indexed as its server indexes it (testing/portal_schema.h); no statistics are
+// gathered beyond what the engine keeps by itself. Runs on the embedded engine and, with the
+// private MariaDB server's settings in the environment (scripts/mariadb env), on the server.
+// Medians of --rounds rounds (5 unless given). Not a test: run it by hand.
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -63,9 +63,9 @@ void InsertRows(const std::string& head, int count, const std::function<std::str
 }
 
 // Fills the open, empty portal: customer "001" (id 1) with `boxes` databoxes of 8 meters each
-// (inputs 1 to 8), customer "002" (id 2) with 50 databoxes of the same names; indexes and
-// statistics as a server keeps them.
-void FillPortal(int boxes, bool embedded) {
+// (inputs 1 to 8), customer "002" (id 2) with 50 databoxes of the same names; indexes as a
+// server keeps them.
+void FillPortal(int boxes) {
   orvo::adoExport.Execute(
       "INSERT INTO lumio_customers (customer_id, customer_name, customer_db_number) VALUES "
       "(1, 'Stadtwerke', '001'), (2, 'Nachbar', '002')");
@@ -88,8 +88,6 @@ void FillPortal(int boxes, bool embedded) {
       });
   orvo::adoExport.CommitTrans();
   orvo::testing::CreateServerIndexes(orvo::adoExport);
-  orvo::adoExport.Execute(
-      embedded ? "ANALYZE main" : "ANALYZE TABLE lumio_customers, lumio_databoxes, lumio_meters");
 }
 
 struct Lookup {
@@ -176,14 +174,13 @@ std::optional<Figures> Measure(int boxes, int count, int rounds) {
 }
 
 // Both portal sizes on one engine; `open` opens a new, empty portal as adoExport.
-bool RunEngine(const char* engine, const std::function<void()>& open, bool embedded, int count,
-               int rounds) {
+bool RunEngine(const char* engine, const std::function<void()>& open, int count, int rounds) {
   std::printf("%s, medians of %d rounds\n", engine, rounds);
   std::optional<Figures> figures[2];
   const int sizes[2] = {6250, 625};
   for (int s = 0; s < 2; ++s) {
     open();
-    FillPortal(sizes[s], embedded);
+    FillPortal(sizes[s]);
     figures[s] = Measure(sizes[s], count, rounds);
     orvo::adoExport.Close();
     if (!figures[s]) return false;
@@ -215,7 +212,7 @@ int main(int argc, char** argv) {
         orvo::adoExport.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
         orvo::testing::LoadEmbeddedPortalSchema(orvo::adoExport);
       },
-      true, count, rounds);
+      count, rounds);
 
   const std::optional<db::testing::MariaDbServer> server = db::testing::TestMariaDbServer();
   if (!server) {
@@ -233,6 +230,6 @@ int main(int argc, char** argv) {
         orvo::adoExport.Open(scratch->ConnectionText());
         orvo::testing::LoadPortalSchema(orvo::adoExport);
       },
-      false, count, rounds);
+      count, rounds);
   return embedded_ok && server_ok ? 0 : 1;
 }
