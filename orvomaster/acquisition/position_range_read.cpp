@@ -71,7 +71,11 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
 
   int32_t result = -2;
   int32_t reads = 0;
+  // Answers stored (or found stored) and refused, by the judge or the store: a stretch whose
+  // every answer was refused has stored nothing and fails. The store's first refusal is named.
+  int32_t taken = 0;
   int32_t refused = 0;
+  std::string refusal;
   int32_t p = von;
   for (bool stop = false; !stop;) {
     label_.SetCaption("Lese " + name_ + " " + file_.HS_DName + " Pos = " + Text(p) +
@@ -100,9 +104,16 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
       }
       if (stored == -1) {
         ++refused;
-      } else if (file_.HS_PosLastReadTm < t) {
-        file_.HS_PosLastReadTm = t;
-        file_.HS_PosLastRead = p;
+        if (refusal.empty()) {
+          refusal = replies_.StoreRefusal(reply, 0);
+          replies_.Refused("Datei " + Text(file_.HS_Nr) + " : " + refusal);
+        }
+      } else {
+        ++taken;
+        if (file_.HS_PosLastReadTm < t) {
+          file_.HS_PosLastReadTm = t;
+          file_.HS_PosLastRead = p;
+        }
       }
     }
     if (p == bis) {
@@ -120,6 +131,10 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
       break;
     }
     if (read_limit > 0 && reads > read_limit) stop = true;
+  }
+  if (result == 0 && taken == 0 && refused > 0) {
+    result = -4;
+    if (!refusal.empty()) LetzterFehler = refusal;
   }
   Line("Gelesen " + file_.HS_DName + " bis Pos " + Text(p));
   CloseRecordset();

@@ -12,8 +12,10 @@
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/devices/testing/link_peers.h"
+#include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 
 namespace orvo {
 namespace {
@@ -287,6 +289,43 @@ TEST_F(PositionRangeJudgeTest, ARefusedReplyIsAskedAgainAndPassedOver) {
             (Rows{b_.Row(0, 4, 8), b_.Row(0, 4, 10), b_.Row(0, 4, 1), b_.Row(0, 4, 2)}));
   EXPECT_EQ(Lines("\tZ0007 Satz auf Pos 9 : Wert ungültig in Eingang 2 : abc"), 3);
   EXPECT_EQ(Lines("\tZ0007 Pos 9 übersprungen nach 3 abgewiesenen Antworten"), 1);
+}
+
+// Fills positions 8, 9, 10, 1, 2 of file 4 in order of time, from two days ahead of the PC
+// clock on; gives the Tm of position 8.
+int32_t FillAheadOfTheClock(testing::StationReadoutBasis& b) {
+  const long long ahead =
+      static_cast<long long>(DateVarToTm(platform::vb::Variant(platform::vb::Now()), false)) +
+      2 * 86400 - kEpoch;
+  for (int p = 1; p <= 10; ++p) {
+    b.memory().Put(4, p, peers::StationRecord{ahead + 900 * ((p + 2) % 10), {p, 10 * p}});
+  }
+  return static_cast<int32_t>(ahead + kEpoch);
+}
+
+std::string AheadText(int32_t tm) {
+  return "Zeit liegt mehr als eine Stunde nach der PC-Zeit : " + TmToText(tm);
+}
+
+// A stretch whose every record lies more than an hour ahead of the PC clock stores nothing and
+// fails, with one line naming the file and the reason.
+TEST_F(PositionRangeJudgeTest, AStretchWhoseEveryRecordLiesAheadOfTheClockFails) {
+  const int32_t first = FillAheadOfTheClock(b_);
+  const int32_t last_read = b_.station().HS_Datei[0].HS_PosLastRead;
+  EXPECT_EQ(Read(8, 2), -4);
+  EXPECT_EQ(LetzterFehler, AheadText(first));
+  EXPECT_EQ(b_.Rows(0), Rows{});
+  EXPECT_EQ(Lines("\tZ0007 Datei 4 : " + AheadText(first)), 1);
+  EXPECT_EQ(b_.station().HS_Datei[0].HS_PosLastRead, last_read);
+}
+
+// Beside a record it stores, records ahead of the clock leave the stretch read, with the line.
+TEST_F(PositionRangeJudgeTest, RecordsAheadOfTheClockBesideAStoredOneAreNamed) {
+  const int32_t first = FillAheadOfTheClock(b_);
+  b_.memory().Put(4, 8, peers::StationRecord{kFirst + 900, {8, 80}});
+  EXPECT_EQ(Read(8, 2), 0) << LetzterFehler;
+  EXPECT_EQ(b_.Rows(0).size(), 1u);
+  EXPECT_EQ(Lines("\tZ0007 Datei 4 : " + AheadText(first + 900)), 1);
 }
 
 TEST(PositionRangeReadLinkTest, ALinkThatDoesNotOpenGivesMinusSix) {

@@ -12,6 +12,7 @@
 #include "orvomaster/foundation/tm_conversions.h"
 #include "orvomaster/masterdata/testing/meter_basis.h"
 #include "platform/ini/ini_file.h"
+#include "platform/vb/dates.h"
 #include "tests/peers/faults.h"
 
 namespace orvo {
@@ -312,8 +313,10 @@ TEST_F(StationReadoutTest, AFileWhoseEveryAnswerIsRefusedFails) {
 // either: it fails with one line naming the station, the file and the reason; the other file
 // is read as ever.
 TEST_F(StationReadoutTest, AFileWhoseEveryRecordLiesAheadOfTheClockFails) {
-  // Station times of 01.01.2030, the PC clock stands in December 2026.
-  const long long ahead = 1893456000LL - kEpoch;
+  // Station times two days ahead of the PC clock.
+  const long long ahead =
+      static_cast<long long>(DateVarToTm(platform::vb::Variant(platform::vb::Now()), false)) +
+      2 * 86400 - kEpoch;
   for (int p = 1; p <= 5; ++p) {
     b_.memory().Put(3, p, peers::StationRecord{ahead + 900 * p, {p, 10 * p}});
   }

@@ -3,6 +3,7 @@
 #include "orvomaster/acquisition/raw_record_rules.h"
 #include "orvomaster/acquisition/station_file_commands.h"
 #include "orvomaster/foundation/daily_log.h"
+#include "orvomaster/foundation/field_text.h"
 
 namespace orvo {
 
@@ -73,6 +74,10 @@ int32_t StationReplies::ReadJudged(int32_t position, std::string& reply, int32_t
 AnswerVerdict StationReplies::Store(platform::db::Recordset& recordset, const std::string& reply,
                                     double offset) {
   return answers_.Store(recordset, station_, reply, offset);
+}
+
+std::string StationReplies::StoreRefusal(const std::string& reply, double offset) const {
+  return RawLineRefusal(station_, TextFields(reply, ";"), datei_, offset, rules_.time_kind);
 }
 
 void StationReplies::Refused(const std::string& text) {

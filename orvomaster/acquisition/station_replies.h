@@ -39,6 +39,9 @@ class StationReplies {
   AnswerVerdict Store(platform::db::Recordset& recordset, const std::string& reply, double offset);
   // A line led by the station's name, in the grid and in the daily log.
   void Refused(const std::string& text);
+  // Why the store refused `reply` stored with `offset` seconds (Store gave kRefused): a time
+  // more than an hour ahead of the PC clock, record number 0 or outside the Long range.
+  std::string StoreRefusal(const std::string& reply, double offset) const;
 
  private:
   // Every value of the file a number (the switching actions, whose records the store widens to
