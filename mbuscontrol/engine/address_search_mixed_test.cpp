@@ -60,7 +60,7 @@ bool NamedBy(const std::string& error, const LineMeter& m) {
   std::snprintf(version, sizeof version, "%02X", static_cast<unsigned>(m.version));
   if (error.compare(15, 2, "FF") != 0 && error.compare(15, 2, version) != 0) return false;
   char medium[3];
-  std::snprintf(medium, sizeof medium, "%02d", m.medium % 100);
+  std::snprintf(medium, sizeof medium, "%02u", static_cast<unsigned>(m.medium) % 100u);
   return error.compare(17, 2, "55") == 0 || error.compare(17, 2, medium) == 0;
 }
 
