@@ -99,14 +99,18 @@ void Lumio_DataboxMeterListeInGrid(db::Connection& portal, const std::string& cu
                     kCustomerJoin;
   // The customer's number and the databox's name are compared here, by the rules of every
   // portal lookup (portal_lookups.h, rows_by_name.h); the list then asks for their keys.
+  // A lookup that fails leaves the grid as it was, as a failed list query does (LetzterFehler
+  // says why), never an empty list.
   int32_t customer_id = 0;
-  FindCustomerId(portal, customer_number, customer_id);
+  if (!FindCustomerId(portal, customer_number, customer_id)) return;
   std::vector<vb::Variant> values;
   if (!databox_name.empty()) {
     std::vector<FieldRow> boxes;
-    ReadRowsForName(portal, "SELECT databox_id, databox_name FROM lumio_databoxes",
-                    {"databox_customer_id"}, {vb::Variant(customer_id)}, "databox_name",
-                    databox_name, "databox_id", boxes);
+    if (!ReadRowsForName(portal, "SELECT databox_id, databox_name FROM lumio_databoxes",
+                         {"databox_customer_id"}, {vb::Variant(customer_id)}, "databox_name",
+                         databox_name, "databox_id", boxes)) {
+      return;
+    }
     std::string keys;
     for (const FieldRow& box : boxes) {
       if (!RowIsNamed(box, databox_name)) continue;

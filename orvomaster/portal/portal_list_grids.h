@@ -44,7 +44,7 @@ void Lumio_KundenDataboxenMeterInGrid(platform::db::Connection& portal,
 // empty) by databox name and input: customer_name, databox_name, customer_db_number,
 // meter_io_nr, meter_lznr, meter_id, then "Tm" and "LastZStand" with the date and value of the
 // meter's last reading in that customer's readings table (left as they are without one), and a
-// ninth empty column.
+// ninth empty column. The grid stays as it was when a lookup or the query fails (LetzterFehler).
 void Lumio_DataboxMeterListeInGrid(platform::db::Connection& portal,
                                    const std::string& customer_number,
                                    const std::string& databox_name, platform::ui::FlexGrid& grid);

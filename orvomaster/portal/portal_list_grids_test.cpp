@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "orvomaster/foundation/state.h"
 #include "orvomaster/portal/testing/meter_list_names.h"
 #include "orvomaster/portal/testing/portal_embedded.h"
 #include "orvomaster/portal/testing/portal_schema.h"
+#include "platform/ui/flex_grid.h"
 
 namespace orvo {
 namespace {
@@ -21,6 +23,21 @@ TEST_F(MeterListNamesEmbeddedTest, DataboxNamesFollowTheNameRule) {
 TEST_F(MeterListNamesEmbeddedTest, IndexedPortalListsTheSameRows) {
   testing::CreateServerIndexes(adoExport);
   testing::ExpectMeterListFollowsTheNameRule();
+}
+
+// A databox table that cannot be read leaves the grid as it was, with the reason, instead of
+// showing the customer without meters.
+TEST_F(MeterListNamesEmbeddedTest, AFailedLookupLeavesTheGridAsItWas) {
+  adoExport.Execute("DROP TABLE lumio_databoxes");
+  platform::ui::FlexGrid grid;
+  grid.SetCols(2);
+  grid.SetRows(2);
+  grid.SetTextMatrix(1, 0, "alt");
+  LetzterFehler.clear();
+  Lumio_DataboxMeterListeInGrid(adoExport, "001", "S01", grid);
+  EXPECT_EQ(grid.Cols(), 2);
+  EXPECT_EQ(grid.TextMatrix(1, 0), "alt");
+  EXPECT_FALSE(LetzterFehler.empty());
 }
 
 }  // namespace
