@@ -13,8 +13,12 @@ namespace mbus {
 
 namespace {
 
-constexpr int kFirstHexDigit = 9;
-constexpr int kLastHexDigit = 16;
+constexpr int kNumberDigits = 8;
+constexpr int kFirstFabricationDigit = 17;
+// The bytes of the walk of whole values in the order walked, as the mask position of their
+// first digit: version, medium, manufacturer high byte, manufacturer low byte.
+constexpr int kBytePosition[] = {13, 15, 9, 11};
+constexpr int kLastByte = 3;
 
 // The number of leading mask characters a secondary search walks: 16 of 16 or 18 (the last two
 // are a bus address), 24 of 24; 0 for any other length.
@@ -22,12 +26,6 @@ int WalkedDigits(size_t length) {
   if (length == 16 || length == 18) return 16;
   return length == 24 ? 24 : 0;
 }
-
-uint32_t Bit(int pos) { return 1u << pos; }
-bool IsHexDigit(int pos) { return pos >= kFirstHexDigit && pos <= kLastHexDigit; }
-int ByteOf(int pos) { return (pos - kFirstHexDigit) / 2; }
-int HighDigit(int k) { return kFirstHexDigit + 2 * k; }
-int LowDigit(int k) { return kFirstHexDigit + 1 + 2 * k; }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -46,101 +44,161 @@ bool DigitsMatch(const std::string& mask, const std::string& address) {
   return true;
 }
 
-// The walk of a search of job 9006 over its mask (positions 1 to n; see MBDigitWalk). The
-// identification number (1 to 8) and a fabrication number (17 to 24) are decimal digits.
+// The walk of a search of job 9006 over its mask (positions 1 to n; see MBAddressWalk).
 class SecondaryWalk {
  public:
-  SecondaryWalk(std::string& mask, int n, MBDigitWalk& walk) : mask_(mask), n_(n), walk_(walk) {
-    if (!WholeWalkRuns()) TakeUpMask();
+  SecondaryWalk(std::string& mask, int n, MBAddressWalk& walk) : mask_(mask), n_(n), walk_(walk) {
+    // A mask taken up with a byte already set goes on with the walk of whole values from there.
+    for (int b = 0; b <= kLastByte; ++b) walk_.wholeValues |= ByteValue(b) != 0xFF;
   }
 
-  // The selection at the mask collided: the next mask is one digit (or byte) deeper.
+  // The selection at the mask collided: the next mask lies below it, unless the collision is
+  // explained or gets its error line.
   void Deeper() {
-    if (WholeWalkRuns()) {
-      WholeDeeper();
-    } else {
-      DigitDeeper();
+    if (!walk_.wholeValues) {
+      const int d = NumberDepth();
+      if (d < kNumberDigits) {
+        At(d + 1) = '0';
+      } else {
+        StartWholeValues();
+      }
+      return;
     }
-    CloseLeftCollisions();
+    const int p = FabricationDepth();
+    if (p != 0) {
+      if (p < n_) {
+        At(p + 1) = '0';
+      } else {
+        Unsplit(mask_);
+        Next();
+      }
+      return;
+    }
+    const int b = ByteDepth();
+    if (b < 0) {
+      StartWholeValues();
+      return;
+    }
+    switch (Judge(b)) {
+      case Verdict::kSplit:
+        if (b < kLastByte) {
+          SetByte(b + 1, 0);
+        } else if (n_ > 16) {
+          At(kFirstFabricationDigit) = '0';
+        } else {
+          Unsplit(mask_);
+          Next();
+        }
+        return;
+      case Verdict::kLookForOwnValue:
+        if (b < kLastByte) {
+          SetByte(b + 1, 0);
+        } else {
+          Next();
+        }
+        return;
+      case Verdict::kMayHide:
+        UnsplitWithSharedMaker();
+        Next();
+        return;
+      case Verdict::kExplained:
+        Next();
+        return;
+    }
   }
 
   // The selection at the mask was answered by one meter or by none: the next value.
   void Next() {
-    if (WholeWalkRuns()) {
+    if (walk_.wholeValues) {
       WholeNext();
     } else {
-      DigitNext();
+      NumberNext();
     }
-    CloseLeftCollisions();
   }
 
-  // A meter was read out at the mask.
+  // A meter was read out at the mask. One that answered a value of the mask that is not its own
+  // has shown that it takes F digits as wildcards.
   void Heard(const std::string& address) {
     if (std::find(walk_.known.begin(), walk_.known.end(), address) == walk_.known.end()) {
       walk_.known.push_back(address);
     }
-    if (walk_.digitWildcards) return;
-    for (int k = 0; k < 4; ++k) {
-      const std::string own = address.substr(static_cast<size_t>(HighDigit(k) - 1), 2);
-      const std::string asked = mask_.substr(static_cast<size_t>(HighDigit(k) - 1), 2);
-      if (asked != "FF" && asked.find('F') != std::string::npos && asked != own) {
-        walk_.digitWildcards = true;
-      }
+    bool byDigit = false;
+    for (int b = 0; b <= kLastByte; ++b) {
+      const auto pos = static_cast<size_t>(kBytePosition[b] - 1);
+      byDigit |= ByteValue(b) != 0xFF && mask_.compare(pos, 2, address, pos, 2) != 0;
     }
+    if (byDigit && !IsDigitSlave(address)) walk_.digitSlaves.push_back(address);
   }
 
   // The masks that got an error line in this step.
   const std::vector<std::string>& ErrorMasks() const { return errors_; }
 
  private:
+  // What a collision at a byte value asks of the walk.
+  enum class Verdict {
+    kSplit,            // walk below it: its meters are not told apart yet
+    kLookForOwnValue,  // walk below it for a meter whose own value holds its F digit
+    kMayHide,          // error line: a meter no selection hears alone may hide there
+    kExplained,        // the meters read out account for it
+  };
+
   char& At(int pos) { return mask_[static_cast<size_t>(pos - 1)]; }
 
-  // The digit walk one step deeper below a collision at the mask; the collision stays open
-  // while the walk is below it.
-  void DigitDeeper() {
-    if (Explained()) {
-      DigitNext();
-      return;
-    }
-    const MBWalkedCollision heard{mask_, walk_.kept};
-    const int d = Depth();
-    if (d < 8) {
-      At(d + 1) = '0';
-    } else if (d == 8) {
-      EnterByte(0);
-    } else if (IsHexDigit(d) && d == HighDigit(ByteOf(d))) {
-      const int k = ByteOf(d);
-      walk_.lowWalked[k] = static_cast<uint16_t>(walk_.lowWalked[k] | 1u << HexValue(At(d)));
-      At(LowDigit(k)) = '0';
-    } else if (!GoBelowWholeByte(d)) {
-      DigitNext();
-      return;
-    }
-    walk_.open.push_back(heard);
+  int ByteValue(int b) {
+    const int pos = kBytePosition[b];
+    return HexValue(At(pos)) << 4 | HexValue(At(pos + 1));
   }
 
-  // The digit walk's next value after a selection answered by one meter or by none.
-  void DigitNext() {
-    for (;;) {
-      const int d = Depth();
-      if (d == 0) {
-        RunThrough();
-        return;
-      }
-      if (!IsHexDigit(d)) {
-        if (MBChannel::StepDecimalDigit(At(d))) return;
-        continue;
-      }
-      if (StepByte(ByteOf(d))) return;
-    }
+  void SetByte(int b, int value) {
+    const int pos = kBytePosition[b];
+    At(pos) = HexChar(value >> 4);
+    At(pos + 1) = HexChar(value);
   }
 
-  bool WholeWalkRuns() const { return !walk_.whole.base.empty(); }
+  bool HoldsF(int b) {
+    const int pos = kBytePosition[b];
+    return At(pos) == 'F' || At(pos + 1) == 'F';
+  }
 
-  // The meters that account for a collision at `mask`: each meter read out that a slave taking
-  // F digits as wildcards would answer there counts once, each mask with an error line there
-  // twice (a collision that no selection split). An F held as a value may stand for the wildcard
-  // or for the digit F, so it is taken as the wildcard.
+  // The deepest digit of the number that holds a value; 0 when it is all wildcards.
+  int NumberDepth() {
+    for (int pos = kNumberDigits; pos >= 1; --pos) {
+      if (At(pos) != 'F') return pos;
+    }
+    return 0;
+  }
+
+  // The deepest byte of the walk of whole values that holds a value; -1 when none does.
+  int ByteDepth() {
+    for (int b = kLastByte; b >= 0; --b) {
+      if (ByteValue(b) != 0xFF) return b;
+    }
+    return -1;
+  }
+
+  // The deepest digit of the fabrication number that holds a value; 0 when none does.
+  int FabricationDepth() {
+    for (int pos = n_; pos >= kFirstFabricationDigit; --pos) {
+      if (At(pos) != 'F') return pos;
+    }
+    return 0;
+  }
+
+  // The meters read out and the masks with an error line that a slave taking F digits as
+  // wildcards would hear at `mask`.
+  std::vector<std::string> Matches(const std::string& mask) const {
+    std::vector<std::string> found;
+    for (const std::string& a : walk_.known) {
+      if (DigitsMatch(mask, a)) found.push_back(a);
+    }
+    for (const std::string& m : walk_.unsplit) {
+      if (DigitsMatch(mask, m)) found.push_back(m);
+    }
+    return found;
+  }
+
+  // The meters that account for a collision at `mask`: each meter read out there counts once,
+  // each mask with an error line there twice (a collision that no selection split).
   int Accounted(const std::string& mask) const {
     int count = 0;
     for (const std::string& a : walk_.known) count += DigitsMatch(mask, a) ? 1 : 0;
@@ -148,197 +206,132 @@ class SecondaryWalk {
     return count;
   }
 
-  // Whether the walk's mask still lies below the open collision `c`.
-  bool StillBelow(const MBWalkedCollision& c) {
-    for (int pos = 1; pos <= n_ && pos <= static_cast<int>(c.mask.size()); ++pos) {
-      const char own = c.mask[static_cast<size_t>(pos - 1)];
-      const bool kept = (c.kept & Bit(pos)) != 0;
-      if (own == 'F' && !kept) continue;
-      if (At(pos) != own || (kept && (walk_.kept & Bit(pos)) == 0)) return false;
+  // What to do with a collision at byte b of the walk of whole values:
+  // - at values without an F digit, or where fewer than two meters read out account for it, the
+  //   walk goes below it to tell its meters apart;
+  // - a value with an F digit is heard by every meter that takes F as the wildcard of that digit
+  //   and whose own value it stands for (0Fh by 00h .. 0Eh): the meters read out account for
+  //   its collision, but a meter whose own value it is may answer beside them. The walk goes
+  //   below the first and the second byte with an F to look for that meter, except where the
+  //   meters there share one value of the byte (at the first, and have shown that they take F
+  //   as a wildcard): below it the walk would hear them again at every F value of every byte;
+  // - right below such a byte, a collision at a value without an F digit is where a meter of
+  //   that own value would answer no selection alone: the mask gets its error line, as does a
+  //   second byte with an F that is the last byte;
+  // - any other collision below a value with an F digit is explained by the meters read out.
+  Verdict Judge(int b) {
+    int withF = 0;
+    for (int k = 0; k <= b; ++k) withF += HoldsF(k) ? 1 : 0;
+    if (withF == 0 || Accounted(mask_) < 2) return Verdict::kSplit;
+    if (!HoldsF(b)) {
+      return b > 0 && HoldsF(b - 1) ? Verdict::kMayHide : Verdict::kExplained;
     }
-    return true;
-  }
-
-  // Closes the open collisions the digit walk has left, innermost first. One whose meters are
-  // not accounted for gets a walk of whole values (the digit walk's next mask waits for it) or,
-  // with nothing left to walk, its error line.
-  void CloseLeftCollisions() {
-    while (!WholeWalkRuns() && !walk_.open.empty() && !StillBelow(walk_.open.back())) {
-      const MBWalkedCollision c = walk_.open.back();
-      walk_.open.pop_back();
-      if (Accounted(c.mask) < 2) StartWholeWalk(c);
+    const std::vector<std::string> matches = Matches(mask_);
+    if (SharedByte(matches, b) && (withF > 1 || ShownDigitWildcards(matches))) {
+      return Verdict::kExplained;
     }
-    if (WholeWalkRuns() || mask_[0] != 'F') return;
-    // The mask has run through: a next bus address starts with nothing known.
-    walk_.known.clear();
-    walk_.unsplit.clear();
-    walk_.open.clear();
+    if (withF == 1) return Verdict::kLookForOwnValue;
+    if (withF == 2) return b < kLastByte ? Verdict::kLookForOwnValue : Verdict::kMayHide;
+    return Verdict::kExplained;
   }
 
-  // The bytes that are a wildcard in the collision's mask.
-  static std::vector<int> WildcardBytes(const MBWalkedCollision& c) {
-    std::vector<int> bytes;
-    for (int k = 0; k < 4; ++k) {
-      const auto high = static_cast<size_t>(HighDigit(k) - 1);
-      const bool wildcard = c.mask.size() > high + 1 && c.mask[high] == 'F' &&
-                            c.mask[high + 1] == 'F' &&
-                            (c.kept & (Bit(HighDigit(k)) | Bit(LowDigit(k)))) == 0;
-      if (wildcard) bytes.push_back(k);
+  bool IsDigitSlave(const std::string& address) const {
+    return std::find(walk_.digitSlaves.begin(), walk_.digitSlaves.end(), address) !=
+           walk_.digitSlaves.end();
+  }
+
+  // Whether the meters among `matches` answer where they match by an F digit: a mask with an
+  // error line among them stands for meters the walk could not tell apart, which the walk below
+  // would not tell apart either; otherwise every meter must have shown that it takes F digits
+  // as wildcards.
+  bool ShownDigitWildcards(const std::vector<std::string>& matches) const {
+    int meters = 0;
+    int shown = 0;
+    for (const std::string& m : matches) {
+      if (std::find(walk_.known.begin(), walk_.known.end(), m) == walk_.known.end()) return true;
+      ++meters;
+      shown += IsDigitSlave(m) ? 1 : 0;
     }
-    return bytes;
+    return shown == meters;
   }
 
-  // Starts the walk of whole values below the collision `c` (see MBWholeValueWalk), or writes
-  // its error line when no byte is left that could tell its meters apart.
-  void StartWholeWalk(const MBWalkedCollision& c) {
-    const std::vector<int> wildcards = WildcardBytes(c);
-    std::vector<int> first;
-    std::vector<int> then;
-    // Without digit wildcards the digit walk has tried every whole value of these bytes.
-    if (walk_.digitWildcards) first = wildcards;
-    if (wildcards.size() >= 2 && wildcards[0] == 0 && wildcards[1] == 1) {
-      then.assign(wildcards.begin() + 2, wildcards.end());
+  // Whether the meters and masks among `matches` share one value of byte b, not FFh.
+  static bool SharedByte(const std::vector<std::string>& matches, int b) {
+    if (matches.empty()) return false;
+    const auto pos = static_cast<size_t>(kBytePosition[b] - 1);
+    const std::string value = matches.front().substr(pos, 2);
+    return value != "FF" && std::all_of(matches.begin(), matches.end(), [&](const std::string& m) {
+             return m.compare(pos, 2, value) == 0;
+           });
+  }
+
+  // The error line of a mask where a meter no selection hears alone may hide: a manufacturer
+  // byte the mask leaves open names the byte that the meters colliding there share, as that
+  // meter would have it.
+  void UnsplitWithSharedMaker() {
+    const std::vector<std::string> matches = Matches(mask_);
+    std::string mask = mask_;
+    for (int b = 2; b <= kLastByte; ++b) {
+      const auto pos = static_cast<size_t>(kBytePosition[b] - 1);
+      if (ByteValue(b) == 0xFF && SharedByte(matches, b)) {
+        mask.replace(pos, 2, matches.front(), pos, 2);
+      }
     }
-    if (first.empty()) first.swap(then);
-    if (first.empty()) {
-      Unsplit(c.mask);
-      return;
-    }
-    MBWholeValueWalk& w = walk_.whole;
-    w.base = c.mask;
-    w.bytes = first;
-    w.then = then;
-    w.resume = mask_;
-    mask_ = c.mask;
-    EnterWholeLevel(0);
+    Unsplit(mask);
   }
 
-  // Byte k of the mask as a whole value (FFh: the wildcard).
-  void SetByte(int k, int value) {
-    At(HighDigit(k)) = HexChar(value >> 4);
-    At(LowDigit(k)) = HexChar(value);
+  // A collision at a number: its bytes are walked as whole values.
+  void StartWholeValues() {
+    walk_.wholeValues = true;
+    SetByte(0, 0);
   }
 
-  int ByteValue(int k) { return HexValue(At(HighDigit(k))) << 4 | HexValue(At(LowDigit(k))); }
-
-  void EnterWholeLevel(int level) {
-    walk_.whole.level = level;
-    SetByte(walk_.whole.bytes[static_cast<size_t>(level)], 0);
-  }
-
-  // A collision at a whole value: the next byte, or at the last one the error line.
-  void WholeDeeper() {
-    MBWholeValueWalk& w = walk_.whole;
-    if (w.level + 1 < static_cast<int>(w.bytes.size())) {
-      EnterWholeLevel(w.level + 1);
-      return;
-    }
-    Unsplit(mask_);
-    WholeNext();
-  }
-
-  // The next whole value; a byte that has run through closes the collision above it, and the
-  // walk that has run through hands back to the digit walk's waiting mask.
+  // The next whole value or fabrication digit. A byte or digit that has run through leaves the
+  // mask at the collision it was walked below; one whose meters are still not accounted for gets
+  // its error line. Once the version has run through, the number's digits go on.
   void WholeNext() {
-    MBWholeValueWalk& w = walk_.whole;
     for (;;) {
-      const int k = w.bytes[static_cast<size_t>(w.level)];
-      const int value = ByteValue(k);
+      const int p = FabricationDepth();
+      if (p != 0) {
+        if (MBChannel::StepDecimalDigit(At(p))) return;
+        CloseCollision();
+        continue;
+      }
+      const int b = ByteDepth();
+      if (b < 0) break;
+      const int value = ByteValue(b);
       if (value < 0xFE) {
-        SetByte(k, value + 1);
+        SetByte(b, value + 1);
         return;
       }
-      SetByte(k, 0xFF);
-      if (w.level == 0) break;
-      --w.level;
-      if (Accounted(mask_) < 2) Unsplit(mask_);
+      SetByte(b, 0xFF);
+      CloseCollision();
     }
-    if (!w.then.empty() && Accounted(w.base) < 2) {
-      w.bytes.swap(w.then);
-      w.then.clear();
-      EnterWholeLevel(0);
-      return;
-    }
-    if (Accounted(w.base) < 2) Unsplit(w.base);
-    mask_ = w.resume;
-    w = MBWholeValueWalk();
+    walk_.wholeValues = false;
+    NumberNext();
   }
 
-  bool IsSet(int pos) {
-    return At(pos) != 'F' || (IsHexDigit(pos) && (walk_.kept & Bit(pos)) != 0);
-  }
-
-  // The deepest position that holds a value; 0 when the mask is all wildcards.
-  int Depth() {
-    for (int pos = n_; pos >= 1; --pos) {
-      if (IsSet(pos)) return pos;
-    }
-    return 0;
-  }
-
-  int KeptDigits() const {
-    int count = 0;
-    for (uint32_t bits = walk_.kept; bits != 0; bits &= bits - 1) ++count;
-    return count;
-  }
-
-  // A mask taken up without the walk that led to it (a search started on it): its bytes read as
-  // the phase their digits show.
-  void TakeUpMask() {
-    for (int k = 0; k < 4; ++k) {
-      if (walk_.phase[k] != 0) continue;
-      const char high = At(HighDigit(k));
-      const char low = At(LowDigit(k));
-      if (high == 'F' && low == 'F') continue;
-      walk_.phase[k] = 1;
-      if (high == 'F') {
-        walk_.phase[k] = 2;
-        walk_.kept |= Bit(HighDigit(k));
-      } else if (low != 'F') {
-        walk_.lowWalked[k] = static_cast<uint16_t>(walk_.lowWalked[k] | 1u << HexValue(high));
+  // The number's next value after a selection answered by one meter or by none. A digit that
+  // has run through leaves the mask at the collision it was walked below: one whose meters are
+  // not all read out holds meters with F digits in their number, and its bytes are walked with
+  // those F digits kept as values.
+  void NumberNext() {
+    for (;;) {
+      const int d = NumberDepth();
+      if (d == 0) break;
+      if (MBChannel::StepDecimalDigit(At(d))) return;
+      if (d == 1) break;
+      if (Accounted(mask_) < 2) {
+        StartWholeValues();
+        return;
       }
     }
+    // The mask has run through: a next bus address starts with nothing known.
+    walk_ = MBAddressWalk();
   }
 
-  // Digits held as F values in the bytes before the one of position d (all of them for a
-  // position past the bytes).
-  int KeptBefore(int d) const {
-    const int first = IsHexDigit(d) ? HighDigit(ByteOf(d)) : d;
-    int count = 0;
-    for (uint32_t bits = walk_.kept & (Bit(first) - 1); bits != 0; bits &= bits - 1) ++count;
-    return count;
-  }
-
-  // A collision above the last digit that digit-wildcard slaves explain: two meters read out
-  // (or masks with an error line) answer the mask, and it holds F as a value in two digits, or
-  // in one of an earlier byte. Below an F value the walk looks for the meters that have that F,
-  // and only where the meters it knows leave room for them: it does not walk the bytes below
-  // such a mask. A collision at the last digit is never explained away: it gets its error line,
-  // since a further meter may hide behind the two known ones there. Only once such slaves have
-  // shown themselves.
-  bool Explained() {
-    const int d = Depth();
-    if (d >= n_ || !walk_.digitWildcards) return false;
-    if (KeptDigits() < 2 && KeptBefore(d) < 1) return false;
-    int heard = 0;
-    for (const std::string& a : walk_.known) heard += DigitsMatch(mask_, a) ? 1 : 0;
-    for (const std::string& a : walk_.unsplit) heard += DigitsMatch(mask_, a) ? 1 : 0;
-    return heard >= 2;
-  }
-
-  // Goes below the whole value of the byte at position d (or the decimal digit d past the
-  // bytes): false when there is nothing deeper, the mask then has its error line.
-  bool GoBelowWholeByte(int d) {
-    if (IsHexDigit(d) && ByteOf(d) < 3) {
-      EnterByte(ByteOf(d) + 1);
-      return true;
-    }
-    if (d < n_) {
-      At(d + 1) = '0';
-      return true;
-    }
-    Unsplit(mask_);
-    return false;
+  void CloseCollision() {
+    if (Accounted(mask_) < 2) Unsplit(mask_);
   }
 
   void Unsplit(const std::string& mask) {
@@ -346,106 +339,9 @@ class SecondaryWalk {
     errors_.push_back(mask);
   }
 
-  void EnterByte(int k) {
-    walk_.phase[k] = 1;
-    walk_.lowWalked[k] = 0;
-    At(HighDigit(k)) = '0';
-  }
-
-  void ByteDone(int k) {
-    At(HighDigit(k)) = 'F';
-    At(LowDigit(k)) = 'F';
-    walk_.kept &= ~(Bit(HighDigit(k)) | Bit(LowDigit(k)));
-    walk_.phase[k] = 0;
-    walk_.lowWalked[k] = 0;
-  }
-
-  // The next value of byte k; false when the byte has run through (it is the wildcard again).
-  bool StepByte(int k) {
-    char& high = At(HighDigit(k));
-    char& low = At(LowDigit(k));
-    const uint32_t keptLow = Bit(LowDigit(k));
-    switch (walk_.phase[k]) {
-      case 1:
-        if ((walk_.kept & keptLow) != 0) {
-          walk_.kept &= ~keptLow;
-          return NextHighDigit(k);
-        }
-        if (low == 'F') return NextHighDigit(k);
-        if (low != 'E') {
-          low = HexChar(HexValue(low) + 1);
-          return true;
-        }
-        // Below h0 .. hE the selection hF collided: F is walked as the value of the low digit.
-        low = 'F';
-        walk_.kept |= keptLow;
-        if (!Explained() && GoBelowWholeByte(LowDigit(k))) return true;
-        walk_.kept &= ~keptLow;
-        return NextHighDigit(k);
-      case 2:
-        if (low != 'E') {
-          low = HexChar(HexValue(low) + 1);
-          return true;
-        }
-        walk_.kept &= ~Bit(HighDigit(k));
-        walk_.phase[k] = 3;
-        high = low = 'F';
-        return NextWholeValue(k);
-      case 3:
-        return NextWholeValue(k);
-      default:
-        ByteDone(k);
-        return false;
-    }
-  }
-
-  // After the high digit h F: (h + 1) F, or past E the low digit behind an F.
-  bool NextHighDigit(int k) {
-    char& high = At(HighDigit(k));
-    if (high != 'E') {
-      high = HexChar(HexValue(high) + 1);
-      return true;
-    }
-    high = 'F';
-    walk_.kept |= Bit(HighDigit(k));
-    walk_.phase[k] = 2;
-    At(LowDigit(k)) = '0';
-    return true;
-  }
-
-  // The next byte value without an F whose high digit had no walk of its low digit; none once
-  // the slaves are known to take F as the wildcard of a digit.
-  bool NextWholeValue(int k) {
-    char& high = At(HighDigit(k));
-    char& low = At(LowDigit(k));
-    if (!walk_.digitWildcards) {
-      int h = high == 'F' ? 0 : HexValue(high);
-      int l = high == 'F' ? 0 : HexValue(low) + 1;
-      for (; h < 15; ++h, l = 0) {
-        if ((walk_.lowWalked[k] & 1u << h) != 0 || l > 14) continue;
-        high = HexChar(h);
-        low = HexChar(l);
-        return true;
-      }
-    }
-    ByteDone(k);
-    return false;
-  }
-
-  // The mask has run through: the walk starts afresh for a next bus address, knowing what the
-  // line's slaves showed of their F digits (its open collisions are closed first).
-  void RunThrough() {
-    mask_[0] = 'F';
-    for (int k = 0; k < 4; ++k) {
-      walk_.phase[k] = 0;
-      walk_.lowWalked[k] = 0;
-    }
-    walk_.kept = 0;
-  }
-
   std::string& mask_;
   const int n_;
-  MBDigitWalk& walk_;
+  MBAddressWalk& walk_;
   std::vector<std::string> errors_;
 };
 

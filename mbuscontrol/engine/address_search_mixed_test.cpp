@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <random>
 
@@ -14,16 +13,18 @@ namespace mbus {
 namespace {
 
 using peers::SelectionCompare;
+using testing::Heads;
 using testing::LineMeter;
 using testing::LineSearchResult;
+using testing::Lost;
 using testing::SearchLine;
-
-constexpr uint32_t kKAM = 0x2C2D;
-constexpr uint32_t kELS = 0x1593;
-constexpr uint32_t kEFE = 0x14C5;
-constexpr uint32_t kLGB = 0x30E2;
-constexpr uint32_t kSEN = 0x4CAE;
-constexpr uint32_t kACW = 0x0477;
+using testing::Sorted;
+using testing::kACW;
+using testing::kEFE;
+using testing::kELS;
+using testing::kKAM;
+using testing::kLGB;
+using testing::kSEN;
 
 constexpr SelectionCompare kDigits = SelectionCompare::kDigits;
 constexpr SelectionCompare kBytes = SelectionCompare::kWholeBytes;
@@ -33,60 +34,6 @@ constexpr SelectionCompare kWord = SelectionCompare::kManufacturerWord;
 const char* const kTelegrams[] = {
     "tecson",  "ACW_Itron-BM-plus-m", "LGB_G350",      "EFE_Engelmann-WaterStar",
     "abb_f95", "ELS_Elster-F96-Plus", "SEN_Pollustat", "EFE_Engelmann-Elster-SensoStar-2"};
-
-// The head of the slave-list line of a meter: address, number, manufacturer letters, version
-// and medium in decimal (a medium of 100 or more keeps its first two digits).
-std::string Head(const LineMeter& m) {
-  const char letters[4] = {static_cast<char>((m.manufacturer >> 10 & 31) + 64),
-                           static_cast<char>((m.manufacturer >> 5 & 31) + 64),
-                           static_cast<char>((m.manufacturer & 31) + 64), 0};
-  std::string medium = (m.medium < 10 ? "0" : "") + std::to_string(m.medium);
-  char text[32];
-  std::snprintf(text, sizeof text, "%03u%08X%s%03d%s", unsigned{m.address}, m.ident, letters,
-                m.version, medium.substr(0, 2).c_str());
-  return text;
-}
-
-// Whether the head of an error line names the meter: its mask's number, version and medium
-// are the meter's own or wildcards (the manufacturer of an error line is read from the mask the
-// other way round and not compared).
-bool NamedBy(const std::string& error, const LineMeter& m) {
-  char ident[9];
-  std::snprintf(ident, sizeof ident, "%08X", m.ident);
-  for (size_t i = 0; i < 8; ++i) {
-    if (error[3 + i] != 'F' && error[3 + i] != ident[i]) return false;
-  }
-  char version[3];
-  std::snprintf(version, sizeof version, "%02X", static_cast<unsigned>(m.version));
-  if (error.compare(15, 2, "FF") != 0 && error.compare(15, 2, version) != 0) return false;
-  char medium[3];
-  std::snprintf(medium, sizeof medium, "%02u", static_cast<unsigned>(m.medium) % 100u);
-  return error.compare(17, 2, "55") == 0 || error.compare(17, 2, medium) == 0;
-}
-
-// The meters neither listed nor named by an error line.
-std::vector<std::string> Lost(const std::vector<LineMeter>& meters, const LineSearchResult& r) {
-  std::vector<std::string> lost;
-  for (const LineMeter& m : meters) {
-    const bool listed = std::count(r.meters.begin(), r.meters.end(), Head(m)) == 1;
-    const bool named = std::any_of(r.errors.begin(), r.errors.end(),
-                                   [&](const std::string& e) { return NamedBy(e, m); });
-    if (!listed && !named) lost.push_back(Head(m));
-  }
-  return lost;
-}
-
-std::vector<std::string> Heads(const std::vector<LineMeter>& meters) {
-  std::vector<std::string> heads;
-  for (const LineMeter& m : meters) heads.push_back(Head(m));
-  std::sort(heads.begin(), heads.end());
-  return heads;
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
 
 // A byte without an F digit.
 int32_t RandomByte(std::mt19937& random) {

@@ -35,24 +35,23 @@ TEST(AddressSearchTest, SecondaryMasksStepDeeperAndToTheNextValue) {
       {9007, "0FFFFFFFFFFFFFFF", 1, "1FFFFFFFFFFFFFFF"},
       {9007, "9FFFFFFFFFFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
       {9007, "1239FFFFFFFFFFFF", 1, "124FFFFFFFFFFFFF"},
-      // Identification digits first; then in a 9006 search byte by byte: below a collision its
-      // high digit (0F, 1F, ...), below a collision there its low digit.
+      // Identification digits first; then in a 9006 search, below a collision at a whole
+      // number, whole byte values: the version (00 .. FE), below a collision there the medium,
+      // then the manufacturer's high and low byte.
       {9006, "0FFFFFFFFFFFFFFF", 0, "00FFFFFFFFFFFFFF"},
-      {9006, "12345678FFFFFFFF", 0, "123456780FFFFFFF"},
-      {9006, "123456780FFFFFFF", 0, "1234567800FFFFFF"},
-      {9006, "123456780000FFFF", 0, "1234567800000FFF"},
-      {9006, "12345678000009FF", 1, "1234567800000AFF"},
-      {9006, "1234567800000DFF", 1, "1234567800000EFF"},
-      // Past E the low digit takes F as its value (the selection 0F collided before): the walk
-      // goes below it to the next byte.
-      {9006, "1234567800000EFF", 1, "1234567800000F0F"},
-      {9006, "12345678A5FF0EFF", 1, "12345678A5FF0F0F"},
-      // Past EF the high digit is F and the low digit is walked behind it.
-      {9006, "123456780000EFFF", 1, "123456780000F0FF"},
-      {9006, "99999999EFFFFFFF", 1, "99999999F0FFFFFF"},
-      {9006, "99999999FFFFFFFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
-      // A fabrication number after them is stepped as decimal digits again.
-      {9006, "12345678C514000499999999", 1, "12345678C5140005FFFFFFFF"},
+      {9006, "12345678FFFFFFFF", 0, "12345678FFFF00FF"},
+      {9006, "12345678FFFF0EFF", 1, "12345678FFFF0FFF"},  // F is a value like any other
+      {9006, "12345678FFFF0FFF", 0, "12345678FFFF0F00"},  // its first collision is walked below
+      {9006, "12345678FFFF2A00", 0, "1234567800FF2A00"},
+      {9006, "1234567800FF2A00", 0, "1234567800002A00"},
+      {9006, "12345678FFFF2AFE", 1, "12345678FFFF2BFF"},  // the medium ran through
+      // The version ran through: the number's next value.
+      {9006, "12345678FFFFFEFF", 1, "12345679FFFFFFFF"},
+      {9006, "99999999FFFFFEFF", 1, "FFFFFFFFFFFFFFFF"},  // run through
+      // A fabrication number after them is stepped as decimal digits, below a collision at the
+      // manufacturer's low byte.
+      {9006, "12345678C5140004FFFFFFFF", 0, "12345678C51400040FFFFFFF"},
+      {9006, "12345678C514000499999999", 1, "12345678C5150004FFFFFFFF"},
       // Every other search steps these positions as decimal digits.
       {9007, "12345678000009FF", 1, "1234567800001FFF"},
       // Eighteen characters step the first sixteen; the bus address stays.
@@ -71,7 +70,7 @@ TEST(AddressSearchTest, AMaskWithoutWildcardsStepsOnAndWritesItsErrorLine) {
   channel->SCRSlaveSearchListWithErrorMessages = 1;
   std::string mask = "1234567824C50107";
   channel->StepSecondaryMask(mask, 16, 0);
-  EXPECT_EQ(mask, "1234567824C50108");
+  EXPECT_EQ(mask, "1234567824C60107");
   MBusLockGuard lock(MBusLockResultList);
   ASSERT_EQ(channel->resultList.size(), 1u);
   // "500", the mask's identification, three letters, "0", version 01, medium 07, wildcards.
@@ -263,7 +262,7 @@ TEST(SecondarySearchLineTest, FindsTheSevenMetersOnceOnEitherKindOfLine) {
     Slaves kind;
     size_t maxSelections;
     size_t walked;
-  } cases[] = {{Slaves::kDigitWildcards, 1800, 740}, {Slaves::kWholeBytes, 3000, 1865}};
+  } cases[] = {{Slaves::kDigitWildcards, 1800, 1610}, {Slaves::kWholeBytes, 3000, 845}};
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
     const SearchResult r = Search(kSevenMeters, c.kind);
@@ -295,7 +294,7 @@ TEST(SecondarySearchLineTest, FindsAVersionWithAnFDigitBesideTwoMetersOfItsTen) 
   const struct {
     Slaves kind;
     size_t walked;  // the walk's own count on this line
-  } cases[] = {{Slaves::kDigitWildcards, 380}, {Slaves::kWholeBytes, 845}};
+  } cases[] = {{Slaves::kDigitWildcards, 845}, {Slaves::kWholeBytes, 335}};
   for (const auto& [kind, walked] : cases) {
     const SearchResult r = Search(meters, kind);
     std::cout << Name(kind) << ": " << r.selections << " selections\n";
@@ -379,6 +378,34 @@ TEST(SecondarySearchLineTest, AMeterWithFDigitsInTwoBytesIsFoundOrGetsItsErrorLi
     EXPECT_EQ(Sorted(whole.meters), Sorted(all));
     EXPECT_TRUE(whole.errors.empty());
   }
+}
+
+// Meters of one number and manufacturer (EFE, 14C5h) on digit-wildcard slaves whose version or
+// medium holds a real F digit beside a meter that differs from it only there and after it. Such
+// a meter answers only values with that F, so the values after it tell it apart: each meter is
+// listed once, in the order the walk finds them. Where nothing after it differs the search says
+// so in an error line: for the meter 3Fh/05h, and for each mask with F digits in two bytes where
+// a further meter of those own values would answer no selection alone (versions 2Fh and F1h
+// with medium 0Fh, F1h with F7h), each naming the manufacturer that the meters there share.
+TEST(SecondarySearchLineTest, FindsMetersWithAnFDigitBesideTheirTwin) {
+  const std::vector<Meter> meters = {
+      {"EFE_Engelmann-WaterStar", 1, 0x12345671, kEFE, 0x2F, 0x04},  // version 2F beside 21
+      {"ACW_Itron-BM-plus-m", 2, 0x12345671, kEFE, 0x21, 0x07},
+      {"LGB_G350", 3, 0x12345671, kEFE, 0x01, 0xF7},  // medium F7 beside 04
+      {"abb_f95", 4, 0x12345671, kEFE, 0x01, 0x04},
+      {"tecson", 5, 0x12345671, kEFE, 0x3F, 0x05},  // differs from the next in the F digit alone
+      {"ELS_Elster-F96-Plus", 6, 0x12345671, kEFE, 0x31, 0x05},
+  };
+  const SearchResult r = Search(meters, Slaves::kDigitWildcards);
+  std::cout << "twin line: " << r.selections << " selections\n";
+  ASSERT_TRUE(r.ended);
+  // Address, number, manufacturer, version and medium in decimal (F7h lists as "24"); the error
+  // line holds "500" and the mask, its manufacturer read from the mask's pairs the other way round.
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"00412345671EFE00104", "00312345671EFE00124",
+                                               "00212345671EFE03307", "00112345671EFE04704",
+                                               "50012345671QHT02F15", "00612345671EFE04905",
+                                               "50012345671QHT03F05", "50012345671QHT0F115",
+                                               "50012345671QHT0F147"}));
 }
 
 }  // namespace

@@ -355,9 +355,11 @@ std::vector<std::string> LineHeads(const std::string& list) {
 
 // Three meters share an identification number; two of them differ only in their medium, one has
 // a version with the digit F. A slave takes an F in any digit of a selection as the wildcard of
-// that digit, so the search walks the manufacturer, version and medium digit by digit: each of
+// that digit, so a value with an F digit hears the meters of every value it stands for: each of
 // the seven is listed once, in mask order, within a bounded number of frames (the search is
-// broken off past the bound, so that a walk that multiplies fails at once).
+// broken off past the bound, so that a walk that multiplies fails at once). The bound leaves
+// room for the walk of the manufacturer below medium 0Fh, where a meter of that own medium may
+// answer beside the two of media 04h and 06h.
 TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigit) {
   ChannelLines lines(1);
   peers::MBusLine& line = lines.Line(0);
@@ -372,7 +374,7 @@ TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigi
   line.SetAnswerDelay(kQuickAnswer);
   auto channel = OpenChannel(0, 1, 0);
   channel->SCRSlaveSearchDelay = 0;
-  constexpr size_t kFrameBound = 1800;
+  constexpr size_t kFrameBound = 2400;
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(StartScript(
       *channel, Script(Job(9006, 0x52, "0FFFFFFFFFFFFFFF"), Job(9000, 253), Job(9001, 0))));
@@ -398,58 +400,6 @@ TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigi
                                                        "00312345673LGB06403", "00112345678ACW01422",
                                                        "00222345678TEC01601"}))
       << list;
-}
-
-// Meters of one number and manufacturer (EFE, 14C5h) whose version or medium holds a real F
-// digit beside a meter that differs from it only there and after it. Such a meter answers only
-// the wildcard of that digit, so the digits after it tell it apart: each meter is listed once.
-// Where no digit after it differs, the search says so in an error line: for the meter 3Fh/05h,
-// and for each mask with F digits whose collision could hide a further meter that no selection
-// hears alone (versions 2Fh and 3Fh with medium 0Fh, 3Fh with F5h, F1h with F7h).
-TEST_F(ChannelThreadsTest, SecondarySearchFindsMetersWithAnFDigitBesideTheirTwin) {
-  ChannelLines lines(1);
-  peers::MBusLine& line = lines.Line(0);
-  const MBSlaveValues efe = TelegramSlave("EFE_Engelmann-WaterStar", 0);
-  struct Meter {
-    const char* telegram;  // answers of different lengths never make a valid frame together
-    unsigned char address;
-    int32_t version;
-    int32_t medium;
-  };
-  const Meter meters[] = {
-      {"EFE_Engelmann-WaterStar", 1, 0x2F, 0x04},  // version 2F beside 21
-      {"ACW_Itron-BM-plus-m", 2, 0x21, 0x07},
-      {"LGB_G350", 3, 0x01, 0xF7},  // medium F7 beside 04
-      {"abb_f95", 4, 0x01, 0x04},
-      {"tecson", 5, 0x3F, 0x05},  // differs from the next in the F digit alone
-      {"ELS_Elster-F96-Plus", 6, 0x31, 0x05},
-  };
-  for (const Meter& m : meters) {
-    MBSlaveValues slave = Sibling(m.telegram, m.address, 0x12345671);
-    slave.manufacturer = efe.manufacturer;
-    std::copy(std::begin(efe.manufacturerText), std::end(efe.manufacturerText),
-              std::begin(slave.manufacturerText));
-    slave.version = m.version;
-    slave.medium = m.medium;
-    line.AddSlave(slave);
-  }
-  line.SetAnswerDelay(kQuickAnswer);
-  auto channel = OpenChannel(0, 1, 0);
-  channel->SCRSlaveSearchDelay = 0;
-  channel->SCRSlaveSearchListWithErrorMessages = 1;
-  ASSERT_TRUE(RunScript(
-      *channel, Script(Job(9006, 0x52, "0FFFFFFFFFFFFFFF"), Job(9000, 253), Job(9001, 0)), 300s));
-  MBusLockGuard lock(MBusLockLayer);
-  const std::string list = channel->layer->layer2.slaveList;
-  // Address, number, manufacturer, version and medium in decimal (F7h lists as "24"); the error
-  // line holds "500" and the mask, its manufacturer read from the mask's pairs the other way round.
-  EXPECT_EQ(
-      LineHeads(list),
-      (std::vector<std::string>{"00412345671EFE00104", "00312345671EFE00124", "00212345671EFE03307",
-                                "00112345671EFE04704", "50012345671QHT02F15", "00612345671EFE04905",
-                                "50012345671QHT03F05", "50012345671QHT03F15", "50012345671QHT03F45",
-                                "50012345671QHT0F147"}))
-      << list << " frames " << line.FramesHeard().size();
 }
 
 TEST_F(ChannelThreadsTest, ASecondCommandWhileBusyTakesOverTheListenThread) {

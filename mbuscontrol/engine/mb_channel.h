@@ -40,7 +40,7 @@ struct MBChannelJob {
   std::unique_ptr<MBPortSettings> portSettings;  // jobs 0 and 2
   std::string data;   // bytes or text of the job (its length is the data length)
   std::string data2;  // the end mask of an identification search
-  MBDigitWalk walk;   // the digit walk of a secondary search
+  MBAddressWalk walk;  // the state of a secondary search
 };
 
 // One entry of the telegram log.

@@ -1,6 +1,9 @@
 // A slave search against a simulated line, step by step in the test's thread.
 #include "mbuscontrol/engine/testing/simulated_search.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "mbuscontrol/engine/channel_slots.h"
 #include "mbuscontrol/engine/job_frames.h"
 #include "mbuscontrol/engine/link_receive.h"
@@ -148,10 +151,58 @@ LineSearchResult SearchLine(const std::vector<LineMeter>& meters, bool wholeByte
   // Far above any bound of the tests: a walk that multiplies is broken off.
   result.ended = search.Run(40000);
   result.selections = line.SelectionsHeard();
-  for (const std::string& head : SlaveListHeads(search.SlaveList())) {
+  result.lines = SlaveListHeads(search.SlaveList());
+  for (const std::string& head : result.lines) {
     (head.compare(0, 3, "500") == 0 ? result.errors : result.meters).push_back(head);
   }
   return result;
+}
+
+std::string Head(const LineMeter& m) {
+  const char letters[4] = {static_cast<char>((m.manufacturer >> 10 & 31) + 64),
+                           static_cast<char>((m.manufacturer >> 5 & 31) + 64),
+                           static_cast<char>((m.manufacturer & 31) + 64), 0};
+  std::string medium = (m.medium < 10 ? "0" : "") + std::to_string(m.medium);
+  char text[32];
+  std::snprintf(text, sizeof text, "%03u%08X%s%03d%s", unsigned{m.address}, m.ident, letters,
+                m.version, medium.substr(0, 2).c_str());
+  return text;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::vector<std::string> Heads(const std::vector<LineMeter>& meters) {
+  std::vector<std::string> heads;
+  for (const LineMeter& m : meters) heads.push_back(Head(m));
+  return Sorted(heads);
+}
+
+bool NamedBy(const std::string& error, const LineMeter& m) {
+  char ident[9];
+  std::snprintf(ident, sizeof ident, "%08X", m.ident);
+  for (size_t i = 0; i < 8; ++i) {
+    if (error[3 + i] != 'F' && error[3 + i] != ident[i]) return false;
+  }
+  char version[3];
+  std::snprintf(version, sizeof version, "%02X", static_cast<unsigned>(m.version));
+  if (error.compare(15, 2, "FF") != 0 && error.compare(15, 2, version) != 0) return false;
+  char medium[3];
+  std::snprintf(medium, sizeof medium, "%02u", static_cast<unsigned>(m.medium) % 100u);
+  return error.compare(17, 2, "55") == 0 || error.compare(17, 2, medium) == 0;
+}
+
+std::vector<std::string> Lost(const std::vector<LineMeter>& meters, const LineSearchResult& r) {
+  std::vector<std::string> lost;
+  for (const LineMeter& m : meters) {
+    const bool listed = std::count(r.meters.begin(), r.meters.end(), Head(m)) == 1;
+    const bool named = std::any_of(r.errors.begin(), r.errors.end(),
+                                   [&](const std::string& e) { return NamedBy(e, m); });
+    if (!listed && !named) lost.push_back(Head(m));
+  }
+  return lost;
 }
 
 }  // namespace mbus::testing

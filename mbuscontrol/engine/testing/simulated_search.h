@@ -59,6 +59,7 @@ struct LineMeter {
 struct LineSearchResult {
   std::vector<std::string> meters;  // heads of the meter lines, in the order listed
   std::vector<std::string> errors;  // heads of the error lines
+  std::vector<std::string> lines;   // heads of all lines, in the order listed
   size_t selections = 0;
   bool ended = false;  // the search ended within its bound of frames
 };
@@ -66,6 +67,31 @@ struct LineSearchResult {
 // Runs a secondary search with CI 52h and error lines over `meters` on a simulated line whose
 // slaves compare whole bytes (`wholeBytes`) or digits unless a meter says otherwise.
 LineSearchResult SearchLine(const std::vector<LineMeter>& meters, bool wholeBytes);
+
+// Manufacturer words of makers the search lines use.
+constexpr uint32_t kKAM = 0x2C2D;
+constexpr uint32_t kELS = 0x1593;
+constexpr uint32_t kEFE = 0x14C5;
+constexpr uint32_t kLGB = 0x30E2;
+constexpr uint32_t kSEN = 0x4CAE;
+constexpr uint32_t kACW = 0x0477;
+
+std::vector<std::string> Sorted(std::vector<std::string> v);
+
+// The heads of the meters' slave-list lines, sorted.
+std::vector<std::string> Heads(const std::vector<LineMeter>& meters);
+
+// The head of the slave-list line of a meter: address, number, manufacturer letters, version
+// and medium in decimal (a medium of 100 or more keeps its first two digits).
+std::string Head(const LineMeter& m);
+
+// Whether the head of an error line names the meter: its mask's number, version and medium
+// are the meter's own or wildcards (the manufacturer of an error line is read from the mask the
+// other way round and not compared).
+bool NamedBy(const std::string& error, const LineMeter& m);
+
+// The heads of the meters neither listed nor named by an error line.
+std::vector<std::string> Lost(const std::vector<LineMeter>& meters, const LineSearchResult& r);
 
 }  // namespace mbus::testing
 
