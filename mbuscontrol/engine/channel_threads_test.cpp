@@ -357,9 +357,10 @@ std::vector<std::string> LineHeads(const std::string& list) {
 // a version with the digit F. A slave takes an F in any digit of a selection as the wildcard of
 // that digit, so a value with an F digit hears the meters of every value it stands for: each of
 // the seven is listed once, in mask order, within a bounded number of frames (the search is
-// broken off past the bound, so that a walk that multiplies fails at once). The bound leaves
-// room for the walk of the manufacturer below medium 0Fh, where a meter of that own medium may
-// answer beside the two of media 04h and 06h.
+// broken off past the bound, so that a walk that multiplies fails at once). The walk takes about
+// 850 selections, most of them unanswered, which the link layer repeats before it takes the
+// silence; they include the walk of the manufacturer below medium 0Fh, where a meter of that
+// own medium may answer beside the two of media 04h and 06h.
 TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigit) {
   ChannelLines lines(1);
   peers::MBusLine& line = lines.Line(0);
@@ -374,7 +375,7 @@ TEST_F(ChannelThreadsTest, SecondarySearchTellsMetersOfOneNumberApartDigitByDigi
   line.SetAnswerDelay(kQuickAnswer);
   auto channel = OpenChannel(0, 1, 0);
   channel->SCRSlaveSearchDelay = 0;
-  constexpr size_t kFrameBound = 2400;
+  constexpr size_t kFrameBound = 3000;
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(StartScript(
       *channel, Script(Job(9006, 0x52, "0FFFFFFFFFFFFFFF"), Job(9000, 253), Job(9001, 0))));
