@@ -72,10 +72,13 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
   int32_t result = -2;
   int32_t reads = 0;
   // Answers stored (or found stored) and refused, by the judge or the store: a stretch whose
-  // every answer was refused has stored nothing and fails. The store's first refusal is named.
+  // every answer was refused has stored nothing and fails. The store's first refusal is named
+  // in a line; a read that fails for its refusals leaves the first one's reason, of the judge
+  // or of the store, in LetzterFehler.
   int32_t taken = 0;
   int32_t refused = 0;
   std::string refusal;
+  std::string first_refusal;
   int32_t p = von;
   for (bool stop = false; !stop;) {
     label_.SetCaption("Lese " + name_ + " " + file_.HS_DName + " Pos = " + Text(p) +
@@ -88,6 +91,7 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
     if (passed_over) {
       // Every answer of the position was refused: nothing to store, counted as a refusal.
       ++refused;
+      if (first_refusal.empty()) first_refusal = replies_.PassedOverReason();
     } else if (rc != 0) {
       Line(name_ + " Fehler lesen Pos " + Text(p));
       result = -3;
@@ -108,6 +112,7 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
           refusal = replies_.StoreRefusal(reply, 0);
           replies_.Refused("Datei " + Text(file_.HS_Nr) + " : " + refusal);
         }
+        if (first_refusal.empty()) first_refusal = refusal;
       } else {
         ++taken;
         if (file_.HS_PosLastReadTm < t) {
@@ -132,10 +137,8 @@ int32_t PositionRangeRead::Run(int32_t von, int32_t bis, int32_t read_limit) {
     }
     if (read_limit > 0 && reads > read_limit) stop = true;
   }
-  if (result == 0 && taken == 0 && refused > 0) {
-    result = -4;
-    if (!refusal.empty()) LetzterFehler = refusal;
-  }
+  if (result == 0 && taken == 0 && refused > 0) result = -4;
+  if (result == -4 && !first_refusal.empty()) LetzterFehler = first_refusal;
   Line("Gelesen " + file_.HS_DName + " bis Pos " + Text(p));
   CloseRecordset();
   return result;

@@ -25,9 +25,10 @@ namespace orvo {
 //   0 position `bis` reached; -1 an end position could not be read, holds no record, or holds
 //   an older record than `von`; -2 ended by `read_limit` (0 or less: none) or the raw table did
 //   not open; -3 a read failed or a row could not be written (LetzterFehler); -4 more than 20
-//   refused stores, or every answer between the ends refused (LetzterFehler names the store's
-//   reason, which one line also gives); -5 AbbruchAlle "Abbrechen" or "AbbrechenAlle"; -6 the link
-//   did not open; -9 an error was trapped (LetzterFehler); Empty when `von` or `bis` is 0.
+//   refused stores, or every answer between the ends refused (LetzterFehler names the first
+//   refusal's reason, of the judge or of the store, as its line ends); -5 AbbruchAlle
+//   "Abbrechen" or "AbbrechenAlle"; -6 the link did not open; -9 an error was trapped
+//   (LetzterFehler); Empty when `von` or `bis` is 0.
 platform::vb::Variant ADO_Tolv_DatenholenVonPosBisPos(platform::net::Winsock& tcp,
                                                       platform::serial::SerialPort& comm,
                                                       int32_t datei, TolvTyp& station,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/inserted_station_cases.h"
 #include "orvomaster/acquisition/testing/station_readout_basis.h"
 #include "orvomaster/database/testing/raw_rows.h"
 #include "orvomaster/devices/state.h"
@@ -327,6 +328,111 @@ TEST_F(PositionRangeJudgeTest, RecordsAheadOfTheClockBesideAStoredOneAreNamed) {
   EXPECT_EQ(b_.Rows(0).size(), 1u);
   EXPECT_EQ(Lines("\tZ0007 Datei 4 : " + AheadText(first + 900)), 1);
 }
+
+// A stretch that fails for its refusals leaves the reason of its first refusal in LetzterFehler,
+// as its line ends, whatever text an earlier error left there: the judge's or the store's,
+// whichever came first, at the exit after too many refusals as when every answer was refused.
+struct FailedStretchCase {
+  std::string what;
+  int32_t von;
+  int32_t bis;
+  // Prepares the station's memory; gives the reason expected.
+  std::function<std::string(testing::StationReadoutBasis&)> prepare;
+  size_t stored;  // rows stored before the read gave up
+};
+
+// Makes the counter file a ring of 30 whose position 1 holds a sound record, stored first, and
+// whose positions 2 to 30 are refused: with their second value "abc", or (`ahead`) stamped
+// from two days ahead of the PC clock on. Gives the reason of position 2.
+std::string SoundFirstThenRefused(testing::StationReadoutBasis& b, bool ahead) {
+  b.Fill(4, 30, 30);
+  const long long later =
+      static_cast<long long>(DateVarToTm(platform::vb::Variant(platform::vb::Now()), false)) +
+      2 * 86400 - kEpoch;
+  for (int p = 2; p <= 30; ++p) {
+    if (ahead) {
+      b.memory().Put(4, p, peers::StationRecord{later + 900 * p, {p, 10 * p}});
+    } else {
+      b.memory().SetValueText(4, p, 2, "abc");
+    }
+  }
+  EXPECT_EQ(b.ReadInfo(), 1);
+  return ahead ? AheadText(static_cast<int32_t>(later + 1800 + kEpoch))
+               : "Satz auf Pos 2 : Wert ungültig in Eingang 2 : abc";
+}
+
+class PositionRangeFailureTest : public PositionRangeJudgeTest,
+                                 public ::testing::WithParamInterface<FailedStretchCase> {};
+
+TEST_P(PositionRangeFailureTest, AFailedStretchNamesItsFirstRefusal) {
+  const FailedStretchCase& c = GetParam();
+  const std::string reason = c.prepare(b_);
+  LetzterFehler = "Fehler einer früheren Verbindung";
+  EXPECT_EQ(Read(c.von, c.bis), -4);
+  EXPECT_EQ(LetzterFehler, reason);
+  EXPECT_GE(Lines(reason), 1);
+  EXPECT_EQ(b_.Rows(0).size(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionRangeFailureTest,
+    ::testing::Values(
+        FailedStretchCase{"every answer refused", 7, 10,
+                          [](testing::StationReadoutBasis& b) {
+                            for (int p = 7; p <= 10; ++p) b.memory().SetValueText(4, p, 2, "abc");
+                            return std::string("Satz auf Pos 7 : Wert ungültig in Eingang 2 : abc");
+                          },
+                          0},
+        // Position 8 is refused by the judge before the store refuses the others.
+        FailedStretchCase{"judged before stored", 8, 2,
+                          [](testing::StationReadoutBasis& b) {
+                            FillAheadOfTheClock(b);
+                            b.memory().SetValueText(4, 8, 2, "abc");
+                            return std::string("Satz auf Pos 8 : Wert ungültig in Eingang 2 : abc");
+                          },
+                          0},
+        FailedStretchCase{
+            "too many refused answers", 1, 30,
+            [](testing::StationReadoutBasis& b) { return SoundFirstThenRefused(b, false); }, 1},
+        FailedStretchCase{
+            "too many refused stores", 1, 30,
+            [](testing::StationReadoutBasis& b) { return SoundFirstThenRefused(b, true); }, 1}),
+    [](const ::testing::TestParamInfo<FailedStretchCase>& info) {
+      std::string name = info.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+// The gap fill of station Z2519, whose rows an INSERT of its own writes, takes from each reply
+// as many values as the readout does.
+class PositionRangeInsertedRows : public ::testing::TestWithParam<testing::InsertedValuesCase> {
+ protected:
+  void TearDown() override {
+    ResetAcquisitionState();
+    ResetDevicesState();
+  }
+  MeterBasis basis_;
+};
+
+TEST_P(PositionRangeInsertedRows, RowsHoldTheValuesOfTheReply) {
+  const testing::InsertedValuesCase& c = GetParam();
+  testing::InsertedStation s(c, false);
+  ASSERT_TRUE(s.Prepare());
+  EXPECT_EQ(platform::vb::CLng(ADO_Tolv_DatenholenVonPosBisPos(
+                s.b.peer.tcp(), s.b.peer.comm(), 0, s.b.station(), s.b.label, s.b.lines, 1, 6, 0)),
+            0)
+      << LetzterFehler;
+  EXPECT_EQ(s.Stored(), s.Expected());
+  EXPECT_EQ(s.Lines(), s.ExpectedLines());
+  EXPECT_EQ(s.b.station().HS_Datei[0].HS_AnzEing, c.entry);
+  EXPECT_EQ(s.b.station().AnzEing, c.inputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PositionRangeInsertedRows,
+                         ::testing::ValuesIn(testing::InsertedValuesCases()),
+                         [](const ::testing::TestParamInfo<testing::InsertedValuesCase>& info) {
+                           return testing::InsertedValuesName(info.param);
+                         });
 
 TEST(PositionRangeReadLinkTest, ALinkThatDoesNotOpenGivesMinusSix) {
   MeterBasis basis;

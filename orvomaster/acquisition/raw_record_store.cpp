@@ -231,17 +231,19 @@ int32_t RawRowOfLine(TolvTyp& record, const std::vector<std::string>& fields, in
 
 int32_t ADO_RohdatensatzSpeichern(db::Recordset& recordset, TolvTyp& record,
                                   const std::string& zeile, int32_t datei, double offset,
-                                  bool ohne_test, bool umrechnen, RawLineKind art) {
+                                  bool ohne_test, bool umrechnen, RawLineKind art,
+                                  std::optional<int32_t> inserted) {
   RawRow row;
   const int32_t made = RawRowOfLine(record, zeile, datei, offset, umrechnen, art, row);
   if (made != 0) return made;
   try {
     if (!ohne_test && RawTableHoldsTm(recordset, row.tm)) return -2;
     if (RawRecordRulesFor(record).insert_by_sql) {
-      // The statement writes the values the row takes (a reply's count that the caller lowered
-      // included), but never more than the collector's inputs, the columns of its table.
-      const int32_t values =
-          std::min<int32_t>(record.AnzEing, static_cast<int32_t>(row.values.size()));
+      // The statement writes the values the caller counted in the line, else those the row
+      // takes (a reply's count that the caller lowered included), but never more than the
+      // collector's inputs, the columns of its table.
+      const int32_t values = std::min<int32_t>(
+          record.AnzEing, inserted.value_or(static_cast<int32_t>(row.values.size())));
       const int32_t inserted = RawRecordInsert(record, datei, zeile, offset,
                                                RawLineTimeBase(record, art), values, !ohne_test);
       return inserted == -2 ? -2 : (inserted == 0 ? 0 : -3);

@@ -73,12 +73,14 @@ std::string AheadOfClockText(int32_t tm);
 //     0 to 11; LetzterFehler holds the reason and nothing of the row is kept.
 // Registers of inputs with ModVarTyp 2 or 3 in file 0 are read as IEEE 754 singles when
 // `umrechnen`. The collectors "Z2519" and "Z2520" get their row by an INSERT on rohdaten
-// (raw_record_insert.h) instead of the recordset, with as many values as the recordset's row
-// would hold, at most AnzEing (the columns of their table). A station's "Schalthandlungen"
-// file that declares fewer than 8 inputs is raised to 8 in the record.
+// (raw_record_insert.h) instead of the recordset, with `inserted` values where the caller
+// counted them in the line (a station reply up to its check field), else as many as the
+// recordset's row would hold; at most AnzEing (the columns of their table). A station's
+// "Schalthandlungen" file that declares fewer than 8 inputs is raised to 8 in the record.
 int32_t ADO_RohdatensatzSpeichern(platform::db::Recordset& recordset, TolvTyp& record,
                                   const std::string& zeile, int32_t datei, double offset,
-                                  bool ohne_test, bool umrechnen, RawLineKind art);
+                                  bool ohne_test, bool umrechnen, RawLineKind art,
+                                  std::optional<int32_t> inserted = std::nullopt);
 
 // The number value of field `feld` (from 0) of a record line: Val of its text.
 double RawLineNumber(const std::string& zeile, int32_t feld);

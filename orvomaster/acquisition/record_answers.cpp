@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,7 @@ AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position
   const int32_t first = h.HS_SpalteStartEing + RawValueShift(record, rules_.datei, fields.size());
   int32_t count = std::max(rules_.values, 0);
   if (rules_.check_field_last) {
+    count = std::max(count, rules_.inserted_values);
     const int64_t before_check = static_cast<int64_t>(fields.size()) - 1 - first;
     count = static_cast<int32_t>(std::clamp<int64_t>(before_check, 0, count));
   }
@@ -297,8 +299,14 @@ AnswerVerdict RecordAnswers::Store(platform::db::Recordset& recordset, TolvTyp& 
     if (also_stored_.count(tm) != 0) return AnswerVerdict::kPresent;
   }
   const StoredValueCount held(record, rules_.datei, values_held_, FewerValuesHeld());
+  // An inserted row takes the values the line holds up to inserted_values, whatever the entry
+  // names; every other row as many as the store's count, lowered above.
+  std::optional<int32_t> inserted;
+  if (rules_.check_field_last && rules_.inserted_values > 0) {
+    inserted = std::min(values_held_, rules_.inserted_values);
+  }
   switch (ADO_RohdatensatzSpeichern(recordset, record, line, rules_.datei, offset, false,
-                                    rules_.convert_registers, rules_.time_kind)) {
+                                    rules_.convert_registers, rules_.time_kind, inserted)) {
     case 0:
       if (!also_stored_.empty()) also_stored_.insert(tm);
       return AnswerVerdict::kStored;

@@ -50,6 +50,11 @@ struct RecordAnswerRules {
   // values it holds, the columns it lacks left empty (a station sends fewer values than its
   // file list names).
   bool check_field_last = false;
+  // With check_field_last, on a collector whose rows an INSERT of its own writes: the values
+  // that INSERT takes from a line, as many as the line holds before its check field up to this
+  // count (the collector's inputs, the columns of its table), whatever `values` names; those
+  // past `values` are judged as the others. 0: as many as the store's own count.
+  int32_t inserted_values = 0;
 };
 
 // The rules of the records of a logger's memory file 0 (Tolv, Kesk, Brask): every counter
@@ -102,7 +107,8 @@ class RecordAnswers {
   AnswerVerdict Refuse(int32_t position, AnswerVerdict verdict, const std::string& reason);
   // Stores a line judged kFits into `recordset` (open on the raw table, holding the rows
   // the duplicate test must see) with `offset` seconds added to its time; of its values as
-  // many as the last line judged holds (ValuesHeld).
+  // many as the last line judged holds (ValuesHeld), on an inserted row up to
+  // inserted_values.
   AnswerVerdict Store(platform::db::Recordset& recordset, TolvTyp& record, const std::string& line,
                       double offset);
   // Tms the raw table holds beyond the rows of the recordset Store is given (a read over
@@ -132,8 +138,9 @@ class RecordAnswers {
   std::string SkipText(int32_t position) const;
   // The time of the last line judged: its time field plus the time base of the rules.
   Tm LineTm() const { return line_tm_; }
-  // The values the last line judged holds of those the rules name, which Store and Insert
-  // write: fewer (FewerValuesHeld) only with check_field_last.
+  // The values the last line judged holds of those the rules name (`values`, or
+  // inserted_values where that is more), which Store and Insert write: fewer than `values`
+  // (FewerValuesHeld) only with check_field_last.
   int32_t ValuesHeld() const { return values_held_; }
   bool FewerValuesHeld() const { return rules_.check_field_last && values_held_ < rules_.values; }
   // True when the last answer judged was taken because it brought the time doubted at the

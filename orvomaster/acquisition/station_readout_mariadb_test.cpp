@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvomaster/acquisition/station_readout.h"
+#include "orvomaster/acquisition/testing/inserted_station_cases.h"
 #include "orvomaster/acquisition/testing/raw_data_mariadb.h"
 #include "orvomaster/acquisition/testing/station_readout_basis.h"
 #include "orvomaster/devices/state.h"
@@ -49,6 +50,33 @@ TEST_F(StationReadoutMariaDbTest, ReadsBothFilesThenOnlyTheNewRecords) {
                     "ORDER BY DateiNr"),
             (Rows{"0|7", "2|5"}));
 }
+
+// Station Z2519, whose rows an INSERT of its own writes, with its raw table on the server: each
+// row holds the values it holds on the embedded engine.
+class StationReadoutMariaDbInsertedRows
+    : public RawDataMariaDbTest,
+      public ::testing::WithParamInterface<testing::InsertedValuesCase> {
+ protected:
+  void TearDown() override {
+    ResetDevicesState();
+    RawDataMariaDbTest::TearDown();
+  }
+};
+
+TEST_P(StationReadoutMariaDbInsertedRows, RowsHoldTheValuesOfTheReply) {
+  const testing::InsertedValuesCase& c = GetParam();
+  testing::InsertedStation s(c, /*mysql=*/true);
+  ASSERT_TRUE(s.Prepare());
+  EXPECT_EQ(s.b.Readout(), 0) << LetzterFehler;
+  EXPECT_EQ(s.Stored(), s.Expected());
+  EXPECT_EQ(s.Lines(), s.ExpectedLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StationReadoutMariaDbInsertedRows,
+                         ::testing::ValuesIn(testing::InsertedValuesCases()),
+                         [](const ::testing::TestParamInfo<testing::InsertedValuesCase>& info) {
+                           return testing::InsertedValuesName(info.param);
+                         });
 
 }  // namespace
 }  // namespace orvo

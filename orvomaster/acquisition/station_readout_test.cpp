@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvomaster/acquisition/state.h"
+#include "orvomaster/acquisition/testing/inserted_station_cases.h"
 #include "orvomaster/acquisition/testing/station_readout_basis.h"
 #include "orvomaster/devices/state.h"
 #include "orvomaster/foundation/tm_conversions.h"
@@ -518,31 +519,35 @@ TEST(StationReadoutMinuteData, MinuteDataAreReadAndBookedUnderTheirPlace) {
   ResetDevicesState();
 }
 
-// A station whose rows are written by an INSERT of their own (Z2519), its counter entry naming
-// three values and its table three inputs, while the station sends two: the row holds the two,
-// the third column stays empty as on every other station, never the reply's check field, and
-// one line says so.
-TEST(StationReadoutInsertedRows, AnEntryNamingMoreValuesStoresWhatTheStationSends) {
-  MeterBasis basis;
-  testing::StationReadoutBasis b(false, "2519");
-  ASSERT_TRUE(b.peer.connected());
-  b.Fill(4, 50, 6);
-  ASSERT_EQ(b.ReadInfo(), 1);
-  b.station().AnzEing = 3;
-  b.station().HS_Datei[0].HS_AnzEing = 3;
-  EXPECT_EQ(b.Readout(), 0) << LetzterFehler;
-  EXPECT_EQ(b.Rows(0), b.RingRows(0, 4));
-  EXPECT_EQ(RawRows(rohdaten, "SELECT COUNT(*) FROM Z2519 WHERE E003 IS NOT NULL"), Rows{"0"});
-  EXPECT_EQ(std::count_if(b.lines.lines.begin(), b.lines.lines.end(),
-                          [](const std::string& line) {
-                            return line.ends_with(
-                                "\tZ2519 Datei 4 : Eintrag nennt 3 Werte, Station sendet 2");
-                          }),
-            1);
-  EXPECT_EQ(b.station().HS_Datei[0].HS_AnzEing, 3);
-  ResetAcquisitionState();
-  ResetDevicesState();
+// A station whose rows are written by an INSERT of their own (Z2519): a row holds every value
+// the reply holds before its check field, up to the station's inputs, whatever the counter
+// entry names; the columns behind stay empty, never the reply's check field; a value past the
+// entry that is no number refuses its reply; the entry and the inputs stay as they were.
+class StationReadoutInsertedRows : public ::testing::TestWithParam<testing::InsertedValuesCase> {
+ protected:
+  void TearDown() override {
+    ResetAcquisitionState();
+    ResetDevicesState();
+  }
+  MeterBasis basis_;
+};
+
+TEST_P(StationReadoutInsertedRows, RowsHoldTheValuesOfTheReply) {
+  const testing::InsertedValuesCase& c = GetParam();
+  testing::InsertedStation s(c, false);
+  ASSERT_TRUE(s.Prepare());
+  EXPECT_EQ(s.b.Readout(), 0) << LetzterFehler;
+  EXPECT_EQ(s.Stored(), s.Expected());
+  EXPECT_EQ(s.Lines(), s.ExpectedLines());
+  EXPECT_EQ(s.b.station().HS_Datei[0].HS_AnzEing, c.entry);
+  EXPECT_EQ(s.b.station().AnzEing, c.inputs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StationReadoutInsertedRows,
+                         ::testing::ValuesIn(testing::InsertedValuesCases()),
+                         [](const ::testing::TestParamInfo<testing::InsertedValuesCase>& info) {
+                           return testing::InsertedValuesName(info.param);
+                         });
 
 }  // namespace
 }  // namespace orvo

@@ -36,6 +36,9 @@ RecordAnswerRules StationReplies::Rules(const TolvTyp& station, int32_t datei) {
   const int32_t values = IstZentrale(station) ? file.HS_AnzEing : station.AnzEing;
   rules.values = file.HS_DName == "Schalthandlungen" ? 0 : values;
   rules.check_field_last = true;
+  // The stations whose rows an INSERT of their own writes take every value the reply holds,
+  // up to their inputs, whatever the entry names: their table has a column for each input.
+  if (RawRecordRulesFor(station).insert_by_sql) rules.inserted_values = station.AnzEing;
   rules.long_values = false;
   rules.convert_registers = true;
   rules.interval = 0;
@@ -50,13 +53,16 @@ int32_t StationReplies::Read(int32_t position, std::string& reply, int32_t& tm) 
 int32_t StationReplies::ReadJudged(int32_t position, std::string& reply, int32_t& tm,
                                    bool& passed_over) {
   passed_over = false;
+  std::string first_reason;
   for (;;) {
     const int32_t rc = Read(position, reply, tm);
     if (rc != 0) return rc;
     if (!AnswerRefused(answers_.Judge(station_, position, reply))) break;
     Refused(answers_.Reason());
+    if (first_reason.empty()) first_reason = answers_.Reason();
     if (answers_.GiveUp()) {
       Refused(answers_.SkipText(position));
+      passed_over_reason_ = first_reason;
       passed_over = true;
       tm = 0;
       return kPassedOver;

@@ -14,7 +14,9 @@
 // them (the readout and the gap fill): each reply is judged by record_answers.h (a number for
 // every value of the file the reply holds before its check field), a refused one is logged and
 // asked again, and a reply holding fewer values than the file entry names is stored with those,
-// the other columns left empty, which one line per file says.
+// the other columns left empty, which one line per file says. The stations whose rows an INSERT
+// of their own writes ("Z2519", "Z2520") store every value the reply holds, up to their
+// inputs, whatever the entry names.
 namespace orvo {
 
 class StationReplies {
@@ -34,6 +36,9 @@ class StationReplies {
   // RecordAnswers::kMostRefusals refusals the position is passed over (kPassedOver,
   // `passed_over` set, `tm` 0). Otherwise the read's own result.
   int32_t ReadJudged(int32_t position, std::string& reply, int32_t& tm, bool& passed_over);
+  // Why the first answer of the position ReadJudged passed over last was refused, as its line
+  // gives it after the station's name ("" while none was passed over).
+  const std::string& PassedOverReason() const { return passed_over_reason_; }
   // Stores the reply ReadJudged took last into `recordset` with `offset` seconds added to its
   // time, with as many values as it holds (RecordAnswers::Store).
   AnswerVerdict Store(platform::db::Recordset& recordset, const std::string& reply, double offset);
@@ -45,8 +50,9 @@ class StationReplies {
 
  private:
   // Every value of the file a number (the switching actions, whose records the store widens to
-  // 8 values, are not counted); the reply names its own position, so the times of events are
-  // not judged against each other.
+  // 8 values, are not counted, but on a station whose rows an INSERT writes every value the
+  // reply holds up to its inputs is); the reply names its own position, so the times of events
+  // are not judged against each other.
   static RecordAnswerRules Rules(const TolvTyp& station, int32_t datei);
 
   platform::net::Winsock& tcp_;
@@ -57,6 +63,7 @@ class StationReplies {
   const RecordAnswerRules rules_;
   RecordAnswers answers_;
   bool fewer_told_ = false;
+  std::string passed_over_reason_;
 };
 
 }  // namespace orvo
