@@ -38,7 +38,10 @@ RecordAnswerRules StationReplies::Rules(const TolvTyp& station, int32_t datei) {
   rules.check_field_last = true;
   // The stations whose rows an INSERT of their own writes take every value the reply holds,
   // up to their inputs, whatever the entry names: their table has a column for each input.
-  if (RawRecordRulesFor(station).insert_by_sql) rules.inserted_values = station.AnzEing;
+  // Their switching actions are stored as on every station.
+  if (RawRecordRulesFor(station).insert_by_sql && file.HS_DName != "Schalthandlungen") {
+    rules.inserted_values = station.AnzEing;
+  }
   rules.long_values = false;
   rules.convert_registers = true;
   rules.interval = 0;

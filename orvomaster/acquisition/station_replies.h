@@ -16,7 +16,7 @@
 // asked again, and a reply holding fewer values than the file entry names is stored with those,
 // the other columns left empty, which one line per file says. The stations whose rows an INSERT
 // of their own writes ("Z2519", "Z2520") store every value the reply holds, up to their
-// inputs, whatever the entry names.
+// inputs, whatever the entry names (their switching actions as every station's).
 namespace orvo {
 
 class StationReplies {
@@ -50,9 +50,8 @@ class StationReplies {
 
  private:
   // Every value of the file a number (the switching actions, whose records the store widens to
-  // 8 values, are not counted, but on a station whose rows an INSERT writes every value the
-  // reply holds up to its inputs is); the reply names its own position, so the times of events
-  // are not judged against each other.
+  // 8 values, are not counted); the reply names its own position, so the times of events are
+  // not judged against each other.
   static RecordAnswerRules Rules(const TolvTyp& station, int32_t datei);
 
   platform::net::Winsock& tcp_;
