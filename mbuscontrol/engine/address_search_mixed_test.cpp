@@ -12,7 +12,6 @@
 namespace mbus {
 namespace {
 
-using peers::SelectionCompare;
 using testing::Heads;
 using testing::LineMeter;
 using testing::LineSearchResult;
@@ -20,15 +19,14 @@ using testing::Lost;
 using testing::SearchLine;
 using testing::Sorted;
 using testing::kACW;
+using testing::kBytes;
+using testing::kDigits;
 using testing::kEFE;
 using testing::kELS;
 using testing::kKAM;
 using testing::kLGB;
 using testing::kSEN;
-
-constexpr SelectionCompare kDigits = SelectionCompare::kDigits;
-constexpr SelectionCompare kBytes = SelectionCompare::kWholeBytes;
-constexpr SelectionCompare kWord = SelectionCompare::kManufacturerWord;
+using testing::kWord;
 
 // Test telegrams of different lengths: two or more answers at once never make a valid frame.
 const char* const kTelegrams[] = {

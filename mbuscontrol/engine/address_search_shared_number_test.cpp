@@ -22,15 +22,14 @@ using testing::NamedBy;
 using testing::SearchLine;
 using testing::Sorted;
 using testing::kACW;
+using testing::kBytes;
+using testing::kDigits;
 using testing::kEFE;
 using testing::kELS;
 using testing::kKAM;
 using testing::kLGB;
 using testing::kSEN;
-
-constexpr SelectionCompare kDigits = SelectionCompare::kDigits;
-constexpr SelectionCompare kBytes = SelectionCompare::kWholeBytes;
-constexpr SelectionCompare kWord = SelectionCompare::kManufacturerWord;
+using testing::kWord;
 
 // Test telegrams (CI 72h) whose length fields have bits that none of the others has: answers of
 // two or more meters at once, OR-ed on the line, never make a valid frame.

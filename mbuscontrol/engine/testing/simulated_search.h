@@ -76,6 +76,11 @@ constexpr uint32_t kLGB = 0x30E2;
 constexpr uint32_t kSEN = 0x4CAE;
 constexpr uint32_t kACW = 0x0477;
 
+// The ways a slave of a search line compares a selection.
+constexpr peers::SelectionCompare kDigits = peers::SelectionCompare::kDigits;
+constexpr peers::SelectionCompare kBytes = peers::SelectionCompare::kWholeBytes;
+constexpr peers::SelectionCompare kWord = peers::SelectionCompare::kManufacturerWord;
+
 std::vector<std::string> Sorted(std::vector<std::string> v);
 
 // The heads of the meters' slave-list lines, sorted.
