@@ -185,26 +185,27 @@ class SecondaryWalk {
   }
 
   // The meters read out and the masks with an error line that a slave taking F digits as
-  // wildcards would hear at `mask`.
-  std::vector<std::string> Matches(const std::string& mask) const {
-    std::vector<std::string> found;
+  // wildcards would hear at a mask.
+  struct Hearers {
+    std::vector<std::string> meters;
+    std::vector<std::string> unsplit;
+    // The meters that account for a collision there: each meter once, each mask with an error
+    // line twice (a collision that no selection split).
+    int Accounted() const { return static_cast<int>(meters.size() + 2 * unsplit.size()); }
+  };
+
+  Hearers HeardAt(const std::string& mask) const {
+    Hearers heard;
     for (const std::string& a : walk_.known) {
-      if (DigitsMatch(mask, a)) found.push_back(a);
+      if (DigitsMatch(mask, a)) heard.meters.push_back(a);
     }
     for (const std::string& m : walk_.unsplit) {
-      if (DigitsMatch(mask, m)) found.push_back(m);
+      if (DigitsMatch(mask, m)) heard.unsplit.push_back(m);
     }
-    return found;
+    return heard;
   }
 
-  // The meters that account for a collision at `mask`: each meter read out there counts once,
-  // each mask with an error line there twice (a collision that no selection split).
-  int Accounted(const std::string& mask) const {
-    int count = 0;
-    for (const std::string& a : walk_.known) count += DigitsMatch(mask, a) ? 1 : 0;
-    for (const std::string& m : walk_.unsplit) count += DigitsMatch(mask, m) ? 2 : 0;
-    return count;
-  }
+  int Accounted(const std::string& mask) const { return HeardAt(mask).Accounted(); }
 
   // What to do with a collision at byte b of the walk of whole values:
   // - at values without an F digit, or where fewer than two meters read out account for it, the
@@ -222,12 +223,12 @@ class SecondaryWalk {
   Verdict Judge(int b) {
     int withF = 0;
     for (int k = 0; k <= b; ++k) withF += HoldsF(k) ? 1 : 0;
-    if (withF == 0 || Accounted(mask_) < 2) return Verdict::kSplit;
+    const Hearers heard = HeardAt(mask_);
+    if (withF == 0 || heard.Accounted() < 2) return Verdict::kSplit;
     if (!HoldsF(b)) {
       return b > 0 && HoldsF(b - 1) ? Verdict::kMayHide : Verdict::kExplained;
     }
-    const std::vector<std::string> matches = Matches(mask_);
-    if (SharedByte(matches, b) && (withF > 1 || ShownDigitWildcards(matches))) {
+    if (SharedByte(heard, b) && (withF > 1 || ShownDigitWildcards(heard))) {
       return Verdict::kExplained;
     }
     if (withF == 1) return Verdict::kLookForOwnValue;
@@ -240,42 +241,41 @@ class SecondaryWalk {
            walk_.digitSlaves.end();
   }
 
-  // Whether the meters among `matches` answer where they match by an F digit: a mask with an
-  // error line among them stands for meters the walk could not tell apart, which the walk below
-  // would not tell apart either; otherwise every meter must have shown that it takes F digits
-  // as wildcards.
-  bool ShownDigitWildcards(const std::vector<std::string>& matches) const {
-    int meters = 0;
-    int shown = 0;
-    for (const std::string& m : matches) {
-      if (std::find(walk_.known.begin(), walk_.known.end(), m) == walk_.known.end()) return true;
-      ++meters;
-      shown += IsDigitSlave(m) ? 1 : 0;
-    }
-    return shown == meters;
+  // Whether what was heard answers where it matches by an F digit: a mask with an error line
+  // stands for meters the walk could not tell apart, which the walk below would not tell apart
+  // either; otherwise every meter must have shown that it takes F digits as wildcards.
+  bool ShownDigitWildcards(const Hearers& heard) const {
+    return !heard.unsplit.empty() ||
+           std::all_of(heard.meters.begin(), heard.meters.end(),
+                       [&](const std::string& m) { return IsDigitSlave(m); });
   }
 
-  // Whether the meters and masks among `matches` share one value of byte b, not FFh.
-  static bool SharedByte(const std::vector<std::string>& matches, int b) {
-    if (matches.empty()) return false;
+  // Whether the meters and masks heard share one value of byte b, not FFh.
+  static bool SharedByte(const Hearers& heard, int b) {
     const auto pos = static_cast<size_t>(kBytePosition[b] - 1);
-    const std::string value = matches.front().substr(pos, 2);
-    return value != "FF" && std::all_of(matches.begin(), matches.end(), [&](const std::string& m) {
-             return m.compare(pos, 2, value) == 0;
-           });
+    std::vector<std::string> values;
+    for (const auto* list : {&heard.meters, &heard.unsplit}) {
+      for (const std::string& m : *list) values.push_back(m.substr(pos, 2));
+    }
+    if (values.empty() || values.front() == "FF") return false;
+    return std::all_of(values.begin(), values.end(),
+                       [&](const std::string& v) { return v == values.front(); });
   }
 
   // The error line of a mask where a meter no selection hears alone may hide: a manufacturer
   // byte the mask leaves open names the byte that the meters colliding there share, as that
   // meter would have it.
   void UnsplitWithSharedMaker() {
-    const std::vector<std::string> matches = Matches(mask_);
+    const Hearers heard = HeardAt(mask_);
     std::string mask = mask_;
+    if (heard.Accounted() == 0) {
+      Unsplit(mask);
+      return;
+    }
+    const std::string& any = heard.meters.empty() ? heard.unsplit.front() : heard.meters.front();
     for (int b = 2; b <= kLastByte; ++b) {
       const auto pos = static_cast<size_t>(kBytePosition[b] - 1);
-      if (ByteValue(b) == 0xFF && SharedByte(matches, b)) {
-        mask.replace(pos, 2, matches.front(), pos, 2);
-      }
+      if (ByteValue(b) == 0xFF && SharedByte(heard, b)) mask.replace(pos, 2, any, pos, 2);
     }
     Unsplit(mask);
   }
