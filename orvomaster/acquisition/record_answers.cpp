@@ -194,9 +194,13 @@ AnswerVerdict RecordAnswers::JudgeValues(const TolvTyp& record, int32_t position
   const int32_t first = h.HS_SpalteStartEing + RawValueShift(record, rules_.datei, fields.size());
   int32_t count = std::max(rules_.values, 0);
   if (rules_.check_field_last) {
+    const int32_t named = count;
     count = std::max(count, rules_.inserted_values);
     const int64_t before_check = static_cast<int64_t>(fields.size()) - 1 - first;
     count = static_cast<int32_t>(std::clamp<int64_t>(before_check, 0, count));
+    // Values past those the entry names that the reply leaves empty at its end are values it
+    // does not send, not missing ones.
+    while (count > named && Trimmed(RawLineField(fields, first + count - 1)).empty()) --count;
   }
   values_held_ = count;
   // On the shifted layout the store writes input 64 as 0, whatever its field holds.

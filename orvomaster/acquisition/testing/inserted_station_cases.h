@@ -26,6 +26,8 @@ struct InsertedValuesCase {
   int times = 1;
   // > 0: position 3 sends value number `bad` as "abc", every time, and is passed over.
   int bad = 0;
+  // > 0: every reply sends value number `blank` empty.
+  int blank = 0;
 };
 
 inline std::vector<InsertedValuesCase> InsertedValuesCases() {
@@ -42,6 +44,9 @@ inline std::vector<InsertedValuesCase> InsertedValuesCases() {
       // A value past the entry is judged as the others.
       {"bad value past the entry", 2, 4, 4, 4, "Satz auf Pos 3 : Wert ungültig in Eingang 4 : abc",
        3, 4},
+      // A field past the entry that the station leaves empty at the end of its values is a
+      // value it does not send: the reply is stored with those before it.
+      {"empty last value past the entry", 2, 4, 4, 3, "", 1, 0, 4},
   };
 }
 
@@ -70,6 +75,7 @@ class InsertedStation {
       b.memory().Put(4, p, peers::StationRecord{b.memory().At(4, p).station_time, values});
     }
     if (c_.bad > 0) b.memory().SetValueText(4, 3, c_.bad, "abc");
+    for (int p = 1; c_.blank > 0 && p <= 6; ++p) b.memory().SetValueText(4, p, c_.blank, "");
     if (b.ReadInfo() != 1) return false;
     b.station().AnzEing = c_.inputs;
     b.station().HS_Datei[0].HS_AnzEing = c_.entry;
